@@ -1,0 +1,139 @@
+#include "UdpSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "SocketNotifier.h"
+
+bool ParseInetAddress(const std::string& text, uint32_t& address) {
+    in_addr a{};
+    if (::inet_pton(AF_INET, text.c_str(), &a) != 1) return false;
+    address = ntohl(a.s_addr);
+    return true;
+}
+
+std::string InetAddressToString(uint32_t address) {
+    in_addr a{};
+    a.s_addr = htonl(address);
+    char buf[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &a, buf, sizeof buf);
+    return buf;
+}
+
+bool ResolveHost(const std::string& host, uint32_t& address) {
+    if (ParseInetAddress(host, address)) return true;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* res = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return false;
+    address = ntohl(reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr);
+    ::freeaddrinfo(res);
+    return true;
+}
+
+TUdpSocket::TUdpSocket() = default;
+
+TUdpSocket::~TUdpSocket() { Close(); }
+
+bool TUdpSocket::Open(uint32_t bindAddress, uint16_t bindPort, bool broadcast) {
+    Close();
+    FFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (FFd < 0) {
+        FLastError = std::strerror(errno);
+        return false;
+    }
+    const int on = 1;
+    if (broadcast && ::setsockopt(FFd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        FLastError = std::strerror(errno);
+        Close();
+        return false;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(bindAddress);
+    sa.sin_port = htons(bindPort);
+    if (::bind(FFd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        FLastError = std::strerror(errno);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void TUdpSocket::Close() {
+    FNotifier.reset();
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+}
+
+uint16_t TUdpSocket::LocalPort() const {
+    sockaddr_in sa{};
+    socklen_t len = sizeof sa;
+    if (FFd < 0 || ::getsockname(FFd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) return 0;
+    return ntohs(sa.sin_port);
+}
+
+bool TUdpSocket::SetReceiveBufferSize(int bytes) {
+    if (FFd < 0) return false;
+    // SO_RCVBUFFORCE passes the system limit when we may (root); otherwise take what is allowed.
+    if (::setsockopt(FFd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) == 0) return true;
+    return ::setsockopt(FFd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
+}
+
+bool TUdpSocket::SendTo(const void* data, size_t length, const TInetAddress& to) {
+    if (FFd < 0) {
+        FLastError = "socket is not open";
+        return false;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(to.Address);
+    sa.sin_port = htons(to.Port);
+    for (;;) {
+        const ssize_t n = ::sendto(FFd, data, length, 0, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        if (n == static_cast<ssize_t>(length)) return true;
+        if (n < 0 && errno == EINTR) continue;
+        FLastError = n < 0 ? std::strerror(errno) : "short send";
+        return false;
+    }
+}
+
+long TUdpSocket::ReceiveFrom(void* buffer, size_t capacity, TInetAddress& from, bool& truncated) {
+    truncated = false;
+    if (FFd < 0) return -1;
+    sockaddr_in sa{};
+    iovec iov{buffer, capacity};
+    msghdr msg{};
+    msg.msg_name = &sa;
+    msg.msg_namelen = sizeof sa;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    ssize_t n;
+    do {
+        n = ::recvmsg(FFd, &msg, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) FLastError = std::strerror(errno);
+        return -1;
+    }
+    from.Address = ntohl(sa.sin_addr.s_addr);
+    from.Port = ntohs(sa.sin_port);
+    if (msg.msg_flags & MSG_TRUNC) {
+        truncated = true;
+        return -1;
+    }
+    return static_cast<long>(n);
+}
+
+void TUdpSocket::SetOnReadable(std::function<void()> onReadable) {
+    FNotifier.reset();
+    if (FFd >= 0 && onReadable) FNotifier = std::make_unique<TSocketNotifier>(FFd, std::move(onReadable));
+}

@@ -1,0 +1,56 @@
+// A UDP socket on the message loop: non-blocking, with a readiness callback served by every
+// message pump. Addresses are IPv4 in host byte order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TSocketNotifier;
+
+struct TInetAddress {
+    uint32_t Address = 0;  // host byte order
+    uint16_t Port = 0;
+    bool operator==(const TInetAddress&) const = default;
+};
+
+// "a.b.c.d" to an address; false when the text is not a dotted IPv4 address.
+bool ParseInetAddress(const std::string& text, uint32_t& address);
+std::string InetAddressToString(uint32_t address);
+// Resolves a host name or dotted address; false when it cannot be resolved.
+bool ResolveHost(const std::string& host, uint32_t& address);
+
+class TUdpSocket {
+public:
+    TUdpSocket();
+    ~TUdpSocket();
+    TUdpSocket(const TUdpSocket&) = delete;
+    TUdpSocket& operator=(const TUdpSocket&) = delete;
+
+    // Creates the socket and binds it to address:port (0 for any / an ephemeral port).
+    // Returns false and sets LastError() when that fails.
+    bool Open(uint32_t bindAddress = 0, uint16_t bindPort = 0, bool broadcast = false);
+    void Close();
+    bool IsOpen() const { return FFd >= 0; }
+    int Handle() const { return FFd; }
+    uint16_t LocalPort() const;
+    bool SetReceiveBufferSize(int bytes);
+
+    // Sends one datagram; returns false and sets LastError() when the system refuses it.
+    bool SendTo(const void* data, size_t length, const TInetAddress& to);
+    // Receives one datagram: its length, 0 for an empty one, or -1 when none is waiting or the
+    // read failed. A datagram larger than capacity is dropped whole and reported as truncated.
+    long ReceiveFrom(void* buffer, size_t capacity, TInetAddress& from, bool& truncated);
+
+    // Called from the message loop whenever a datagram is waiting.
+    void SetOnReadable(std::function<void()> onReadable);
+
+    const std::string& LastError() const { return FLastError; }
+
+private:
+    int FFd = -1;
+    std::string FLastError;
+    std::unique_ptr<TSocketNotifier> FNotifier;
+};

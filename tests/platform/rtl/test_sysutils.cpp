@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "Classes.h"
+#include "Profile.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+
+using vantrel::test::TempDir;
+
+TEST(Text, PositionsCountFromOneAndTolerateTheEnd) {
+    EXPECT_EQ(Pos("lo", "hello"), 4);
+    EXPECT_EQ(Pos("x", "hello"), 0);
+    EXPECT_EQ(Pos("", "hello"), 0);
+    EXPECT_EQ(Copy("hello", 2, 3), "ell");
+    EXPECT_EQ(Copy("hello", 4, 100), "lo");
+    EXPECT_EQ(Copy("hello", 9, 2), "");
+    std::string s = "hello";
+    Delete(s, 2, 100);
+    EXPECT_EQ(s, "h");
+    Delete(s, 5, 1);
+    EXPECT_EQ(s, "h");
+    Insert("ey", s, 9);
+    EXPECT_EQ(s, "hey");
+    EXPECT_EQ(Trim("\t\r\n a b \x01"), "a b");
+    EXPECT_EQ(UpperCase("ab\xe4z"), "AB\xe4Z");  // ASCII letters only
+    EXPECT_TRUE(SameText("TEdit", "tedit"));
+}
+
+TEST(Numbers, StrToIntTable) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"12", true, 12},           {"-12", true, -12},          {"+7", true, 7},
+        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
+        {"12a", false, 0},          {"", false, 0},              {"-", false, 0},
+        {"1 ", false, 0},           {"$FF", true, 255},          {"0x10", true, 16},
+    };
+    for (const Case& c : cases) {
+        int v = 0;
+        EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    try {
+        StrToInt("12a");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, "'12a' is not a valid integer value");
+    }
+    EXPECT_EQ(StrToIntDef("x", -5), -5);
+}
+
+TEST(Numbers, FloatToStrGeneralForm) {
+    EXPECT_EQ(FloatToStr(1), "1");
+    EXPECT_EQ(FloatToStr(-2.5), "-2.5");
+    EXPECT_EQ(FloatToStr(6.9999998435378075), "6.99999984353781");
+    EXPECT_EQ(FloatToStr(0.1), "0.1");
+    EXPECT_EQ(FloatToStr(1e20), "1E+20");
+    EXPECT_DOUBLE_EQ(StrToFloat("2.5"), 2.5);
+    EXPECT_THROW(StrToFloat("2,5"), EConvertError);
+}
+
+TEST(Dates, FormatAndParse) {
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss am/pm", 0.5), "1899/12/30 12:00:00 pm");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss am/pm", 0), "1899/12/30 12:00:00 am");
+    const TDateTime t = EncodeDate(2026, 12, 12) + EncodeTime(21, 5, 7, 89);
+    EXPECT_EQ(FormatDateTime("hh:nn:ss ampm", t), "09:05:07 PM");
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", t), "2026/12/12 21:05:07");
+    int h, m, s, ms;
+    DecodeTime(t, h, m, s, ms);
+    EXPECT_EQ(ms, 89);
+    EXPECT_DOUBLE_EQ(StrToDateTime("2026/12/12 21:05:07"), EncodeDate(2026, 12, 12) + EncodeTime(21, 5, 7, 0));
+    EXPECT_THROW(StrToDateTime("2026-12-12"), EConvertError);
+}
+
+TEST(StringList, TextCommaTextAndLookups) {
+    TStringList l;
+    l.SetText("a\r\nb\nc\rd");
+    ASSERT_EQ(l.Count(), 4);
+    EXPECT_EQ(l[3], "d");
+    EXPECT_EQ(l.Text(), "a\r\nb\r\nc\r\nd\r\n");
+    l.SetText("a\n\nb\n");
+    EXPECT_EQ(l.Count(), 3);
+    EXPECT_EQ(l[1], "");
+    EXPECT_EQ(l.IndexOf("B"), 2);
+    EXPECT_THROW(l.Strings(3), EStringListError);
+
+    l.SetCommaText("1 2, \"a b\",c\"\"d,\"x\"\"y\"");
+    ASSERT_EQ(l.Count(), 5);
+    EXPECT_EQ(l[0], "1");
+    EXPECT_EQ(l[1], "2");
+    EXPECT_EQ(l[2], "a b");
+    EXPECT_EQ(l[3], "c\"\"d");
+    EXPECT_EQ(l[4], "x\"y");
+
+    TStringList kv;
+    kv.Add("Ip=1.2.3.4");
+    kv.SetValue("mask", "255.0.0.0");
+    EXPECT_EQ(kv.Values("IP"), "1.2.3.4");
+    EXPECT_EQ(kv.IndexOfName("MASK"), 1);
+}
+
+TEST(StringList, FilesStopAtZeroByteAndEndLinesWithCrLf) {
+    TempDir dir;
+    dir.Write("in.txt", std::string("one\r\ntwo\nthree\0four\n", 20));
+    TStringList l;
+    l.LoadFromFile(dir.File("in.txt"));
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_EQ(l[2], "three");
+    l.SaveToFile(dir.File("out.txt"));
+    EXPECT_EQ(dir.Read("out.txt"), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_THROW(l.LoadFromFile(dir.File("missing")), EInOutError);
+}
+
+TEST(Profile, ReadWriteKeepsOtherLines) {
+    TempDir dir;
+    const std::string ini = dir.File("system.ini");
+    dir.Write("system.ini", "; settings\r\n[System]\r\nDiscoveryTimeout = 3 \r\n\r\n[Main Form]\r\nA=1\r\n");
+    EXPECT_EQ(GetPrivateProfileString("system", "DISCOVERYTIMEOUT", "x", ini), "3");
+    EXPECT_EQ(GetPrivateProfileString("System", "Missing", "def", ini), "def");
+    EXPECT_EQ(GetPrivateProfileString("Nope", "A", "def", dir.File("none.ini")), "def");
+
+    ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "discoverytimeout", "5", ini));
+    ASSERT_TRUE(WritePrivateProfileString("System", "New", "v", ini));
+    ASSERT_TRUE(WritePrivateProfileString("Other", "K", "w", ini));
+    EXPECT_EQ(dir.Read("system.ini"),
+              "; settings\r\n[System]\r\ndiscoverytimeout=5\r\nNew=v\r\n\r\n[Main Form]\r\nA=1\r\n[Other]\r\nK=w\r\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", dir.File("no/such/folder/x.ini")));
+}
