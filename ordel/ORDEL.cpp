@@ -1,0 +1,202 @@
+#include "ORDEL.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+
+namespace {
+
+// The caller's buffers for the fields of a device.
+constexpr size_t FieldBufferSize = 128;
+// Rows 1..MaxDevices of the table; row 0 is never filled.
+constexpr int MaxDevices = 511;
+
+// The fields of a stored row, in the table's order.
+enum Field { MacField, IPField, NetMaskField, ModeField, VersionField, NameField, FieldCount };
+const char* const FieldNames[FieldCount] = {"MacAddress", "IPAddress", "NetMask",
+                                            "ModeName",   "fwVersion", "DeviceName"};
+
+struct DeviceRow {
+    std::optional<std::string> Fields[FieldCount];
+    void Clear() {
+        for (auto& field : Fields) field.reset();
+    }
+};
+
+DeviceRow DeviceEntryTable[MaxDevices + 1];
+int DeviceCount = 0;
+
+// The document being written, from BuildDocumentXML to XMLSave.
+std::unique_ptr<pugi::xml_document> Document;
+pugi::xml_node Root;
+
+// Texts are single-byte (Latin-1) byte strings; the file holds UTF-8.
+std::string ToUtf8(const char* text) {
+    std::string out;
+    for (const char* p = text; p && *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Characters beyond Latin-1 become "?"; bytes that are no valid UTF-8 are kept as they are.
+std::string FromUtf8(const char* text) {
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char c = *p;
+        int length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        unsigned code = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                length = 0;
+                break;
+            }
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (length == 1) {
+            out += static_cast<char>(c);
+        } else if (length == 0 || (length == 2 && code < 0x80)) {
+            out += static_cast<char>(c);  // not UTF-8: the byte itself
+            length = 1;
+        } else {
+            out += code <= 0xFF ? static_cast<char>(code) : '?';
+        }
+        p += length;
+    }
+    return out;
+}
+
+int FieldIndex(const char* name) {
+    for (int i = 0; i < FieldCount; ++i) {
+        if (std::strcmp(name, FieldNames[i]) == 0) return i;
+    }
+    return -1;
+}
+
+// Every node at depth 2 (below Root) opens the next row; the attributes of the nodes at depth 3
+// fill the field of the row named like the node. Nodes below depth 3 mean nothing.
+void CollectDeviceEntries(const pugi::xml_node& node, int depth, DeviceRow*& row) {
+    if (depth == 2) {
+        row = nullptr;
+        if (DeviceCount < MaxDevices) {
+            row = &DeviceEntryTable[++DeviceCount];
+            row->Clear();
+        }
+    }
+    if (depth == 3 && row) {
+        const int field = FieldIndex(node.name());
+        if (field >= 0) {
+            for (const pugi::xml_attribute& attribute : node.attributes()) {
+                row->Fields[field] = FromUtf8(attribute.value());
+            }
+        }
+    }
+    if (depth >= 3) return;
+    for (const pugi::xml_node& child : node.children()) CollectDeviceEntries(child, depth + 1, row);
+}
+
+void CopyField(const std::optional<std::string>& field, char* buffer) {
+    if (!field || !buffer) return;
+    const size_t length = std::min(field->size(), FieldBufferSize - 1);
+    std::memcpy(buffer, field->data(), length);
+    buffer[length] = '\0';
+}
+
+}  // namespace
+
+extern "C" {
+
+int BuildDocumentXML(void) {
+    try {
+        Document = std::make_unique<pugi::xml_document>();
+        Root = Document->append_child("Root");
+        return Root ? 0 : -1;
+    } catch (...) {
+        Document.reset();
+        Root = pugi::xml_node();
+        return -1;
+    }
+}
+
+int CreateNode(const DeviceInfoEntry* entry) {
+    if (!Document || !Root || !entry) return -1;
+    try {
+        pugi::xml_node device = Root.append_child("device");
+        if (!device) return 0;
+        device.append_attribute("Value") = "";
+        const char* const values[] = {entry->ModeName, entry->MacAddress, entry->IPAddress,
+                                      entry->NetMask,  entry->fwVersion,  entry->DeviceName};
+        const char* const names[] = {"ModeName", "MacAddress", "IPAddress", "NetMask", "fwVersion", "DeviceName"};
+        for (int i = 0; i < FieldCount; ++i) {
+            pugi::xml_node field = device.append_child(names[i]);
+            if (!field) return 0;
+            field.append_attribute("Value") = ToUtf8(values[i]).c_str();
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+int XMLSave(void) {
+    if (!Document) return -1;
+    // A new file replaces the old one only when it was written completely.
+    const std::string temp = std::string(DeviceInfoFileName) + ".tmp";
+    if (Document->save_file(temp.c_str(), "\t", pugi::format_indent | pugi::format_no_declaration,
+                            pugi::encoding_utf8)) {
+        if (std::rename(temp.c_str(), DeviceInfoFileName) != 0) std::remove(temp.c_str());
+    } else {
+        std::remove(temp.c_str());
+    }
+    Document.reset();
+    Root = pugi::xml_node();
+    return 0;
+}
+
+int OpenXMLDocument(const char* path) {
+    if (!path) return DeviceCount;
+    try {
+        pugi::xml_document document;
+        const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+        if (!document.load_file(path, options)) return DeviceCount;
+        // Each reading fills the table from its first row.
+        for (int i = 1; i <= DeviceCount; ++i) DeviceEntryTable[i].Clear();
+        DeviceCount = 0;
+        DeviceRow* row = nullptr;
+        CollectDeviceEntries(document, 0, row);
+    } catch (...) {
+    }
+    return DeviceCount;
+}
+
+int GetDeviceValue(int index, char* ModeName, char* MacAddress, char* IPAddress, char* NetMask, char* fwVersion,
+                   char* DeviceName) {
+    if (index < 1 || index > DeviceCount) return 0;
+    const DeviceRow& row = DeviceEntryTable[index];
+    CopyField(row.Fields[ModeField], ModeName);
+    CopyField(row.Fields[MacField], MacAddress);
+    CopyField(row.Fields[IPField], IPAddress);
+    CopyField(row.Fields[NetMaskField], NetMask);
+    CopyField(row.Fields[VersionField], fwVersion);
+    CopyField(row.Fields[NameField], DeviceName);
+    return 0;
+}
+
+int XMLClose(void) {
+    for (int i = 1; i <= DeviceCount; ++i) DeviceEntryTable[i].Clear();
+    return DeviceCount;
+}
+
+}  // extern "C"
+
+CORDEL& CORDEL::operator=(const CORDEL&) = default;

@@ -1,0 +1,53 @@
+// The device information store: writes the device list to Deviceinfo.xml and reads it back.
+// Plain C exports, called from the program's one thread.
+//
+// Writing: BuildDocumentXML, CreateNode once per device, XMLSave.
+// Reading: OpenXMLDocument, GetDeviceValue for each row 1..count, XMLClose.
+#pragma once
+
+#define ORDEL_EXPORT __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+// The saved list's file, in the current directory; the program loads, saves and deletes this name.
+inline constexpr const char* DeviceInfoFileName = "Deviceinfo.xml";
+
+extern "C" {
+#endif
+
+// The six texts of one device (zero-terminated, single-byte code page).
+struct DeviceInfoEntry {
+    const char* ModeName;
+    const char* MacAddress;
+    const char* IPAddress;
+    const char* NetMask;
+    const char* fwVersion;
+    const char* DeviceName;
+};
+
+// Starts an empty document with its element Root. 0, or -1 when no document can be made.
+ORDEL_EXPORT int BuildDocumentXML(void);
+// Appends one device element to Root. 0, or -1 when there is no document or no entry.
+ORDEL_EXPORT int CreateNode(const struct DeviceInfoEntry* entry);
+// Saves the document as Deviceinfo.xml in the current directory and releases it. The file is
+// replaced only by a complete new one. 0, or -1 when there was no document.
+ORDEL_EXPORT int XMLSave(void);
+
+// Reads the file at path into the table of devices (rows 1..count, at most 511 rows) and returns
+// the count. A file that cannot be read leaves the table and the count as they were.
+ORDEL_EXPORT int OpenXMLDocument(const char* path);
+// Copies the fields of row index (1..count) into the caller's buffers of 128 bytes each, cutting
+// longer texts; a field the file did not give leaves its buffer untouched, as does an index
+// outside the rows. Null buffers are skipped. Returns 0.
+ORDEL_EXPORT int GetDeviceValue(int index, char* ModeName, char* MacAddress, char* IPAddress, char* NetMask,
+                                char* fwVersion, char* DeviceName);
+// Releases the texts of the rows read and returns the count.
+ORDEL_EXPORT int XMLClose(void);
+
+#ifdef __cplusplus
+}
+
+class CORDEL {
+public:
+    ORDEL_EXPORT CORDEL& operator=(const CORDEL& other);
+};
+#endif

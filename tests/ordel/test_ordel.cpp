@@ -1,0 +1,189 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "ORDEL.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+
+using vantrel::test::TempDir;
+
+namespace {
+
+using Fields = std::array<std::string, 6>;  // ModeName, MacAddress, IPAddress, NetMask, fwVersion, DeviceName
+
+const Fields Untouched = {"#", "#", "#", "#", "#", "#"};
+
+// The saved list lives in the current directory: every test runs in a folder of its own.
+class DeviceInfoStore : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(SetCurrentDir(Dir.Path())); }
+    void TearDown() override { SetCurrentDir(Previous); }
+
+    static void Write(const std::vector<Fields>& devices) {
+        ASSERT_EQ(BuildDocumentXML(), 0);
+        for (const Fields& f : devices) {
+            const DeviceInfoEntry entry{f[0].c_str(), f[1].c_str(), f[2].c_str(),
+                                        f[3].c_str(), f[4].c_str(), f[5].c_str()};
+            EXPECT_EQ(CreateNode(&entry), 0);
+        }
+        EXPECT_EQ(XMLSave(), 0);
+    }
+
+    // The caller's six buffers of 128 bytes, each holding "#" before the call.
+    static Fields Read(int index) {
+        char buffers[6][128];
+        for (auto& b : buffers) std::strcpy(b, "#");
+        GetDeviceValue(index, buffers[0], buffers[1], buffers[2], buffers[3], buffers[4], buffers[5]);
+        Fields f;
+        for (int i = 0; i < 6; ++i) f[i] = buffers[i];
+        return f;
+    }
+
+    std::string Previous = GetCurrentDir();
+    TempDir Dir;
+};
+
+}  // namespace
+
+TEST_F(DeviceInfoStore, WrittenDevicesReadBackInOrder) {
+    const std::vector<Fields> devices = {
+        {"VNX-7350AP", "00:11:22:33:44:55", "192.168.1.2", "255.255.255.0", "2.50", "Hall"},
+        {"VNX-7350AP", "00:11:22:33:44:66", "192.168.1.3", "255.255.0.0", "2.51", "Caf\xe9 <&\"'>"},
+    };
+    Write(devices);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file("Deviceinfo.xml"));
+    EXPECT_EQ(std::distance(doc.children().begin(), doc.children().end()), 1);
+    const pugi::xml_node root = doc.child("Root");
+    const char* const names[] = {"ModeName", "MacAddress", "IPAddress", "NetMask", "fwVersion", "DeviceName"};
+    size_t d = 0;
+    for (const pugi::xml_node& device : root.children()) {
+        ASSERT_LT(d, devices.size());
+        EXPECT_STREQ(device.name(), "device");
+        EXPECT_STREQ(device.attribute("Value").as_string("missing"), "");
+        int i = 0;
+        for (const pugi::xml_node& field : device.children()) {
+            ASSERT_LT(i, 6);
+            EXPECT_STREQ(field.name(), names[i]);
+            EXPECT_TRUE(field.first_child().empty());
+            EXPECT_EQ(std::distance(field.attributes().begin(), field.attributes().end()), 1);
+            // Single-byte texts are stored as UTF-8.
+            const std::string expected = d == 1 && i == 5 ? "Caf\xc3\xa9 <&\"'>" : devices[d][i];
+            EXPECT_EQ(field.attribute("Value").value(), expected);
+            ++i;
+        }
+        EXPECT_EQ(i, 6);
+        ++d;
+    }
+    EXPECT_EQ(d, 2u);
+    EXPECT_EQ(Dir.Read("Deviceinfo.xml").find("<?xml"), std::string::npos);
+
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 2);
+    EXPECT_EQ(Read(1), devices[0]);
+    EXPECT_EQ(Read(2), devices[1]);
+    EXPECT_EQ(Read(0), Untouched);
+    EXPECT_EQ(Read(3), Untouched);
+    EXPECT_EQ(XMLClose(), 2);
+
+    // A new document starts empty, and a new reading starts at row 1.
+    Write({devices[1]});
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
+    EXPECT_EQ(Read(1), devices[1]);
+    EXPECT_EQ(Read(2), Untouched);
+    XMLClose();
+}
+
+TEST_F(DeviceInfoStore, ReadsEveryNodeBelowRootAsARow) {
+    Dir.Write(
+        "Deviceinfo.xml",
+        "<?xml version=\"1.0\"?>\n"
+        "<Root>\n"
+        "  <device Value=\"\">\n"
+        "    <ModeName Value=\"M1\"/><MacAddress Value=\"A1\"/><IPAddress Value=\"10.0.0.1\"/>\n"
+        "    <NetMask Value=\"255.0.0.0\"/><fwVersion Value=\"2.5\"/><DeviceName Value=\"\xe2\x82\xac\xc3\xa9\"/>\n"
+        "  </device>\n"
+        "  <!-- a comment is a row without fields -->\n"
+        "  <device>\n"
+        "    <modename Value=\"lower case fills nothing\"/>\n"
+        "    <ModeName Other=\"x\" Value=\"M3\"/><IPAddress Value=\"10.0.0.3\"><DeviceName "
+        "Value=\"deep\"/></IPAddress>\n"
+        "  </device>\n"
+        "</Root>\n");
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 3);
+    EXPECT_EQ(Read(1), (Fields{"M1", "A1", "10.0.0.1", "255.0.0.0", "2.5", "?\xe9"}));
+    EXPECT_EQ(Read(2), Untouched);
+    EXPECT_EQ(Read(3), (Fields{"M3", "#", "10.0.0.3", "#", "#", "#"}));
+    XMLClose();
+
+    // A declared single-byte encoding is honoured.
+    Dir.Write(
+        "latin.xml",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root><device><DeviceName Value=\"Caf\xe9\"/></device></Root>");
+    ASSERT_EQ(OpenXMLDocument("latin.xml"), 1);
+    EXPECT_EQ(Read(1)[5], "Caf\xe9");
+    XMLClose();
+}
+
+TEST_F(DeviceInfoStore, NeverWritesPastTheTableOrTheBuffers) {
+    std::vector<Fields> devices;
+    for (int i = 1; i <= 600; ++i) {
+        const std::string n = std::to_string(i);
+        devices.push_back({"M" + n, "A" + n, "I" + n, "N" + n, "F" + n, "D" + n});
+    }
+    devices[0][5] = std::string(300, 'x');
+    Write(devices);
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 511);
+    EXPECT_EQ(Read(511), devices[510]);
+    EXPECT_EQ(Read(512), Untouched);
+
+    // Long texts are cut to 127 characters and their zero; the byte after the 128 stays.
+    char buffers[6][200];
+    for (auto& b : buffers) std::memset(b, '#', sizeof b);
+    GetDeviceValue(1, buffers[0], buffers[1], buffers[2], buffers[3], buffers[4], buffers[5]);
+    EXPECT_EQ(std::string(buffers[5]), std::string(127, 'x'));
+    EXPECT_EQ(buffers[5][128], '#');
+    EXPECT_STREQ(buffers[0], "M1");
+    GetDeviceValue(2, nullptr, nullptr, nullptr, nullptr, nullptr, buffers[5]);  // null buffers are skipped
+    EXPECT_STREQ(buffers[5], "D2");
+    EXPECT_EQ(XMLClose(), 511);
+}
+
+TEST_F(DeviceInfoStore, FailuresLeaveTheTableAndTheFile) {
+    Dir.Write("empty.xml", "<Root/>");
+    ASSERT_EQ(OpenXMLDocument("empty.xml"), 0);
+    EXPECT_EQ(OpenXMLDocument("missing.xml"), 0);
+
+    Write({{"M", "A", "I", "N", "F", "D"}});
+    const std::string saved = Dir.Read("Deviceinfo.xml");
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
+    Dir.Write("broken.xml", "<Root><device><ModeName Value=\"X\"/></device>");
+    EXPECT_EQ(OpenXMLDocument("broken.xml"), 1);
+    EXPECT_EQ(OpenXMLDocument(nullptr), 1);
+    EXPECT_EQ(Read(1), (Fields{"M", "A", "I", "N", "F", "D"}));
+    XMLClose();
+
+    // Without a document nothing is written.
+    const DeviceInfoEntry entry{"a", "b", "c", "d", "e", "f"};
+    EXPECT_EQ(CreateNode(&entry), -1);
+    EXPECT_EQ(XMLSave(), -1);
+    EXPECT_EQ(Dir.Read("Deviceinfo.xml"), saved);
+
+    // A save that cannot be completed keeps the previous file.
+    ASSERT_TRUE(CreateDir(Dir.File("Deviceinfo.xml.tmp")));
+    Write({{"M2", "A2", "I2", "N2", "F2", "D2"}});
+    EXPECT_EQ(Dir.Read("Deviceinfo.xml"), saved);
+}
+
+TEST(DeviceInfoExports, UndecoratedNames) {
+    for (const char* name :
+         {"BuildDocumentXML", "CreateNode", "XMLSave", "OpenXMLDocument", "GetDeviceValue", "XMLClose"}) {
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
+    }
+}
