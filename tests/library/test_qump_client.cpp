@@ -348,3 +348,50 @@ TEST(QUMPAddress, SettingEnvironmentAndDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reply larger than the receive buffer is dropped whole, even when its first 8912 bytes would
+// pass every check; one of exactly 8912 bytes is taken.
+TEST(QUMPClientReceive, DatagramLargerThanTheBufferIsDropped) {
+    TUdpSocket device;
+    ASSERT_TRUE(device.Open(0x7F000001, 0));
+    SetQUMPAddress("127.0.0.1:" + std::to_string(device.LocalPort()));
+    KsQUMPClient client(nullptr);
+    SetQUMPAddress("");
+    std::vector<vantrel::test::Completion> calls;
+    for (size_t size : {9000u, 8912u}) {
+        KsQUMPVarList vars(VersionTable);
+        client.SendRequest("001122334455", "", &vars, QUMP_GET,
+                           [&](KsQUMPError* result, KsQUMPVarList* values) {
+                               calls.push_back({*result, *values, GetTickCount64()});
+                           },
+                           30);
+        std::vector<uint8_t> request(100);
+        TInetAddress from;
+        bool truncated = false;
+        long n = -1;
+        ASSERT_TRUE(vantrel::test::PumpUntil(
+            [&] { return (n = device.ReceiveFrom(request.data(), request.size(), from, truncated)) > 0; }, 1000));
+        // Header and one text item that fill exactly 8912 bytes; the rest runs over.
+        std::vector<uint8_t> reply(size, 'A');
+        std::copy(request.begin(), request.begin() + 36, reply.begin());
+        reply[6] = 8912 >> 8;
+        reply[7] = 8912 & 0xFF;
+        reply[10] = 0x10;
+        reply[36] = 12;
+        reply[37] = (8912 - 36) >> 8;
+        reply[38] = (8912 - 36) & 0xFF;
+        ASSERT_TRUE(device.SendTo(reply.data(), reply.size(), from));
+        ASSERT_TRUE(vantrel::test::PumpUntil([&] { return !calls.empty(); }, 1000));
+        if (size > 8912) {
+            EXPECT_EQ(calls[0].Result.Code, -1014);
+        } else {
+            EXPECT_EQ(calls[0].Result.Code, 0);
+            EXPECT_EQ(calls[0].Values.Var(0)->Value, std::string(8912 - 39, 'A'));
+        }
+        calls.clear();
+    }
+}
+
+}  // namespace
