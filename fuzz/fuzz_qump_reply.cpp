@@ -94,11 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Client->PendingEx.clear();
     AddQUMPReqData(Client->Pending, 0, AllDevices, "", QUMP_DISCOVER, *Discovery, Consume, 100000);
     AddQUMPReqData(Client->Pending, 1, Target, "", QUMP_GET, *EveryType, Consume, 100000);
-    AddQUMPReqDataEx(Client->PendingEx, 2, Target, "", QUMP_GET, *Extended,
-                     [](KsQUMPError* result, KsQUMPVarListEx* values) {
-                         Touched += result->Message.size() + static_cast<size_t>(values->GetCount());
-                     },
-                     100000);
+    AddQUMPReqDataEx(
+        Client->PendingEx, 2, Target, "", QUMP_GET, *Extended,
+        [](KsQUMPError* result, KsQUMPVarListEx* values) {
+            Touched += result->Message.size() + static_cast<size_t>(values->GetCount());
+        },
+        100000);
     AddQUMPReqData(Client->Pending, 3, Target, "", QUMP_SET, *EveryType, Consume, 100000);
     Client->ProcessDatagram(datagram, length, 9);
 
