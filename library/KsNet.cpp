@@ -35,8 +35,10 @@ std::unique_ptr<TEchoSocket> OpenEchoSocket() {
 bool Resolve(const std::string& host, uint32_t& address) {
     if (ResolveHost(host, address)) return true;
     const Exception message("Unable to resolve ");
-    if (Application) Application->ShowException(message);
-    else std::fprintf(stderr, "%s\n", message.what());
+    if (Application)
+        Application->ShowException(message);
+    else
+        std::fprintf(stderr, "%s\n", message.what());
     return false;
 }
 
@@ -122,8 +124,10 @@ void DelaySeconds(int seconds) {
     if (seconds <= 0) return;
     const uint64_t deadline = GetTickCount64() + static_cast<uint64_t>(seconds) * 1000;
     for (uint64_t now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
-        if (Application) Application->WaitMessage(static_cast<unsigned>(deadline - now));
-        else Sleep(static_cast<unsigned>(deadline - now));
+        if (Application)
+            Application->WaitMessage(static_cast<unsigned>(deadline - now));
+        else
+            Sleep(static_cast<unsigned>(deadline - now));
     }
 }
 

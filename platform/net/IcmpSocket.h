@@ -38,7 +38,7 @@ public:
 private:
     int FFd = -1;
     bool FRaw = false;
-    uint16_t FPort = 0;         // datagram socket: the identifier the system puts into requests
+    uint16_t FPort = 0;           // datagram socket: the identifier the system puts into requests
     uint8_t FIdentifier[2] = {};  // the identifier bytes of our last request
     std::string FLastError;
 };

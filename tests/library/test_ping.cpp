@@ -53,10 +53,10 @@ public:
         unsigned char other[4] = {r[4], r[5], static_cast<unsigned char>(r[6] + 1), r[7]};
         unsigned char otherId[4] = {static_cast<unsigned char>(r[4] + 1), r[5], r[6], r[7]};
         if (a == StrayOnly || a == StrayThenReply) {
-            FQueue.push_back({IcmpPacket(0, other), Target});            // an old sequence
-            FQueue.push_back({IcmpPacket(0, otherId), Target});          // another program's
-            FQueue.push_back({IcmpPacket(3, r + 4), Target});            // unreachable
-            FQueue.push_back({IcmpPacket(8, r + 4), Target});            // our own request
+            FQueue.push_back({IcmpPacket(0, other), Target});    // an old sequence
+            FQueue.push_back({IcmpPacket(0, otherId), Target});  // another program's
+            FQueue.push_back({IcmpPacket(3, r + 4), Target});    // unreachable
+            FQueue.push_back({IcmpPacket(8, r + 4), Target});    // our own request
         }
         if (a == Reply || a == StrayThenReply) FQueue.push_back({IcmpPacket(0, r + 4), Target});
         if (a == ReplyFromElsewhere) FQueue.push_back({IcmpPacket(0, r + 4), Target + 1});
@@ -99,8 +99,8 @@ TEST_F(EchoScripted, PingHostCountsOnlyItsOwnReply) {
         A answer;
         bool expected;
     } cases[] = {
-        {A::Reply, true},         {A::StrayThenReply, true},      {A::Silent, false},
-        {A::StrayOnly, false},    {A::ReplyFromElsewhere, false},
+        {A::Reply, true},      {A::StrayThenReply, true},      {A::Silent, false},
+        {A::StrayOnly, false}, {A::ReplyFromElsewhere, false},
     };
     for (const auto& c : cases) {
         Script({c.answer});
@@ -205,9 +205,7 @@ bool InOwnNetworkNamespace(const std::function<void()>& body) {
     return made;
 }
 
-void SetSysctl(const char* path, const char* value) {
-    std::ofstream(path) << value;
-}
+void SetSysctl(const char* path, const char* value) { std::ofstream(path) << value; }
 
 TEST(EchoNamespace, SilentHostAndStrayTrafficGiveFalse) {
     if (!CanOpenIcmp()) GTEST_SKIP() << "no ICMP socket: needs root or cap_net_raw";
