@@ -5,6 +5,8 @@
 
 #include "SysUtils.h"
 
+bool UseAsciiCodes = false;
+
 namespace {
 
 // A decimal integer: an optional sign and digits, nothing else, within 32 bits.
