@@ -33,6 +33,9 @@ public:
     void WaitMessage(unsigned maxMilliseconds);
     // Pumps the message loop for the given time.
     void PumpFor(unsigned milliseconds);
+    // Queues a call for the message loop: it runs (through Guard) when the loop next processes
+    // events, never inside Post itself.
+    void Post(std::function<void()> call);
 
     void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }

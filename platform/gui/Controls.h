@@ -204,6 +204,8 @@ protected:
     void Changed(TProp property, int index = -1) { NotifyChanged(this, property, index); }
     // Called after the bounds changed (layout of aligned children).
     virtual void BoundsChanged() {}
+    // Called after the font changed.
+    virtual void FontChanged() {}
     // Runs a handler for a person's input through Application->Guard.
     static void Guarded(const std::function<void()>& fn);
     void ParentFontChanged();
@@ -288,6 +290,7 @@ private:
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
     bool FTabStop = false;
+    bool FAligning = false;
 };
 
 // A control without a window of its own (labels, images, speed buttons).

@@ -53,6 +53,8 @@ public:
     // user find it by that caption (FindWindow).
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& caption);
+    // A form with a parent is a child window inside it.
+    void SetParent(TWinControl* parent) override;
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle v);
     TBorderIcons BorderIcons() const { return FBorderIcons; }
@@ -103,6 +105,8 @@ public:
     TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
     // Focus moves inside this form (SetFocus ends here).
     void FocusControl(TWinControl* control);
+    // A control leaves the form (detached or freed): it loses the focus without events.
+    void ControlRemoving(TControl* control);
 
     // Queues a message for this form; the message loop delivers it to Dispatch later (never
     // inside the call). Messages for a form that was freed meanwhile are dropped.

@@ -75,3 +75,7 @@ inline IRenderer* Renderer() { return vantrel::gui::CurrentRenderer; }
 inline void NotifyChanged(TComponent* component, TProp property, int index = -1) {
     if (IRenderer* r = vantrel::gui::CurrentRenderer) r->Changed(component, property, index);
 }
+
+inline void NotifyDestroyed(TComponent* component) {
+    if (IRenderer* r = vantrel::gui::CurrentRenderer) r->Destroyed(component);
+}

@@ -121,7 +121,7 @@ private:
     std::string Compose() const;  // Text from the slots
     std::string Display() const;  // EditText from the slots
     bool Accepts(const Slot& slot, char& c) const;
-    void Publish();
+    void Commit(const std::string& oldText, int caret);
     std::string FMask;
     std::vector<Slot> FSlots;
     bool FSaveLiterals = true;
@@ -138,6 +138,9 @@ public:
     void SetText(const std::string& text) override;
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool v);
+
+protected:
+    bool InsertTyped(char key) override;
 
 private:
     void LinesChanged();
@@ -161,6 +164,9 @@ public:
     void SetWordWrap(bool v);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool v);
+
+protected:
+    void FontChanged() override { AdjustSize(); }
 
 private:
     void AdjustSize();
@@ -398,11 +404,9 @@ public:
     void Clear();
 
     TNotifyEvent OnChange;
-    TNotifyEvent OnSelect;
-    TNotifyEvent OnDropDown;
 
-    // A person chooses item index from the list: OnClick, then OnChange (and OnSelect), even
-    // when the item was selected already.
+    // A person chooses item index from the list: OnClick, then OnChange, even when the item was
+    // selected already.
     void UserSelectItem(int index);
     // A person chooses the item with this text; false when there is none.
     bool UserSelectText(const std::string& text);
