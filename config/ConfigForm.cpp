@@ -147,7 +147,7 @@ void TConfig_Form::ExitControl(TObject* Sender) {
         value = static_cast<TEdit*>(Sender)->Text();
         break;
     case BoundKind::MaskEdit:
-        value = static_cast<TMaskEdit*>(Sender)->Text();
+        value = KeyEditText(static_cast<TMaskEdit*>(Sender));
         break;
     case BoundKind::Combo:
         value = static_cast<TComboBox*>(Sender)->Text();

@@ -36,6 +36,8 @@ bool IsOctetEdit(const TControl* control) { return typeid(*control) == typeid(TE
 
 }  // namespace
 
+std::string KeyEditText(const TMaskEdit* edit) { return edit->IsMasked() ? edit->EditText() : edit->Text(); }
+
 KsEditConstraintExt::KsEditConstraintExt(TWinControl* owner, bool keepLastValid)
     : KsEditConstraint(owner, keepLastValid) {}
 

@@ -119,11 +119,12 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
 }
 
 std::string TStaticPoolForm::GetEntry() const {
-    if (EdMac->Text() == "00:00:00:00:00:00") return "";
+    const std::string mac = KeyEditText(EdMac);
+    if (mac == "00:00:00:00:00:00") return "";
     std::string entry;
     for (const TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) entry += panel->Caption() + " ";
     entry += "\"" + (UseAsciiCodes ? EncodeCharCodes(DomainName->Text()) : DomainName->Text()) + "\" ";
-    entry += EdMac->Text();
+    entry += mac;
     entry += CBoxStatus->Text() == "ON" ? " enable" : " disable";
     return entry;
 }
