@@ -1,9 +1,10 @@
 // Arbitrary bytes as a configuration envelope, as list files and as a static-pool entry line.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "Application.h"
 #include "Classes.h"
