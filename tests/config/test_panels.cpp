@@ -87,7 +87,7 @@ TEST_F(Panels, HexKeyEditTakesHexDigitsOnly) {
     // A key edit with no groups takes no input.
     Set.SetKeyMask(edit, ' ', 0);
     edit->UserType("ab");
-    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(KeyEditText(edit), "");
 }
 
 TEST_F(Panels, HexModeBelongsToTheSet) {
