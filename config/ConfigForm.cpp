@@ -1,0 +1,318 @@
+#include "ConfigForm.h"
+
+#include <typeinfo>
+
+#include "Classes.h"
+#include "ComCtrls.h"
+#include "ConfigEnvelope.h"
+#include "ExtCtrls.h"
+#include "KsChkGroups.h"
+#include "KsEditConstraintExt.h"
+#include "ListFiles.h"
+#include "Lists.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+TList* ConfigForms = nullptr;
+
+void RegisterConfigForm(TConfig_Form* form) {
+    if (!ConfigForms) ConfigForms = new TList;
+    ConfigForms->Add(form);
+}
+
+int UnregisterConfigForm(TConfig_Form* form) {
+    if (!ConfigForms || ConfigForms->Remove(form) < 0) return -1;
+    return 0;
+}
+
+void FreeConfigFormList() {
+    delete ConfigForms;
+    ConfigForms = nullptr;
+}
+
+// ---- Construction ----
+
+TConfig_Form::TConfig_Form(TComponent* AOwner) : TForm(AOwner) {
+    RegisterConfigForm(this);
+    Constraints = new KsEditConstraintExt(this, true);
+    MacConstraints = new KsEditConstraintExt(this, true);
+    PanelConstraints = new KsEditConstraintExt(this, true);
+    CheckGroups = new KsChkGroupsList;
+    KeyTable = new TStringList;
+}
+
+TConfig_Form::~TConfig_Form() {
+    UnregisterConfigForm(this);
+    // The controls go first: their handlers refer to the constraint sets and the key map.
+    DestroyComponents();
+    delete CheckGroups;
+    delete KeyTable;
+    delete Constraints;
+    delete MacConstraints;
+    delete PanelConstraints;
+}
+
+// ---- Default operations ----
+
+int TConfig_Form::LoadConfigFile(const std::string&) { return -1; }
+int TConfig_Form::SaveConfigFile(TListItem*, const std::string&) { return -1; }
+void TConfig_Form::CopyConfiguration(TListItem*, TListItem*) {}
+int TConfig_Form::LoadSiteSurveyFile(const std::string&) { return -1; }
+int TConfig_Form::LoadRogueApListFile(const std::string&) { return -1; }
+int TConfig_Form::LoadApListFile(const std::string&) { return -1; }
+int TConfig_Form::LoadClientInfoFile(const std::string&) { return -1; }
+int TConfig_Form::LoadLogFile(const std::string&) { return -1; }
+void TConfig_Form::SetChannelList(const std::string&) {}
+
+// ---- Key map ----
+
+namespace {
+
+enum class BoundKind { Edit, MaskEdit, Combo, Panel, Other };
+
+BoundKind KindOf(const TObject* control) {
+    const std::type_info& type = typeid(*control);
+    if (type == typeid(TEdit)) return BoundKind::Edit;
+    if (type == typeid(TMaskEdit)) return BoundKind::MaskEdit;
+    if (type == typeid(TComboBox)) return BoundKind::Combo;
+    if (type == typeid(TPanel)) return BoundKind::Panel;
+    return BoundKind::Other;
+}
+
+[[noreturn]] void UnknownControlClass() { throw Exception("Unknown Control class!"); }
+
+std::string NameOf(const std::string& line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? line : line.substr(0, eq);
+}
+
+std::string ValueOf(const std::string& line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? "" : line.substr(eq + 1);
+}
+
+}  // namespace
+
+int TConfig_Form::IndexOfControl(const TObject* control) const {
+    if (!control) return -1;
+    for (int i = 0; i < KeyTable->Count(); ++i) {
+        if (static_cast<const TObject*>(KeyTable->Objects(i)) == control) return i;
+    }
+    return -1;
+}
+
+int TConfig_Form::IndexOfKey(const std::string& name) const {
+    for (int i = 0; i < KeyTable->Count(); ++i) {
+        if (SameText(NameOf(KeyTable->Strings(i)), name)) return i;
+    }
+    return -1;
+}
+
+void TConfig_Form::BindControl(const std::string& key, TWinControl* control) {
+    if (!control->OnExit) control->OnExit = [this](TObject* sender) { ExitControl(sender); };
+    KeyTable->AddObject(key, static_cast<TObject*>(control));
+}
+
+void TConfig_Form::RegisterEdit(const std::string& key, TEdit* edit, int maxLength) {
+    BindControl(key, edit);
+    edit->SetMaxLength(maxLength);
+}
+
+void TConfig_Form::RegisterKeyEdit(const std::string& key, TMaskEdit* edit, char separator, int groups) {
+    BindControl(key, edit);
+    Constraints->SetKeyMask(edit, separator, groups);
+}
+
+void TConfig_Form::RegisterCombo(const std::string& key, TComboBox* combo) {
+    combo->SetStyle(csDropDownList);
+    BindControl(key, combo);
+}
+
+void TConfig_Form::RegisterIPPanel(const std::string& key, TPanel* panel, bool validate) {
+    BindControl(key, panel);
+    (validate ? Constraints : PanelConstraints)->MakeIPPanel(panel, nullptr, validate);
+}
+
+void TConfig_Form::RegisterMaskPanel(const std::string& key, TPanel* panel) {
+    BindControl(key, panel);
+    Constraints->MakeMaskPanel(panel, nullptr);
+}
+
+void TConfig_Form::ExitControl(TObject* Sender) {
+    const int index = IndexOfControl(Sender);
+    if (index < 0) return;
+    std::string value;
+    switch (KindOf(Sender)) {
+    case BoundKind::Edit:
+        value = static_cast<TEdit*>(Sender)->Text();
+        break;
+    case BoundKind::MaskEdit:
+        value = KeyEditText(static_cast<TMaskEdit*>(Sender));
+        break;
+    case BoundKind::Combo:
+        value = static_cast<TComboBox*>(Sender)->Text();
+        break;
+    case BoundKind::Panel:
+        value = static_cast<TPanel*>(Sender)->Caption();
+        break;
+    case BoundKind::Other:
+        UnknownControlClass();
+    }
+    KeyTable->SetString(index, NameOf(KeyTable->Strings(index)) + "=" + value);
+}
+
+void TConfig_Form::PutValueToControl(TControl* control) {
+    const int index = IndexOfControl(control);
+    if (index < 0) return;
+    const int first = IndexOfKey(NameOf(KeyTable->Strings(index)));
+    const std::string value = ValueOf(KeyTable->Strings(first < 0 ? index : first));
+    switch (KindOf(control)) {
+    case BoundKind::Edit:
+    case BoundKind::MaskEdit:
+        static_cast<TCustomEdit*>(control)->SetText(value);
+        break;
+    case BoundKind::Combo: {
+        auto* combo = static_cast<TComboBox*>(control);
+        combo->SetItemIndex(combo->Items()->IndexOf(value));
+        break;
+    }
+    case BoundKind::Panel:
+        KsEditConstraintExt::SetPanelText(static_cast<TPanel*>(control), value);
+        break;
+    case BoundKind::Other:
+        UnknownControlClass();
+    }
+}
+
+std::string TConfig_Form::GetFileValue(const std::string& fileName, const std::string& key) {
+    try {
+        if (!FileExists(fileName)) return "";
+        TStringList lines;
+        lines.LoadFromFile(fileName);
+        const std::string wanted = UpperCase(Trim(key));
+        std::string result;
+        for (int i = 0; i < lines.Count(); ++i) {
+            const std::string& line = lines[i];
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != wanted) continue;
+            result = Trim(line.substr(eq + 1));
+            break;
+        }
+        if (!result.empty() && result.front() == '"') result.erase(0, 1);
+        if (!result.empty() && result.back() == '"') result.pop_back();
+        return result;
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+void TConfig_Form::CheckAllGroups() { CheckGroups->CheckAll(); }
+
+void TConfig_Form::UncheckAllGroups() { CheckGroups->UncheckAll(); }
+
+// ---- Configuration files ----
+
+int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
+    if (CipheredConfig) return 0;
+    try {
+        if (!ConfigListBox) return -1;
+        ConfigListBox->Items()->Clear();
+        ConfigListBox->Items()->LoadFromFile(fileName);
+        WriteFileBytes(fileName, EncipherConfigText(ConfigText(ConfigListBox->Items()->List())));
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, bool fromDevice) {
+    CipheredConfig = false;
+    try {
+        if (!box) return -1;
+        const std::string bytes = ReadFileBytes(fileName);
+        if (bytes.empty()) {
+            box->Items()->Clear();
+            return -1;
+        }
+        // The form is told by the first line of the file read as text. An envelope whose digest
+        // begins with a zero byte has an empty first line and is still an envelope.
+        TStringList lines;
+        lines.SetText(bytes.substr(0, bytes.find('\0')));
+        if (lines.Count() > 0 && IsPlainConfigHead(lines[0])) {
+            box->Items()->Assign(lines);
+            WriteFileBytes(fileName, EncipherConfigText(ConfigText(lines)));
+            return 0;
+        }
+        std::string text;
+        bool digestMatches = false;
+        if (!DecipherConfigText(bytes, text, digestMatches)) return -1;
+        if (!digestMatches) {
+            if (!fromDevice) return -1;
+            if (ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
+        }
+        TStringList plain;
+        plain.SetText(text);
+        box->Items()->Assign(plain);
+        if (fromDevice) CipheredConfig = true;
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int TConfig_Form::ReadConfigLines(TListBox* box, const std::string& fileName) {
+    return ReadConfigFile(box, fileName, false);
+}
+
+int TConfig_Form::ReadDeviceConfigLines(TListBox* box, const std::string& fileName) {
+    return ReadConfigFile(box, fileName, true);
+}
+
+// ---- List files ----
+
+namespace {
+
+using LineParser = ListRow (*)(const std::string&);
+using LineFilter = bool (*)(const std::string&);
+
+int ParseListFile(TListBox* box, TListView* view, const std::string& fileName, LineFilter isData, LineParser parse) {
+    box->Items()->Clear();
+    int result = -1;
+    if (FileExists(fileName)) {
+        try {
+            box->Items()->LoadFromFile(fileName);
+            result = 0;
+        } catch (const std::exception&) {
+            box->Items()->Clear();
+        }
+    }
+    view->Items()->Clear();
+    try {
+        for (int i = 0; i < box->Items()->Count(); ++i) {
+            const std::string line = box->Items()->Strings(i);
+            if (!isData(line)) continue;
+            const ListRow row = parse(line);
+            TListItem* item = view->Items()->Add();
+            item->SetCaption(row.Caption);
+            for (const std::string& sub : row.SubItems) item->SubItems()->Add(sub);
+        }
+    } catch (const EConvertError& e) {
+        if (Application) Application->ShowException(e);
+        return -1;
+    }
+    return result;
+}
+
+}  // namespace
+
+int TConfig_Form::ParseSiteSurveyFile(TListBox* box, TListView* view, const std::string& fileName) {
+    return ParseListFile(box, view, fileName, IsQuotedDataLine, ParseSiteSurveyLine);
+}
+
+int TConfig_Form::ParseApListFile(TListBox* box, TListView* view, const std::string& fileName) {
+    return ParseListFile(box, view, fileName, IsQuotedDataLine, ParseApListLine);
+}
+
+int TConfig_Form::ParseClientInfoFile(TListBox* box, TListView* view, const std::string& fileName) {
+    return ParseListFile(box, view, fileName, IsClientDataLine, ParseClientInfoLine);
+}

@@ -1,0 +1,133 @@
+#include "KsEditConstraintExt.h"
+
+#include <memory>
+#include <typeinfo>
+
+#include "ExtCtrls.h"
+#include "Lists.h"
+#include "StdCtrls.h"
+
+const char* const KsEditConstraintExt::IPPanelFormat = "%u{n1x223e.l3a}%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n1x255l3a}";
+const char* const KsEditConstraintExt::MaskPanelFormat = "%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n0x255l3a}";
+
+namespace {
+
+// The four parts of a dotted text as the octets take them.
+void SplitPanelText(const std::string& text, std::string (&parts)[4]) {
+    for (std::string& p : parts) p.clear();
+    std::string rest = text;
+    for (int k = 0; k < 3; ++k) {
+        const size_t dot = rest.find('.');
+        if (dot == std::string::npos) break;
+        parts[k] = rest.substr(0, dot);
+        rest.erase(0, dot + 1);
+    }
+    parts[3] = rest;
+}
+
+// The control's own font in that colour (no longer following its parent's).
+void SetFontColor(TControl* control, TColor color) {
+    TFont font(*control->Font());
+    font.SetColor(color);
+    control->SetFont(font);
+}
+
+bool IsOctetEdit(const TControl* control) { return typeid(*control) == typeid(TEdit); }
+
+}  // namespace
+
+std::string KeyEditText(const TMaskEdit* edit) { return edit->IsMasked() ? edit->EditText() : edit->Text(); }
+
+KsEditConstraintExt::KsEditConstraintExt(TWinControl* owner, bool keepLastValid)
+    : KsEditConstraint(owner, keepLastValid) {}
+
+void KsEditConstraintExt::SetKeyMask(TMaskEdit* edit, char separator, int groups) {
+    edit->SetText("");
+    std::string mask;
+    if (groups <= 0) {
+        mask = " ";
+    } else if (FHexMode) {
+        mask = ">";
+        for (int i = 1; i < groups; ++i) mask += std::string("aa") + separator;
+        mask += "aa;1;0";
+    } else {
+        for (int i = 1; i < groups; ++i) mask += std::string("c") + separator;
+        mask += "c;1;0";
+    }
+    edit->SetEditMask(mask);
+    edit->OnKeyPress = [this](TObject* sender, char& key) { EditHexKeyPress(sender, key); };
+}
+
+void KsEditConstraintExt::EditHexKeyPress(TObject*, char& key) {
+    if (!FHexMode) return;
+    const bool hex = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F') || (key >= 'a' && key <= 'f');
+    if (!hex) key = 0;
+}
+
+void KsEditConstraintExt::BuildPanel(TPanel* panel, TList* edits, const char* format) {
+    std::unique_ptr<TList> temporary;
+    if (!edits) {
+        temporary = std::make_unique<TList>();
+        edits = temporary.get();
+    }
+    const int first = edits->Count();
+    CreateEdits(panel, format, edits);
+    panel->SetColor(clWindow);
+    SetFontColor(panel, clWindow);
+    panel->SetWidth(130);
+    panel->SetHeight(22);
+    panel->SetBorderStyle(bsSingle);
+    static const int editLeft[4] = {7, 38, 68, 100};
+    for (int k = 0; k < 4 && first + k < edits->Count(); ++k) {
+        auto* edit = static_cast<TEdit*>(edits->Items(first + k));
+        edit->SetBounds(editLeft[k], 0, 21, 18);
+        SetFontColor(edit, clWindowText);
+        edit->SetBorderStyle(bsNone);
+        edit->SetTag(k);
+        edit->OnExit = [this](TObject* sender) { PanelFieldExit(sender); };
+    }
+    static const int labelLeft[3] = {28, 59, 90};
+    for (int left : labelLeft) {
+        auto* label = new TLabel(panel->Owner());
+        label->SetParent(panel);
+        label->SetAutoSize(false);
+        label->SetCaption(".");
+        label->SetBounds(left, 3, 3, 13);
+        SetFontColor(label, clWindowText);
+    }
+}
+
+void KsEditConstraintExt::MakeIPPanel(TPanel* panel, TList* edits, bool validate) {
+    BuildPanel(panel, edits, IPPanelFormat);
+    FValidatePanels = validate;
+}
+
+void KsEditConstraintExt::MakeMaskPanel(TPanel* panel, TList* edits) { BuildPanel(panel, edits, MaskPanelFormat); }
+
+void KsEditConstraintExt::SetPanelText(TPanel* panel, const std::string& text) {
+    panel->SetCaption(text);
+    std::string parts[4];
+    SplitPanelText(text, parts);
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        TControl* child = panel->Controls(i);
+        if (!IsOctetEdit(child) || child->Tag() < 0 || child->Tag() > 3) continue;
+        static_cast<TEdit*>(child)->SetText(parts[child->Tag()]);
+    }
+}
+
+void KsEditConstraintExt::PanelFieldExit(TObject* sender) {
+    auto* field = dynamic_cast<TControl*>(sender);
+    if (!field || !field->Parent()) return;
+    auto* panel = dynamic_cast<TPanel*>(field->Parent());
+    if (!panel) return;
+    std::string parts[4];
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        TControl* child = panel->Controls(i);
+        if (!IsOctetEdit(child) || child->Tag() < 0 || child->Tag() > 3) continue;
+        auto* edit = static_cast<TEdit*>(child);
+        if (edit->Text().empty()) edit->SetText("0");
+        parts[child->Tag()] = edit->Text();
+    }
+    panel->SetCaption(parts[0] + "." + parts[1] + "." + parts[2] + "." + parts[3]);
+    if (FValidatePanels) EditExit(sender);
+}

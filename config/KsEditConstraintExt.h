@@ -1,0 +1,60 @@
+// Key edits and address panels on top of the edit constraints.
+//
+// Key edits are mask edits that take a key as a number of groups, either pairs of hex digits or
+// single characters, with a separator between the groups (WEP keys, MAC addresses). Address
+// panels are panels turned into four octet edits with "." labels between them; the panel's
+// caption always holds the dotted value, so a panel is read and written like any other control.
+#pragma once
+
+#include <string>
+
+#include "KsEditConstraint.h"
+
+class TMaskEdit;
+class TPanel;
+
+// What a key edit holds as the configuration reads it: the text it shows, every group with its
+// separators and unfilled places as the mask's blank character ("0"), so that a key or MAC
+// address with zero digits reads back as written. A mask edit without a mask gives its text.
+std::string KeyEditText(const TMaskEdit* edit);
+
+class KsEditConstraintExt : public KsEditConstraint {
+public:
+    // Hex mode and panel validation are on after construction.
+    KsEditConstraintExt(TWinControl* owner, bool keepLastValid);
+
+    // True: key edits take hex digit pairs; false: single characters of any kind. The flag
+    // belongs to the set: every key edit of the set filters by the mode set last.
+    bool HexMode() const { return FHexMode; }
+    void SetHexMode(bool on) { FHexMode = on; }
+    // Set by every MakeIPPanel call: whether the octets of the set's panels are range-checked
+    // when they are left.
+    bool ValidatePanels() const { return FValidatePanels; }
+
+    // Empties the edit and gives it the mask of a key of the given number of groups (hex mode:
+    // ">aa<sep>aa...;1;0", else "c<sep>c...;1;0"; no groups: a mask without input positions)
+    // and the key filter of this set.
+    void SetKeyMask(TMaskEdit* edit, char separator, int groups);
+    // The key filter: in hex mode every character but 0-9, A-F, a-f is dropped.
+    void EditHexKeyPress(TObject* sender, char& key);
+
+    // The four-field address entry (first octet 1-223, last 1-255) and the netmask entry (0-255
+    // each). The octet edits (tags 0 to 3) are appended to edits when it is given.
+    void MakeIPPanel(TPanel* panel, TList* edits, bool validate);
+    void MakeMaskPanel(TPanel* panel, TList* edits);
+    // The caption := text, and the octet edits the parts of the text: each "." ends a part, the
+    // first three go to octets 0, 1 and 2 and the text after the last "." to octet 3; parts the
+    // text does not supply are empty. Text after a fourth "." stays with octet 3.
+    static void SetPanelText(TPanel* panel, const std::string& text);
+    // The exit handler of the octet edits: empty octets become "0", the caption is rebuilt, and
+    // the octet is range-checked when ValidatePanels is on.
+    void PanelFieldExit(TObject* sender);
+
+    static const char* const IPPanelFormat;
+    static const char* const MaskPanelFormat;
+
+private:
+    void BuildPanel(TPanel* panel, TList* edits, const char* format);
+    bool FHexMode = true;
+    bool FValidatePanels = true;
+};

@@ -1,0 +1,50 @@
+// The "Static Pool Setting" dialog: one fixed address assignment of the device's DHCP server,
+// and the text form of such an assignment, the static-pool entry line:
+//   ip mask gateway dns wins "domain name" mac enable|disable
+// The domain name travels as character codes while UseAsciiCodes is set. An entry whose MAC
+// address is 00:00:00:00:00:00 is no entry.
+#pragma once
+
+#include <string>
+
+#include "Forms.h"
+
+class KsEditConstraintExt;
+class TComboBox;
+class TEdit;
+class TMaskEdit;
+class TPanel;
+
+class TStaticPoolForm : public TForm {
+public:
+    // Builds the dialog and shows the entry (the default entry when it is empty).
+    TStaticPoolForm(TComponent* AOwner, const std::string& Entry);
+    ~TStaticPoolForm() override;
+
+    // Parses an entry line into the controls; fields missing at the end stay empty, and a state
+    // other than enable or disable keeps the status selection.
+    void SetEntry(const std::string& Entry);
+    // The entry line of the controls, or "" when the MAC address is all zeros.
+    std::string GetEntry() const;
+
+    static const char* const DefaultEntry;
+
+    TPanel* IP;
+    TPanel* SubMask;
+    TPanel* Gateway;
+    TPanel* DNS;
+    TPanel* Wins;
+    TEdit* DomainName;
+    TMaskEdit* EdMac;
+    TComboBox* CBoxStatus;
+    TButton* BtnOK;
+    TButton* BtnCancel;
+
+private:
+    KsEditConstraintExt* FConstraints;
+};
+
+// The dialog in use and the constraint set of the dialog created last; each is cleared when its
+// dialog goes.
+extern TStaticPoolForm* StaticPoolForm;
+extern KsEditConstraintExt* StaticPoolConstraints;
