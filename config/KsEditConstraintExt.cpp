@@ -12,17 +12,26 @@ const char* const KsEditConstraintExt::MaskPanelFormat = "%u{n0x255e.l3a}%u{n0x2
 
 namespace {
 
-// The four parts of a dotted text as the octets take them.
+// The four parts of a dotted text as the octets take them: each "." ends a part, the first
+// three parts go to octets 0 to 2 and the text after the last "." to octet 3.
 void SplitPanelText(const std::string& text, std::string (&parts)[4]) {
     for (std::string& p : parts) p.clear();
-    std::string rest = text;
-    for (int k = 0; k < 3; ++k) {
-        const size_t dot = rest.find('.');
-        if (dot == std::string::npos) break;
-        parts[k] = rest.substr(0, dot);
-        rest.erase(0, dot + 1);
+    const size_t last = text.rfind('.');
+    if (last == std::string::npos) {
+        parts[3] = text;
+        return;
     }
-    parts[3] = rest;
+    size_t start = 0;
+    for (int k = 0; k < 3; ++k) {
+        const size_t dot = text.find('.', start);
+        if (dot == std::string::npos || dot >= last) {
+            if (start <= last) parts[k] = text.substr(start, last - start);
+            break;
+        }
+        parts[k] = text.substr(start, dot - start);
+        start = dot + 1;
+    }
+    parts[3] = text.substr(last + 1);
 }
 
 // The control's own font in that colour (no longer following its parent's).

@@ -44,7 +44,7 @@ public:
     void MakeMaskPanel(TPanel* panel, TList* edits);
     // The caption := text, and the octet edits the parts of the text: each "." ends a part, the
     // first three go to octets 0, 1 and 2 and the text after the last "." to octet 3; parts the
-    // text does not supply are empty. Text after a fourth "." stays with octet 3.
+    // text does not supply are empty (a text of more than four parts loses those between).
     static void SetPanelText(TPanel* panel, const std::string& text);
     // The exit handler of the octet edits: empty octets become "0", the caption is rebuilt, and
     // the octet is range-checked when ValidatePanels is on.

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ConfigForm.h"
+#include "ConfigText.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "Lists.h"
+#include "StdCtrls.h"
+
+namespace {
+
+template <class T>
+T* Make(TWinControl* parent, const std::string& name) {
+    auto* control = new T(parent);
+    control->SetName(name);
+    control->SetParent(parent);
+    return control;
+}
+
+TEdit* Octet(TPanel* panel, int tag) {
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        if (auto* e = dynamic_cast<TEdit*>(panel->Controls(i)); e && e->Tag() == tag) return e;
+    }
+    return nullptr;
+}
+
+std::string Octets(TPanel* panel) {
+    std::string out;
+    for (int k = 0; k < 4; ++k) out += (k ? "|" : "") + Octet(panel, k)->Text();
+    return out;
+}
+
+class Panels : public ::testing::Test {
+protected:
+    Panels() : Form(new TForm(nullptr)), Set(Form, true) {
+        Form->SetName("PanelForm");
+        ScriptedDialogs().Reset();
+    }
+    ~Panels() override { delete Form; }
+    TForm* Form;
+    KsEditConstraintExt Set;
+};
+
+}  // namespace
+
+TEST_F(Panels, KeyMasks) {
+    auto* edit = Make<TMaskEdit>(Form, "EdKey");
+    struct Case {
+        bool hex;
+        char separator;
+        int groups;
+        const char* mask;
+    } cases[] = {
+        {true, ' ', 5, ">aa aa aa aa aa;1;0"}, {true, ':', 6, ">aa:aa:aa:aa:aa:aa;1;0"},
+        {false, ' ', 5, "c c c c c;1;0"},      {true, ' ', 1, ">aa;1;0"},
+        {true, ' ', 0, " "},                   {false, ' ', -2, " "},
+    };
+    for (const Case& c : cases) {
+        edit->SetText("ab");
+        Set.SetHexMode(c.hex);
+        Set.SetKeyMask(edit, c.separator, c.groups);
+        EXPECT_EQ(edit->EditMask(), c.mask) << c.mask;
+        EXPECT_EQ(edit->Text(), "") << c.mask;
+    }
+}
+
+TEST_F(Panels, HexKeyEditTakesHexDigitsOnly) {
+    auto* edit = Make<TMaskEdit>(Form, "EdKey");
+    EXPECT_TRUE(Set.HexMode());
+    Set.SetKeyMask(edit, ' ', 5);
+    EXPECT_EQ(KeyEditText(edit), "00 00 00 00 00");  // the empty key shows its template
+    edit->UserType("a1b2c3d4e5");
+    EXPECT_EQ(KeyEditText(edit), "A1 B2 C3 D4 E5");
+
+    Set.SetKeyMask(edit, ':', 6);
+    edit->UserType("0g-\b1 Zf");  // Backspace is dropped like every other non-hex character
+    EXPECT_EQ(KeyEditText(edit), "01:F0:00:00:00:00");
+    edit->SetText("00:11:22:33:44:55");
+    EXPECT_EQ(KeyEditText(edit), "00:11:22:33:44:55");
+
+    // A key edit with no groups takes no input.
+    Set.SetKeyMask(edit, ' ', 0);
+    edit->UserType("ab");
+    EXPECT_EQ(edit->Text(), "");
+}
+
+TEST_F(Panels, HexModeBelongsToTheSet) {
+    auto* hex = Make<TMaskEdit>(Form, "EdHex");
+    auto* ascii = Make<TMaskEdit>(Form, "EdAscii");
+    Set.SetKeyMask(hex, ' ', 5);
+    Set.SetHexMode(false);
+    Set.SetKeyMask(ascii, ' ', 5);
+    ascii->UserType("ab#d!");
+    EXPECT_EQ(KeyEditText(ascii), "a b # d !");
+    EXPECT_EQ(AsciiKeyToHex(KeyEditText(ascii)), "61 62 23 64 21 ");
+    hex->UserType("xy");  // the filter reads the mode set last
+    EXPECT_EQ(KeyEditText(hex), "XY 00 00 00 00");
+}
+
+TEST_F(Panels, AddressPanelLayout) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    TList edits;
+    Set.MakeIPPanel(panel, &edits, false);
+    EXPECT_FALSE(Set.ValidatePanels());
+    ASSERT_EQ(edits.Count(), 4);
+    EXPECT_EQ(panel->Width(), 130);
+    EXPECT_EQ(panel->Height(), 22);
+    EXPECT_EQ(panel->Color(), clWindow);
+    EXPECT_EQ(panel->Font()->Color(), clWindow);
+    EXPECT_EQ(panel->BorderStyle(), bsSingle);
+    const int lefts[4] = {7, 38, 68, 100};
+    for (int k = 0; k < 4; ++k) {
+        auto* edit = static_cast<TEdit*>(edits.Items(k));
+        EXPECT_EQ(edit->Tag(), k);
+        EXPECT_EQ(edit->Parent(), panel);
+        EXPECT_EQ(edit->BoundsRect(), (TRect{lefts[k], 0, lefts[k] + 21, 18}));
+        EXPECT_EQ(edit->BorderStyle(), bsNone);
+        EXPECT_EQ(edit->Font()->Color(), clWindowText);
+        EXPECT_EQ(edit->MaxLength(), 3);
+    }
+    int dots = 0;
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        if (auto* label = dynamic_cast<TLabel*>(panel->Controls(i))) {
+            EXPECT_EQ(label->Caption(), ".");
+            const int expected[3] = {28, 59, 90};
+            EXPECT_EQ(label->BoundsRect(), (TRect{expected[dots], 3, expected[dots] + 3, 16}));
+            ++dots;
+        }
+    }
+    EXPECT_EQ(dots, 3);
+    // The mask panel leaves the set's validation flag alone.
+    auto* mask = Make<TPanel>(Form, "PanelMask");
+    Set.MakeMaskPanel(mask, nullptr);
+    EXPECT_FALSE(Set.ValidatePanels());
+    Set.MakeIPPanel(Make<TPanel>(Form, "PanelIP2"), nullptr, true);
+    EXPECT_TRUE(Set.ValidatePanels());
+}
+
+TEST_F(Panels, SetPanelTextCutsAtEachDot) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    Set.MakeMaskPanel(panel, nullptr);
+    struct Case {
+        const char* text;
+        const char* octets;
+    } cases[] = {
+        {"192.168.0.50", "192|168|0|50"}, {"10.1.5", "10|1||5"}, {"10.5", "10|||5"},
+        {"", "|||"},                      {"7", "|||7"},        {"1.2.3.4.5", "1|2|3|5"},
+    };
+    for (const Case& c : cases) {
+        KsEditConstraintExt::SetPanelText(panel, c.text);
+        EXPECT_EQ(panel->Caption(), c.text);
+        EXPECT_EQ(Octets(panel), c.octets) << c.text;
+    }
+}
+
+TEST_F(Panels, LeavingAnOctetFillsItAndRebuildsTheCaption) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    Set.MakeIPPanel(panel, nullptr, true);
+    Form->Show();
+    KsEditConstraintExt::SetPanelText(panel, "10.1.5");
+    Octet(panel, 2)->SetFocus();
+    Octet(panel, 3)->SetFocus();
+    EXPECT_EQ(Octet(panel, 2)->Text(), "0");
+    EXPECT_EQ(panel->Caption(), "10.1.0.5");
+    EXPECT_TRUE(ScriptedDialogs().Messages().empty());
+}
+
+TEST_F(Panels, ValidatedOctetOutOfRangeIsReportedAndRestored) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    Set.MakeIPPanel(panel, nullptr, true);
+    Form->Show();
+    KsEditConstraintExt::SetPanelText(panel, "10.1.1.1");
+    TEdit* first = Octet(panel, 0);
+    first->SetFocus();
+    Octet(panel, 1)->SetFocus();  // 10 is accepted and becomes the last valid value
+    first->SetFocus();
+    first->SetText("");
+    first->UserType("224");
+    Octet(panel, 1)->SetFocus();
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "warning");
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Text, " Please enter a number between 1 and 223!");
+    EXPECT_EQ(first->Text(), "10");
+    EXPECT_EQ(Form->ActiveControl(), first);
+    EXPECT_EQ(panel->Caption(), "224.1.1.1");  // rebuilt before the check, again on the next exit
+    Octet(panel, 1)->SetFocus();
+    EXPECT_EQ(panel->Caption(), "10.1.1.1");
+}
+
+TEST_F(Panels, UnvalidatedPanelTakesAnyOctet) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    Set.MakeIPPanel(panel, nullptr, false);
+    Form->Show();
+    Octet(panel, 0)->SetFocus();
+    Octet(panel, 0)->UserType("0");
+    Octet(panel, 1)->SetFocus();
+    EXPECT_EQ(panel->Caption(), "0.0.0.0");
+    EXPECT_TRUE(ScriptedDialogs().Messages().empty());
+}
+
+TEST_F(Panels, OctetsFilterTypingAndMoveOn) {
+    auto* panel = Make<TPanel>(Form, "PanelMask");
+    Set.MakeMaskPanel(panel, nullptr);
+    Form->Show();
+    TEdit* first = Octet(panel, 0);
+    first->SetFocus();
+    const int beeps = Application->BeepCount();
+    first->UserType("2x5.");
+    EXPECT_EQ(first->Text(), "25");
+    EXPECT_EQ(Application->BeepCount(), beeps + 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->ActiveControl(), Octet(panel, 1));
+    Octet(panel, 1)->UserType("255");  // a third digit moves on too
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->ActiveControl(), Octet(panel, 2));
+}
+
+TEST(PanelKeyLine, LeavingThePanelWritesTheKeyLine) {
+    TConfig_Form form(nullptr);
+    auto* panel = Make<TPanel>(&form, "PanelIP");
+    auto* other = Make<TEdit>(&form, "EdOther");
+    form.RegisterIPPanel("ip=", panel, true);
+    form.Show();
+    form.KeyTable->SetString(0, "ip=192.168.0.50");
+    form.PutValueToControl(panel);
+    Octet(panel, 3)->SetFocus();
+    Octet(panel, 3)->SetText("");
+    Octet(panel, 3)->UserType("60");
+    other->SetFocus();
+    EXPECT_EQ(form.KeyTable->Strings(0), "ip=192.168.0.60");
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ConfigText.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "StaticPool.h"
+#include "StdCtrls.h"
+
+namespace {
+
+class StaticPool : public ::testing::Test {
+protected:
+    StaticPool() { UseAsciiCodes = false; }
+    ~StaticPool() override { UseAsciiCodes = false; }
+};
+
+}  // namespace
+
+TEST_F(StaticPool, EntriesComeBackUnchanged) {
+    TStaticPoolForm dialog(nullptr, "");
+    for (const std::string entry : {
+             "192.168.0.20 255.255.255.0 192.168.0.1 0.0.0.0 0.0.0.0 \"my lab\" 00:11:22:33:44:55 enable",
+             "10.0.0.9 255.0.0.0 10.0.0.1 10.0.0.2 10.0.0.3 \"\" 0A:0B:0C:0D:0E:F0 disable",
+             "172.16.1.1 255.255.0.0 172.16.0.1 8.8.8.8 0.0.0.0 \" a b \" FF:FF:FF:FF:FF:FE enable",
+         }) {
+        dialog.SetEntry(entry);
+        EXPECT_EQ(dialog.GetEntry(), entry);
+    }
+    EXPECT_EQ(dialog.DomainName->Text(), " a b ");
+    EXPECT_EQ(dialog.IP->Caption(), "172.16.1.1");
+    EXPECT_EQ(dialog.CBoxStatus->Text(), "ON");
+}
+
+TEST_F(StaticPool, DomainNameTravelsAsCharacterCodes) {
+    UseAsciiCodes = true;
+    TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"097 098 \" 00:00:00:00:00:01 enable");
+    EXPECT_EQ(dialog.DomainName->Text(), "ab");
+    EXPECT_EQ(dialog.GetEntry(), "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"097 098 \" 00:00:00:00:00:01 enable");
+}
+
+TEST_F(StaticPool, AllZeroMacIsNoEntry) {
+    TStaticPoolForm dialog(nullptr, "");
+    EXPECT_EQ(dialog.GetEntry(), "");
+    EXPECT_EQ(dialog.CBoxStatus->Text(), "OFF");
+    EXPECT_EQ(dialog.IP->Caption(), "0.0.0.0");
+    dialog.SetEntry("1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"x\" 00:00:00:00:00:00 enable");
+    EXPECT_EQ(dialog.GetEntry(), "");
+}
+
+TEST_F(StaticPool, UnknownStateKeepsTheSelectionAndShortEntriesLeaveFieldsEmpty) {
+    TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"x\" 00:00:00:00:00:01 enable");
+    dialog.SetEntry("1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"x\" 00:00:00:00:00:01 maybe");
+    EXPECT_EQ(dialog.CBoxStatus->Text(), "ON");
+    struct Case {
+        const char* entry;
+        const char* mask;
+        const char* wins;
+        const char* domain;
+        const char* mac;
+    } cases[] = {
+        {"10.0.0.1 255.0.0.0", "255.0.0.0", "", "", ""},
+        {"", "", "", "", ""},
+        {"1 2 3 4 5 \"unterminated", "2", "5", "unterminated", ""},
+        {"1 2 3 4 5 \"d\"", "2", "5", "d", ""},
+        {"1 2 3 4 5 \"d\" AA", "2", "5", "d", "AA"},
+    };
+    for (const Case& c : cases) {
+        dialog.SetEntry(c.entry);
+        EXPECT_EQ(dialog.SubMask->Caption(), c.mask) << c.entry;
+        EXPECT_EQ(dialog.Wins->Caption(), c.wins) << c.entry;
+        EXPECT_EQ(dialog.DomainName->Text(), c.domain) << c.entry;
+        EXPECT_EQ(KeyEditText(dialog.EdMac).substr(0, 2), std::string(c.mac).empty() ? "00" : c.mac) << c.entry;
+        EXPECT_EQ(dialog.CBoxStatus->Text(), "ON");
+    }
+}
+
+TEST_F(StaticPool, DialogControlsAndRepeatedEntries) {
+    auto* dialog = new TStaticPoolForm(nullptr, "");
+    StaticPoolForm = dialog;
+    EXPECT_EQ(dialog->Caption(), "Static Pool Setting");
+    EXPECT_EQ(dialog->DomainName->MaxLength(), 63);
+    EXPECT_EQ(dialog->EdMac->EditMask(), ">aa:aa:aa:aa:aa:aa;1;0");
+    EXPECT_EQ(dialog->CBoxStatus->Style(), csDropDownList);
+    EXPECT_EQ(dialog->BtnOK->ModalResult(), 1);
+    EXPECT_EQ(dialog->BtnCancel->ModalResult(), 2);
+    ASSERT_NE(StaticPoolConstraints, nullptr);
+    const int controls = dialog->IP->ControlCount();
+    EXPECT_EQ(controls, 7);  // four octets and three dots
+    for (int i = 0; i < 20; ++i) dialog->SetEntry("10.0.0.1 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable");
+    EXPECT_EQ(dialog->IP->ControlCount(), controls);
+
+    ScriptedDialogs().QueueModal([dialog](TForm&) { dialog->BtnOK->UserClick(); });
+    EXPECT_EQ(dialog->ShowModal(), 1);
+    delete dialog;
+    EXPECT_EQ(StaticPoolForm, nullptr);
+    EXPECT_EQ(StaticPoolConstraints, nullptr);
+}
