@@ -10,12 +10,16 @@
 namespace apsim {
 
 const char* const Usage =
-    "usage: apsim [--address A] [--port P] [--spread MS] [--device SPEC]... [--devices FILE] [--generate N]\n"
+    "usage: apsim [--address A] [--port P] [--spread MS] [--tftp-port P] [--reboot MS] [--device SPEC]...\n"
+    "             [--devices FILE] [--generate N]\n"
     "  --address A     local address to listen on (default 127.0.0.1; 0.0.0.0 for broadcasts)\n"
     "  --port P        UDP port (default 64512; 0 picks a free one)\n"
     "  --spread MS     spread the replies to a discover evenly over MS milliseconds\n"
+    "  --tftp-port P   port of the PC's TFTP server that the devices fetch from and upload to (default 69)\n"
+    "  --reboot MS     how long a device stays silent after a reboot (default 3000)\n"
     "  --device SPEC   one device: key=value pairs separated by commas (mac, model, ip, mask, fw,\n"
-    "                  name, password, product, config, mode, late)\n"
+    "                  name, password, product, config, survey, clients, rogue, aplist, syslog,\n"
+    "                  channels, mode, late)\n"
     "  --devices FILE  one device SPEC per line (# starts a comment)\n"
     "  --generate N    N more devices with generated MAC addresses, addresses and names\n";
 
@@ -39,6 +43,18 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A text, or with "@" the contents of a file.
+std::string TextOrFile(const std::string& value) {
+    return !value.empty() && value[0] == '@' ? ReadFile(value.substr(1)) : value;
+}
+
+std::string HexText(const std::string& value) {
+    if (value.size() % 2 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        throw std::invalid_argument("bad channel bitmap: " + value);
+    }
+    return value;
 }
 
 Behaviour ModeOf(const std::string& text) {
@@ -72,7 +88,13 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
         else if (key == "name") s.Name = value;
         else if (key == "password") s.Password = value;
         else if (key == "product") s.ProductCode = static_cast<uint16_t>(Number(value, "product code", 0xFFFF));
-        else if (key == "config") s.Config = !value.empty() && value[0] == '@' ? ReadFile(value.substr(1)) : value;
+        else if (key == "config") s.Config = TextOrFile(value);
+        else if (key == "survey") s.SiteSurvey = TextOrFile(value);
+        else if (key == "clients") s.ClientInfo = TextOrFile(value);
+        else if (key == "rogue") s.RogueList = TextOrFile(value);
+        else if (key == "aplist") s.ApList = TextOrFile(value);
+        else if (key == "syslog") s.SystemLog = TextOrFile(value);
+        else if (key == "channels") s.Channels = HexText(value);
         else if (key == "mode") s.Mode = ModeOf(value);
         else if (key == "late") {
             s.LateMs = static_cast<unsigned>(Number(value, "delay", 600000));
@@ -120,6 +142,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.Simulator.Port = static_cast<uint16_t>(Number(next(), "port", 65535));
         } else if (arg == "--spread") {
             line.Simulator.SpreadMs = static_cast<unsigned>(Number(next(), "spread", 600000));
+        } else if (arg == "--tftp-port") {
+            line.Simulator.TftpPort = static_cast<uint16_t>(Number(next(), "TFTP port", 65535));
+        } else if (arg == "--reboot") {
+            line.Simulator.RebootMs = static_cast<unsigned>(Number(next(), "reboot time", 600000));
         } else if (arg == "--device") {
             line.Devices.push_back(ParseDeviceSpec(next()));
         } else if (arg == "--devices") {
