@@ -33,20 +33,33 @@ struct Sample {
     const char* text;
 };
 const Sample Samples[20] = {
-    {QUMP_UINT8, "11"},          {QUMP_UINT16, "2412"},         {QUMP_UINT32, "4000000000"},
-    {QUMP_INT32, "-70"},         {QUMP_BOOL8, "true"},          {QUMP_BOOL16, "false"},
-    {QUMP_IPADDRESS, "10.1.2.3"}, {QUMP_IPADDRESS, "255.255.0.0"}, {QUMP_MACADDRESS, "001122334455"},
-    {QUMP_DISPLAYSTR, "Lobby access point"}, {QUMP_DISPLAYSTR, "2.50"}, {QUMP_OCTETSTR, "0FFE"},
-    {QUMP_TIMETICKS, "1 day 2:03:04.05"}, {QUMP_INT16, "-2"},    {QUMP_INT8, "-5"},
-    {QUMP_DISPLAYSTR, "WPA2-PSK"}, {QUMP_UINT8, "3"},            {QUMP_BITSTR, "FFFF0000"},
-    {QUMP_UINT16, "64512"},      {QUMP_DOUBLE, "2.5"},
+    {QUMP_UINT8, "11"},
+    {QUMP_UINT16, "2412"},
+    {QUMP_UINT32, "4000000000"},
+    {QUMP_INT32, "-70"},
+    {QUMP_BOOL8, "true"},
+    {QUMP_BOOL16, "false"},
+    {QUMP_IPADDRESS, "10.1.2.3"},
+    {QUMP_IPADDRESS, "255.255.0.0"},
+    {QUMP_MACADDRESS, "001122334455"},
+    {QUMP_DISPLAYSTR, "Lobby access point"},
+    {QUMP_DISPLAYSTR, "2.50"},
+    {QUMP_OCTETSTR, "0FFE"},
+    {QUMP_TIMETICKS, "1 day 2:03:04.05"},
+    {QUMP_INT16, "-2"},
+    {QUMP_INT8, "-5"},
+    {QUMP_DISPLAYSTR, "WPA2-PSK"},
+    {QUMP_UINT8, "3"},
+    {QUMP_BITSTR, "FFFF0000"},
+    {QUMP_UINT16, "64512"},
+    {QUMP_DOUBLE, "2.5"},
 };
 
 std::vector<_QUMPVar> GetTable() {
     std::vector<_QUMPVar> table;
     for (int i = 0; i < 20; ++i) {
-        table.push_back({static_cast<uint32_t>(100 + i), "Var", Samples[i].type, QUMP_READWRITE, nullptr, nullptr,
-                         nullptr});
+        table.push_back(
+            {static_cast<uint32_t>(100 + i), "Var", Samples[i].type, QUMP_READWRITE, nullptr, nullptr, nullptr});
     }
     table.push_back({0, nullptr, 0, 0, nullptr, nullptr, nullptr});
     return table;
@@ -58,7 +71,9 @@ const uint8_t AllDevices[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 std::vector<uint8_t> DiscoverReplyBody() {
     std::vector<uint8_t> body;
     const char* texts[7] = {"29520", "VNX-7350AP", "001122334455", "10.0.0.1", "255.255.255.0", "2.50", "Lobby"};
-    for (int i = 0; i < 7; ++i) EncodeQUMPVariable(static_cast<uint8_t>(DiscoveryRows[i].Id), static_cast<uint8_t>(DiscoveryRows[i].Type), texts[i], body);
+    for (int i = 0; i < 7; ++i)
+        EncodeQUMPVariable(static_cast<uint8_t>(DiscoveryRows[i].Id), static_cast<uint8_t>(DiscoveryRows[i].Type),
+                           texts[i], body);
     return body;
 }
 
@@ -114,7 +129,8 @@ void BM_ParseGet20Reply(benchmark::State& state) {
     const std::vector<_QUMPVar> table = GetTable();
     KsQUMPVarList vars(table.data());
     std::vector<uint8_t> body;
-    for (int i = 0; i < 20; ++i) EncodeQUMPVariable(static_cast<uint8_t>(100 + i), Samples[i].type, Samples[i].text, body);
+    for (int i = 0; i < 20; ++i)
+        EncodeQUMPVariable(static_cast<uint8_t>(100 + i), Samples[i].type, Samples[i].text, body);
     std::vector<uint8_t> reply;
     BuildQUMPDatagram(QUMP_GET, 1, Mac, "", body, reply);
     for (auto _ : state) {
@@ -131,8 +147,9 @@ void BM_ClientDiscoverReply(benchmark::State& state) {
     KsQUMPClient client(nullptr);
     KsQUMPVarList vars(DiscoveryTable);
     size_t calls = 0;
-    AddQUMPReqData(client.Pending, 1, AllDevices, "", QUMP_DISCOVER, vars,
-                   [&calls](KsQUMPError*, KsQUMPVarList*) { ++calls; }, 100000);
+    AddQUMPReqData(
+        client.Pending, 1, AllDevices, "", QUMP_DISCOVER, vars, [&calls](KsQUMPError*, KsQUMPVarList*) { ++calls; },
+        100000);
     std::vector<uint8_t> reply;
     BuildQUMPDatagram(QUMP_DISCOVER, 1, Mac, "", DiscoverReplyBody(), reply);
     for (auto _ : state) client.ProcessDatagram(reply.data(), reply.size(), 9);
@@ -156,14 +173,15 @@ void BM_Discover1000Devices(benchmark::State& state) {
         KsQUMPVarList vars(DiscoveryTable);
         std::set<std::string> macs;
         uint64_t first = 0, last = 0;
-        client->SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER,
-                            [&](KsQUMPError* result, KsQUMPVarList* values) {
-                                if (result->Code != 0) return;
-                                last = GetTickCount64();
-                                if (macs.empty()) first = last;
-                                macs.insert(values->Var(0)->SubList->Item(2)->Value);
-                            },
-                            100000);
+        client->SendRequest(
+            "FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER,
+            [&](KsQUMPError* result, KsQUMPVarList* values) {
+                if (result->Code != 0) return;
+                last = GetTickCount64();
+                if (macs.empty()) first = last;
+                macs.insert(values->Var(0)->SubList->Item(2)->Value);
+            },
+            100000);
         const uint64_t end = GetTickCount64() + 3000;
         while (macs.size() < Devices && GetTickCount64() < end) Application->WaitMessage(50);
         client->Pending.clear();

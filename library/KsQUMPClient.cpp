@@ -18,8 +18,8 @@ constexpr int QUMP_SOCKET_ERROR = -1009;
 constexpr int QUMP_BAD_MAC = -1010;
 constexpr int QUMP_TIMEOUT = -1014;
 
-constexpr unsigned TimerInterval = 20;        // ms
-constexpr uint64_t DestroyWait = 6000;        // ms per list
+constexpr unsigned TimerInterval = 20;       // ms
+constexpr uint64_t DestroyWait = 6000;       // ms per list
 constexpr int ReceiveBufferBytes = 8 << 20;  // room for the replies of a large LAN to one discover
 
 std::string& AddressSetting() {
@@ -88,9 +88,9 @@ _QUMPReqData* AddQUMPReqData(TQUMPReqList& list, uint8_t seq, const uint8_t mac[
     return list.back().get();
 }
 
-_QUMPReqDataEx* AddQUMPReqDataEx(TQUMPReqListEx& list, uint16_t seq, const uint8_t mac[6],
-                                 const std::string& password, uint8_t command, const KsQUMPVarListEx& vars,
-                                 TQUMPResponseExEvent handler, int timeout) {
+_QUMPReqDataEx* AddQUMPReqDataEx(TQUMPReqListEx& list, uint16_t seq, const uint8_t mac[6], const std::string& password,
+                                 uint8_t command, const KsQUMPVarListEx& vars, TQUMPResponseExEvent handler,
+                                 int timeout) {
     auto record = std::make_unique<_QUMPReqDataEx>();
     record->Seq = seq;
     std::memcpy(record->Mac.data(), mac, 6);
@@ -237,8 +237,7 @@ void KsQUMPClient::ProcessDatagram(const uint8_t* data, size_t size, uint16_t so
 }
 
 template <class List, class Record>
-void KsQUMPClient::Answer(List& list, Record* record, const QUMPReplyHeader& header, const uint8_t* data,
-                          size_t size) {
+void KsQUMPClient::Answer(List& list, Record* record, const QUMPReplyHeader& header, const uint8_t* data, size_t size) {
     if (record->Command != QUMP_DISCOVER) {
         if (std::memcmp(header.Mac, record->Mac.data(), 6) != 0) return;
         record->Answered = true;
@@ -248,8 +247,11 @@ void KsQUMPClient::Answer(List& list, Record* record, const QUMPReplyHeader& hea
         const int r = ParseInto(record->Vars, record->Command, data + QUMPHeaderSize, size - QUMPHeaderSize);
         if (r < 0) code = r;
     }
-    if constexpr (std::is_same_v<Record, _QUMPReqData>) CompleteQUMPRequest(list, code, record);
-    else CompleteQUMPRequestEx(list, code, record);
+    if constexpr (std::is_same_v<Record, _QUMPReqData>) {
+        CompleteQUMPRequest(list, code, record);
+    } else {
+        CompleteQUMPRequestEx(list, code, record);
+    }
 }
 
 namespace {

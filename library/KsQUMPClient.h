@@ -76,9 +76,9 @@ using TQUMPReqListEx = std::list<std::unique_ptr<_QUMPReqDataEx>>;
 // Appends a record (deadline: now + timeout x 10 ms); returns it.
 _QUMPReqData* AddQUMPReqData(TQUMPReqList& list, uint8_t seq, const uint8_t mac[6], const std::string& password,
                              uint8_t command, const KsQUMPVarList& vars, TQUMPResponseEvent handler, int timeout);
-_QUMPReqDataEx* AddQUMPReqDataEx(TQUMPReqListEx& list, uint16_t seq, const uint8_t mac[6],
-                                 const std::string& password, uint8_t command, const KsQUMPVarListEx& vars,
-                                 TQUMPResponseExEvent handler, int timeout);
+_QUMPReqDataEx* AddQUMPReqDataEx(TQUMPReqListEx& list, uint16_t seq, const uint8_t mac[6], const std::string& password,
+                                 uint8_t command, const KsQUMPVarListEx& vars, TQUMPResponseExEvent handler,
+                                 int timeout);
 // The first record with that sequence number, or nullptr.
 _QUMPReqData* FindQUMPReqData(const TQUMPReqList& list, uint8_t seq);
 _QUMPReqDataEx* FindQUMPReqDataEx(const TQUMPReqListEx& list, uint16_t seq);
@@ -109,8 +109,8 @@ public:
     // Sequence is unchanged. timeout: ticks of 10 ms.
     uint8_t SendRequest(const std::string& mac, const std::string& password, KsQUMPVarList* vars, uint8_t command,
                         TQUMPResponseEvent handler, int timeout);
-    uint8_t SendRequestEx(const std::string& mac, const std::string& password, KsQUMPVarListEx* vars,
-                          uint8_t command, TQUMPResponseExEvent handler, int timeout);
+    uint8_t SendRequestEx(const std::string& mac, const std::string& password, KsQUMPVarListEx* vars, uint8_t command,
+                          TQUMPResponseExEvent handler, int timeout);
 
     // Reads and processes one datagram (the socket's readiness callback).
     void OnReceive();

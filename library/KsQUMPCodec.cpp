@@ -230,8 +230,8 @@ int DecodeItem(KsQUMPResponseVar& var, const uint8_t* p, size_t available) {
 // Extended items of group 0 are plain items whose identifier is the low byte of Id16.
 template <class Item>
 int DecodeItemEx(Item& var, const uint8_t* p, size_t available) {
-    const int r = DecodeQUMPVariable(static_cast<uint8_t>(var.Id16), var.Type, var.Value, p, available, var.Group,
-                                     var.Id16);
+    const int r =
+        DecodeQUMPVariable(static_cast<uint8_t>(var.Id16), var.Type, var.Value, p, available, var.Group, var.Id16);
     if (r >= 0) ApplyOptions(var.Options, var.Value);
     return r;
 }
@@ -318,8 +318,8 @@ int EncodeQUMPVariable(uint8_t id, uint8_t type, const std::string& value, std::
     return static_cast<int>(length);
 }
 
-int DecodeQUMPVariable(uint8_t id, uint8_t type, std::string& value, const uint8_t* in, size_t available,
-                       uint8_t group, uint16_t id16) {
+int DecodeQUMPVariable(uint8_t id, uint8_t type, std::string& value, const uint8_t* in, size_t available, uint8_t group,
+                       uint16_t id16) {
     const size_t headerSize = group ? 6 : 3;
     if (available < headerSize) return QUMP_BAD_PACKET;
     size_t length;

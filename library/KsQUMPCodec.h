@@ -30,8 +30,8 @@ size_t QUMPValueSize(uint8_t type);
 // length, or -1007 for a type that cannot be sent, or -1013 for a value too long for an item.
 // A number, date or float text that does not convert throws EConvertError; a macaddress text
 // that gives fewer than 6 bytes gives -1010.
-int EncodeQUMPVariable(uint8_t id, uint8_t type, const std::string& value, std::vector<uint8_t>& out,
-                       uint8_t group = 0, uint16_t id16 = 0);
+int EncodeQUMPVariable(uint8_t id, uint8_t type, const std::string& value, std::vector<uint8_t>& out, uint8_t group = 0,
+                       uint16_t id16 = 0);
 
 // Decodes the item at in, of which available bytes are left in the datagram: checks its
 // identifier (-1005, value unchanged) and its length (-1013, value unchanged: a fixed-size value

@@ -159,8 +159,11 @@ void KsQUMPVarList::Assign(const KsQUMPVarList& other) {
 int KsQUMPVarList::ReadableCount() const {
     int n = 0;
     for (const auto& var : FVars) {
-        if (var->SubList) n += var->SubList->GetCount();
-        else if (var->Access & QUMP_READONLY) ++n;
+        if (var->SubList) {
+            n += var->SubList->GetCount();
+        } else if (var->Access & QUMP_READONLY) {
+            ++n;
+        }
     }
     return n;
 }
@@ -205,12 +208,15 @@ KsOptionList* QUMPAccessNames = nullptr;
 
 void InitQUMPTypeNames() {
     static const _OptionItem typeNames[] = {
-        {QUMP_BOOL8, "bool8"},         {QUMP_INT8, "int8"},       {QUMP_UINT8, "uint8"},
-        {QUMP_BOOL16, "bool16"},       {QUMP_INT16, "int16"},     {QUMP_UINT16, "uint16"},
-        {QUMP_BOOL32, "bool32"},       {QUMP_INT32, "int32"},     {QUMP_UINT32, "uint32"},
-        {QUMP_DOUBLE, "double"},       {QUMP_TIMETICKS, "timeticks"}, {QUMP_DATETIME, "datetime"},
-        {QUMP_IPADDRESS, "ipaddress"}, {QUMP_MACADDRESS, "macaddress"}, {QUMP_BITSTR, "bitstr"},
-        {QUMP_OCTETSTR, "octetstr"},   {QUMP_DISPLAYSTR, "displaystr"}, {0, nullptr},
+        {QUMP_BOOL8, "bool8"},           {QUMP_INT8, "int8"},
+        {QUMP_UINT8, "uint8"},           {QUMP_BOOL16, "bool16"},
+        {QUMP_INT16, "int16"},           {QUMP_UINT16, "uint16"},
+        {QUMP_BOOL32, "bool32"},         {QUMP_INT32, "int32"},
+        {QUMP_UINT32, "uint32"},         {QUMP_DOUBLE, "double"},
+        {QUMP_TIMETICKS, "timeticks"},   {QUMP_DATETIME, "datetime"},
+        {QUMP_IPADDRESS, "ipaddress"},   {QUMP_MACADDRESS, "macaddress"},
+        {QUMP_BITSTR, "bitstr"},         {QUMP_OCTETSTR, "octetstr"},
+        {QUMP_DISPLAYSTR, "displaystr"}, {0, nullptr},
     };
     static const _OptionItem accessNames[] = {
         {QUMP_READONLY, "readonly"}, {QUMP_WRITEONLY, "writeonly"}, {QUMP_READWRITE, "readwrite"}, {0, nullptr}};

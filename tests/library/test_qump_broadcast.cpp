@@ -37,7 +37,8 @@ TEST(QUMPBroadcast, DefaultDestinationInsideOwnNamespace) {
         ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
         const std::string command =
             "unshare --net sh -c 'ip link set lo up && ip route add broadcast 255.255.255.255 dev lo table local && "
-            "VANTREL_QUMP_NETNS=1 exec \"$0\" --gtest_filter=QUMPBroadcast.*' " + std::string(self);
+            "VANTREL_QUMP_NETNS=1 exec \"$0\" --gtest_filter=QUMPBroadcast.*' " +
+            std::string(self);
         EXPECT_EQ(std::system(command.c_str()), 0);
         return;
     }
@@ -58,11 +59,12 @@ TEST(QUMPBroadcast, DefaultDestinationInsideOwnNamespace) {
     KsQUMPClient client(nullptr);
     EXPECT_EQ(client.Destination, (TInetAddress{0xFFFFFFFFu, 64512}));
     KsQUMPVarList vars(DiscoveryTable);
-    client.SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER,
-                       [&](KsQUMPError* result, KsQUMPVarList* values) {
-                           calls.push_back(Completion{*result, *values, GetTickCount64()});
-                       },
-                       30);
+    client.SendRequest(
+        "FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER,
+        [&](KsQUMPError* result, KsQUMPVarList* values) {
+            calls.push_back(Completion{*result, *values, GetTickCount64()});
+        },
+        30);
     ASSERT_TRUE(vantrel::test::PumpUntil([&] { return calls.size() == 3; }, 2000));
     EXPECT_EQ(calls[0].Result.Code, 0);
     EXPECT_EQ(calls[1].Result.Code, 0);

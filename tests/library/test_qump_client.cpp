@@ -101,9 +101,9 @@ TEST_F(QUMPClient, MisbehavingRepliesEndAsTheirCheckSays) {
         uint8_t command;
         int code;
     } cases[] = {
-        {Behaviour::Silent, QUMP_GET, -1014},    {Behaviour::BadLength, QUMP_GET, -1014},
-        {Behaviour::BadPort, QUMP_GET, -1014},   {Behaviour::BadLength, QUMP_DISCOVER, -1014},
-        {Behaviour::Overrun, QUMP_GET, -1013},   {Behaviour::Overrun, QUMP_DISCOVER, -1013},
+        {Behaviour::Silent, QUMP_GET, -1014},  {Behaviour::BadLength, QUMP_GET, -1014},
+        {Behaviour::BadPort, QUMP_GET, -1014}, {Behaviour::BadLength, QUMP_DISCOVER, -1014},
+        {Behaviour::Overrun, QUMP_GET, -1013}, {Behaviour::Overrun, QUMP_DISCOVER, -1013},
         {Behaviour::BadPort, QUMP_SET, -1014},
     };
     for (const Case& c : cases) {
@@ -189,7 +189,9 @@ TEST_F(QUMPClient, TimeOutsEndOnePerTick) {
     AddDevice("001122334455", Behaviour::Silent);
     KsQUMPVarList vars(VersionTable);
     std::vector<uint8_t> seqs;
-    for (int i = 0; i < 10; ++i) seqs.push_back(Client->SendRequest("001122334455", "", &vars, QUMP_GET, Recorder(), 5));
+    for (int i = 0; i < 10; ++i) {
+        seqs.push_back(Client->SendRequest("001122334455", "", &vars, QUMP_GET, Recorder(), 5));
+    }
     ASSERT_TRUE(WaitForCalls(10, 2000));
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(Calls[i].Result.Code, -1014);
@@ -221,9 +223,9 @@ TEST_F(QUMPClient, FailedSendLeavesNoTrace) {
         uint8_t command;
         int code;  // 0: the conversion error
     } cases[] = {
-        {"0011223344", VersionTable, QUMP_GET, -1010},     {"00-11-22-33-44-55", VersionTable, QUMP_GET, -1010},
-        {"001122334455", VersionTable, 4, -1006},          {"001122334455", badType, QUMP_SET, -1007},
-        {"001122334455", badNumber, QUMP_SET, 0},          {"001122334455", tooLarge, QUMP_SET, -1013},
+        {"0011223344", VersionTable, QUMP_GET, -1010}, {"00-11-22-33-44-55", VersionTable, QUMP_GET, -1010},
+        {"001122334455", VersionTable, 4, -1006},      {"001122334455", badType, QUMP_SET, -1007},
+        {"001122334455", badNumber, QUMP_SET, 0},      {"001122334455", tooLarge, QUMP_SET, -1013},
     };
     Client->Sequence = 200;
     for (const Case& c : cases) {
@@ -264,8 +266,9 @@ TEST_F(QUMPClient, ReplyGoesToTheOldestRequestOfItsSequenceExtendedFirst) {
     AddQUMPReqData(Client->Pending, 5, mac, "", QUMP_SET, vars, mark(1), 100);
     AddQUMPReqData(Client->Pending, 5, mac, "", QUMP_SET, vars, mark(2), 100);
     KsQUMPVarListEx varsEx;
-    AddQUMPReqDataEx(Client->PendingEx, 5, mac, "", QUMP_SET, varsEx,
-                     [&order](KsQUMPError*, KsQUMPVarListEx*) { order.push_back(3); }, 100);
+    AddQUMPReqDataEx(
+        Client->PendingEx, 5, mac, "", QUMP_SET, varsEx,
+        [&order](KsQUMPError*, KsQUMPVarListEx*) { order.push_back(3); }, 100);
 
     apsim::Request request;
     request.Command = QUMP_SET;
@@ -290,13 +293,14 @@ TEST_F(QUMPClient, HandlerMaySendAgainAndPumpForItsReply) {
             codes.push_back(result->Code);
             EXPECT_TRUE(Client->Pending.empty());  // removed before the handler runs
             KsQUMPVarList again(VersionTable);
-            Client->SendRequest("001122334455", "", &again, QUMP_GET,
-                                [&](KsQUMPError* inner, KsQUMPVarList* values) {
-                                    codes.push_back(inner->Code);
-                                    EXPECT_EQ(values->Var(0)->Value, "2.50");
-                                    nestedDone = true;
-                                },
-                                100);
+            Client->SendRequest(
+                "001122334455", "", &again, QUMP_GET,
+                [&](KsQUMPError* inner, KsQUMPVarList* values) {
+                    codes.push_back(inner->Code);
+                    EXPECT_EQ(values->Var(0)->Value, "2.50");
+                    nestedDone = true;
+                },
+                100);
             // A blocking wait inside a handler: the next reply arrives nested.
             EXPECT_TRUE(vantrel::test::PumpUntil([&] { return nestedDone; }, 1000));
         },
@@ -315,12 +319,13 @@ TEST_F(QUMPClient, ExtendedRequestsTravelTheSameWay) {
     KsQUMPVarListEx vars(table);
     std::vector<std::string> values;
     int code = 1;
-    Client->SendRequestEx("001122334455", "", &vars, QUMP_GET,
-                          [&](KsQUMPError* result, KsQUMPVarListEx* list) {
-                              code = result->Code;
-                              values = {list->Var(0)->Value, list->Var(1)->Value};
-                          },
-                          100);
+    Client->SendRequestEx(
+        "001122334455", "", &vars, QUMP_GET,
+        [&](KsQUMPError* result, KsQUMPVarListEx* list) {
+            code = result->Code;
+            values = {list->Var(0)->Value, list->Var(1)->Value};
+        },
+        100);
     ASSERT_TRUE(vantrel::test::PumpUntil([&] { return code != 1; }, 1000));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(values, (std::vector<std::string>{"2.50", "AP 4455"}));
@@ -345,6 +350,54 @@ TEST(QUMPAddress, SettingEnvironmentAndDefault) {
     }
     SetQUMPAddress("");
     unsetenv("VANTREL_QUMP_ADDRESS");
+}
+
+}  // namespace
+
+namespace {
+
+// A reply larger than the receive buffer is dropped whole, even when its first 8912 bytes would
+// pass every check; one of exactly 8912 bytes is taken.
+TEST(QUMPClientReceive, DatagramLargerThanTheBufferIsDropped) {
+    TUdpSocket device;
+    ASSERT_TRUE(device.Open(0x7F000001, 0));
+    SetQUMPAddress("127.0.0.1:" + std::to_string(device.LocalPort()));
+    KsQUMPClient client(nullptr);
+    SetQUMPAddress("");
+    std::vector<vantrel::test::Completion> calls;
+    for (size_t size : {9000u, 8912u}) {
+        KsQUMPVarList vars(VersionTable);
+        client.SendRequest(
+            "001122334455", "", &vars, QUMP_GET,
+            [&](KsQUMPError* result, KsQUMPVarList* values) {
+                calls.push_back({*result, *values, GetTickCount64()});
+            },
+            30);
+        std::vector<uint8_t> request(100);
+        TInetAddress from;
+        bool truncated = false;
+        long n = -1;
+        ASSERT_TRUE(vantrel::test::PumpUntil(
+            [&] { return (n = device.ReceiveFrom(request.data(), request.size(), from, truncated)) > 0; }, 1000));
+        // Header and one text item that fill exactly 8912 bytes; the rest runs over.
+        std::vector<uint8_t> reply(size, 'A');
+        std::copy(request.begin(), request.begin() + 36, reply.begin());
+        reply[6] = 8912 >> 8;
+        reply[7] = 8912 & 0xFF;
+        reply[10] = 0x10;
+        reply[36] = 12;
+        reply[37] = (8912 - 36) >> 8;
+        reply[38] = (8912 - 36) & 0xFF;
+        ASSERT_TRUE(device.SendTo(reply.data(), reply.size(), from));
+        ASSERT_TRUE(vantrel::test::PumpUntil([&] { return !calls.empty(); }, 1000));
+        if (size > 8912) {
+            EXPECT_EQ(calls[0].Result.Code, -1014);
+        } else {
+            EXPECT_EQ(calls[0].Result.Code, 0);
+            EXPECT_EQ(calls[0].Values.Var(0)->Value, std::string(8912 - 39, 'A'));
+        }
+        calls.clear();
+    }
 }
 
 }  // namespace

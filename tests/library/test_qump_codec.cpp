@@ -35,7 +35,9 @@ TEST(QUMPCodec, DiscoverDatagramIsTheHeaderAloneSignedWithItsOwnDigest) {
     std::vector<uint8_t> datagram;
     ASSERT_EQ(BuildQUMPDatagram(QUMP_DISCOVER, 0x42, AllDevices, "", {}, datagram), 36);
     ASSERT_EQ(datagram.size(), 36u);
-    EXPECT_EQ(HexOf(Bytes(datagram.begin(), datagram.begin() + 12)), "092B133801420024000010" "00");
+    EXPECT_EQ(HexOf(Bytes(datagram.begin(), datagram.begin() + 12)),
+              "092B133801420024000010"
+              "00");
     EXPECT_EQ(HexOf(Bytes(datagram.begin() + 28, datagram.end())), "FFFFFFFFFFFF0100");
     Bytes zeroed = datagram;
     std::memset(zeroed.data() + 12, 0, 16);
@@ -69,9 +71,9 @@ TEST(QUMPCodec, MacTextFollowsTheHexRule) {
         bool ok;
         const char* bytes;
     } cases[] = {
-        {"001122334455", true, "001122334455"},      {"00 11 22 33 44 55", true, "001122334455"},
-        {"01122334455", true, "001122334455"},       {"0011223344", false, ""},
-        {"00-11-22-33-44-55", false, ""},            {"00112233445566", false, ""},
+        {"001122334455", true, "001122334455"}, {"00 11 22 33 44 55", true, "001122334455"},
+        {"01122334455", true, "001122334455"},  {"0011223344", false, ""},
+        {"00-11-22-33-44-55", false, ""},       {"00112233445566", false, ""},
         {"zz1122334455", true, "001122334455"},
     };
     for (const Case& c : cases) {
@@ -137,8 +139,11 @@ TEST(QUMPCodec, EncodeRefusesWhatCannotBeSent) {
     std::vector<uint8_t> out;
     EXPECT_EQ(EncodeQUMPVariable(1, QUMP_MACADDRESS, "0011223344", out), -1010);
     EXPECT_TRUE(out.empty());
-    for (auto [type, text] : {std::pair{QUMP_UINT8, "abc"}, {QUMP_UINT32, "4294967296"}, {QUMP_INT32, "2147483648"},
-                              {QUMP_DOUBLE, "x"}, {QUMP_DATETIME, "tomorrow"}}) {
+    for (auto [type, text] : {std::pair{QUMP_UINT8, "abc"},
+                              {QUMP_UINT32, "4294967296"},
+                              {QUMP_INT32, "2147483648"},
+                              {QUMP_DOUBLE, "x"},
+                              {QUMP_DATETIME, "tomorrow"}}) {
         EXPECT_THROW(EncodeQUMPVariable(1, type, text, out), EConvertError) << text;
         EXPECT_TRUE(out.empty()) << text;
     }
@@ -244,10 +249,14 @@ TEST(QUMPCodec, BodiesTakeReadableVariablesForGetAndWritableOnesForSet) {
     KsQUMPVarList list(Table);
     std::vector<uint8_t> body;
     EXPECT_EQ(BuildQUMPBody(list, QUMP_GET, body), 6);
-    EXPECT_EQ(HexOf(body), "0C0003" "280003");
+    EXPECT_EQ(HexOf(body),
+              "0C0003"
+              "280003");
     body.clear();
     EXPECT_EQ(BuildQUMPBody(list, QUMP_SET, body), 8);
-    EXPECT_EQ(HexOf(body), "05000403" "28000402");
+    EXPECT_EQ(HexOf(body),
+              "05000403"
+              "28000402");
     body.clear();
     EXPECT_EQ(BuildQUMPBody(list, QUMP_DISCOVER, body), 0);
     EXPECT_EQ(BuildQUMPBody(list, 4, body), -1006);
@@ -311,7 +320,9 @@ TEST(QUMPCodec, ExtendedListsUsePlainItemsForGroupZero) {
     KsQUMPVarListEx list(TableEx);
     std::vector<uint8_t> body;
     EXPECT_EQ(BuildQUMPBodyEx(list, QUMP_GET, body), 9);
-    EXPECT_EQ(HexOf(body), "0C0003" "FF0102030006");
+    EXPECT_EQ(HexOf(body),
+              "0C0003"
+              "FF0102030006");
     body.clear();
     EXPECT_EQ(BuildQUMPBodyEx(list, QUMP_SET, body), 8);
     EXPECT_EQ(HexOf(body), "FF01020300080102");
@@ -344,7 +355,7 @@ TEST(QUMPCodec, ReplyHeaderChecks) {
 }
 
 TEST(QUMPCodec, StatusResults) {
-    const int expected[16] = {0, -1011, -1012, -1006, -1025, -1026, -1027, -1015,
+    const int expected[16] = {0,     -1011, -1012, -1006, -1025, -1026, -1027, -1015,
                               -1015, -1015, -1015, -1015, -1015, -1015, -1015, -1015};
     for (uint8_t status = 0; status < 16; ++status) EXPECT_EQ(QUMPStatusResult(status), expected[status]);
 }

@@ -23,12 +23,14 @@ TEST(QUMPDiscoveryScale, EveryReplyOfAFullLanArrives) {
     {
         KsQUMPClient client(nullptr);
         KsQUMPVarList vars(DiscoveryTable);
-        client.SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER,
-                           [&](KsQUMPError* result, KsQUMPVarList* values) {
-                               calls.push_back(Completion{*result, *values, GetTickCount64()});
-                           },
-                           150);
-        EXPECT_TRUE(vantrel::test::PumpUntil([&] { return !calls.empty() && calls.back().Result.Code == -1014; }, 5000));
+        client.SendRequest(
+            "FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER,
+            [&](KsQUMPError* result, KsQUMPVarList* values) {
+                calls.push_back(Completion{*result, *values, GetTickCount64()});
+            },
+            150);
+        EXPECT_TRUE(
+            vantrel::test::PumpUntil([&] { return !calls.empty() && calls.back().Result.Code == -1014; }, 5000));
     }
     SetQUMPAddress("");
     const std::string summary = lan.Stop();

@@ -29,8 +29,8 @@ TEST(SnmpValues, TimeTicksReadsPartsUpToTheirSeparators) {
     } cases[] = {
         {"3 days", 3 * 8640000},
         {"1:02:03.04", 360000 + 2 * 6000 + 3 * 100 + 4},
-        {"5.25", 525},          // seconds and hundredths only
-        {"1:30", 360000},       // no second ":" and no ".": minutes and seconds count 0
+        {"5.25", 525},                              // seconds and hundredths only
+        {"1:30", 360000},                           // no second ":" and no ".": minutes and seconds count 0
         {"2 days, 1:00:00", 2 * 8640000 + 360000},  // no ".": seconds count 0
         {"", 0},
         {"abc", 0},
@@ -43,8 +43,8 @@ TEST(SnmpValues, OctetStrHexText) {
         const char* text;
         const char* hex;
     } cases[] = {
-        {"", ""},         {"a", "0A"},         {"abc", "0ABC"},          {"ab cd", "ABCD"},
-        {"0g", "00"},     {"FF-FF", "0FF0FF"},  {" 1 2 3 ", "0123"},
+        {"", ""},     {"a", "0A"},         {"abc", "0ABC"},     {"ab cd", "ABCD"},
+        {"0g", "00"}, {"FF-FF", "0FF0FF"}, {" 1 2 3 ", "0123"},
     };
     for (const Case& c : cases) EXPECT_EQ(OctetStr::FromHexText(c.text).ToHexText(), c.hex) << c.text;
     EXPECT_EQ(OctetStr::FromHexText("FF-FF").Length(), 3u);

@@ -6,9 +6,9 @@
 namespace {
 
 const _QUMPResponseVar DiscoveryRows[] = {
-    {235, "Product Code", QUMP_UINT16, nullptr, nullptr}, {1, "Model Name", QUMP_DISPLAYSTR, nullptr, nullptr},
-    {2, "Mac Address", QUMP_MACADDRESS, nullptr, nullptr}, {3, "IP Address", QUMP_IPADDRESS, nullptr, nullptr},
-    {4, "Netmask", QUMP_IPADDRESS, nullptr, nullptr},      {12, "F/W version", QUMP_DISPLAYSTR, nullptr, nullptr},
+    {235, "Product Code", QUMP_UINT16, nullptr, nullptr},    {1, "Model Name", QUMP_DISPLAYSTR, nullptr, nullptr},
+    {2, "Mac Address", QUMP_MACADDRESS, nullptr, nullptr},   {3, "IP Address", QUMP_IPADDRESS, nullptr, nullptr},
+    {4, "Netmask", QUMP_IPADDRESS, nullptr, nullptr},        {12, "F/W version", QUMP_DISPLAYSTR, nullptr, nullptr},
     {251, "Device Name", QUMP_DISPLAYSTR, nullptr, nullptr}, {0, nullptr, 0, nullptr, nullptr},
 };
 KsQUMPResponseVarList DiscoveryVarList(DiscoveryRows);

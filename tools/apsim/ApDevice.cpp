@@ -23,7 +23,8 @@ Device::Device(DeviceSettings settings) : FSettings(std::move(settings)) {
 
 void Device::DefineStandardVariables() {
     DeviceSettings& s = FSettings;
-    Define({0, VarProductCode}, {UInt16, [&s] { return std::vector<Item>{One(VarProductCode, UInt16Bytes(s.ProductCode))}; }, {}});
+    Define({0, VarProductCode},
+           {UInt16, [&s] { return std::vector<Item>{One(VarProductCode, UInt16Bytes(s.ProductCode))}; }, {}});
     Define({0, VarModel}, {DisplayString, [&s] { return std::vector<Item>{One(VarModel, TextBytes(s.Model))}; }, {}});
     Define({0, VarMac}, {MacAddress, [this] { return std::vector<Item>{One(VarMac, FMac)}; }, {}});
     auto address = [](uint16_t id, std::string& field) {
@@ -40,7 +41,8 @@ void Device::DefineStandardVariables() {
     };
     Define({0, VarIp}, address(VarIp, s.Ip));
     Define({0, VarNetmask}, address(VarNetmask, s.Netmask));
-    Define({0, VarFirmware}, {DisplayString, [&s] { return std::vector<Item>{One(VarFirmware, TextBytes(s.Firmware))}; }, {}});
+    Define({0, VarFirmware},
+           {DisplayString, [&s] { return std::vector<Item>{One(VarFirmware, TextBytes(s.Firmware))}; }, {}});
     Define({0, VarDeviceName},
            {DisplayString, [&s] { return std::vector<Item>{One(VarDeviceName, TextBytes(s.Name))}; },
             [&s](const Bytes& value) {

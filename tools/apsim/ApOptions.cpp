@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -80,28 +81,36 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
         if (eq == std::string::npos) throw std::invalid_argument("expected key=value: " + part);
         const std::string key = part.substr(0, eq);
         const std::string value = part.substr(eq + 1);
-        if (key == "mac") s.Mac = value;
-        else if (key == "model") s.Model = value;
-        else if (key == "ip") s.Ip = value;
-        else if (key == "mask") s.Netmask = value;
-        else if (key == "fw") s.Firmware = value;
-        else if (key == "name") s.Name = value;
-        else if (key == "password") s.Password = value;
-        else if (key == "product") s.ProductCode = static_cast<uint16_t>(Number(value, "product code", 0xFFFF));
-        else if (key == "config") s.Config = TextOrFile(value);
-        else if (key == "survey") s.SiteSurvey = TextOrFile(value);
-        else if (key == "clients") s.ClientInfo = TextOrFile(value);
-        else if (key == "rogue") s.RogueList = TextOrFile(value);
-        else if (key == "aplist") s.ApList = TextOrFile(value);
-        else if (key == "syslog") s.SystemLog = TextOrFile(value);
-        else if (key == "channels") s.Channels = HexText(value);
-        else if (key == "mode") s.Mode = ModeOf(value);
-        else if (key == "late") {
-            s.LateMs = static_cast<unsigned>(Number(value, "delay", 600000));
-            s.Mode = Behaviour::Late;
-        } else {
-            throw std::invalid_argument("unknown key: " + key);
-        }
+        using Setter = void (*)(DeviceSettings&, const std::string&);
+        static const std::map<std::string, Setter> setters = {
+            {"mac", [](DeviceSettings& d, const std::string& v) { d.Mac = v; }},
+            {"model", [](DeviceSettings& d, const std::string& v) { d.Model = v; }},
+            {"ip", [](DeviceSettings& d, const std::string& v) { d.Ip = v; }},
+            {"mask", [](DeviceSettings& d, const std::string& v) { d.Netmask = v; }},
+            {"fw", [](DeviceSettings& d, const std::string& v) { d.Firmware = v; }},
+            {"name", [](DeviceSettings& d, const std::string& v) { d.Name = v; }},
+            {"password", [](DeviceSettings& d, const std::string& v) { d.Password = v; }},
+            {"product",
+             [](DeviceSettings& d, const std::string& v) {
+                 d.ProductCode = static_cast<uint16_t>(Number(v, "product code", 0xFFFF));
+             }},
+            {"config", [](DeviceSettings& d, const std::string& v) { d.Config = TextOrFile(v); }},
+            {"survey", [](DeviceSettings& d, const std::string& v) { d.SiteSurvey = TextOrFile(v); }},
+            {"clients", [](DeviceSettings& d, const std::string& v) { d.ClientInfo = TextOrFile(v); }},
+            {"rogue", [](DeviceSettings& d, const std::string& v) { d.RogueList = TextOrFile(v); }},
+            {"aplist", [](DeviceSettings& d, const std::string& v) { d.ApList = TextOrFile(v); }},
+            {"syslog", [](DeviceSettings& d, const std::string& v) { d.SystemLog = TextOrFile(v); }},
+            {"channels", [](DeviceSettings& d, const std::string& v) { d.Channels = HexText(v); }},
+            {"mode", [](DeviceSettings& d, const std::string& v) { d.Mode = ModeOf(v); }},
+            {"late",
+             [](DeviceSettings& d, const std::string& v) {
+                 d.LateMs = static_cast<unsigned>(Number(v, "delay", 600000));
+                 d.Mode = Behaviour::Late;
+             }},
+        };
+        const auto setter = setters.find(key);
+        if (setter == setters.end()) throw std::invalid_argument("unknown key: " + key);
+        setter->second(s, value);
     }
     return s;
 }

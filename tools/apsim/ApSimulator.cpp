@@ -110,8 +110,8 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
     }
 }
 
-void Simulator::Reply(const Device& device, const Request& request, uint8_t status, Bytes body,
-                      const TInetAddress& to, unsigned delayMs) {
+void Simulator::Reply(const Device& device, const Request& request, uint8_t status, Bytes body, const TInetAddress& to,
+                      unsigned delayMs) {
     Outgoing out;
     out.Datagram = BuildReply(request, status, device.MacBytes().data(), body);
     out.To = to;

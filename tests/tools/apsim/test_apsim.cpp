@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
 
 #include <cstring>
@@ -72,14 +71,14 @@ TEST(Apsim, DeviceAnswersGetAndSet) {
 }
 
 TEST(Apsim, DiscoverAnswersTheSevenItemsWhateverThePassword) {
-    DeviceSettings s = ParseDeviceSpec("mac=00A0B0C0D0E0,model=M,ip=10.1.2.3,mask=255.0.0.0,fw=2.60,name=N,"
-                                       "password=pw,product=258");
+    DeviceSettings s = ParseDeviceSpec(
+        "mac=00A0B0C0D0E0,model=M,ip=10.1.2.3,mask=255.0.0.0,fw=2.60,name=N,"
+        "password=pw,product=258");
     Device device(s);
     Bytes body;
     EXPECT_EQ(device.Answer(MakeRequest(Discover, "FFFFFFFFFFFF", {}, ""), body), StatusOk);
-    const Bytes expected = {235, 0, 5, 1, 2,  1,  0,  4,    'M',  2,    0,    9,    0x00, 0xA0, 0xB0, 0xC0, 0xD0,
-                            0xE0, 3, 0, 7, 10, 1, 2, 3, 4, 0, 7, 255, 0, 0, 0, 12, 0, 7, '2', '.', '6', '0',
-                            251, 0, 4, 'N'};
+    const Bytes expected = {235, 0, 5, 1, 2, 1, 0,   4, 'M', 2, 0,  9, 0x00, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 3, 0, 7,  10,
+                            1,   2, 3, 4, 0, 7, 255, 0, 0,   0, 12, 0, 7,    '2',  '.',  '6',  '0',  251,  0, 4, 'N'};
     EXPECT_EQ(body, expected);
     uint8_t other[6] = {0, 0xA0, 0xB0, 0xC0, 0xD0, 0xE1};
     EXPECT_FALSE(device.Addressed(other));
@@ -102,10 +101,12 @@ TEST(Apsim, CommandLine) {
     EXPECT_EQ(line.Devices[3].Mac, "020000000004");
     EXPECT_EQ(line.Devices[4].Name, "AP-5");
 
-    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-             {"--port", "65536"}, {"--port"}, {"--address", "localhost"}, {"--device", "colour=red"},
-             {"--device", "mode=angry"}, {"--device", "mac"}, {"--frobnicate"}, {"--devices", "/no/such/file"}}) {
-        EXPECT_THROW(ParseCommandLine(bad), std::invalid_argument) << bad[0];
+    const std::vector<std::vector<std::string>> bad = {
+        {"--port", "65536"},        {"--port"},          {"--address", "localhost"}, {"--device", "colour=red"},
+        {"--device", "mode=angry"}, {"--device", "mac"}, {"--frobnicate"},           {"--devices", "/no/such/file"},
+    };
+    for (const std::vector<std::string>& args : bad) {
+        EXPECT_THROW(ParseCommandLine(args), std::invalid_argument) << args[0];
     }
     EXPECT_THROW(Device(ParseDeviceSpec("mac=0011")), std::invalid_argument);
 }
