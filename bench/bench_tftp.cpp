@@ -77,7 +77,8 @@ std::string ReferenceDaemon() {
     const std::string dest = std::string(VANTREL_BINARY_DIR) + "/reference-tftpd";
     const std::string daemon = dest + "/usr/sbin/in.tftpd";
     if (::access(daemon.c_str(), X_OK) != 0) {
-        const std::string cmd = std::string(VANTREL_SOURCE_DIR) + "/scripts/fetch-reference-tftpd '" + dest + "' >/dev/null";
+        const std::string cmd =
+            std::string(VANTREL_SOURCE_DIR) + "/scripts/fetch-reference-tftpd '" + dest + "' >/dev/null";
         if (std::system(cmd.c_str()) != 0) return "";
     }
     return ::access(daemon.c_str(), X_OK) == 0 ? daemon : "";
@@ -142,8 +143,8 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
                 PumpUntilExit(c);
                 t[0] = Seconds(start);
             } else {
-                const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", std::to_string(refPort), "-c", "get",
-                                       refName, out});
+                const pid_t c =
+                    Spawn({"tftp", "-m", "binary", "127.0.0.1", std::to_string(refPort), "-c", "get", refName, out});
                 int status = 0;
                 ::waitpid(c, &status, 0);
                 t[1] = Seconds(start);

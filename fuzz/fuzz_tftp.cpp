@@ -1,6 +1,8 @@
 // The TFTP server's request and packet handling with arbitrary datagrams. An input is a list of
 // datagrams, each a 2-byte header (flags, length) and its bytes: the first goes to the listening
 // side as a request, the others to the newest session, from its device or from a stranger.
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +27,10 @@ struct World {
 
 World* world = nullptr;
 
+// (Re)creates a fixture file unless it is still there with its size.
 void WriteFile(const std::string& path, size_t size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == size) return;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return;
     for (size_t i = 0; i < size; ++i) std::fputc(static_cast<int>(i * 7), f);

@@ -91,7 +91,7 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
     RootDir = rootDir;
     if (!RootDir.empty() && RootDir.back() != '/' && RootDir.back() != '\\') RootDir += '/';
     if (TFTPPortOverride() > 0) port = TFTPPortOverride();
-    Info.ServerPort = port;
+    Info.ServerPort = port == 0 && FSocket.IsOpen() ? FSocket.LocalPort() : port;
     if (FSocket.IsOpen()) return;
     if (port < 0 || port > 65535 || !FSocket.Open(0, static_cast<uint16_t>(port))) {
         Stop();
@@ -213,8 +213,10 @@ void _TFTPSession::SetStatus(int code) {
     if (FOnStatus) {
         ++FBusy;
         // An exception of the handler is shown and does not disturb the transfer's bookkeeping.
-        if (Application) Application->Guard([this] { FOnStatus(&FMsg, &FCancel); });
-        else FOnStatus(&FMsg, &FCancel);
+        if (Application)
+            Application->Guard([this] { FOnStatus(&FMsg, &FCancel); });
+        else
+            FOnStatus(&FMsg, &FCancel);
         --FBusy;
     }
     if (code == 3) {

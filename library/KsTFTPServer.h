@@ -15,17 +15,17 @@ class TTimer;
 
 // The status record of one transfer, handed to the status handler.
 struct KsTFTPMsg {
-    int Code = -1111;         // 3 done, 2 transferring, 1 connected, 0 disconnected, or -1101..-1114
-    std::string Message;      // GetTFTPMessage(Code)
-    int Mode = 1;             // 1 read request (we send the file), 2 write request (we receive it)
+    int Code = -1111;                    // 3 done, 2 transferring, 1 connected, 0 disconnected, or -1101..-1114
+    std::string Message;                 // GetTFTPMessage(Code)
+    int Mode = 1;                        // 1 read request (we send the file), 2 write request (we receive it)
     std::string TransferMode = "octet";  // as sent; never interpreted
     std::string PeerIP = "0.0.0.0";
     std::string LocalIP = "127.0.0.1";
     int ServerPort = 69;
     std::string Reserved;
-    std::string FileName;           // as requested, relative to the root folder
-    int64_t BytesTransferred = 0;   // data bytes moved so far
-    int LastBlockSize = -1;         // data bytes of the last block read or written
+    std::string FileName;          // as requested, relative to the root folder
+    int64_t BytesTransferred = 0;  // data bytes moved so far
+    int LastBlockSize = -1;        // data bytes of the last block read or written
     int PeerPort = 0;
     int SessionNumber = -1;
     int Reserved2 = 0;

@@ -1,7 +1,7 @@
 // The TFTP server with real clients (tftp-hpa, atftp, curl) on loopback: downloads and uploads
 // arrive byte-identical, and a fleet-sized batch of simultaneous downloads completes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -178,8 +178,10 @@ TEST_F(TftpClients, DownloadsAndUploadsAreByteIdentical) {
                 std::vector<std::string> args;
                 if (client == "tftp") {
                     args = {"tftp", "-m", "binary", "127.0.0.1", port, "-c", upload ? "put" : "get"};
-                    if (upload) args.insert(args.end(), {file, t.name});
-                    else args.insert(args.end(), {t.name, file});
+                    if (upload)
+                        args.insert(args.end(), {file, t.name});
+                    else
+                        args.insert(args.end(), {t.name, file});
                 } else if (client == "atftp") {
                     args = {"atftp", upload ? "-p" : "-g", "-r", t.name, "-l", file, "127.0.0.1", port};
                 } else {
@@ -214,9 +216,7 @@ TEST_F(TftpClients, FiftySimultaneousDownloadsOfAnImage) {
         const std::string out = local.File("copy" + std::to_string(i));
         children.Spawn({"tftp", "-m", "binary", "127.0.0.1", port, "-c", "get", "image.tfp", out}, out + ".log");
     }
-    const uint64_t t0 = GetTickCount64();
     ASSERT_TRUE(children.Wait(240000));
-    std::printf("transfer %llu ms\n", (unsigned long long)(GetTickCount64() - t0));
     for (int i = 0; i < Count; ++i) {
         const std::string name = "copy" + std::to_string(i);
         EXPECT_EQ(children.ExitCode(static_cast<size_t>(i)), 0) << local.Read(name + ".log");
