@@ -25,7 +25,7 @@ std::string Md5(const std::string& data) {
     if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr) != 1 || size != DigestSize) {
         throw Exception("MD5 digest failed");
     }
-    return std::string(reinterpret_cast<const char*>(digest), size);
+    return {reinterpret_cast<const char*>(digest), size};
 }
 
 struct BufferDeleter {
@@ -52,8 +52,7 @@ bool DecipherConfigText(const std::string& envelope, std::string& text, bool& di
     const size_t bodySize = envelope.size() - DigestSize;
     if (bodySize % 8 != 0 || bodySize > 0x7FFFFFF0u) return false;
     static const unsigned char none = 0;
-    const auto* body =
-        bodySize == 0 ? &none : reinterpret_cast<const unsigned char*>(envelope.data() + DigestSize);
+    const auto* body = bodySize == 0 ? &none : reinterpret_cast<const unsigned char*>(envelope.data() + DigestSize);
     Buffer plain(DesDecryptCBC(ConfigFileKey, body, static_cast<int>(bodySize), ConfigFileIV));
     if (!plain) return false;
     const auto* chars = reinterpret_cast<const char*>(plain.get());

@@ -143,20 +143,20 @@ void TConfig_Form::ExitControl(TObject* Sender) {
     if (index < 0) return;
     std::string value;
     switch (KindOf(Sender)) {
-    case BoundKind::Edit:
-        value = static_cast<TEdit*>(Sender)->Text();
-        break;
-    case BoundKind::MaskEdit:
-        value = KeyEditText(static_cast<TMaskEdit*>(Sender));
-        break;
-    case BoundKind::Combo:
-        value = static_cast<TComboBox*>(Sender)->Text();
-        break;
-    case BoundKind::Panel:
-        value = static_cast<TPanel*>(Sender)->Caption();
-        break;
-    case BoundKind::Other:
-        UnknownControlClass();
+        case BoundKind::Edit:
+            value = static_cast<TEdit*>(Sender)->Text();
+            break;
+        case BoundKind::MaskEdit:
+            value = KeyEditText(static_cast<TMaskEdit*>(Sender));
+            break;
+        case BoundKind::Combo:
+            value = static_cast<TComboBox*>(Sender)->Text();
+            break;
+        case BoundKind::Panel:
+            value = static_cast<TPanel*>(Sender)->Caption();
+            break;
+        case BoundKind::Other:
+            UnknownControlClass();
     }
     KeyTable->SetString(index, NameOf(KeyTable->Strings(index)) + "=" + value);
 }
@@ -167,20 +167,20 @@ void TConfig_Form::PutValueToControl(TControl* control) {
     const int first = IndexOfKey(NameOf(KeyTable->Strings(index)));
     const std::string value = ValueOf(KeyTable->Strings(first < 0 ? index : first));
     switch (KindOf(control)) {
-    case BoundKind::Edit:
-    case BoundKind::MaskEdit:
-        static_cast<TCustomEdit*>(control)->SetText(value);
-        break;
-    case BoundKind::Combo: {
-        auto* combo = static_cast<TComboBox*>(control);
-        combo->SetItemIndex(combo->Items()->IndexOf(value));
-        break;
-    }
-    case BoundKind::Panel:
-        KsEditConstraintExt::SetPanelText(static_cast<TPanel*>(control), value);
-        break;
-    case BoundKind::Other:
-        UnknownControlClass();
+        case BoundKind::Edit:
+        case BoundKind::MaskEdit:
+            static_cast<TCustomEdit*>(control)->SetText(value);
+            break;
+        case BoundKind::Combo: {
+            auto* combo = static_cast<TComboBox*>(control);
+            combo->SetItemIndex(combo->Items()->IndexOf(value));
+            break;
+        }
+        case BoundKind::Panel:
+            KsEditConstraintExt::SetPanelText(static_cast<TPanel*>(control), value);
+            break;
+        case BoundKind::Other:
+            UnknownControlClass();
     }
 }
 

@@ -55,7 +55,7 @@ std::string DecodeCharCodes(const std::string& codes) {
 
 std::string NextToken(int& position, const std::string& text, char delimiter) {
     if (position < 0 || static_cast<size_t>(position) > text.size()) return "";
-    size_t i = static_cast<size_t>(position);
+    auto i = static_cast<size_t>(position);
     auto at = [&](size_t k) { return k < text.size() ? text[k] : '\0'; };
     if (delimiter != '"') {
         while (i < text.size() && at(i) != '\0' && at(i) == delimiter) ++i;

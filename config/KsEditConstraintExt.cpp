@@ -45,7 +45,16 @@ bool IsOctetEdit(const TControl* control) { return typeid(*control) == typeid(TE
 
 }  // namespace
 
-std::string KeyEditText(const TMaskEdit* edit) { return edit->IsMasked() ? edit->EditText() : edit->Text(); }
+std::string KeyEditText(const TMaskEdit* edit) {
+    // A mask without input positions (a key edit of no groups) holds nothing.
+    const std::string& mask = edit->EditMask();
+    bool input = false;
+    for (size_t i = 0; i < mask.size() && mask[i] != ';'; ++i) {
+        if (mask[i] == '\\') ++i;
+        else if (std::string("LlAaCc09#").find(mask[i]) != std::string::npos) input = true;
+    }
+    return input ? edit->EditText() : edit->Text();
+}
 
 KsEditConstraintExt::KsEditConstraintExt(TWinControl* owner, bool keepLastValid)
     : KsEditConstraint(owner, keepLastValid) {}

@@ -15,7 +15,7 @@ class TPanel;
 
 // What a key edit holds as the configuration reads it: the text it shows, every group with its
 // separators and unfilled places as the mask's blank character ("0"), so that a key or MAC
-// address with zero digits reads back as written. A mask edit without a mask gives its text.
+// address with zero digits reads back as written. Without input positions: its text.
 std::string KeyEditText(const TMaskEdit* edit);
 
 class KsEditConstraintExt : public KsEditConstraint {

@@ -66,7 +66,7 @@ std::string SecurityText(const std::string& code) {
 }
 
 std::string AuthenticationText(const std::string& code) {
-    static const char* const texts[] = {"Open",     "Shared",       "WPA-EAP",     "WPA-PSK", "Auto",
+    static const char* const texts[] = {"Open",     "Shared",   "WPA-EAP",      "WPA-PSK",     "Auto",
                                         "WPA2-EAP", "WPA2-PSK", "WPA-Auto-EAP", "WPA-Auto-PSK"};
     return CodeText(code, texts, 9);
 }
@@ -87,7 +87,9 @@ ListRow ParseSiteSurveyLine(const std::string& line) {
     ListRow row;
     row.Caption = DecodeCharCodes(head.Ssid);
     row.SubItems = {head.Bssid, rssi + "%", SecurityText(security), channel,
-                    type == 1 ? "Infrastructure" : type == 2 ? "Ad-Hoc" : bssType};
+                    type == 1   ? "Infrastructure"
+                    : type == 2 ? "Ad-Hoc"
+                                : bssType};
     return row;
 }
 
@@ -108,7 +110,9 @@ ListRow ParseApListLine(const std::string& line) {
     row.SubItems = {head.Bssid,
                     SecurityText(encryption),
                     channel,
-                    type == 1 ? "AP-BSS" : type == 2 ? "Ad-Hoc" : bssType,
+                    type == 1   ? "AP-BSS"
+                    : type == 2 ? "Ad-Hoc"
+                                : bssType,
                     bandCode >= 1 && bandCode <= 3 ? bands[bandCode - 1] : band,
                     SecurityText(security)};
     return row;
@@ -125,11 +129,15 @@ ListRow ParseClientInfoLine(const std::string& line) {
     const std::string ssid2 = scan.Next();
     static const char* const bands[] = {"802.11a", "802.11b", "802.11g"};
     int bandCode = -1;
-    const std::string bandText = TryStrToInt(band, bandCode) && bandCode >= 0 && bandCode <= 2 ? bands[bandCode] : "Unknown";
+    const std::string bandText =
+        TryStrToInt(band, bandCode) && bandCode >= 0 && bandCode <= 2 ? bands[bandCode] : "Unknown";
     const int powerCode = StrToInt(power);
     ListRow row;
     row.Caption = mac;
     row.SubItems = {bandText, AuthenticationText(authentication), rssi + "%",
-                    powerCode == 0 ? "OFF" : powerCode == 1 ? "On" : "Unknown", ssid1 + ssid2};
+                    powerCode == 0   ? "OFF"
+                    : powerCode == 1 ? "On"
+                                     : "Unknown",
+                    ssid1 + ssid2};
     return row;
 }

@@ -44,8 +44,7 @@ TStaticPoolForm::TStaticPoolForm(TComponent* AOwner, const std::string& Entry) :
     SetClientWidth(300);
     SetClientHeight(16 + 8 * RowHeight + 50);
 
-    static const char* const labels[] = {"Assigned IP", "SubMask",     "Gateway",
-                                         "DNS",         "Wins",        "Domain Name",
+    static const char* const labels[] = {"Assigned IP",          "SubMask", "Gateway", "DNS", "Wins", "Domain Name",
                                          "Assigned MAC Address", "Status"};
     for (int row = 0; row < 8; ++row) AddLabel(this, labels[row], row);
     IP = AddControl<TPanel>(this, "IP", 0);
@@ -114,8 +113,10 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
     KsEditConstraintExt::SetPanelText(Wins, wins);
     DomainName->SetText(UseAsciiCodes ? DecodeCharCodes(domain) : domain);
     EdMac->SetText(mac);
-    if (state == "disable") CBoxStatus->SetItemIndex(CBoxStatus->Items()->IndexOf("OFF"));
-    else if (state == "enable") CBoxStatus->SetItemIndex(CBoxStatus->Items()->IndexOf("ON"));
+    if (state == "disable")
+        CBoxStatus->SetItemIndex(CBoxStatus->Items()->IndexOf("OFF"));
+    else if (state == "enable")
+        CBoxStatus->SetItemIndex(CBoxStatus->Items()->IndexOf("ON"));
 }
 
 std::string TStaticPoolForm::GetEntry() const {

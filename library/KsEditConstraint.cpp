@@ -34,30 +34,30 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
     if (format.size() < 2 || format[0] != '%') BadFormat();
     size_t start = 2;
     switch (format[1]) {
-    case 'i':
-        record.Min = -2147483648.0;
-        record.Max = 2147483647.0;
-        break;
-    case 'u':
-        record.Min = 0;
-        record.Max = 4294967295.0;
-        break;
-    case 'f':
-        record.Min = -DBL_MAX;
-        record.Max = DBL_MAX;
-        break;
-    case 'h':
-    case 's':
-        break;
-    case 'n':
-        if (format.size() < 3) BadFormat();
-        record.Delimiter = format[2];
-        record.Min = 0;
-        record.Max = 4294967295.0;
-        start = 3;
-        break;
-    default:
-        BadFormat();
+        case 'i':
+            record.Min = -2147483648.0;
+            record.Max = 2147483647.0;
+            break;
+        case 'u':
+            record.Min = 0;
+            record.Max = 4294967295.0;
+            break;
+        case 'f':
+            record.Min = -DBL_MAX;
+            record.Max = DBL_MAX;
+            break;
+        case 'h':
+        case 's':
+            break;
+        case 'n':
+            if (format.size() < 3) BadFormat();
+            record.Delimiter = format[2];
+            record.Min = 0;
+            record.Max = 4294967295.0;
+            start = 3;
+            break;
+        default:
+            BadFormat();
     }
     record.Kind = format[1];
     if (start == format.size()) return;
@@ -67,39 +67,43 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
     while (i < options.size()) {
         const char letter = options[i++];
         switch (letter) {
-        case 'n':
-        case 'x': {
-            const std::string number = Run(options, i, "0123456789-.");
-            (letter == 'n' ? record.Min : record.Max) = StrToFloat(number);
-            i += number.size();
-            break;
-        }
-        case 'w': {
-            const std::string digits = Run(options, i, "0123456789");
-            width = StrToInt(digits);
-            i += digits.size();
-            break;
-        }
-        case 'l': {
-            const std::string digits = Run(options, i, "0123456789");
-            record.MaxLength = StrToInt(digits);
-            i += digits.size();
-            record.Flags = 0;
-            for (int k = 0; k < 3 && i < options.size(); ++k, ++i) {
-                const char flag = options[i];
-                if (flag == 'a') record.Flags += 1;
-                else if (flag == 'f') record.Flags += 2;
-                else if (flag == 'n') record.Flags += 4;
-                else break;
+            case 'n':
+            case 'x': {
+                const std::string number = Run(options, i, "0123456789-.");
+                (letter == 'n' ? record.Min : record.Max) = StrToFloat(number);
+                i += number.size();
+                break;
             }
-            break;
-        }
-        case 'e':
-            if (i >= options.size()) BadFormat();
-            record.ExitChar = options[i++];
-            break;
-        default:
-            BadFormat();
+            case 'w': {
+                const std::string digits = Run(options, i, "0123456789");
+                width = StrToInt(digits);
+                i += digits.size();
+                break;
+            }
+            case 'l': {
+                const std::string digits = Run(options, i, "0123456789");
+                record.MaxLength = StrToInt(digits);
+                i += digits.size();
+                record.Flags = 0;
+                for (int k = 0; k < 3 && i < options.size(); ++k, ++i) {
+                    const char flag = options[i];
+                    if (flag == 'a')
+                        record.Flags += 1;
+                    else if (flag == 'f')
+                        record.Flags += 2;
+                    else if (flag == 'n')
+                        record.Flags += 4;
+                    else
+                        break;
+                }
+                break;
+            }
+            case 'e':
+                if (i >= options.size()) BadFormat();
+                record.ExitChar = options[i++];
+                break;
+            default:
+                BadFormat();
         }
     }
 }
@@ -112,24 +116,24 @@ size_t FirstRefused(const _EditConstraint_s& r, const std::string& text) {
         const bool digit = c >= '0' && c <= '9';
         bool ok = false;
         switch (r.Kind) {
-        case 'u':
-            ok = digit;
-            break;
-        case 'i':
-            ok = digit || (c == '-' && i == 0);
-            break;
-        case 'f':
-            ok = digit || (c == '-' && i == 0) || (c == '.' && !dotSeen);
-            if (c == '.') dotSeen = true;
-            break;
-        case 'h':
-            ok = digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-            break;
-        case 'n':
-            ok = digit || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
-            break;
-        default:
-            ok = true;
+            case 'u':
+                ok = digit;
+                break;
+            case 'i':
+                ok = digit || (c == '-' && i == 0);
+                break;
+            case 'f':
+                ok = digit || (c == '-' && i == 0) || (c == '.' && !dotSeen);
+                if (c == '.') dotSeen = true;
+                break;
+            case 'h':
+                ok = digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+                break;
+            case 'n':
+                ok = digit || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
+                break;
+            default:
+                ok = true;
         }
         if (!ok) return i;
     }
@@ -204,7 +208,7 @@ void KsEditConstraint::Add(const std::string& format, TEdit* edit) {
 }
 
 void KsEditConstraint::MoveToNextControl() {
-    TForm* form = dynamic_cast<TForm*>(Owner);
+    auto* form = dynamic_cast<TForm*>(Owner);
     if (!form && Owner) form = GetParentForm(Owner);
     if (form) form->PostMessage(WM_NEXTDLGCTL, 0, 0);
 }
@@ -256,64 +260,64 @@ void KsEditConstraint::EditExit(TObject* sender) {
     }
     const int length = static_cast<int>(text.size());
     switch (r->Kind) {
-    case 'f':
-    case 'i':
-    case 'u': {
-        const double value = LeadingNumber(text);
-        if (value < r->Min || value > r->Max) {
-            std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
-            Refuse(r, ReplaceAll(m, "[MAX]", FloatToStr(r->Max)));
-            return;
+        case 'f':
+        case 'i':
+        case 'u': {
+            const double value = LeadingNumber(text);
+            if (value < r->Min || value > r->Max) {
+                std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
+                Refuse(r, ReplaceAll(m, "[MAX]", FloatToStr(r->Max)));
+                return;
+            }
+            break;
         }
-        break;
-    }
-    case 's':
-    case 'h':
-        if (r->MaxLength > 0) {
-            const bool hex = r->Kind == 'h';
-            if (r->Flags & 2) {
-                if (length != r->MaxLength) {
-                    const int code = hex ? -7 : -5;
-                    Refuse(r, ReplaceAll(GetCommonMessage(code), "[LEN]", IntToStr(r->MaxLength)));
+        case 's':
+        case 'h':
+            if (r->MaxLength > 0) {
+                const bool hex = r->Kind == 'h';
+                if (r->Flags & 2) {
+                    if (length != r->MaxLength) {
+                        const int code = hex ? -7 : -5;
+                        Refuse(r, ReplaceAll(GetCommonMessage(code), "[LEN]", IntToStr(r->MaxLength)));
+                        return;
+                    }
+                } else if (length > r->MaxLength) {
+                    const int code = hex ? -6 : -4;
+                    Refuse(r, ReplaceAll(GetCommonMessage(code), "[MAXLEN]", IntToStr(r->MaxLength)));
                     return;
                 }
-            } else if (length > r->MaxLength) {
-                const int code = hex ? -6 : -4;
-                Refuse(r, ReplaceAll(GetCommonMessage(code), "[MAXLEN]", IntToStr(r->MaxLength)));
-                return;
             }
+            break;
+        case 'n': {
+            const std::vector<uint32_t> numbers = ParseNumbers(text, r->Delimiter);
+            const std::string delimiter(1, r->Delimiter);
+            const int count = static_cast<int>(numbers.size());
+            if (r->MaxLength > 0) {
+                if ((r->Flags & 2) && count != r->MaxLength) {
+                    std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
+                    Refuse(r, ReplaceAll(m, "[COUNT]", IntToStr(r->MaxLength)));
+                    return;
+                }
+                if (!(r->Flags & 2) && count > r->MaxLength) {
+                    std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
+                    Refuse(r, ReplaceAll(m, "[MAXCOUNT]", IntToStr(r->MaxLength)));
+                    return;
+                }
+            }
+            const auto lo = static_cast<uint32_t>(r->Min);
+            const auto hi = static_cast<uint32_t>(r->Max);
+            for (uint32_t n : numbers) {
+                if (n < lo || n > hi) {
+                    std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
+                    m = ReplaceAll(m, "[MIN]", IntToStr(lo));
+                    Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
+                    return;
+                }
+            }
+            break;
         }
-        break;
-    case 'n': {
-        const std::vector<uint32_t> numbers = ParseNumbers(text, r->Delimiter);
-        const std::string delimiter(1, r->Delimiter);
-        const int count = static_cast<int>(numbers.size());
-        if (r->MaxLength > 0) {
-            if ((r->Flags & 2) && count != r->MaxLength) {
-                std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
-                Refuse(r, ReplaceAll(m, "[COUNT]", IntToStr(r->MaxLength)));
-                return;
-            }
-            if (!(r->Flags & 2) && count > r->MaxLength) {
-                std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
-                Refuse(r, ReplaceAll(m, "[MAXCOUNT]", IntToStr(r->MaxLength)));
-                return;
-            }
-        }
-        const auto lo = static_cast<uint32_t>(r->Min);
-        const auto hi = static_cast<uint32_t>(r->Max);
-        for (uint32_t n : numbers) {
-            if (n < lo || n > hi) {
-                std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
-                m = ReplaceAll(m, "[MIN]", IntToStr(lo));
-                Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
-                return;
-            }
-        }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     if (r->SavedOnExit) {
         r->SavedOnExit(edit);

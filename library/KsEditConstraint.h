@@ -20,7 +20,7 @@ class TList;
 class TPanel;
 class TWinControl;
 
-struct _EditConstraint_s {
+struct _EditConstraint_s {  // NOLINT(bugprone-reserved-identifier): the record's established name
     TEdit* Edit = nullptr;
     char Kind = 0;
     char Delimiter = 0;

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 // The QUMP texts and, right behind them, the three log templates.
 const char* const BuiltInQUMP[QUMPMessageCount + 3] = {
     "(KsQUMP) Ok!",
@@ -33,8 +34,7 @@ const char* const BuiltInQUMP[QUMPMessageCount + 3] = {
     "(KsQUMP) Out of range about the starting byte index of the QUMP variable's (partial) data related to a edit!",
     "(KsQUMP) No reference option list for ComboBox or RadioGroup control!",
     "(KsQUMP) Out of range about the bit index of the QUMP variable's (partial) data related to a edit!",
-    "(KsQUMP) Bad syntax of the QUMP variable's (partial) data which is no reference option list and related a "
-    "checkbox!",
+    "(KsQUMP) Bad syntax of the QUMP variable's (partial) data which is no reference option list and related a checkbox!",
     "(KsQUMP) Count of the edits is not enough to put the QUMP variable's partial value on them!",
     "(KsQUMP) Bad type of the VCL controls to be the edits related with a QUMP variable's (partial) data!",
     "(KsQUMP) The device is already running firmware rev 2.xx and cannot be downgraded to firmware rev 1.xx",
@@ -77,12 +77,9 @@ const char* const BuiltInCommon[CommonMessageCount] = {
     "(KsCommon) Please enter a hex string whose length is less than [MAXLEN]!",
     "(KsCommon) Please enter a hex string whose length is [LEN]!",
     " Please enter a number between [MIN] and [MAX]!",
-    "(KsCommon) Please enter a delimited number string with delimiter '[DELIMITER]'.\nHere,the count of the number "
-    "is less than [MAXCOUNT]!",
-    "(KsCommon) Please enter a delimited number string with delimiter '[DELIMITER]'.\nHere,the count of the number "
-    "is equal to [COUNT]!",
-    "(KsCommon) Please enter a delimited number string with delimiter '[DELIMITER]'.\nHere,each number is between "
-    "[MIN] and [MAX]!",
+    "(KsCommon) Please enter a delimited number string with delimiter '[DELIMITER]'.\nHere,the count of the number is less than [MAXCOUNT]!",
+    "(KsCommon) Please enter a delimited number string with delimiter '[DELIMITER]'.\nHere,the count of the number is equal to [COUNT]!",
+    "(KsCommon) Please enter a delimited number string with delimiter '[DELIMITER]'.\nHere,each number is between [MIN] and [MAX]!",
     "(KsCommon) Out of range at index of array or list!",
     "(KsCommon) Destination buffer is undersize!",
     "(KsCommon) The source to dncrypt is not encrypted!",
@@ -91,6 +88,7 @@ const char* const BuiltInCommon[CommonMessageCount] = {
     "(KsCommon) Fail to write value in ini file([FILENAME])!",
     "(KsCommon) Fail to read option data from file([FILENAME])!",
 };
+// clang-format on
 
 // The number of entries of the common table in force (a replaced table may be shorter or longer).
 int CommonCount = CommonMessageCount;

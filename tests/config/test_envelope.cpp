@@ -43,9 +43,7 @@ std::string Hex(const std::string& bytes) {
 
 class Envelope : public ::testing::Test {
 protected:
-    Envelope() : Form(new TConfig_Form(nullptr)), Box(new TListBox(Form)) {
-        Form->ConfigListBox = Box;
-    }
+    Envelope() : Form(new TConfig_Form(nullptr)), Box(new TListBox(Form)) { Form->ConfigListBox = Box; }
     ~Envelope() override { delete Form; }
     TempDir Dir;
     TConfig_Form* Form;
@@ -59,8 +57,8 @@ TEST(EnvelopeText, PaddingAndDigestFollowTheText) {
         std::string text;
         size_t size;
     } cases[] = {
-        {"VNX-7350AP\r\n", 16 + 16},   // 12 bytes padded to 16
-        {"abcdef\r\n", 16 + 8},        // a multiple of 8: no padding
+        {"VNX-7350AP\r\n", 16 + 16},  // 12 bytes padded to 16
+        {"abcdef\r\n", 16 + 8},       // a multiple of 8: no padding
         {"", 16},
     };
     for (const Case& c : cases) {
@@ -96,9 +94,9 @@ TEST_F(Envelope, PlainFileIsKeptAndRewrittenEnciphered) {
     // The body deciphers with the standard tool and the header is its MD5.
     Dir.Write("body", envelope.substr(16));
     const std::string plain = Shell("openssl enc -d -des-cbc -provider legacy -provider default -nopad -K " +
-                                  Hex(std::string(reinterpret_cast<const char*>(ConfigFileKey), 8)) + " -iv " +
-                                  Hex(std::string(reinterpret_cast<const char*>(ConfigFileIV), 8)) + " -in " +
-                                  Dir.File("body") + " 2>/dev/null");
+                                    Hex(std::string(reinterpret_cast<const char*>(ConfigFileKey), 8)) + " -iv " +
+                                    Hex(std::string(reinterpret_cast<const char*>(ConfigFileIV), 8)) + " -in " +
+                                    Dir.File("body") + " 2>/dev/null");
     const std::string text = "VNX-7350AP\r\nip=192.168.0.50\r\n";
     ASSERT_EQ(plain.substr(0, text.size()), text);
     EXPECT_EQ(plain.find_first_not_of('\0', text.size()), std::string::npos);

@@ -143,9 +143,9 @@ TEST(KeyMap, PutValueToControlFillsEachKind) {
     form.KeyTable->SetString(2, "mode=disable");
     form.KeyTable->SetString(3, "ip=10.1.5");
     form.KeyTable->SetString(4, "mask=255.0");
-    for (TControl* c : {static_cast<TControl*>(form.Name), static_cast<TControl*>(form.Key),
-                        static_cast<TControl*>(form.Mode), static_cast<TControl*>(form.Ip),
-                        static_cast<TControl*>(form.Mask), static_cast<TControl*>(form.Other)}) {
+    for (TControl* c :
+         {static_cast<TControl*>(form.Name), static_cast<TControl*>(form.Key), static_cast<TControl*>(form.Mode),
+          static_cast<TControl*>(form.Ip), static_cast<TControl*>(form.Mask), static_cast<TControl*>(form.Other)}) {
         form.PutValueToControl(c);
     }
     EXPECT_EQ(form.Name->Text(), "ap 1");
@@ -205,8 +205,9 @@ TEST(KeyMap, UnknownControlClassIsRefusedAndTheLineKept) {
 
 TEST(KeyMap, GetFileValue) {
     TempDir dir;
-    dir.Write("cfg", "VNX-7350AP\r\n SSID = \"abc\" \r\nempty=\"\"\r\nip=10.0.0.1\r\nip=10.0.0.2\r\nnoequals\r\n"
-                     "q=\"\r\neq = a=b\r\n");
+    dir.Write("cfg",
+              "VNX-7350AP\r\n SSID = \"abc\" \r\nempty=\"\"\r\nip=10.0.0.1\r\nip=10.0.0.2\r\nnoequals\r\n"
+              "q=\"\r\neq = a=b\r\n");
     struct Case {
         const char* key;
         const char* value;
@@ -259,7 +260,7 @@ TEST(CheckGroups, BoxesEnableTheirVisibleControls) {
     hidden->SetVisible(false);
     form.CheckGroups->AddGroup(box, {edit, hidden, panel});
     auto* later = Make<TEdit>(panel, "EdLater");  // not in the group
-    EXPECT_TRUE(edit->Enabled());                // making a group changes nothing
+    EXPECT_TRUE(edit->Enabled());                 // making a group changes nothing
 
     box->UserClick();  // checked
     box->UserClick();  // unchecked

@@ -54,9 +54,12 @@ TEST_F(Panels, KeyMasks) {
         int groups;
         const char* mask;
     } cases[] = {
-        {true, ' ', 5, ">aa aa aa aa aa;1;0"}, {true, ':', 6, ">aa:aa:aa:aa:aa:aa;1;0"},
-        {false, ' ', 5, "c c c c c;1;0"},      {true, ' ', 1, ">aa;1;0"},
-        {true, ' ', 0, " "},                   {false, ' ', -2, " "},
+        {true, ' ', 5, ">aa aa aa aa aa;1;0"},
+        {true, ':', 6, ">aa:aa:aa:aa:aa:aa;1;0"},
+        {false, ' ', 5, "c c c c c;1;0"},
+        {true, ' ', 1, ">aa;1;0"},
+        {true, ' ', 0, " "},
+        {false, ' ', -2, " "},
     };
     for (const Case& c : cases) {
         edit->SetText("ab");
@@ -84,7 +87,7 @@ TEST_F(Panels, HexKeyEditTakesHexDigitsOnly) {
     // A key edit with no groups takes no input.
     Set.SetKeyMask(edit, ' ', 0);
     edit->UserType("ab");
-    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(KeyEditText(edit), "");
 }
 
 TEST_F(Panels, HexModeBelongsToTheSet) {
@@ -146,8 +149,8 @@ TEST_F(Panels, SetPanelTextCutsAtEachDot) {
         const char* text;
         const char* octets;
     } cases[] = {
-        {"192.168.0.50", "192|168|0|50"}, {"10.1.5", "10|1||5"}, {"10.5", "10|||5"},
-        {"", "|||"},                      {"7", "|||7"},        {"1.2.3.4.5", "1|2|3|5"},
+        {"192.168.0.50", "192|168|0|50"}, {"10.1.5", "10|1||5"}, {"10.5", "10|||5"}, {"", "|||"}, {"7", "|||7"},
+        {"1.2.3.4.5", "1|2|3|5"},
     };
     for (const Case& c : cases) {
         KsEditConstraintExt::SetPanelText(panel, c.text);

@@ -89,7 +89,8 @@ TEST_F(StaticPool, DialogControlsAndRepeatedEntries) {
     ASSERT_NE(StaticPoolConstraints, nullptr);
     const int controls = dialog->IP->ControlCount();
     EXPECT_EQ(controls, 7);  // four octets and three dots
-    for (int i = 0; i < 20; ++i) dialog->SetEntry("10.0.0.1 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable");
+    for (int i = 0; i < 20; ++i)
+        dialog->SetEntry("10.0.0.1 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable");
     EXPECT_EQ(dialog->IP->ControlCount(), controls);
 
     ScriptedDialogs().QueueModal([dialog](TForm&) { dialog->BtnOK->UserClick(); });

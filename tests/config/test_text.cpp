@@ -10,13 +10,8 @@ TEST(CharCodes, EncodeWritesSignedThreeDigitCodes) {
         std::string text;
         const char* codes;
     } cases[] = {
-        {"AB", "065 066 "},
-        {"", ""},
-        {" ", "032 "},
-        {std::string(1, '\0'), "000 "},
-        {"\xff", "-01 "},
-        {"\x80", "-128 "},
-        {"\xc8", "-56 "},
+        {"AB", "065 066 "}, {"", ""},          {" ", "032 "},    {std::string(1, '\0'), "000 "},
+        {"\xff", "-01 "},   {"\x80", "-128 "}, {"\xc8", "-56 "},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeCharCodes(c.text), c.codes) << c.codes;
 }
@@ -27,14 +22,14 @@ TEST(CharCodes, DecodeReadsFourCharacterGroups) {
         std::string text;
     } cases[] = {
         {"065 066 ", "AB"},
-        {"065 066", "AB"},       // the missing last blank is supplied
-        {"065 066 0", "AB"},     // a rest shorter than a group is ignored
-        {"065 0x6 ", ""},        // a letter in a group
-        {"065     ", ""},        // a group of blanks is no number
+        {"065 066", "AB"},    // the missing last blank is supplied
+        {"065 066 0", "AB"},  // a rest shorter than a group is ignored
+        {"065 0x6 ", ""},     // a letter in a group
+        {"065     ", ""},     // a group of blanks is no number
         {"", ""},
-        {"-01 ", ""},            // the code -1 empties the result
+        {"-01 ", ""},  // the code -1 empties the result
         {"-56 ", "\xc8"},
-        {"321 ", "A"},           // low eight bits
+        {"321 ", "A"},               // low eight bits
         {"-128 -128 ", "\x80\xf4"},  // a five-character code shifts the later groups
         {"+65 ", "A"},
     };
@@ -111,23 +106,34 @@ TEST(Ascii, IsAsciiLooksAtEveryByte) {
 }
 
 TEST(IPv4Rules, Netmasks) {
-    const std::vector<std::string> valid = {"255.255.255.252", "192.0.0.0", "255.0.0.0", "255.128.0.0",
+    const std::vector<std::string> valid = {"255.255.255.252", "192.0.0.0",     "255.0.0.0",       "255.128.0.0",
                                             "255.255.0.0",     "255.255.255.0", "255.255.255.254", "254.0.0.0"};
-    const std::vector<std::string> invalid = {"0.0.0.0",     "128.0.0.0",  "255.255.255.255", "255.255.0.255",
-                                              "255.254.255.0", "255.255.1.0", "191.0.0.0",     "255.255.255",
-                                              "a.b.c.d",     "",           "255.255.255.0.0", "255..255.0",
-                                              " 255.0.0.0",  "-1.0.0.0"};
+    const std::vector<std::string> invalid = {
+        "0.0.0.0",         "128.0.0.0",  "255.255.255.255", "255.255.0.255", "255.254.255.0",
+        "255.255.1.0",     "191.0.0.0",  "255.255.255",     "a.b.c.d",       "",
+        "255.255.255.0.0", "255..255.0", " 255.0.0.0",      "-1.0.0.0"};
     for (const std::string& m : valid) EXPECT_TRUE(IsValidNetmask(m)) << m;
     for (const std::string& m : invalid) EXPECT_FALSE(IsValidNetmask(m)) << m;
 }
 
 TEST(IPv4Rules, HostAddresses) {
-    const std::vector<std::string> valid = {"1.0.0.1",       "223.255.255.254", "11.128.255.255", "10.255.255.255",
-                                            "63.255.255.255", "192.168.0.50",   "10.1.5",         "172.16.255.254"};
-    const std::vector<std::string> invalid = {
-        "0.0.0.0",        "255.255.255.255", "224.0.0.1",      "127.0.0.1",   "128.0.5.5",      "129.255.1.1",
-        "172.16.255.255", "192.168.1.255",   "11.127.255.255", "10.0.0.0",    "64.255.255.255", "x.1.1.1",
-        "",               "10.1.1.256",      "10.-1.1.1"};
+    const std::vector<std::string> valid = {"1.0.0.1",        "223.255.255.254", "11.128.255.255", "10.255.255.255",
+                                            "63.255.255.255", "192.168.0.50",    "10.1.5",         "172.16.255.254"};
+    const std::vector<std::string> invalid = {"0.0.0.0",
+                                              "255.255.255.255",
+                                              "224.0.0.1",
+                                              "127.0.0.1",
+                                              "128.0.5.5",
+                                              "129.255.1.1",
+                                              "172.16.255.255",
+                                              "192.168.1.255",
+                                              "11.127.255.255",
+                                              "10.0.0.0",
+                                              "64.255.255.255",
+                                              "x.1.1.1",
+                                              "",
+                                              "10.1.1.256",
+                                              "10.-1.1.1"};
     for (const std::string& a : valid) EXPECT_TRUE(IsValidIPAddress(a)) << a;
     for (const std::string& a : invalid) EXPECT_FALSE(IsValidIPAddress(a)) << a;
 }

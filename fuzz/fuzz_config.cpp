@@ -1,0 +1,77 @@
+// Arbitrary bytes as a configuration envelope, as list files and as a static-pool entry line.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "Application.h"
+#include "Classes.h"
+#include "ComCtrls.h"
+#include "ConfigEnvelope.h"
+#include "ConfigForm.h"
+#include "ConfigText.h"
+#include "ListFiles.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+namespace {
+
+std::string Scratch;
+TConfig_Form* Form = nullptr;
+TListBox* Box = nullptr;
+TListView* View = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    new TApplication;
+    Application->OnShowException = [](const std::string&) {};
+    char folder[] = "/tmp/vantrel-fuzz-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    Scratch = std::string(folder) + "/file";
+    Form = new TConfig_Form(nullptr);
+    Box = new TListBox(Form);
+    View = new TListView(Form);
+    Form->ConfigListBox = Box;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    // The envelope and the text helpers, in memory.
+    std::string text;
+    bool matches = false;
+    if (DecipherConfigText(bytes, text, matches) && matches) {
+        if (EncipherConfigText(text) != bytes.substr(0, 16 + (text.size() + 7) / 8 * 8)) std::abort();
+    }
+    (void)DecodeCharCodes(bytes);
+    int pos = 0;
+    for (char delimiter : {' ', ' ', '"', '"', ' ', '\0', ' '}) (void)NextToken(pos, bytes, delimiter);
+    (void)IsValidIPAddress(bytes);
+    (void)IsValidNetmask(bytes);
+    (void)IPToNumber(bytes);
+
+    // Each line as a data line of every list.
+    TStringList lines;
+    lines.SetText(bytes.substr(0, bytes.find('\0')));
+    for (int i = 0; i < lines.Count(); ++i) {
+        for (auto parse : {ParseSiteSurveyLine, ParseApListLine, ParseClientInfoLine}) {
+            try {
+                (void)parse(lines[i]);
+            } catch (const EConvertError&) {
+            }
+        }
+    }
+
+    // The same bytes as files on disk, through the form's readers.
+    WriteFileBytes(Scratch, bytes);
+    (void)TConfig_Form::ParseSiteSurveyFile(Box, View, Scratch);
+    (void)TConfig_Form::ParseApListFile(Box, View, Scratch);
+    (void)TConfig_Form::ParseClientInfoFile(Box, View, Scratch);
+    (void)TConfig_Form::GetFileValue(Scratch, "ip");
+    (void)Form->ReadDeviceConfigLines(Box, Scratch);
+    return 0;
+}
