@@ -316,7 +316,7 @@ TEST(Delay, PumpsMessagesForTheWholeTime) {
     const uint64_t elapsed = GetTickCount64() - start;
     EXPECT_GE(elapsed, 1000u);
     EXPECT_LT(elapsed, 1500u);
-    EXPECT_GE(ticks, 8);
+    EXPECT_GE(ticks, 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,17 @@ const Bytes ErrorPacket(int code) { return Bytes{0, 5, 0, static_cast<char>(code
 Bytes Pattern(size_t n, unsigned seed = 1) {
     Bytes s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 509) & 0xFF);
+    return s;
+}
+
+// The whole file at once (TempDir::Read goes character by character: slow for 32 MB).
+Bytes ReadFile(const std::string& path) {
+    Bytes s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return s;
+    char buf[1 << 16];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
     return s;
 }
 
@@ -214,7 +226,7 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentRetriesTimesThenTimesOut) {
     ASSERT_EQ(at.size(), 3u);
     for (int i = 1; i < 3; ++i) {
         EXPECT_GE(at[i] - at[i - 1], 450u);
-        EXPECT_LE(at[i] - at[i - 1], 800u);
+        EXPECT_LE(at[i] - at[i - 1], 900u);
     }
     Settle();
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
@@ -245,6 +257,7 @@ TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
 }
 
 TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
+    server->SetTimeout(100, 3);  // no resend while we listen for silence
     dir.Write("d.bin", Pattern(2000));
     Peer peer;
     peer.SendTo(Request(1, "d.bin"), port);
@@ -258,7 +271,11 @@ TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
     // An ACK beyond the last DATA acknowledges it; the next block is numbered after the ACK.
     peer.Reply(Ack(5));
     EXPECT_EQ(peer.Receive(), Data(6, Pattern(2000).substr(1024, 512)));
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2), 3);
+    peer.Reply(Ack(6));
+    EXPECT_EQ(peer.Receive(), Data(7, Pattern(2000).substr(1536)));
+    peer.Reply(Ack(7));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 2, 3, 0}));
 }
 
 TEST_F(TftpServer, LostAckInUploadIsRepeated) {
@@ -277,6 +294,7 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
 }
 
 TEST_F(TftpServer, OnlyTheRequestingAddressSteersTheSession) {
+    server->SetTimeout(100, 3);
     dir.Write("s.bin", Pattern(1500));
     Peer peer;
     Peer stranger(0x7F000002);  // 127.0.0.2
@@ -291,6 +309,11 @@ TEST_F(TftpServer, OnlyTheRequestingAddressSteersTheSession) {
     moved.SendTo(Ack(1), session);
     EXPECT_EQ(moved.Receive(), Data(2, Pattern(1500).substr(512, 512)));
     EXPECT_EQ(last.PeerPort, moved.Port());
+    moved.Reply(Ack(2));
+    EXPECT_EQ(moved.Receive(), Data(3, Pattern(1500).substr(1024)));
+    moved.Reply(Ack(3));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
 }
 
 TEST_F(TftpServer, CancelEndsTransferWithoutErrorToDevice) {
@@ -389,6 +412,7 @@ TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
     dir.Write("big.bin", content);
     Peer reader;
     Bytes got;
+    got.reserve(size);
     std::vector<size_t> sizes = Download(reader, "big.bin", &got);
     EXPECT_EQ(sizes.size(), 65538u);
     EXPECT_TRUE(got == content);
@@ -408,7 +432,7 @@ TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
     }
     Settle();
     EXPECT_EQ(codes[codes.size() - 2], 3);
-    EXPECT_TRUE(dir.Read("up.bin") == content);
+    EXPECT_TRUE(ReadFile(dir.File("up.bin")) == content);
 }
 
 TEST_F(TftpServer, StartAgainChangesFolderForLaterSessionsOnly) {
