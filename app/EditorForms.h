@@ -1,0 +1,54 @@
+// The configuration editors, the Set-IP dialog and the setup wizard as far as the start-up needs
+// them: their forms exist from the start to the end of the program, created in their order.
+#pragma once
+
+#include <string>
+
+#include "ConfigForm.h"
+#include "Forms.h"
+
+// The configuration editor for firmware 2.50 and later.
+class TConfig_VNX_7350 : public TConfig_Form {
+public:
+    explicit TConfig_VNX_7350(TComponent* AOwner);
+    ~TConfig_VNX_7350() override;
+    void SetDeviceConfigMode() override;
+    void SetMultipleDeviceConfigMode() override;
+};
+
+// The Set-IP dialog.
+class TSetIPForm : public TForm {
+public:
+    explicit TSetIPForm(TComponent* AOwner);
+    ~TSetIPForm() override;
+};
+
+// The setup wizard.
+class TWizardForm7350 : public TConfig_Form {
+public:
+    explicit TWizardForm7350(TComponent* AOwner);
+    ~TWizardForm7350() override;
+};
+
+// The configuration editor for firmware below 2.50.
+class TVNX_7350V240 : public TConfig_Form {
+public:
+    explicit TVNX_7350V240(TComponent* AOwner);
+    ~TVNX_7350V240() override;
+    void SetDeviceConfigMode() override;
+    void SetMultipleDeviceConfigMode() override;
+};
+
+extern TConfig_VNX_7350* Config_VNX_7350;
+extern TSetIPForm* SetIPForm;
+extern TWizardForm7350* WizardForm7350;
+extern TVNX_7350V240* VNX_7350V240;
+
+// The editor's state that a paste and a configuration read share.
+extern bool UseAsciiCodes;
+extern std::string PasteTargetIP;
+extern bool PastePending;
+namespace Vnx_7350v240 {
+extern std::string PasteTargetIP;
+extern bool PastePending;
+}  // namespace Vnx_7350v240

@@ -1,0 +1,141 @@
+// The main window: the device list with its tool bar, log list and status bar; its start-up,
+// close and destroy handlers; discovery, the saved list, presence checks, the settings and the
+// small dialogs it opens. The command engine reaches it through the program-wide MainForm.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "KsQUMPVars.h"
+#include "MainFormBase.h"
+#include "Menus.h"
+
+class KsQUMPRequest2EditsRepeat;
+class TNMUDP;
+struct KsTFTPMsg;
+
+// The program's version texts (the About box shows them).
+extern const char* const ProgramVersion;     // "Version 2.50 "
+extern const char* const ProgramSubVersion;  // "(R19 2008/11/10)"
+
+// The values of a discover reply, in the order of the device list's columns.
+extern KsQUMPResponseVarList DiscoveryVarList;
+
+// The 36-byte datagram that every presence check sends to a device besides its ping.
+constexpr size_t ProbeDatagramSize = 36;
+extern const uint8_t ProbeDatagram[ProbeDatagramSize];
+
+// The device list's columns: "Exist" (the presence icon), then the row fields.
+enum DeviceColumn {
+    ColExist,
+    ColModelName,
+    ColMacAddress,
+    ColIPAddress,
+    ColNetmask,
+    ColFWVersion,
+    ColDeviceName,
+    ColAction,
+    ColStatus,
+    ColRetry,
+    DeviceColumnCount
+};
+
+// Presence icons of the device list.
+constexpr int IconPresent = 0;
+constexpr int IconAbsent = 1;
+
+class TMainForm : public TMainFormBase {
+public:
+    // Builds the window and its components; FormCreate runs after the constructor.
+    explicit TMainForm(TComponent* AOwner);
+    ~TMainForm() override;
+
+    // ---- Components ----
+    TToolBar* ToolBar;
+    TToolButton* TB_Discover;
+    TToolButton* TB_SetIP;
+    TToolButton* TB_ConfigUpdate;
+    TToolButton* TB_FWUpdate;
+    TToolButton* TB_System;
+    TToolButton* TB_Wizard;
+    TToolButton* Refresh;
+    TToolButton* TB_About;
+    TImageList* ImageList;   // the tool bar's eight pictures, 32 x 32
+    TImageList* ImageList1;  // the presence icons, 16 x 16
+    TPanel* LeftPanel;
+    TImage* LeftImage;
+    TPanel* ListPanel;
+    TStaticText* StaticText1;
+    TPageControl* MessagePageControl;
+    TTabSheet* TS_Message;
+    TStatusBar* StatusBar;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* CopyCFG1;
+    TMenuItem* PasteCFG1;
+    TMenuItem* N1;
+    TMenuItem* Delete1;
+    TOpenDialog* OpenDialog;
+    TTimer* Timer1;  // auto refresh
+    TTimer* Timer2;  // its tick does nothing
+    TNMUDP* NMUDP1;  // sends the probe datagram
+
+    // The discovery request bound to DeviceListView (created at start-up, freed at the end).
+    KsQUMPRequest2EditsRepeat* DiscoveryRequest = nullptr;
+
+    // ---- Start-up, close, destroy ----
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormDestroy(TObject* Sender);
+
+    // ---- Discovery and the device list ----
+    void TB_DiscoverClick(TObject* Sender);
+    // Fills the list from the saved list, with a presence check of every loaded device.
+    void LoadDeviceInfo();
+    // Writes the list to the saved list, or deletes that file when the list is empty.
+    void SaveDeviceInfo();
+    // The first row whose "IP Address" is exactly ip, or nullptr.
+    TListItem* FindRowByIP(const std::string& ip) const;
+    void Delete1Click(TObject* Sender);
+    void DeviceListViewCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
+    void DeviceListViewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- Presence checks ----
+    void RefreshClick(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
+    void SendProbe(const std::string& ip);
+
+    // ---- Settings ----
+    // Reads section System of system.ini into the fields and sets the timers.
+    void LoadSystemSettings();
+    void TB_SystemClick(TObject* Sender);
+
+    // ---- Log and small dialogs ----
+    void OnTftpStatus(KsTFTPMsg* msg, bool* cancel);
+    void TB_AboutClick(TObject* Sender);
+
+    // Whether the saved list was read at start-up (or there was none): only then does the close
+    // rewrite or delete it.
+    bool DeviceListLoaded() const { return FDeviceListLoaded; }
+
+private:
+    void BuildToolBar();
+    void BuildDeviceList();
+    void BuildMessages();
+    void LoadDesignPictures();
+    // A row leaves the list: the copy source and paste target forget it.
+    void ForgetRow(TListItem* item);
+    void ForgetAllRows();
+
+    bool FDeviceListLoaded = false;
+};
+
+// The main window as TMainForm (nullptr while there is none).
+TMainForm* TheMainForm();
+
+// The folder of the program's pictures: the program folder + "bmp/".
+std::string ProgramPictureFolder();
