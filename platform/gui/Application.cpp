@@ -3,13 +3,34 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <cstdio>
+#include <deque>
 
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Graphics.h"
 #include "SysUtils.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+namespace {
+// Calls posted to the message loop; each Post also queues a Qt call that drains the list, so the
+// calls run in order inside whichever pump processes events next.
+std::deque<std::function<void()>>& Posted() {
+    static std::deque<std::function<void()>> calls;
+    return calls;
+}
+
+void DrainPosted() {
+    auto& calls = Posted();
+    if (calls.empty()) return;
+    std::function<void()> call = std::move(calls.front());
+    calls.pop_front();
+    if (Application) Application->Guard(call);
+    else call();
+}
+}  // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
     SetName("Application");
     if (!Application) Application = this;
 }
@@ -26,10 +47,16 @@ void TApplication::SetExeName(const std::string& path) { ::SetExeName(path); }
 
 void TApplication::ProcessMessages() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    else
+        while (!Posted().empty()) DrainPosted();
 }
 
 void TApplication::WaitMessage(unsigned maxMilliseconds) {
     if (!QCoreApplication::instance()) {
+        if (!Posted().empty()) {
+            ProcessMessages();
+            return;
+        }
         ::Sleep(maxMilliseconds);
         return;
     }
@@ -49,13 +76,45 @@ void TApplication::PumpFor(unsigned milliseconds) {
     ProcessMessages();
 }
 
+void TApplication::Post(std::function<void()> call) {
+    Posted().push_back(std::move(call));
+    if (QCoreApplication* qt = QCoreApplication::instance()) QMetaObject::invokeMethod(qt, &DrainPosted, Qt::QueuedConnection);
+}
+
+void TApplication::FormCreated(TForm* form) {
+    if (!FMainForm) FMainForm = form;
+}
+
+void TApplication::Run() {
+    if (FMainForm && !FTerminated) FMainForm->Show();
+    while (!FTerminated) WaitMessage(1000);
+}
+
+void TApplication::SetActiveForm(TForm* form) {
+    if (FActiveForm == form) return;
+    TForm* old = FActiveForm;
+    FActiveForm = form;
+    if (old && old->OnDeactivate) Guard([old] { old->OnDeactivate(old); });
+    if (form && form->OnActivate) Guard([form] { form->OnActivate(form); });
+}
+
+void TApplication::Notification(TComponent* component, bool inserted) {
+    if (inserted) return;
+    if (component == FMainForm) FMainForm = nullptr;
+    if (component == FActiveForm) FActiveForm = nullptr;
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return ::MessageBox(nullptr, text, caption, flags);
+}
+
 void TApplication::ShowException(const std::exception& e) {
     std::string message = e.what();
     if (OnShowException) {
         OnShowException(message);
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", Title.c_str(), message.c_str());
+    ::MessageBox(nullptr, message, Title, MB_OK | MB_ICONERROR);
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {
@@ -66,4 +125,13 @@ void TApplication::Guard(const std::function<void()>& handler) {
     } catch (...) {
         ShowException(Exception("Unknown exception"));
     }
+}
+
+void TApplication::Beep(unsigned frequency, unsigned milliseconds) {
+    ++FBeepCount;
+    if (OnBeep) OnBeep(frequency, milliseconds);
+}
+
+void Beep(unsigned frequency, unsigned milliseconds) {
+    if (Application) Application->Beep(frequency, milliseconds);
 }

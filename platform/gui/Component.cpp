@@ -47,9 +47,15 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
+        last->BeforeDestruction();
         RemoveComponent(last);
         delete last;
     }
 }
 
 void TComponent::Notification(TComponent*, bool) {}
+
+void TComponent::Free() {
+    BeforeDestruction();
+    delete this;
+}

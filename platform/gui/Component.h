@@ -40,6 +40,12 @@ public:
 
     bool Destroying() const { return FDestroying; }
 
+    // Runs before an owner frees the component (and before Free deletes it), while the object is
+    // still complete; forms fire OnDestroy here.
+    virtual void BeforeDestruction() {}
+    // BeforeDestruction, then delete.
+    void Free();
+
 protected:
     // Called on the owner when an owned component is inserted or removed.
     virtual void Notification(TComponent* component, bool inserted);
