@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "ApWire.h"
+#include "KsMessages.h"
+#include "KsQUMPClient.h"
+#include "QUMPTestSupport.h"
+#include "SysUtils.h"
+
+namespace {
+
+using apsim::Behaviour;
+using vantrel::test::DiscoveryTable;
+using vantrel::test::QUMPFixture;
+
+const _QUMPVar VersionTable[] = {
+    {12, "Version", QUMP_DISPLAYSTR, QUMP_READONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+const _QUMPVar AddressTable[] = {
+    {3, "IP Address", QUMP_IPADDRESS, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {4, "IP Netmask", QUMP_IPADDRESS, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {251, "Device Name", QUMP_DISPLAYSTR, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+using QUMPClient = QUMPFixture;
+
+TEST_F(QUMPClient, DiscoverCallsOncePerDeviceThenTimesOut) {
+    const std::set<std::string> macs = {"001122330001", "001122330002", "001122330003"};
+    for (const std::string& mac : macs) AddDevice(mac);
+    KsQUMPVarList vars(DiscoveryTable);
+    const uint64_t sent = GetTickCount64();
+    const uint8_t seq = Client->SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER, Recorder(), 300);
+    ASSERT_TRUE(WaitForCalls(4, 5000));
+    const uint64_t elapsed = Calls[3].At - sent;
+    EXPECT_GE(elapsed, 3000u);
+    EXPECT_LT(elapsed, 3400u);
+
+    std::set<std::string> answered;
+    for (int i = 0; i < 3; ++i) {
+        const auto& call = Calls[static_cast<size_t>(i)];
+        EXPECT_EQ(call.Result.Code, 0);
+        EXPECT_EQ(call.Result.Message, "(KsQUMP) Ok!");
+        EXPECT_EQ(call.Result.Mac, "FFFFFFFFFFFF");
+        EXPECT_EQ(call.Result.Command, QUMP_DISCOVER);
+        EXPECT_EQ(call.Result.Seq, seq);
+        EXPECT_LT(call.At - sent, 500u);
+        answered.insert(call.Sub(2));
+        EXPECT_EQ(call.Sub(0), "29520");  // product code 0x7350
+        EXPECT_EQ(call.Sub(1), "VNX-7350AP");
+        EXPECT_EQ(call.Sub(3), "10.0.0.1");
+        EXPECT_EQ(call.Sub(4), "255.255.255.0");
+        EXPECT_EQ(call.Sub(5), "2.50");
+        EXPECT_EQ(call.Sub(6), "AP " + call.Sub(2).substr(8));
+    }
+    EXPECT_EQ(answered, macs);
+    EXPECT_EQ(Calls[3].Result.Code, -1014);
+    EXPECT_EQ(Calls[3].Result.Message, "(KsQUMP) Timeout!");
+    EXPECT_EQ(Calls[3].Sub(2), Calls[2].Sub(2));  // the values of the last reply
+    EXPECT_TRUE(Client->Pending.empty());
+}
+
+TEST_F(QUMPClient, GetAnsweredTwiceCallsItsHandlerOnce) {
+    AddDevice("001122334455", Behaviour::Twice);
+    KsQUMPVarList vars(VersionTable);
+    Client->SendRequest("001122334455", "", &vars, QUMP_GET, Recorder(), 100);
+    ASSERT_TRUE(WaitForCalls(1, 1000));
+    Application->PumpFor(100);
+    ASSERT_EQ(Calls.size(), 1u);
+    EXPECT_EQ(Calls[0].Result.Code, 0);
+    EXPECT_EQ(Calls[0].Values.Var(0)->Value, "2.50");
+    EXPECT_EQ(Sim->RepliesSent(), 2u);
+    EXPECT_TRUE(Client->Pending.empty());
+}
+
+TEST_F(QUMPClient, PasswordIsCheckedByTheDevice) {
+    AddDevice("001122334455", Behaviour::Normal, "s3cret");
+    KsQUMPVarList vars(VersionTable);
+    const uint64_t sent = GetTickCount64();
+    Client->SendRequest("001122334455", "wrong", &vars, QUMP_GET, Recorder(), 500);
+    ASSERT_TRUE(WaitForCalls(1, 1000));
+    EXPECT_LT(Calls[0].At - sent, 300u);
+    EXPECT_EQ(Calls[0].Result.Code, -1011);
+    EXPECT_EQ(Calls[0].Result.Message, "(KsQUMP) Password Error!");
+    EXPECT_EQ(Calls[0].Result.Password, "wrong");
+    EXPECT_TRUE(Client->Pending.empty());
+
+    Client->SendRequest("001122334455", "s3cret", &vars, QUMP_GET, Recorder(), 500);
+    ASSERT_TRUE(WaitForCalls(2, 1000));
+    EXPECT_EQ(Calls[1].Result.Code, 0);
+    EXPECT_EQ(Calls[1].Values.Var(0)->Value, "2.50");
+}
+
+TEST_F(QUMPClient, MisbehavingRepliesEndAsTheirCheckSays) {
+    struct Case {
+        Behaviour mode;
+        uint8_t command;
+        int code;
+    } cases[] = {
+        {Behaviour::Silent, QUMP_GET, -1014},    {Behaviour::BadLength, QUMP_GET, -1014},
+        {Behaviour::BadPort, QUMP_GET, -1014},   {Behaviour::BadLength, QUMP_DISCOVER, -1014},
+        {Behaviour::Overrun, QUMP_GET, -1013},   {Behaviour::Overrun, QUMP_DISCOVER, -1013},
+        {Behaviour::BadPort, QUMP_SET, -1014},
+    };
+    for (const Case& c : cases) {
+        Sim->AddDevice(apsim::DeviceSettings{}).Settings().Mode = c.mode;
+        KsQUMPVarList vars(c.command == QUMP_DISCOVER ? DiscoveryTable : AddressTable);
+        if (c.command == QUMP_SET) {
+            vars.Var(0)->Value = "10.0.0.7";
+            vars.Var(1)->Value = "255.0.0.0";
+        }
+        const std::string mac = Sim->DeviceAt(Sim->DeviceCount() - 1).Settings().Mac;
+        Client->SendRequest(c.command == QUMP_DISCOVER ? "FFFFFFFFFFFF" : mac, "", &vars, c.command, Recorder(), 20);
+        const bool discoverEndsTwice = c.command == QUMP_DISCOVER && c.code != -1014;
+        ASSERT_TRUE(WaitForCalls(discoverEndsTwice ? 2 : 1, 2000));
+        Application->PumpFor(50);
+        EXPECT_EQ(Calls.front().Result.Code, c.code) << static_cast<int>(c.mode) << " " << int(c.command);
+        if (discoverEndsTwice) {
+            ASSERT_EQ(Calls.size(), 2u);
+            EXPECT_EQ(Calls[1].Result.Code, -1014);
+        } else {
+            EXPECT_EQ(Calls.size(), 1u);
+        }
+        EXPECT_TRUE(Client->Pending.empty());
+        Calls.clear();
+        Sim->DeviceAt(Sim->DeviceCount() - 1).Settings().Mode = Behaviour::Silent;
+    }
+}
+
+TEST_F(QUMPClient, SetWritesValuesThatGetReadsBack) {
+    apsim::Device& device = AddDevice("001122334455");
+    device.DefineStored({0, 40}, apsim::UInt8, {0});
+    device.DefineStored({0, 41}, apsim::Int16, {0, 0});
+    KsQUMPVarList vars(AddressTable);
+    vars.Var(0)->Value = "10.9.8.7";
+    vars.Var(1)->Value = "255.255.0.0";
+    vars.Var(2)->Value = "Hall";
+    Client->SendRequest("001122334455", "", &vars, QUMP_SET, Recorder(), 100);
+    ASSERT_TRUE(WaitForCalls(1, 1000));
+    EXPECT_EQ(Calls[0].Result.Code, 0);
+    EXPECT_EQ(Calls[0].Result.Command, QUMP_SET);
+    EXPECT_EQ(device.Settings().Ip, "10.9.8.7");
+    EXPECT_EQ(device.Settings().Netmask, "255.255.0.0");
+    EXPECT_EQ(device.Settings().Name, "Hall");
+
+    const _QUMPVar numbers[] = {
+        {40, "Level", QUMP_UINT8, QUMP_READWRITE, nullptr, nullptr, "300"},
+        {41, "Offset", QUMP_INT16, QUMP_READWRITE, nullptr, nullptr, "-2"},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    KsQUMPVarList set(numbers);
+    Client->SendRequest("001122334455", "", &set, QUMP_SET, Recorder(), 100);
+    ASSERT_TRUE(WaitForCalls(2, 1000));
+    EXPECT_EQ(Calls[1].Result.Code, 0);
+
+    const _QUMPVar unsignedOffset[] = {
+        {40, "Level", QUMP_UINT8, QUMP_READONLY, nullptr, nullptr, nullptr},
+        {41, "Offset", QUMP_UINT16, QUMP_READONLY, nullptr, nullptr, nullptr},
+        {3, "IP Address", QUMP_IPADDRESS, QUMP_READONLY, nullptr, nullptr, nullptr},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    KsQUMPVarList get(numbers);
+    Client->SendRequest("001122334455", "", &get, QUMP_GET, Recorder(), 100);
+    KsQUMPVarList getUnsigned(unsignedOffset);
+    Client->SendRequest("001122334455", "", &getUnsigned, QUMP_GET, Recorder(), 100);
+    ASSERT_TRUE(WaitForCalls(4, 1000));
+    EXPECT_EQ(Calls[2].Values.Var(0)->Value, "44");  // 300 mod 256
+    EXPECT_EQ(Calls[2].Values.Var(1)->Value, "-2");
+    EXPECT_EQ(Calls[3].Values.Var(1)->Value, "65534");
+    EXPECT_EQ(Calls[3].Values.Var(2)->Value, "10.9.8.7");
+}
+
+TEST_F(QUMPClient, RepliesFromTheWrongDeviceAreIgnored) {
+    AddDevice("001122334455");
+    AddDevice("001122334466");
+    KsQUMPVarList vars(AddressTable);
+    // Every device answers a set to all devices, each with its own MAC: none matches.
+    Client->SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_SET, Recorder(), 20);
+    ASSERT_TRUE(WaitForCalls(1, 1000));
+    EXPECT_EQ(Calls[0].Result.Code, -1014);
+    EXPECT_EQ(Sim->RepliesSent(), 2u);
+}
+
+TEST_F(QUMPClient, TimeOutsEndOnePerTick) {
+    AddDevice("001122334455", Behaviour::Silent);
+    KsQUMPVarList vars(VersionTable);
+    std::vector<uint8_t> seqs;
+    for (int i = 0; i < 10; ++i) seqs.push_back(Client->SendRequest("001122334455", "", &vars, QUMP_GET, Recorder(), 5));
+    ASSERT_TRUE(WaitForCalls(10, 2000));
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(Calls[i].Result.Code, -1014);
+        EXPECT_EQ(Calls[i].Result.Seq, seqs[i]);  // in sending order
+        if (i) {
+            EXPECT_GE(Calls[i].At - Calls[i - 1].At, 15u) << i;
+        }
+    }
+    EXPECT_GE(Calls[9].At - Calls[0].At, 9 * 15u);
+}
+
+TEST_F(QUMPClient, FailedSendLeavesNoTrace) {
+    const _QUMPVar badType[] = {
+        {9, "Record", QUMP_RECORD, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    const _QUMPVar badNumber[] = {
+        {9, "Level", QUMP_UINT8, QUMP_WRITEONLY, nullptr, nullptr, "high"},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    const std::string tooLong(8192, 'x');
+    const _QUMPVar tooLarge[] = {
+        {9, "Text", QUMP_DISPLAYSTR, QUMP_WRITEONLY, nullptr, nullptr, tooLong.c_str()},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    struct Case {
+        const char* mac;
+        const _QUMPVar* table;
+        uint8_t command;
+        int code;  // 0: the conversion error
+    } cases[] = {
+        {"0011223344", VersionTable, QUMP_GET, -1010},     {"00-11-22-33-44-55", VersionTable, QUMP_GET, -1010},
+        {"001122334455", VersionTable, 4, -1006},          {"001122334455", badType, QUMP_SET, -1007},
+        {"001122334455", badNumber, QUMP_SET, 0},          {"001122334455", tooLarge, QUMP_SET, -1013},
+    };
+    Client->Sequence = 200;
+    for (const Case& c : cases) {
+        KsQUMPVarList vars(c.table);
+        try {
+            Client->SendRequest(c.mac, "", &vars, c.command, Recorder(), 10);
+            ADD_FAILURE() << c.mac << " " << c.code;
+        } catch (const EConvertError&) {
+            EXPECT_EQ(c.code, 0);
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.HelpContext, c.code);
+            EXPECT_EQ(e.Message, GetQUMPMessage(c.code));
+        }
+        EXPECT_EQ(Client->Sequence, 200);
+        EXPECT_TRUE(Client->Pending.empty());
+    }
+    Application->PumpFor(50);
+    EXPECT_EQ(Sim->RequestsReceived(), 0u);
+    EXPECT_TRUE(Calls.empty());
+}
+
+TEST_F(QUMPClient, SequenceNumbersWrapAndElevenDigitMacIsAccepted) {
+    AddDevice("012345678901", Behaviour::Silent);
+    KsQUMPVarList vars(VersionTable);
+    Client->Sequence = 255;
+    EXPECT_EQ(Client->SendRequest("12345678901", "", &vars, QUMP_GET, Recorder(), 100), 255);
+    EXPECT_EQ(Client->SendRequest("012345678901", "", &vars, QUMP_GET, Recorder(), 100), 0);
+    EXPECT_EQ(Client->Sequence, 1);
+    ASSERT_EQ(Client->Pending.size(), 2u);
+    EXPECT_EQ(Client->Pending.front()->Mac, Client->Pending.back()->Mac);
+}
+
+TEST_F(QUMPClient, ReplyGoesToTheOldestRequestOfItsSequenceExtendedFirst) {
+    const uint8_t mac[6] = {0, 0x11, 0x22, 0x33, 0x44, 0x55};
+    KsQUMPVarList vars(VersionTable);
+    std::vector<int> order;
+    auto mark = [&order](int n) { return [&order, n](KsQUMPError*, KsQUMPVarList*) { order.push_back(n); }; };
+    AddQUMPReqData(Client->Pending, 5, mac, "", QUMP_SET, vars, mark(1), 100);
+    AddQUMPReqData(Client->Pending, 5, mac, "", QUMP_SET, vars, mark(2), 100);
+    KsQUMPVarListEx varsEx;
+    AddQUMPReqDataEx(Client->PendingEx, 5, mac, "", QUMP_SET, varsEx,
+                     [&order](KsQUMPError*, KsQUMPVarListEx*) { order.push_back(3); }, 100);
+
+    apsim::Request request;
+    request.Command = QUMP_SET;
+    request.Seq = 5;
+    const apsim::Bytes reply = apsim::BuildReply(request, 0, mac, {});
+    const uint16_t port = Client->Destination.Port;
+    Client->ProcessDatagram(reply.data(), reply.size(), port);
+    Client->ProcessDatagram(reply.data(), reply.size(), static_cast<uint16_t>(port + 1));  // wrong source port
+    Client->ProcessDatagram(reply.data(), reply.size(), port);
+    Client->ProcessDatagram(reply.data(), reply.size(), port);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+}
+
+TEST_F(QUMPClient, HandlerMaySendAgainAndPumpForItsReply) {
+    AddDevice("001122334455");
+    KsQUMPVarList vars(VersionTable);
+    std::vector<int> codes;
+    bool nestedDone = false;
+    Client->SendRequest(
+        "001122334455", "", &vars, QUMP_GET,
+        [&](KsQUMPError* result, KsQUMPVarList*) {
+            codes.push_back(result->Code);
+            EXPECT_TRUE(Client->Pending.empty());  // removed before the handler runs
+            KsQUMPVarList again(VersionTable);
+            Client->SendRequest("001122334455", "", &again, QUMP_GET,
+                                [&](KsQUMPError* inner, KsQUMPVarList* values) {
+                                    codes.push_back(inner->Code);
+                                    EXPECT_EQ(values->Var(0)->Value, "2.50");
+                                    nestedDone = true;
+                                },
+                                100);
+            // A blocking wait inside a handler: the next reply arrives nested.
+            EXPECT_TRUE(vantrel::test::PumpUntil([&] { return nestedDone; }, 1000));
+        },
+        100);
+    ASSERT_TRUE(vantrel::test::PumpUntil([&] { return nestedDone; }, 2000));
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+}
+
+TEST_F(QUMPClient, ExtendedRequestsTravelTheSameWay) {
+    AddDevice("001122334455");
+    const _QUMPVarEx table[] = {
+        {QUMPExId(0, 12), "Version", QUMP_DISPLAYSTR, QUMP_READONLY, nullptr, nullptr, nullptr},
+        {QUMPExId(0, 251), "Device Name", QUMP_DISPLAYSTR, QUMP_READONLY, nullptr, nullptr, nullptr},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    KsQUMPVarListEx vars(table);
+    std::vector<std::string> values;
+    int code = 1;
+    Client->SendRequestEx("001122334455", "", &vars, QUMP_GET,
+                          [&](KsQUMPError* result, KsQUMPVarListEx* list) {
+                              code = result->Code;
+                              values = {list->Var(0)->Value, list->Var(1)->Value};
+                          },
+                          100);
+    ASSERT_TRUE(vantrel::test::PumpUntil([&] { return code != 1; }, 1000));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(values, (std::vector<std::string>{"2.50", "AP 4455"}));
+    EXPECT_TRUE(Client->PendingEx.empty());
+}
+
+TEST(QUMPAddress, SettingEnvironmentAndDefault) {
+    TInetAddress to;
+    SetQUMPAddress("");
+    unsetenv("VANTREL_QUMP_ADDRESS");
+    ASSERT_TRUE(ResolveQUMPAddress(to));
+    EXPECT_EQ(to, (TInetAddress{0xFFFFFFFFu, 64512}));
+    setenv("VANTREL_QUMP_ADDRESS", "127.0.0.2", 1);
+    ASSERT_TRUE(ResolveQUMPAddress(to));
+    EXPECT_EQ(to, (TInetAddress{0x7F000002u, 64512}));
+    SetQUMPAddress("localhost:4000");  // the in-process setting wins
+    ASSERT_TRUE(ResolveQUMPAddress(to));
+    EXPECT_EQ(to, (TInetAddress{0x7F000001u, 4000}));
+    for (const char* bad : {"127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:x", "no.such.host.invalid"}) {
+        SetQUMPAddress(bad);
+        EXPECT_FALSE(ResolveQUMPAddress(to)) << bad;
+    }
+    SetQUMPAddress("");
+    unsetenv("VANTREL_QUMP_ADDRESS");
+}
+
+}  // namespace

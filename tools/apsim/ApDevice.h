@@ -1,0 +1,103 @@
+// One simulated access point: its settings, its variables (each with a handler that reads and
+// one that writes its wire value) and the way it answers a request addressed to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ApWire.h"
+
+namespace apsim {
+
+// How a device misbehaves when it answers.
+enum class Behaviour {
+    Normal,
+    Silent,     // never answers
+    Late,       // answers after LateMs
+    Twice,      // sends every reply twice
+    BadLength,  // total length field one more than the datagram
+    BadPort,    // answers from another source port
+    Overrun,    // the last item's length runs past the datagram
+};
+
+struct DeviceSettings {
+    std::string Mac = "020000000001";  // 12 hex digits
+    std::string Model = "VNX-7350AP";
+    std::string Ip = "10.0.0.1";
+    std::string Netmask = "255.255.255.0";
+    std::string Firmware = "2.50";
+    std::string Name = "AP";
+    std::string Password;
+    std::string Config;  // the configuration text (key=value lines)
+    uint16_t ProductCode = 0x7350;
+    Behaviour Mode = Behaviour::Normal;
+    unsigned LateMs = 0;
+};
+
+// Identifiers of the device's variables.
+enum VariableId : uint16_t {
+    VarModel = 1,
+    VarMac = 2,
+    VarIp = 3,
+    VarNetmask = 4,
+    VarAction = 5,
+    VarFirmware = 12,
+    VarProductCode = 235,
+    VarDeviceName = 251,
+};
+
+class Device {
+public:
+    // Reads the variable: its items (one for a plain variable, several for one whose values
+    // come as a series). Writes it: false refuses the value.
+    using Getter = std::function<std::vector<Item>()>;
+    using Setter = std::function<bool(const Bytes& value)>;
+    // Runs an action code written to the Action variable; false refuses it.
+    using ActionHandler = std::function<bool(Device& device)>;
+
+    struct Variable {
+        uint8_t Type = 0;  // checked against the size of a written value
+        Getter Get;        // none: write-only
+        Setter Set;        // none: read-only
+    };
+
+    explicit Device(DeviceSettings settings);
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    DeviceSettings& Settings() { return FSettings; }
+    const DeviceSettings& Settings() const { return FSettings; }
+    const Bytes& MacBytes() const { return FMac; }
+
+    void Define(Key key, Variable variable);
+    // A variable that keeps its value bytes.
+    void DefineStored(Key key, uint8_t type, Bytes initial, bool writable = true);
+    void DefineAction(int code, ActionHandler handler);
+    // The action codes written so far, in order.
+    const std::vector<int>& Actions() const { return FActions; }
+
+    // True when the device answers a request to that MAC: its own, or every device's.
+    bool Addressed(const uint8_t mac[6]) const;
+    // The reply status and body for a request addressed to this device.
+    uint8_t Answer(const Request& request, Bytes& body);
+
+    // The seven items of a discover reply.
+    static const std::vector<Key>& DiscoverKeys();
+
+private:
+    uint8_t AnswerGet(const Request& request, Bytes& body);
+    uint8_t AnswerSet(const Request& request);
+    void DefineStandardVariables();
+
+    DeviceSettings FSettings;
+    Bytes FMac;
+    std::map<Key, Variable> FVariables;
+    std::map<int, ActionHandler> FActionHandlers;
+    std::vector<int> FActions;
+};
+
+}  // namespace apsim

@@ -1,0 +1,144 @@
+#include "ApOptions.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "UdpSocket.h"
+
+namespace apsim {
+
+const char* const Usage =
+    "usage: apsim [--address A] [--port P] [--spread MS] [--device SPEC]... [--devices FILE] [--generate N]\n"
+    "  --address A     local address to listen on (default 127.0.0.1; 0.0.0.0 for broadcasts)\n"
+    "  --port P        UDP port (default 64512; 0 picks a free one)\n"
+    "  --spread MS     spread the replies to a discover evenly over MS milliseconds\n"
+    "  --device SPEC   one device: key=value pairs separated by commas (mac, model, ip, mask, fw,\n"
+    "                  name, password, product, config, mode, late)\n"
+    "  --devices FILE  one device SPEC per line (# starts a comment)\n"
+    "  --generate N    N more devices with generated MAC addresses, addresses and names\n";
+
+namespace {
+
+unsigned long Number(const std::string& text, const std::string& what, unsigned long max) {
+    size_t used = 0;
+    unsigned long value = 0;
+    try {
+        value = std::stoul(text, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value > max) throw std::invalid_argument("bad " + what + ": " + text);
+    return value;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Behaviour ModeOf(const std::string& text) {
+    if (text == "normal") return Behaviour::Normal;
+    if (text == "silent") return Behaviour::Silent;
+    if (text == "late") return Behaviour::Late;
+    if (text == "twice") return Behaviour::Twice;
+    if (text == "badlength") return Behaviour::BadLength;
+    if (text == "badport") return Behaviour::BadPort;
+    if (text == "overrun") return Behaviour::Overrun;
+    throw std::invalid_argument("unknown mode: " + text);
+}
+
+}  // namespace
+
+DeviceSettings ParseDeviceSpec(const std::string& spec) {
+    DeviceSettings s;
+    std::stringstream parts(spec);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        if (part.empty()) continue;
+        const size_t eq = part.find('=');
+        if (eq == std::string::npos) throw std::invalid_argument("expected key=value: " + part);
+        const std::string key = part.substr(0, eq);
+        const std::string value = part.substr(eq + 1);
+        if (key == "mac") s.Mac = value;
+        else if (key == "model") s.Model = value;
+        else if (key == "ip") s.Ip = value;
+        else if (key == "mask") s.Netmask = value;
+        else if (key == "fw") s.Firmware = value;
+        else if (key == "name") s.Name = value;
+        else if (key == "password") s.Password = value;
+        else if (key == "product") s.ProductCode = static_cast<uint16_t>(Number(value, "product code", 0xFFFF));
+        else if (key == "config") s.Config = !value.empty() && value[0] == '@' ? ReadFile(value.substr(1)) : value;
+        else if (key == "mode") s.Mode = ModeOf(value);
+        else if (key == "late") {
+            s.LateMs = static_cast<unsigned>(Number(value, "delay", 600000));
+            s.Mode = Behaviour::Late;
+        } else {
+            throw std::invalid_argument("unknown key: " + key);
+        }
+    }
+    return s;
+}
+
+std::vector<DeviceSettings> GenerateDevices(size_t count, size_t first) {
+    std::vector<DeviceSettings> devices;
+    devices.reserve(count);
+    for (size_t n = first; n < first + count; ++n) {
+        DeviceSettings s;
+        char mac[16];
+        std::snprintf(mac, sizeof mac, "0200%08zX", n & 0xFFFFFFFF);
+        s.Mac = mac;
+        s.Ip = "10." + std::to_string(n >> 16 & 0xFF) + "." + std::to_string(n >> 8 & 0xFF) + "." +
+               std::to_string(n & 0xFF);
+        s.Netmask = "255.0.0.0";
+        s.Name = "AP-" + std::to_string(n);
+        devices.push_back(s);
+    }
+    return devices;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    line.Simulator.Port = 64512;
+    size_t generate = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto next = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.Help = true;
+        } else if (arg == "--address") {
+            const std::string& value = next();
+            if (!ParseInetAddress(value, line.Simulator.Address)) throw std::invalid_argument("bad address: " + value);
+        } else if (arg == "--port") {
+            line.Simulator.Port = static_cast<uint16_t>(Number(next(), "port", 65535));
+        } else if (arg == "--spread") {
+            line.Simulator.SpreadMs = static_cast<unsigned>(Number(next(), "spread", 600000));
+        } else if (arg == "--device") {
+            line.Devices.push_back(ParseDeviceSpec(next()));
+        } else if (arg == "--devices") {
+            std::stringstream file(ReadFile(next()));
+            std::string text;
+            while (std::getline(file, text)) {
+                const size_t hash = text.find('#');
+                if (hash != std::string::npos) text.erase(hash);
+                while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+                if (!text.empty()) line.Devices.push_back(ParseDeviceSpec(text));
+            }
+        } else if (arg == "--generate") {
+            generate += Number(next(), "device count", 100000);
+        } else {
+            throw std::invalid_argument("unknown argument: " + arg);
+        }
+    }
+    for (DeviceSettings& s : GenerateDevices(generate, line.Devices.size() + 1)) line.Devices.push_back(s);
+    return line;
+}
+
+}  // namespace apsim

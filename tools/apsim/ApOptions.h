@@ -1,0 +1,28 @@
+// The simulator's command line and its device descriptions (see README.md).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ApDevice.h"
+#include "ApSimulator.h"
+
+namespace apsim {
+
+struct CommandLine {
+    SimulatorOptions Simulator;
+    std::vector<DeviceSettings> Devices;
+    bool Help = false;
+};
+
+// Throws std::invalid_argument with a message for the user.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// "key=value,key=value,...": mac, model, ip, mask, fw, name, password, product, config (text, or
+// @file), mode (normal, silent, twice, badlength, badport, overrun), late (milliseconds).
+DeviceSettings ParseDeviceSpec(const std::string& spec);
+// Devices number first .. first+count-1 with their own MAC, address and name.
+std::vector<DeviceSettings> GenerateDevices(size_t count, size_t first = 1);
+
+extern const char* const Usage;
+
+}  // namespace apsim

@@ -1,0 +1,51 @@
+// apsim: simulated access points answering QUMP on one UDP socket. See README.md.
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "ApOptions.h"
+#include "ApSimulator.h"
+#include "Application.h"
+#include "UdpSocket.h"
+
+namespace {
+volatile std::sig_atomic_t Stopping = 0;
+void OnSignal(int) { Stopping = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    apsim::CommandLine line;
+    try {
+        line = apsim::ParseCommandLine(args);
+    } catch (const std::exception& e) {
+        std::cerr << "apsim: " << e.what() << "\n" << apsim::Usage;
+        return 2;
+    }
+    if (line.Help) {
+        std::cout << apsim::Usage;
+        return 0;
+    }
+    if (line.Devices.empty()) line.Devices = apsim::GenerateDevices(1);
+
+    QCoreApplication qt(argc, argv);
+    TApplication app;
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        apsim::Simulator simulator(line.Simulator);
+        for (const apsim::DeviceSettings& s : line.Devices) simulator.AddDevice(s);
+        std::printf("apsim: listening on %s:%u with %zu devices\n", InetAddressToString(line.Simulator.Address).c_str(),
+                    static_cast<unsigned>(simulator.Port()), simulator.DeviceCount());
+        std::fflush(stdout);
+        while (!Stopping) app.WaitMessage(100);
+        std::printf("apsim: %zu requests, %zu replies\n", simulator.RequestsReceived(), simulator.RepliesSent());
+        std::fflush(stdout);
+    } catch (const std::exception& e) {
+        std::cerr << "apsim: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
