@@ -210,7 +210,7 @@ void TMaskEdit::Fill(const std::string& text) {
             continue;
         }
         char c = text[j++];
-        if (c == FBlank || c == ' ') continue;
+        if (c == ' ') continue;  // an unfilled position
         if (Accepts(slot, c)) slot.Value = c;
     }
 }

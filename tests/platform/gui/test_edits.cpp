@@ -1,0 +1,136 @@
+#include "GuiTest.h"
+
+using vantrel::test::GuiTest;
+
+namespace {
+
+class EditTest : public GuiTest {
+protected:
+    int Changes = 0;
+    template <class T>
+    T* Watched() {
+        auto* edit = Add<T>();
+        edit->OnChange = [this](TObject*) { ++Changes; };
+        return edit;
+    }
+};
+
+TEST_F(EditTest, TextSetInCodeFiresOnChangeOnlyWhenItChanges) {
+    auto* edit = Watched<TEdit>();
+    edit->SetText("a");
+    edit->SetText("a");
+    EXPECT_EQ(Changes, 1);
+    edit->SetText("");
+    EXPECT_EQ(Changes, 2);
+
+    auto* mask = Watched<TMaskEdit>();
+    mask->SetEditMask(">aa:aa;1;0");
+    Changes = 0;
+    mask->SetText("ab:cd");
+    mask->SetText("AB:CD");  // the same once the mask has applied its case
+    EXPECT_EQ(Changes, 1);
+    EXPECT_EQ(mask->Text(), "AB:CD");
+}
+
+TEST_F(EditTest, MaxLengthLimitsTypingAndPastingButNotCode) {
+    auto* edit = Watched<TEdit>();
+    edit->SetMaxLength(3);
+    edit->SetText("12345");
+    EXPECT_EQ(edit->Text(), "12345");
+
+    edit->SetText("");
+    edit->UserType("12345");
+    EXPECT_EQ(edit->Text(), "123");
+
+    edit->SetText("1");
+    edit->UserPaste("abcdef");
+    EXPECT_EQ(edit->Text(), "1ab");
+}
+
+TEST_F(EditTest, TypingGoesThroughOnKeyPressAndTheEditsRules) {
+    auto* edit = Watched<TEdit>();
+    edit->OnKeyPress = [](TObject*, char& key) {
+        if (key == 'x') key = 0;          // discarded
+        if (key == 'u') key = 'U';        // changed
+    };
+    edit->UserType("axub\b");
+    EXPECT_EQ(edit->Text(), "aU");
+    EXPECT_EQ(Changes, 4);  // a, U, b, Backspace
+
+    edit->SetReadOnly(true);
+    edit->UserType("z");
+    EXPECT_EQ(edit->Text(), "aU");
+    edit->SetReadOnly(false);
+    edit->SetEnabled(false);
+    edit->UserType("z");
+    EXPECT_EQ(edit->Text(), "aU");
+}
+
+struct MaskCase {
+    const char* Mask;
+    const char* Typed;   // typed by a person (nullptr: set in code)
+    const char* Set;     // set in code
+    const char* Text;
+    const char* EditText;
+};
+
+class MaskTable : public EditTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(MaskTable, TextAndDisplay) {
+    const MaskCase& c = GetParam();
+    auto* edit = Add<TMaskEdit>();
+    edit->SetEditMask(c.Mask);
+    if (c.Set) edit->SetText(c.Set);
+    if (c.Typed) edit->UserType(c.Typed);
+    EXPECT_EQ(edit->Text(), c.Text);
+    EXPECT_EQ(edit->EditText(), c.EditText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaskTable,
+    ::testing::Values(
+        // hex key groups: upper case, literals kept, unfilled shown as "0"
+        MaskCase{">aa:aa:aa:aa:aa:aa;1;0", nullptr, "00:11:aa:BB:cc:dd", "00:11:AA:BB:CC:DD", "00:11:AA:BB:CC:DD"},
+        MaskCase{">aa:aa:aa:aa:aa:aa;1;0", nullptr, "", "", "00:00:00:00:00:00"},
+        MaskCase{">aa aa aa aa aa;1;0", "0a1b2c3d4e", nullptr, "0A 1B 2C 3D 4E", "0A 1B 2C 3D 4E"},
+        MaskCase{">aa aa;1;0", "0a-1b", nullptr, "0A 1B", "0A 1B"},  // "-" is no letter or digit
+        // single characters of any kind: a half-filled key is shorter
+        MaskCase{"c c c c c;1;0", "ab", nullptr, "a b", "a b 0 0 0"},
+        MaskCase{"c c c c c;1;0", "a-b?c", nullptr, "a - b ? c", "a - b ? c"},
+        // literals not kept in Text
+        MaskCase{"aa-aa;0;_", nullptr, "1234", "1234", "12-34"},
+        // masks without input positions take no input
+        MaskCase{" ", "abc", nullptr, "", " "},
+        MaskCase{"empty", "abc", nullptr, "empty", "empty"},
+        // no mask: a plain edit
+        MaskCase{"", "ab", nullptr, "ab", "ab"},
+        // Backspace clears the last filled position
+        MaskCase{">aa:aa;1;0", "abc\b", nullptr, "AB", "AB:00"}));
+
+TEST_F(EditTest, MaskEditDisplayReplacedBypassingTheMask) {
+    auto* edit = Watched<TMaskEdit>();
+    edit->SetEditMask("c c c c c;1;0");
+    edit->UserType("abcde");
+    Changes = 0;
+    edit->SetEditText("61 62 63 64 65 ");
+    EXPECT_EQ(edit->Text(), "61 62 63 64 65 ");
+    EXPECT_EQ(Changes, 1);
+    // a new mask applies to the text again
+    edit->SetText("");
+    edit->SetEditMask("c c c;1;0");
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(edit->EditText(), "0 0 0");
+}
+
+TEST_F(EditTest, MemoLinesAndText) {
+    auto* memo = Watched<TMemo>();
+    memo->Lines()->Add("one");
+    memo->Lines()->Add("two");
+    EXPECT_EQ(memo->Text(), "one\r\ntwo");
+    EXPECT_EQ(Changes, 2);
+    memo->SetText("a\nb\rc");
+    EXPECT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(memo->Lines()->Strings(2), "c");
+}
+
+}  // namespace

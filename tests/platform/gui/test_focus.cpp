@@ -1,0 +1,185 @@
+#include "GuiTest.h"
+
+using vantrel::test::GuiTest;
+
+namespace {
+
+class FocusTest : public GuiTest {
+protected:
+    std::vector<std::string> Log;
+    template <class T>
+    T* Watched(const std::string& name, TWinControl* parent = nullptr) {
+        auto* c = Add<T>(parent, name);
+        c->OnEnter = [this, name](TObject*) { Log.push_back("enter " + name); };
+        c->OnExit = [this, name](TObject*) { Log.push_back("exit " + name); };
+        return c;
+    }
+};
+
+TEST_F(FocusTest, MovingTheFocusLeavesAndEntersControlsAndTheirContainers) {
+    auto* left = Watched<TPanel>("left");
+    auto* right = Watched<TPanel>("right");
+    auto* a = Watched<TEdit>("a", left);
+    auto* b = Watched<TEdit>("b", left);
+    auto* c = Watched<TEdit>("c", right);
+    a->SetFocus();
+    b->SetFocus();
+    c->SetFocus();
+    EXPECT_TRUE(c->Focused());
+    EXPECT_FALSE(a->Focused());
+    EXPECT_EQ(Log, (std::vector<std::string>{"enter left", "enter a", "exit a", "enter b", "exit b", "exit left", "enter right",
+                                             "enter c"}));
+}
+
+TEST_F(FocusTest, SetFocusInsideOnExitTakesEffectAfterTheHandler) {
+    auto* a = Add<TEdit>();
+    auto* b = Add<TEdit>();
+    auto* c = Add<TEdit>();
+    bool focusedDuringExit = false;
+    int exits = 0;
+    a->OnExit = [&](TObject*) {
+        ++exits;
+        a->SetFocus();
+        focusedDuringExit = b->Focused();
+    };
+    b->OnEnter = [&](TObject*) { ADD_FAILURE() << "b must not be entered"; };
+    a->SetFocus();
+    b->SetFocus();
+    EXPECT_TRUE(a->Focused());
+    EXPECT_FALSE(focusedDuringExit);
+    EXPECT_EQ(exits, 1);
+
+    // a third control asked for in OnExit gets the focus instead
+    bool entered = false;
+    c->OnEnter = [&](TObject*) { entered = true; };
+    a->OnExit = [&](TObject*) { c->SetFocus(); };
+    b->SetFocus();
+    EXPECT_TRUE(c->Focused());
+    EXPECT_TRUE(entered);
+}
+
+TEST_F(FocusTest, AMessageBoxOrAnotherWindowTakesTheFocusWithoutOnExit) {
+    auto* a = Watched<TEdit>("a");
+    auto* b = Watched<TEdit>("b");
+    a->SetFocus();
+    Log.clear();
+    ShowMessage("value refused");
+    auto* other = new TForm(nullptr);
+    auto* elsewhere = new TEdit(other);
+    elsewhere->SetParent(other);
+    elsewhere->SetFocus();
+    EXPECT_TRUE(a->Focused());  // still the control of its own form
+    EXPECT_TRUE(Log.empty());
+    b->SetFocus();
+    EXPECT_EQ(Log, (std::vector<std::string>{"exit a", "enter b"}));
+    other->Free();
+}
+
+TEST_F(FocusTest, ARefusedExitCancelsAPersonsClick) {
+    auto* edit = Add<TEdit>();
+    auto* button = Add<TButton>();
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    edit->OnExit = [&](TObject*) {
+        if (edit->Text().empty()) {
+            ShowMessage("Please input SSID");
+            edit->SetFocus();
+        }
+    };
+    edit->SetFocus();
+    button->UserClick();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit->Focused());
+    edit->SetText("x");
+    button->UserClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(button->Focused());
+    EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);
+}
+
+TEST_F(FocusTest, LeavingATabSheetFiresItsOnExit) {
+    auto* pages = Add<TPageControl>();
+    auto* sheet = new TTabSheet(Form);
+    sheet->SetPageControl(pages);
+    sheet->OnExit = [this](TObject*) { Log.push_back("exit sheet"); };
+    auto* password = Add<TEdit>(sheet);
+    auto* next = Add<TButton>();
+    password->SetFocus();
+    next->UserClick();
+    EXPECT_EQ(Log, (std::vector<std::string>{"exit sheet"}));
+}
+
+TEST_F(FocusTest, PostedNextControlMessageMovesAlongTheTabOrder) {
+    auto* a = Add<TEdit>();
+    auto* b = Add<TEdit>();
+    auto* hidden = Add<TEdit>();
+    auto* label = Add<TLabel>();
+    auto* c = Add<TEdit>();
+    auto* d = Add<TEdit>();
+    (void)label;
+    hidden->SetVisible(false);
+    d->SetTabStop(false);
+    c->SetTabOrder(0);  // c, a, b, hidden, d
+    a->SetFocus();
+    Form->PostMessage(WM_NEXTDLGCTL, 0, 0);
+    EXPECT_TRUE(a->Focused());  // delivered by the message loop, not at once
+    Application->ProcessMessages();
+    EXPECT_TRUE(b->Focused());
+    Form->PostMessage(WM_NEXTDLGCTL, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(c->Focused());  // wraps, skipping the hidden edit and the non-stop
+    Form->PostMessage(WM_NEXTDLGCTL, 1, 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(b->Focused());
+}
+
+TEST_F(FocusTest, MessagesForAFreedFormAreDropped) {
+    auto* form = new TForm(nullptr);
+    int delivered = 0;
+    struct Probe : TForm {
+        int* Count;
+        Probe(int* count) : TForm(nullptr), Count(count) {}
+        void Dispatch(TMessage& m) override {
+            if (m.Msg == WM_APP + 100) ++*Count;
+            TForm::Dispatch(m);
+        }
+    };
+    auto* probe = new Probe(&delivered);
+    probe->PostMessage(WM_APP + 100);
+    form->PostMessage(WM_APP + 100);
+    form->Free();
+    Application->ProcessMessages();
+    EXPECT_EQ(delivered, 1);
+    probe->Free();
+}
+
+TEST_F(FocusTest, EnterAndEscapeClickTheDefaultAndCancelButtons) {
+    auto* edit = Add<TEdit>();
+    auto* ok = Add<TButton>();
+    auto* cancel = Add<TButton>();
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    std::string clicked;
+    ok->OnClick = [&](TObject*) { clicked += "ok "; };
+    cancel->OnClick = [&](TObject*) { clicked += "cancel "; };
+    edit->SetFocus();
+    Form->UserPressKey(VK_RETURN);
+    Form->UserPressKey(VK_ESCAPE);
+    Form->UserPressKey(VK_TAB);
+    EXPECT_EQ(clicked, "ok cancel ");
+    EXPECT_TRUE(ok->Focused());
+}
+
+TEST_F(FocusTest, KeyDownReachesTheFocusedControl) {
+    auto* button = Add<TButton>();
+    bool shown = false;
+    button->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState shift) {
+        shown = key == VK_F3 && shift.Contains(ssShift) && shift.Contains(ssAlt);
+    };
+    button->UserKeyDown(VK_F3, ssShift | ssAlt | ssCtrl);
+    EXPECT_TRUE(shown);
+    button->UserKeyDown(VK_F3, ssShift);
+    EXPECT_FALSE(shown);
+}
+
+}  // namespace
