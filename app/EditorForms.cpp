@@ -5,7 +5,6 @@ TSetIPForm* SetIPForm = nullptr;
 TWizardForm7350* WizardForm7350 = nullptr;
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
-bool UseAsciiCodes = false;
 std::string PasteTargetIP;
 bool PastePending = false;
 namespace Vnx_7350v240 {

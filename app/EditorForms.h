@@ -44,8 +44,7 @@ extern TSetIPForm* SetIPForm;
 extern TWizardForm7350* WizardForm7350;
 extern TVNX_7350V240* VNX_7350V240;
 
-// The editor's state that a paste and a configuration read share.
-extern bool UseAsciiCodes;
+// The editor's state that a paste and a configuration read share (UseAsciiCodes: ConfigText.h).
 extern std::string PasteTargetIP;
 extern bool PastePending;
 namespace Vnx_7350v240 {

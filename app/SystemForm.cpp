@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Dialogs.h"
-#include "InterfaceTexts.h"
+#include "KsInterfaceText.h"
 #include "KsCipher.h"
 #include "KsEditConstraint.h"
 #include "KsIni.h"
@@ -116,7 +116,7 @@ TEdit* TSystemForm::AddRow(const char* labelName, const char* caption, const cha
 void TSystemForm::FormCreate(TObject*) {
     TMainForm* main = TheMainForm();
     const std::string appDir = main ? main->AppDir : ExtractFilePath(Application->ExeName());
-    ApplyInterfaceTexts(this, appDir + "system.ini", "System Form", appDir + "bmp");
+    LoadComponentProperties(this, appDir + "system.ini", "System Form", appDir + "bmp");
     Constraints = new KsEditConstraint(this, true);
     Constraints->Add("%i{n1x10}", EdQumpSetTimeout);
     Constraints->Add("%i{n5x180}", EdRebootTime);

@@ -1,0 +1,662 @@
+#include "Main.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "About.h"
+#include "CmdQueue.h"
+#include "ConfigForm.h"
+#include "KsCipher.h"
+#include "KsIni.h"
+#include "KsInterfaceText.h"
+#include "KsMessages.h"
+#include "KsNet.h"
+#include "KsQUMPClient.h"
+#include "KsQUMPRequest2Edits.h"
+#include "KsTFTPServer.h"
+#include "NMUDP.h"
+#include "ORDEL.h"
+#include "Progress.h"
+#include "SysUtils.h"
+#include "SystemForm.h"
+
+const char* const ProgramVersion = "Version 2.50 ";
+const char* const ProgramSubVersion = "(R19 2008/11/10)";
+
+namespace {
+
+const _QUMPResponseVar DiscoveryRows[] = {
+    {235, "Product Code", QUMP_UINT16, nullptr, nullptr},    {1, "Model Name", QUMP_DISPLAYSTR, nullptr, nullptr},
+    {2, "Mac Address", QUMP_MACADDRESS, nullptr, nullptr},   {3, "IP Address", QUMP_IPADDRESS, nullptr, nullptr},
+    {4, "Netmask", QUMP_IPADDRESS, nullptr, nullptr},        {12, "F/W version", QUMP_DISPLAYSTR, nullptr, nullptr},
+    {251, "Device Name", QUMP_DISPLAYSTR, nullptr, nullptr}, {0, nullptr, 0, nullptr, nullptr},
+};
+
+}  // namespace
+
+KsQUMPResponseVarList DiscoveryVarList(DiscoveryRows);
+
+namespace {
+
+const _QUMPVar DiscoveryTable[] = {
+    {0, "Discovery", 0, QUMP_READONLY, nullptr, &DiscoveryVarList, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+constexpr uint8_t DiscoverCommand = 1;
+// Code of a discovery failure that is not reported.
+constexpr int SilentDiscoveryError = -1005;
+// The longest listening pass of a discovery, in ticks.
+constexpr int DiscoveryPassTicks = 300;
+constexpr const char* ModelFilterExpression = "$0.1=VNX-7350AP";
+constexpr const char* EngineeringUnlock = "Q-Varn";
+constexpr const char* Section = "System";
+
+// The discovery request of the device list: rows that a reply adds show the present icon.
+class TDiscoveryRequest : public KsQUMPRequest2EditsRepeat {
+public:
+    using KsQUMPRequest2EditsRepeat::KsQUMPRequest2EditsRepeat;
+    ~TDiscoveryRequest() override { WaitForPending(); }
+
+    void ProcessResult(int command) override {
+        const int before = ListView ? ListView->Items()->Count() : 0;
+        KsQUMPRequest2EditsRepeat::ProcessResult(command);
+        if (ListView && ListView->Items()->Count() > before) {
+            ListView->Items()->Item(ListView->Items()->Count() - 1)->SetImageIndex(IconPresent);
+        }
+    }
+};
+
+struct ColumnDesign {
+    const char* Caption;
+    int Width;
+};
+const ColumnDesign DeviceColumns[DeviceColumnCount] = {
+    {"Exist", 38},       {"Model Name", 80}, {"Mac Address", 92}, {"IP Address", 90}, {"Netmask", 90},
+    {"F/W Version", 70}, {"Device Name", 90}, {"Action", 75},     {"Status", 75},     {"Retry", 0},
+};
+constexpr int RetryColumnWidth = 20;
+
+// The tool bar's pictures in the order of ImageList, and the list's presence icons.
+const char* const ToolPictures[] = {"Discover.bmp", "SetIP.bmp",  "Configuration.bmp", "Upgrade.bmp",
+                                    "System.bmp",   "About.bmp", "Refresh.bmp",       "Wizard.bmp"};
+const char* const ListIcons[] = {"Present.bmp", "Absent.bmp"};
+
+// A transparent picture of the size, for a design picture whose file is missing.
+TBitmap BlankPicture(int width, int height) {
+    TPixels pixels;
+    pixels.Width = width;
+    pixels.Height = height;
+    pixels.Argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    TBitmap bitmap;
+    bitmap.SetPixels(std::move(pixels));
+    return bitmap;
+}
+
+// A picture of the program's picture folder, or a blank one of the size when it cannot be read.
+TBitmap DesignPicture(const char* name, int width, int height) {
+    const std::string path = ProgramPictureFolder() + name;
+    if (FileExists(path)) {
+        try {
+            TBitmap bitmap;
+            bitmap.LoadFromFile(path);
+            if (bitmap.Width() == width && bitmap.Height() == height) return bitmap;
+        } catch (const Exception&) {
+            // A blank picture stands in.
+        }
+    }
+    return BlankPicture(width, height);
+}
+
+// A time setting in seconds as ticks of 10 ms.
+float SecondsToTicks(int seconds) { return static_cast<float>(seconds) * 100.0f; }
+
+// Timer periods in milliseconds as the timer takes them (never negative).
+unsigned Milliseconds(int64_t value) { return static_cast<unsigned>(std::clamp<int64_t>(value, 0, INT_MAX)); }
+
+std::string SubItem(TListItem* row, int index) {
+    TStrings* items = row->SubItems();
+    return index < items->Count() ? items->Strings(index) : std::string();
+}
+
+}  // namespace
+
+const uint8_t ProbeDatagram[ProbeDatagramSize] = {
+    0x09, 0x2B, 0x13, 0x38,                          // magic
+    0x01,                                            // command: discover
+    0x07,                                            // sequence number
+    0x00, 0x24,                                      // total length
+    0x00, 0x00, 0x10, 0x00,                          //
+    0x5A, 0x3C, 0x96, 0x0F, 0xE1, 0x72, 0x4B, 0xD8,  // authenticator (constant)
+    0x33, 0xA9, 0x6E, 0x15, 0xC7, 0x80, 0x2D, 0xF4,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,              // every device
+    0x01, 0x00,
+};
+
+TMainForm* TheMainForm() { return dynamic_cast<TMainForm*>(MainForm); }
+
+std::string ProgramPictureFolder() { return ExtractFilePath(Application->ExeName()) + "bmp/"; }
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
+    SetName("MainForm");
+    SetCaption("Kestrune Skyrail Vantrel");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetPosition(poDesktopCenter);
+    SetClientWidth(792);
+    SetClientHeight(526);
+    SetShowHint(true);
+
+    ImageList = new TImageList(this);
+    ImageList->SetName("ImageList");
+    ImageList->SetWidth(32);
+    ImageList->SetHeight(32);
+    ImageList1 = new TImageList(this);
+    ImageList1->SetName("ImageList1");
+    ImageList1->SetWidth(16);
+    ImageList1->SetHeight(16);
+
+    BuildToolBar();
+    BuildMessages();
+    BuildDeviceList();
+
+    OpenDialog = new TOpenDialog(this);
+    OpenDialog->SetName("OpenDialog");
+    OpenDialog->SetTitle("Select firmware image file");
+    OpenDialog->SetFilter(".tfp|*.tfp|*.*|*.*");
+
+    Timer1 = new TTimer(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetInterval(1000);
+    Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+    Timer2 = new TTimer(this);
+    Timer2->SetName("Timer2");
+    Timer2->SetInterval(1000);
+    Timer2->OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
+
+    NMUDP1 = new TNMUDP(this);
+    NMUDP1->SetName("NMUDP1");
+
+    LoadDesignPictures();
+
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+
+    AppDir.clear();
+    AccessPassword.clear();
+    CurrentEditor = nullptr;
+    ProgressForm = nullptr;
+    AboutForm = nullptr;
+    SystemForm = nullptr;
+}
+
+TMainForm::~TMainForm() {
+    // The timers must not tick into a half-destroyed window.
+    Timer1->SetEnabled(false);
+    Timer2->SetEnabled(false);
+    AppDir.clear();
+    AccessPassword.clear();
+}
+
+void TMainForm::BuildToolBar() {
+    ToolBar = new TToolBar(this);
+    ToolBar->SetName("ToolBar");
+    ToolBar->SetParent(this);
+    ToolBar->SetAlign(alTop);
+    ToolBar->SetHeight(42);
+    ToolBar->SetButtonWidth(40);
+    ToolBar->SetButtonHeight(38);
+    ToolBar->SetImages(ImageList);
+    ToolBar->SetShowHint(true);
+
+    const auto button = [this](const char* name, const char* caption, const char* hint, int image) {
+        auto* b = new TToolButton(this);
+        b->SetName(name);
+        b->SetParent(ToolBar);
+        b->SetCaption(caption);
+        b->SetHint(hint);
+        b->SetShowHint(true);
+        b->SetImageIndex(image);
+        return b;
+    };
+    TB_Discover = button("TB_Discover", "Discover", "Discover devices", 0);
+    TB_SetIP = button("TB_SetIP", "", "Set IP", 1);
+    TB_ConfigUpdate = button("TB_ConfigUpdate", "Configuration", "Devices configure", 2);
+    TB_FWUpdate = button("TB_FWUpdate", "Upgrade", "Upgrade firmware", 3);
+    TB_System = button("TB_System", "", "System setting", 4);
+    TB_Wizard = button("TB_Wizard", "", "Wizard", 7);
+    Refresh = button("Refresh", "Refresh", "Refresh", 6);
+    TB_About = button("TB_About", "About", "About", 5);
+    ToolBar->LayoutButtons();
+
+    TB_Discover->OnClick = [this](TObject* sender) { TB_DiscoverClick(sender); };
+    TB_System->OnClick = [this](TObject* sender) { TB_SystemClick(sender); };
+    Refresh->OnClick = [this](TObject* sender) { RefreshClick(sender); };
+    TB_About->OnClick = [this](TObject* sender) { TB_AboutClick(sender); };
+}
+
+void TMainForm::BuildMessages() {
+    StatusBar = new TStatusBar(this);
+    StatusBar->SetName("StatusBar");
+    StatusBar->SetParent(this);
+    StatusBar->SetAlign(alBottom);
+    StatusBar->SetHeight(19);
+    StatusBar->SetSimplePanel(true);
+
+    MessagePageControl = new TPageControl(this);
+    MessagePageControl->SetName("MessagePageControl");
+    MessagePageControl->SetParent(this);
+    MessagePageControl->SetAlign(alBottom);
+    MessagePageControl->SetHeight(128);
+    TS_Message = new TTabSheet(this);
+    TS_Message->SetName("TS_Message");
+    TS_Message->SetPageControl(MessagePageControl);
+    TS_Message->SetCaption("Action Message");
+    MessagePageControl->SetActivePage(TS_Message);
+
+    MO_ActionMessage = new TListBox(this);
+    MO_ActionMessage->SetName("MO_ActionMessage");
+    MO_ActionMessage->SetParent(TS_Message);
+    MO_ActionMessage->SetAlign(alClient);
+    MO_ActionMessage->SetColor(clWindow);
+    MO_ActionMessage->SetTabStop(true);
+}
+
+void TMainForm::BuildDeviceList() {
+    LeftPanel = new TPanel(this);
+    LeftPanel->SetName("LeftPanel");
+    LeftPanel->SetParent(this);
+    LeftPanel->SetAlign(alLeft);
+    LeftPanel->SetWidth(91);
+    LeftPanel->SetBevelOuter(bvLowered);
+    LeftImage = new TImage(this);
+    LeftImage->SetName("LeftImage");
+    LeftImage->SetParent(LeftPanel);
+    LeftImage->SetAlign(alClient);
+    LeftImage->SetCenter(true);
+
+    ListPanel = new TPanel(this);
+    ListPanel->SetName("ListPanel");
+    ListPanel->SetParent(this);
+    ListPanel->SetAlign(alClient);
+    ListPanel->SetBevelOuter(bvNone);
+
+    StaticText1 = new TStaticText(this);
+    StaticText1->SetName("StaticText1");
+    StaticText1->SetParent(ListPanel);
+    StaticText1->SetAlign(alTop);
+    StaticText1->SetHeight(17);
+    StaticText1->SetBorderStyle(bsSingle);
+    StaticText1->SetCaption("Device List:");
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    PopupMenu1->SetAutoPopup(false);
+    const auto item = [this](const char* name, const char* caption) {
+        auto* i = new TMenuItem(this);
+        i->SetName(name);
+        i->SetCaption(caption);
+        PopupMenu1->Items()->Add(i);
+        return i;
+    };
+    CopyCFG1 = item("CopyCFG1", "CopyCFG");
+    PasteCFG1 = item("PasteCFG1", "PasteCFG");
+    PasteCFG1->SetEnabled(false);
+    N1 = item("N1", "-");
+    Delete1 = item("Delete1", "Delete ");
+    Delete1->OnClick = [this](TObject* sender) { Delete1Click(sender); };
+
+    DeviceListView = new TListView(this);
+    DeviceListView->SetName("DeviceListView");
+    DeviceListView->SetParent(ListPanel);
+    DeviceListView->SetAlign(alClient);
+    DeviceListView->SetColor(clWindow);
+    DeviceListView->SetTabStop(true);
+    DeviceListView->SetViewStyle(vsReport);
+    DeviceListView->SetMultiSelect(true);
+    DeviceListView->SetRowSelect(true);
+    DeviceListView->SetReadOnly(true);
+    DeviceListView->SetHideSelection(false);
+    DeviceListView->SetSmallImages(ImageList1);
+    DeviceListView->SetPopupMenu(PopupMenu1);
+    for (const ColumnDesign& design : DeviceColumns) {
+        TListColumn* column = DeviceListView->Columns()->Add();
+        column->SetCaption(design.Caption);
+        column->SetWidth(design.Width);
+    }
+    DeviceListView->OnCustomDrawItem = [this](TObject* sender, TListItem* item, TCustomDrawState state, bool& draw) {
+        DeviceListViewCustomDrawItem(sender, item, state, draw);
+    };
+    DeviceListView->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        DeviceListViewMouseDown(sender, button, shift, x, y);
+    };
+}
+
+void TMainForm::LoadDesignPictures() {
+    for (const char* name : ToolPictures) {
+        const TBitmap picture = DesignPicture(name, 32, 32);
+        ImageList->Add(&picture);
+    }
+    for (const char* name : ListIcons) {
+        const TBitmap picture = DesignPicture(name, 16, 16);
+        ImageList1->Add(&picture);
+    }
+    const std::string logo = ProgramPictureFolder() + "Logo.bmp";
+    if (FileExists(logo)) {
+        try {
+            LeftImage->Picture()->LoadFromFile(logo);
+        } catch (const Exception&) {
+            // The panel stays empty.
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, close, destroy
+
+void TMainForm::FormCreate(TObject*) {
+    Application->Title = Caption();
+    AppDir = ExtractFilePath(Application->ExeName());
+    ForceDirectories(AppDir + "Config/Temp/");
+
+    // Each of the following is guarded on its own: a failure shows and the start-up goes on.
+    Application->Guard([this] { LoadComponentProperties(Application, AppDir + "system.ini", "Main Form", AppDir + "bmp"); });
+    Application->Guard([this] { LoadMessageTable(&CommonMessages, AppDir + "errMSg/" + "common.err"); });
+
+    TftpServer = new KsTFTPServer(this);
+    try {
+        TftpServer->SetTimeout(500, 3);
+        TftpServer->SetStatusCallback([this](KsTFTPMsg* msg, bool* cancel) { OnTftpStatus(msg, cancel); });
+        TftpServer->Start("", 69);
+    } catch (const std::exception& e) {
+        ShowMessage(std::string("[Tftp Server]Init Error:") + e.what());
+        Application->Terminate();
+    }
+
+    CommandQueue1 = new CommandQueue(this);
+    CreateDefaultQUMPClient(this);
+    DefaultQUMPDevice.Mac = "FFFFFFFFFFFF";
+    DefaultQUMPDevice.Password = "";
+
+    DiscoveryRequest = new TDiscoveryRequest(this);
+    DiscoveryRequest->SetLogControl(StatusBar);
+    DiscoveryRequest->Request.Vars = KsQUMPVarList(DiscoveryTable);
+    DiscoveryRequest->Request.Vars.Name = "Discovery Table";
+    DiscoveryRequest->AttachListView(DeviceListView);
+
+    AccessPassword = "";
+    Application->Guard([this] { LoadSystemSettings(); });
+    Application->Guard([this] { LoadDeviceInfo(); });
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+    ProgressForm = nullptr;
+    DeleteFile("ipconfig.tmp");
+    if (TftpServer) TftpServer->Stop();
+    Application->Guard([this] { SaveDeviceInfo(); });
+}
+
+void TMainForm::FormDestroy(TObject*) {
+    Timer1->SetEnabled(false);
+    Timer2->SetEnabled(false);
+    FreeConfigFormList();
+    delete DiscoveryRequest;
+    DiscoveryRequest = nullptr;
+    delete CommandQueue1;
+    CommandQueue1 = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Discovery and the device list
+
+void TMainForm::ForgetRow(TListItem* item) {
+    if (SourceItem == item) SourceItem = nullptr;
+    if (TargetItem == item) TargetItem = nullptr;
+}
+
+void TMainForm::ForgetAllRows() {
+    SourceItem = nullptr;
+    TargetItem = nullptr;
+}
+
+void TMainForm::TB_DiscoverClick(TObject*) {
+    if (CommandQueue1) CommandQueue1->CheckIdle();
+    MO_ActionMessage->Items()->Clear();
+    ForgetAllRows();
+    DeviceListView->Items()->Clear();
+    StatusBar->SetSimpleText("");
+
+    CreateProgressForm(this, "Discover the devices", "Discovering devices...")->Show();
+    struct Cleanup {
+        ~Cleanup() { FreeProgressForm(); }
+    };
+    {
+        const Cleanup cleanup;
+        try {
+            DiscoveryRequest->Request.Filter = ModelFilter ? ModelFilterExpression : "";
+            DiscoveryRequest->ClearRows();
+            int remaining = static_cast<int>(std::clamp(DiscoveryTimeout, -1.0f, 1.0e9f));
+            while (remaining > 0) {
+                DiscoveryRequest->Request.Timeout = std::min(remaining, DiscoveryPassTicks);
+                for (int i = 0; i < DiscoveryRetry; ++i) DiscoveryRequest->Execute(DiscoverCommand);
+                DelaySeconds(remaining >= DiscoveryPassTicks ? DiscoveryPassTicks / 100 : remaining / 100);
+                remaining -= DiscoveryPassTicks;
+            }
+        } catch (const Exception& e) {
+            if (e.HelpContext != SilentDiscoveryError) DiscoveryRequest->Log(e.Message);
+        }
+    }
+    MO_ActionMessage->Items()->Add(IntToStr(DeviceListView->Items()->Count()) + " device(s) discovered.");
+}
+
+void TMainForm::LoadDeviceInfo() {
+    FDeviceListLoaded = false;
+    if (!FileExists(DeviceInfoFileName)) {
+        FDeviceListLoaded = true;
+        return;
+    }
+    ForgetAllRows();
+    DeviceListView->Items()->Clear();
+    const int count = OpenXMLDocument(DeviceInfoFileName);
+    for (int i = 1; i <= count; ++i) {
+        // Each entry fills its own buffers: a field missing from the file stays empty.
+        char fields[6][128] = {};
+        GetDeviceValue(i, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+        TListItem* row = DeviceListView->Items()->Add();
+        row->SetImageIndex(IconPresent);
+        const std::string ip = fields[2];
+        if (!PingHost(ip)) row->SetImageIndex(IconAbsent);
+        SendProbe(ip);
+        for (const auto& field : fields) row->SubItems()->Add(field);
+    }
+    XMLClose();
+    FDeviceListLoaded = true;
+}
+
+void TMainForm::SaveDeviceInfo() {
+    // A list that was never read back must not replace (or remove) the saved one.
+    if (!FDeviceListLoaded) return;
+    TListItems* rows = DeviceListView->Items();
+    if (rows->Count() == 0) {
+        DeleteFile(DeviceInfoFileName);
+        return;
+    }
+    BuildDocumentXML();
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        const std::string texts[6] = {SubItem(row, 0), SubItem(row, 1), SubItem(row, 2),
+                                      SubItem(row, 3), SubItem(row, 4), SubItem(row, 5)};
+        const DeviceInfoEntry entry = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
+                                       texts[3].c_str(), texts[4].c_str(), texts[5].c_str()};
+        CreateNode(&entry);
+    }
+    XMLSave();
+}
+
+TListItem* TMainForm::FindRowByIP(const std::string& ip) const {
+    TListItems* rows = DeviceListView->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        if (GetDeviceField(rows->Item(i), "IP Address") == ip) return rows->Item(i);
+    }
+    return nullptr;
+}
+
+void TMainForm::Delete1Click(TObject*) {
+    if (CommandQueue1) CommandQueue1->CheckIdle();
+    TListItem* row = DeviceListView->Selected();
+    if (!row) return;
+    if (MessageBox(this, "Are you sure delete the AP?", "Warning", MB_OKCANCEL) != IDOK) return;
+    // The answer may have taken a while: the row may have gone meanwhile.
+    if (DeviceListView->Items()->IndexOf(row) < 0) return;
+    ForgetRow(row);
+    if (CommandQueue1) CommandQueue1->ForgetItem(row);
+    row->Delete();
+}
+
+void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState, bool& DefaultDraw) {
+    Item->SetCaption("");
+    DefaultDraw = true;
+}
+
+void TMainForm::DeviceListViewMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (DeviceListView->SelCount() == 0) return;
+    if (Button != mbRight) return;
+    if (!DeviceListView->GetItemAt(X, Y)) return;
+    const TPoint at = DeviceListView->ClientToScreen({X, Y});
+    PopupMenu1->Popup(at.x, at.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presence checks
+
+void TMainForm::RefreshClick(TObject*) {
+    TListItems* rows = DeviceListView->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        const std::string ip = GetDeviceField(row, "IP Address");
+        row->SetImageIndex(PingHost(ip) ? IconPresent : IconAbsent);
+        SendProbe(ip);
+    }
+}
+
+void TMainForm::Timer1Timer(TObject*) {
+    AddActionMessage("Start refresh........");
+    TListItems* rows = DeviceListView->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        const std::string ip = GetDeviceField(row, "IP Address");
+        if (!PingHost(ip)) row->SetImageIndex(IconAbsent);
+        SendProbe(ip);
+    }
+    AddActionMessage("End refresh.........");
+}
+
+void TMainForm::Timer2Timer(TObject*) {}
+
+void TMainForm::SendProbe(const std::string& ip) {
+    NMUDP1->SetRemoteHost(ip);
+    NMUDP1->SendBuffer(ProbeDatagram, sizeof ProbeDatagram);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TMainForm::LoadSystemSettings() {
+    const KsIni ini(AppDir + "system.ini");
+    const auto text = [&ini](const char* key, const std::string& def) { return ini.ReadString(Section, key, def); };
+    const auto number = [&text](const char* key, const std::string& def) { return StrToInt(text(key, def)); };
+
+    EngineeringView = text("wlkvzupg", "0") == EngineeringUnlock;
+    DeviceListView->Columns()->Items(ColRetry)->SetWidth(EngineeringView ? RetryColumnWidth : 0);
+    ModelFilter = number("Filter", "1") != 0;
+    Verify = number("Verify", "1") != 0;
+    ApplyReset = number("ApplyReset", "1") != 0;
+    if (number("AutoDiscover", "0") == 0) Timer2->SetEnabled(false);
+    CountryId = text("CountryId", "");
+    AutoWizardIP = text("AutoWizardIP", "192.168.0.50");
+    QumpSetTimeout = SecondsToTicks(number("QumpSetTimeout", "5"));
+    DefRebootTime = static_cast<float>(number("DefRebootTime", "50"));
+    RebootTime = SecondsToTicks(number("RebootTime", FloatToStr(DefRebootTime)));
+    ConfigUploadTime = SecondsToTicks(number("ConfigUploadTime", "30"));
+    ConfigDownloadTime = SecondsToTicks(number("ConfigDownloadTime", "30"));
+    ConfigFlashUpdateTime = SecondsToTicks(number("ConfigFlashUpdateTime", "60"));
+    FactoryResetTime = SecondsToTicks(number("FactoryResetTime", "60"));
+    FWDownloadTime = SecondsToTicks(number("FWDownloadTime", "60"));
+    FWFlashUpdateTime = SecondsToTicks(number("FWFlashUpdateTime", "60"));
+    TimingTolerance = SecondsToTicks(number("TimingTolerance", "5"));
+    DiscoveryTimeout = SecondsToTicks(number("DiscoveryTimeout", "5"));
+    SiteSurveyTime = SecondsToTicks(number("SiteSurveyTime", "10"));
+    ClientInfoTime = SecondsToTicks(number("ClinetInfoTime", "6"));
+    DiscoveryRetry = number("DiscoveryRetry", "1");
+    AutoRefresh = number("AutoRefresh", "1");
+    RefreshInterval = number("Refreshinterval", "1");
+    if (AutoRefresh == 0) {
+        Timer1->SetEnabled(false);
+    } else if (AutoRefresh == 1) {
+        Timer1->SetInterval(Milliseconds(static_cast<int64_t>(RefreshInterval) * 1000));
+        Timer1->SetEnabled(true);
+    }
+    const std::string password = text("QumpWirelessAP", "");
+    AccessPassword.clear();
+    if (!password.empty()) {
+        try {
+            AccessPassword = DecryptTextFromHex(password, SettingsKeyMaterial);
+        } catch (const Exception&) {
+            // A stored password that cannot be deciphered counts as none.
+            AccessPassword.clear();
+        }
+    }
+}
+
+void TMainForm::TB_SystemClick(TObject*) {
+    if (!SystemForm) SystemForm = MakeForm<TSystemForm>(this);
+    SystemForm->ShowModal();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Log and small dialogs
+
+void TMainForm::OnTftpStatus(KsTFTPMsg* msg, bool*) {
+    const std::string tag = "[Tftp] ";
+    switch (msg->Code) {
+        case 0:
+            if (EngineeringView) AddActionMessage(tag + msg->PeerIP + " Disconnected.");
+            break;
+        case 1:
+            if (EngineeringView) AddActionMessage(tag + msg->PeerIP + " Connected.");
+            break;
+        case 2:
+            if (EngineeringView) {
+                AddActionMessage(tag + "Retry=" + IntToStr(msg->SendCount) + "," + IntToStr(msg->BytesTransferred) +
+                                 " bytes.");
+            }
+            break;
+        case 3:
+            if (EngineeringView) {
+                AddActionMessage(tag + msg->LocalIP + "/" + msg->FileName + (msg->Mode == 1 ? " put to " : " get from ") +
+                                 "AP[" + msg->PeerIP + "](" + IntToStr(msg->BytesTransferred) + " bytes transferred).");
+            }
+            break;
+        default: {
+            std::string text = msg->Message;
+            const std::string prefix = "(KsTFTP) ";
+            if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+            const char* direction = msg->Mode == 1 ? " Download to " : msg->Mode == 2 ? " Upload from " : " ";
+            AddActionMessage(tag + "Error:" + text + " " + msg->LocalIP + "/" + msg->FileName + direction + msg->PeerIP);
+            break;
+        }
+    }
+}
+
+void TMainForm::TB_AboutClick(TObject*) {
+    if (!AboutForm) AboutForm = MakeForm<TAboutForm>(this);
+    AboutForm->LB_Version->SetCaption(ProgramVersion);
+    AboutForm->LB_SVersion->SetCaption(ProgramSubVersion);
+    LoadComponentProperties(AboutForm, AppDir + "system.ini", "About Form", AppDir + "bmp");
+    AboutForm->ShowModal();
+}

@@ -1,0 +1,16 @@
+// The program's run: the single-instance check, the six forms of the start-up in their order,
+// the message loop, and the forms' end.
+#pragma once
+
+// The whole run; the exit code is 0 in every case.
+int WinMain();
+
+// Whether another instance of the program runs (its marker window exists).
+bool AnotherInstanceRunning();
+// Sets the application's title and creates the six forms, each owned by the application: the
+// main window (whose start-up runs inside its creation), the configuration editor, the Set-IP
+// dialog, the setup wizard, the marker form and the editor for older firmware.
+void CreateStartupForms();
+// Frees the application's forms, the last created first (so the main window goes last), and
+// clears the application's terminated state.
+void DestroyStartupForms();
