@@ -409,6 +409,9 @@ void TMainForm::FormDestroy(TObject*) {
     DiscoveryRequest = nullptr;
     delete CommandQueue1;
     CommandQueue1 = nullptr;
+    // The server's sessions report their end to this window: it goes while the window is whole.
+    delete TftpServer;
+    TftpServer = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,155 @@
+// Shared by the program's tests: the program started in a temporary program folder (which is
+// also the current folder), with its TFTP server on a free port, QUMP pointed at loopback and the
+// presence checks answered by a scripted echo socket.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "KsNet.h"
+#include "KsQUMPClient.h"
+#include "KsTFTPServer.h"
+#include "Main.h"
+#include "Startup.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "UdpSocket.h"
+
+namespace vantrel::test {
+
+// A UDP port that was free a moment ago.
+inline uint16_t FreeUdpPort() {
+    TUdpSocket socket;
+    socket.Open(0x7F000001, 0);
+    return socket.LocalPort();
+}
+
+inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) {
+    const uint64_t end = GetTickCount64() + milliseconds;
+    while (!done()) {
+        const uint64_t now = GetTickCount64();
+        if (now >= end) return false;
+        Application->WaitMessage(static_cast<unsigned>(end - now));
+    }
+    return true;
+}
+
+// Answers the echo requests sent to the addresses in Present at once; the others time out at once.
+class ScriptedEcho : public TEchoSocket {
+public:
+    ScriptedEcho(const std::set<std::string>& present, std::vector<std::string>& pinged)
+        : FPresent(present), FPinged(pinged) {}
+
+    bool Send(const void* icmp, size_t length, uint32_t address) override {
+        FRequest.assign(static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
+        FTo = address;
+        FPinged.push_back(InetAddressToString(address));
+        FAnswer = FPresent.count(InetAddressToString(address)) > 0;
+        return true;
+    }
+    bool WaitReadable(unsigned) override { return FAnswer; }
+    long Receive(void* buffer, size_t capacity, uint32_t& from) override {
+        if (!FAnswer || capacity < 20 + FRequest.size()) return -1;
+        FAnswer = false;
+        auto* out = static_cast<uint8_t*>(buffer);
+        std::memset(out, 0, 20);
+        out[0] = 0x45;  // IPv4, 20-byte header
+        std::memcpy(out + 20, FRequest.data(), FRequest.size());
+        out[20] = 0;  // echo reply
+        from = FTo;
+        return static_cast<long>(20 + FRequest.size());
+    }
+
+private:
+    const std::set<std::string>& FPresent;
+    std::vector<std::string>& FPinged;
+    std::vector<uint8_t> FRequest;
+    uint32_t FTo = 0;
+    bool FAnswer = false;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->SetExeName(Dir.Path() + "vantrelx");
+        FOldDir = GetCurrentDir();
+        SetCurrentDir(Dir.Path());
+        TftpPort = FreeUdpPort();
+        SetTFTPPortOverride(TftpPort);
+        // Nothing answers there unless a test starts simulated devices.
+        SetQUMPAddress("127.0.0.1:" + std::to_string(FreeUdpPort()));
+        ScriptedDialogs().Reset();
+        SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Present, Pinged); });
+    }
+
+    void TearDown() override {
+        DestroyStartupForms();
+        ScriptedDialogs().Reset();
+        SetEchoSocketFactory({});
+        SetQUMPAddress("");
+        SetTFTPPortOverride(0);
+        SetCurrentDir(FOldDir);
+        Application->SetExeName("");
+    }
+
+    // The six forms of the start-up; returns the main window.
+    TMainForm* Start() {
+        CreateStartupForms();
+        Main = TheMainForm();
+        return Main;
+    }
+    // The main window's close (its close box): the close steps run and the loop would end.
+    void Close() { Main->Close(); }
+    // Close and the end of the forms, as at the end of a run.
+    void Stop() {
+        Close();
+        DestroyStartupForms();
+        Main = nullptr;
+    }
+
+    void WriteIni(const std::string& systemSection) const { Dir.Write("system.ini", "[System]\r\n" + systemSection); }
+
+    // A row as the saved list or a discovery gives it.
+    TListItem* AddRow(const std::string& model, const std::string& mac, const std::string& ip,
+                      const std::string& name = "AP") const {
+        TListItem* row = Main->DeviceListView->Items()->Add();
+        row->SetImageIndex(IconPresent);
+        for (const std::string& text : {model, mac, ip, std::string("255.255.255.0"), std::string("2.50"), name}) {
+            row->SubItems()->Add(text);
+        }
+        return row;
+    }
+
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        TStrings* items = Main->MO_ActionMessage->Items();
+        for (int i = 0; i < items->Count(); ++i) lines.push_back(items->Strings(i));
+        return lines;
+    }
+
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const TMessageBoxRequest& box : ScriptedDialogs().Messages()) texts.push_back(box.Caption + "|" + box.Text);
+        return texts;
+    }
+
+    TempDir Dir;
+    TMainForm* Main = nullptr;
+    uint16_t TftpPort = 0;
+    std::set<std::string> Present;    // hosts that answer the presence check
+    std::vector<std::string> Pinged;  // every host pinged, in order
+
+private:
+    std::string FOldDir;
+};
+
+}  // namespace vantrel::test

@@ -1,0 +1,72 @@
+// Presence checks: the Refresh button, the auto-refresh tick and the probe datagram.
+#include "AppTestSupport.h"
+#include "NMUDP.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+using PresenceTest = AppTest;
+
+std::vector<int> Icons(TListView* list) {
+    std::vector<int> icons;
+    for (int i = 0; i < list->Items()->Count(); ++i) icons.push_back(list->Items()->Item(i)->ImageIndex());
+    return icons;
+}
+
+TEST_F(PresenceTest, RefreshSetsBothWaysTheTimerOnlyMarksAbsent) {
+    Start();
+    Main->Timer1->SetEnabled(false);
+    AddRow("VNX-7350AP", "020000000001", "127.0.0.41");
+    AddRow("VNX-7350AP", "020000000002", "127.0.0.42")->SetImageIndex(IconAbsent);
+
+    Present = {"127.0.0.42"};
+    Main->Timer1Timer(Main->Timer1);
+    EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconAbsent, IconAbsent}));
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(12), "Start refresh........");
+    EXPECT_EQ(lines[1].substr(12), "End refresh.........");
+    EXPECT_EQ(Main->MO_ActionMessage->ItemIndex(), 1);
+
+    Main->Refresh->UserClick();
+    EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconAbsent, IconPresent}));
+    EXPECT_EQ(Pinged, (std::vector<std::string>{"127.0.0.41", "127.0.0.42", "127.0.0.41", "127.0.0.42"}));
+    EXPECT_EQ(LogLines().size(), 2u);
+}
+
+TEST_F(PresenceTest, TheTimerRunsEverySecondWithTheDefaultsAndStopsWhenSwitchedOff) {
+    Start();
+    EXPECT_TRUE(Main->Timer1->Enabled());
+    EXPECT_EQ(Main->Timer1->Interval(), 1000u);
+    ASSERT_TRUE(PumpUntil([this] { return LogLines().size() >= 4; }, 3500));
+    EXPECT_EQ(LogLines()[0].substr(12), "Start refresh........");
+    EXPECT_EQ(LogLines()[1].substr(12), "End refresh.........");
+
+    WriteIni("AutoRefresh=0\r\n");
+    Main->LoadSystemSettings();
+    const size_t lines = LogLines().size();
+    Application->PumpFor(1300);
+    EXPECT_EQ(LogLines().size(), lines);
+}
+
+TEST_F(PresenceTest, TheProbeIsOneQumpHeaderOf36Bytes) {
+    Start();
+    TUdpSocket peer;
+    ASSERT_TRUE(peer.Open(0x7F000001, 0));
+    Main->NMUDP1->SetRemotePort(peer.LocalPort());
+    Main->SendProbe("127.0.0.1");
+    uint8_t buffer[128];
+    TInetAddress from;
+    bool truncated = false;
+    long n = -1;
+    ASSERT_TRUE(PumpUntil([&] { return (n = peer.ReceiveFrom(buffer, sizeof buffer, from, truncated)) >= 0; }, 2000));
+    ASSERT_EQ(n, 36);
+    const uint8_t head[] = {0x09, 0x2B, 0x13, 0x38, 0x01, 0x07, 0x00, 0x24, 0x00, 0x00, 0x10, 0x00};
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 12), std::vector<uint8_t>(std::begin(head), std::end(head)));
+    EXPECT_EQ(std::vector<uint8_t>(buffer + 28, buffer + 36),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 36), std::vector<uint8_t>(ProbeDatagram, ProbeDatagram + 36));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Section System of system.ini: reading it into the main window, and the System dialog.
+#include "AppTestSupport.h"
+#include "CmdQueue.h"
+#include "KsCipher.h"
+#include "KsIni.h"
+#include "SystemForm.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+using SettingsTest = AppTest;
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
+    Start();
+    EXPECT_EQ(Main->QumpSetTimeout, 500);
+    EXPECT_EQ(Main->DefRebootTime, 50);
+    EXPECT_EQ(Main->RebootTime, 5000);
+    EXPECT_EQ(Main->ConfigUploadTime, 3000);
+    EXPECT_EQ(Main->ConfigDownloadTime, 3000);
+    EXPECT_EQ(Main->ConfigFlashUpdateTime, 6000);
+    EXPECT_EQ(Main->FactoryResetTime, 6000);
+    EXPECT_EQ(Main->FWDownloadTime, 6000);
+    EXPECT_EQ(Main->FWFlashUpdateTime, 6000);
+    EXPECT_EQ(Main->TimingTolerance, 500);
+    EXPECT_EQ(Main->DiscoveryTimeout, 500);
+    EXPECT_EQ(Main->SiteSurveyTime, 1000);
+    EXPECT_EQ(Main->ClientInfoTime, 600);
+    EXPECT_EQ(Main->DiscoveryRetry, 1);
+    EXPECT_EQ(Main->AutoRefresh, 1);
+    EXPECT_EQ(Main->RefreshInterval, 1);
+    EXPECT_FALSE(Main->EngineeringView);
+    EXPECT_TRUE(Main->ModelFilter && Main->ApplyReset && Main->Verify);
+    EXPECT_EQ(Main->AccessPassword, "");
+    EXPECT_EQ(CountryId, "");
+    EXPECT_EQ(AutoWizardIP, "192.168.0.50");
+    EXPECT_TRUE(Main->Timer1->Enabled());
+    EXPECT_EQ(Main->Timer1->Interval(), 1000u);
+    EXPECT_FALSE(Main->Timer2->Enabled());  // "AutoDiscover" 0
+    EXPECT_EQ(Main->DeviceListView->Columns()->Items(ColRetry)->Width(), 0);
+}
+
+TEST_F(SettingsTest, KeysSetTheFieldsAndTimers) {
+    Start();
+    struct Case {
+        const char* Ini;
+        std::function<void(TMainForm*)> Check;
+    };
+    const Case cases[] = {
+        {"wlkvzupg=Q-Varn\r\n",
+         [](TMainForm* m) {
+             EXPECT_TRUE(m->EngineeringView);
+             EXPECT_EQ(m->DeviceListView->Columns()->Items(ColRetry)->Width(), 20);
+         }},
+        {"wlkvzupg=q-varn\r\n", [](TMainForm* m) { EXPECT_FALSE(m->EngineeringView); }},
+        {"DefRebootTime=90\r\n",
+         [](TMainForm* m) {
+             EXPECT_EQ(m->DefRebootTime, 90);
+             EXPECT_EQ(m->RebootTime, 9000);
+         }},
+        {"DefRebootTime=90\r\nRebootTime=7\r\n", [](TMainForm* m) { EXPECT_EQ(m->RebootTime, 700); }},
+        {"Filter=0\r\nVerify=0\r\nApplyReset=0\r\nAutoDiscover=0\r\nCountryId=DE\r\nAutoWizardIP=10.1.1.1\r\n",
+         [](TMainForm* m) {
+             EXPECT_FALSE(m->ModelFilter || m->Verify || m->ApplyReset);
+             EXPECT_FALSE(m->Timer2->Enabled());
+             EXPECT_EQ(CountryId, "DE");
+             EXPECT_EQ(AutoWizardIP, "10.1.1.1");
+         }},
+        {"ClinetInfoTime=9\r\nDiscoveryTimeout=7\r\nDiscoveryRetry=3\r\nQumpSetTimeout=2\r\n",
+         [](TMainForm* m) {
+             EXPECT_EQ(m->ClientInfoTime, 900);
+             EXPECT_EQ(m->DiscoveryTimeout, 700);
+             EXPECT_EQ(m->DiscoveryRetry, 3);
+             EXPECT_EQ(m->QumpSetTimeout, 200);
+         }},
+        {"AutoRefresh=0\r\n", [](TMainForm* m) { EXPECT_FALSE(m->Timer1->Enabled()); }},
+        {"AutoRefresh=2\r\nRefreshinterval=9\r\n",
+         [](TMainForm* m) {
+             EXPECT_TRUE(m->Timer1->Enabled());
+             EXPECT_EQ(m->Timer1->Interval(), 1000u);
+         }},
+        {"AutoRefresh=1\r\nRefreshinterval=0\r\n",
+         [](TMainForm* m) {
+             EXPECT_TRUE(m->Timer1->Enabled());
+             EXPECT_EQ(m->Timer1->Interval(), 0u);
+         }},
+        {"AutoRefresh=1\r\nRefreshinterval=-5\r\n", [](TMainForm* m) { EXPECT_EQ(m->Timer1->Interval(), 0u); }},
+        {"AutoRefresh=1\r\nRefreshInterval=30\r\n", [](TMainForm* m) { EXPECT_EQ(m->Timer1->Interval(), 30000u); }},
+        {"QumpSetTimeout=2147483647\r\n", [](TMainForm* m) { EXPECT_GT(m->QumpSetTimeout, 2e11f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Ini);
+        Main->Timer1->SetInterval(1000);
+        Main->Timer1->SetEnabled(true);
+        Main->Timer2->SetEnabled(true);
+        WriteIni(c.Ini);
+        Main->LoadSystemSettings();
+        c.Check(Main);
+    }
+}
+
+TEST_F(SettingsTest, AStoredPasswordIsDeciphered) {
+    WriteIni("QumpWirelessAP=" + EncryptTextToHex("s3cret", SettingsKeyMaterial) + "\r\n");
+    Start();
+    EXPECT_EQ(Main->AccessPassword, "s3cret");
+}
+
+TEST_F(SettingsTest, AValueThatIsNoNumberStopsAtThatKey) {
+    Start();
+    WriteIni("ConfigUploadTime=20\r\nConfigDownloadTime=x\r\nConfigFlashUpdateTime=70\r\n");
+    EXPECT_THROW(Main->LoadSystemSettings(), EConvertError);
+    EXPECT_EQ(Main->ConfigUploadTime, 2000);
+    EXPECT_EQ(Main->ConfigFlashUpdateTime, 6000);
+}
+
+class SystemDialogTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        WriteIni("DefRebootTime=90\r\nRebootTime=7\r\nRefreshInterval=42\r\nAutoRefresh=0\r\n");
+        Start();
+    }
+
+    // Opens the dialog; action runs while it is shown.
+    void Open(std::function<void(TSystemForm&)> action) {
+        ScriptedDialogs().QueueModal([action](TForm& form) { action(dynamic_cast<TSystemForm&>(form)); });
+        Main->TB_System->UserClick();
+    }
+
+    std::string Key(const char* key) const { return KsIni(Dir.File("system.ini")).ReadString("System", key, "<none>"); }
+};
+
+TEST_F(SystemDialogTest, ShowsTheFieldsAndDefaults) {
+    Open([](TSystemForm& f) {
+        EXPECT_EQ(f.Caption(), "System setting");
+        EXPECT_EQ(f.ClientWidth(), 268);
+        EXPECT_EQ(f.ClientHeight(), 422);
+        EXPECT_EQ(f.EdQumpSetTimeout->Text(), "5");
+        EXPECT_EQ(f.EdRebootTime->Text(), "7");
+        EXPECT_EQ(f.EdFWFlashUpdateTime->Text(), "60");
+        EXPECT_EQ(f.EdDiscoveryRetry->Text(), "1");
+        EXPECT_EQ(f.EdClientInfoGetTime->Text(), "6");
+        EXPECT_EQ(f.CBoxAutoRefresh->Text(), "Disable");
+        EXPECT_FALSE(f.EdInterval->Enabled());
+        EXPECT_EQ(f.EdInterval->Color(), clMenu);
+        EXPECT_EQ(f.EdInterval->Text(), "42");
+        EXPECT_EQ(f.EdQumpPassword->PasswordChar(), '*');
+        EXPECT_EQ(f.EdQumpPassword->MaxLength(), 12);
+
+        f.BtnParamDefault->UserClick();
+        EXPECT_EQ(f.EdRebootTime->Text(), "90");
+        EXPECT_EQ(f.EdInterval->Text(), "300");
+        EXPECT_EQ(f.EdConfigFlashUpdateTime->Text(), "60");
+        EXPECT_EQ(f.EdSiteSurveyGetTime->Text(), "10");
+        EXPECT_EQ(f.CBoxAutoRefresh->Text(), "Disable");
+        f.CBoxAutoRefresh->UserSelectText("Enable");
+        EXPECT_TRUE(f.EdInterval->Enabled());
+        EXPECT_EQ(f.EdInterval->Color(), clWindow);
+        f.BtnParamCancel->UserClick();
+    });
+    EXPECT_EQ(Key("RebootTime"), "7");
+    ASSERT_NE(SystemForm, nullptr);
+    EXPECT_EQ(SystemForm->Owner(), Main);
+}
+
+TEST_F(SystemDialogTest, CancelKeepsTheFileButTheTypedPasswordIsUsed) {
+    Open([](TSystemForm& f) {
+        f.EdQumpPassword->UserType("abc");
+        f.BtnParamCancel->UserClick();
+    });
+    EXPECT_EQ(Main->AccessPassword, "abc");
+    EXPECT_EQ(Key("QumpWirelessAP"), "<none>");
+}
+
+TEST_F(SystemDialogTest, OkWritesTheKeysAndReadsThemBack) {
+    Open([](TSystemForm& f) {
+        f.EdQumpSetTimeout->SetText("007");
+        f.EdDiscoveryRetry->SetText("3");
+        f.EdQumpPassword->SetText("pw");
+        f.BtnParamOK->UserClick();
+    });
+    EXPECT_EQ(Key("QumpSetTimeout"), "7");
+    EXPECT_EQ(Key("RebootTime"), "7");
+    EXPECT_EQ(Key("ClinetInfoTime"), "6");
+    EXPECT_EQ(Key("DiscoveryRetry"), "3");
+    EXPECT_EQ(Key("AutoRefresh"), "0");
+    EXPECT_EQ(Key("RefreshInterval"), "42");  // kept with "Disable"
+    EXPECT_EQ(DecryptTextFromHex(Key("QumpWirelessAP"), SettingsKeyMaterial), "pw");
+    EXPECT_EQ(Main->QumpSetTimeout, 700);
+    EXPECT_EQ(Main->DiscoveryRetry, 3);
+    EXPECT_EQ(Main->AccessPassword, "pw");
+
+    Open([](TSystemForm& f) {
+        f.EdQumpPassword->SetText("");
+        f.CBoxAutoRefresh->UserSelectText("Enable");
+        f.EdInterval->SetText("15");
+        f.BtnParamOK->UserClick();
+    });
+    EXPECT_EQ(Key("QumpWirelessAP"), "00000000");
+    EXPECT_EQ(Key("AutoRefresh"), "1");
+    EXPECT_EQ(Key("RefreshInterval"), "15");
+    EXPECT_TRUE(Main->Timer1->Enabled());
+    EXPECT_EQ(Main->Timer1->Interval(), 15000u);
+}
+
+TEST_F(SystemDialogTest, ABadFieldWritesNothingAndKeepsTheDialogOpen) {
+    bool stillOpen = false;
+    Open([&stillOpen](TSystemForm& f) {
+        f.EdQumpSetTimeout->SetText("3");
+        f.EdClientInfoGetTime->SetText("");
+        f.BtnParamOK->UserClick();
+        stillOpen = f.ModalResult() == mrNone;
+        f.BtnParamCancel->UserClick();
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Error");
+    EXPECT_EQ(Key("QumpSetTimeout"), "<none>");
+}
+
+}  // namespace
