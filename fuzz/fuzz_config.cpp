@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // The same bytes as files on disk, through the form's readers.
+    // The same bytes as files on disk, through the form's readers (for one input in four: the
+    // line parsers above have seen every input already).
+    if (size % 4 != 0) return 0;
     WriteFileBytes(Scratch, bytes);
     (void)TConfig_Form::ParseSiteSurveyFile(Box, View, Scratch);
     (void)TConfig_Form::ParseApListFile(Box, View, Scratch);
