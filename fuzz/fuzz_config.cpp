@@ -18,6 +18,7 @@
 
 namespace {
 
+std::string ScratchFolder;
 std::string Scratch;
 TConfig_Form* Form = nullptr;
 TListBox* Box = nullptr;
@@ -28,9 +29,14 @@ TListView* View = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-XXXXXX";
+    char folder[] = "/tmp/vantrel-fuzz-config-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
-    Scratch = std::string(folder) + "/file";
+    ScratchFolder = folder;
+    Scratch = ScratchFolder + "/file";
+    std::atexit([] {
+        unlink(Scratch.c_str());
+        rmdir(ScratchFolder.c_str());
+    });
     Form = new TConfig_Form(nullptr);
     Box = new TListBox(Form);
     View = new TListView(Form);
