@@ -31,8 +31,8 @@ private:
 
 // *outLength is the capacity of out on entry and the size written on return. Throws the library
 // exception -13 when the protected form would not fit; nothing is written then.
-void Encrypt3DES(unsigned char* out, int* outLength, const unsigned char* in, uint32_t length,
-                 DES_key_schedule* ks1, DES_key_schedule* ks2, DES_key_schedule* ks3);
+void Encrypt3DES(unsigned char* out, int* outLength, const unsigned char* in, uint32_t length, DES_key_schedule* ks1,
+                 DES_key_schedule* ks2, DES_key_schedule* ks3);
 // Throws -14 when the input is shorter than its trailer or the trailer claims more bytes than
 // the body holds, -13 when the plaintext would not fit into out; nothing is written then.
 void Decrypt3DES(unsigned char* out, int* outLength, const unsigned char* in, int length, DES_key_schedule* ks1,

@@ -50,9 +50,7 @@ TEST(SettingsText, HexFormAndRoundTrip) {
     EXPECT_NE(DecryptTextFromHex(Enc("password"), other), "password");
 }
 
-TEST(SettingsText, PlaintextEndsAtFirstZeroByte) {
-    EXPECT_EQ(Dec(Enc(std::string("pass\0word", 9))), "pass");
-}
+TEST(SettingsText, PlaintextEndsAtFirstZeroByte) { EXPECT_EQ(Dec(Enc(std::string("pass\0word", 9))), "pass"); }
 
 TEST(SettingsText, MalformedHexThrows) {
     EXPECT_EQ(ThrownCode("000000"), -14);  // shorter than the trailer

@@ -17,7 +17,8 @@ using Bytes = std::vector<unsigned char>;
 
 Bytes FromHex(const std::string& hex) {
     Bytes out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -46,7 +47,9 @@ Buffer Encrypt(const Bytes& key, const Bytes& data, const Bytes& iv) {
 Buffer Decrypt(const Bytes& key, const Bytes& data, const Bytes& iv) {
     static const unsigned char empty[1] = {};
     const int n = static_cast<int>(data.size());
-    return {std::unique_ptr<unsigned char[]>(DesDecryptCBC(key.data(), data.empty() ? empty : data.data(), n, iv.data())), n};
+    return {
+        std::unique_ptr<unsigned char[]>(DesDecryptCBC(key.data(), data.empty() ? empty : data.data(), n, iv.data())),
+        n};
 }
 
 const Bytes kKey = FromHex("0123456789ABCDEF");
@@ -106,9 +109,7 @@ TEST(DesCBC, BlockTransformMatchesTheStandard) {
 }
 
 TEST(DesCBC, LengthsAndPadding) {
-    const struct {
-        int in, out;
-    } cases[] = {{0, 0}, {1, 8}, {8, 8}, {13, 16}, {16, 16}, {17, 24}};
+    const struct { int in, out; } cases[] = {{0, 0}, {1, 8}, {8, 8}, {13, 16}, {16, 16}, {17, 24}};
     for (const auto& c : cases) {
         Bytes data(static_cast<size_t>(c.in));
         for (int i = 0; i < c.in; ++i) data[static_cast<size_t>(i)] = static_cast<unsigned char>(0x41 + i);

@@ -1,0 +1,146 @@
+// The TFTP server (512-byte blocks, no options) through which the devices fetch and upload
+// files: one listening socket, one session with a socket of its own per request, and every
+// change of a session's state reported to the owner's status handler.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "UdpSocket.h"
+
+class TTimer;
+
+// The status record of one transfer, handed to the status handler.
+struct KsTFTPMsg {
+    int Code = -1111;                    // 3 done, 2 transferring, 1 connected, 0 disconnected, or -1101..-1114
+    std::string Message;                 // GetTFTPMessage(Code)
+    int Mode = 1;                        // 1 read request (we send the file), 2 write request (we receive it)
+    std::string TransferMode = "octet";  // as sent; never interpreted
+    std::string PeerIP = "0.0.0.0";
+    std::string LocalIP = "127.0.0.1";
+    int ServerPort = 69;
+    std::string Reserved;
+    std::string FileName;          // as requested, relative to the root folder
+    int64_t BytesTransferred = 0;  // data bytes moved so far
+    int LastBlockSize = -1;        // data bytes of the last block read or written
+    int PeerPort = 0;
+    int SessionNumber = -1;
+    int Reserved2 = 0;
+    int Timeout = 1000;  // reply time-out in 10 ms ticks
+    int SendCount = 0;   // sends of the current data block; 0 in write transfers
+};
+
+// The status handler: the session's record and its cancel flag (set it to end the transfer with
+// -1114 at its next step).
+using TTFTPStatusEvent = std::function<void(KsTFTPMsg* Msg, bool* Cancel)>;
+
+// The listening port that replaces the one passed to Start, for tests and trials with simulated
+// devices: the environment's VANTREL_TFTP_PORT, or the value set here; 0 = none.
+int TFTPPortOverride();
+void SetTFTPPortOverride(int port);
+
+class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
+
+class KsTFTPServer : public TComponent {
+public:
+    explicit KsTFTPServer(TComponent* AOwner);
+    ~KsTFTPServer() override;
+
+    // Time-out in 10 ms ticks per packet, and sends of one data block before a read gives up.
+    void SetTimeout(int timeout, int retries);
+    // Applies to sessions created later.
+    void SetStatusCallback(TTFTPStatusEvent handler);
+    // Sets the root folder of later sessions and, unless already listening, listens on the port
+    // (0: any free port, see Port()). Throws the library exception -1109 when that fails.
+    void Start(const std::string& rootDir, int port);
+    // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
+    void Stop();
+
+    bool Listening() const { return FSocket.IsOpen(); }
+    uint16_t Port() const { return FSocket.LocalPort(); }  // the bound port, 0 while stopped
+    int SessionCount() const { return static_cast<int>(FSessions.size()); }
+    _TFTPSession* Sessions(int index) const { return FSessions.at(static_cast<size_t>(index)); }
+
+    int Retries = 3;
+    KsTFTPMsg Info;  // the template of every new session
+    TTFTPStatusEvent OnStatus;
+    std::string RootDir;  // ends in "/" unless empty (the current folder)
+
+    // One datagram that arrived at the listening socket.
+    void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
+    // The 20 ms tick: resends and time-outs, and frees at most one ended session.
+    void OnTimer();
+
+private:
+    friend class _TFTPSession;
+    void ReceiveRequest();
+    bool FindSession(const KsTFTPMsg& request) const;
+    void Forget(_TFTPSession* session);
+
+    TUdpSocket FSocket;
+    std::vector<_TFTPSession*> FSessions;  // not owned
+    TTimer* FTimer = nullptr;
+    bool FInTick = false;
+};
+
+// One transfer with one device, on a socket of its own.
+class _TFTPSession : public TComponent {  // NOLINT(bugprone-reserved-identifier)
+public:
+    enum { Failed = 0, Running = 1, Done = 2 };
+
+    _TFTPSession(TComponent* AOwner, const TInetAddress& peer, const KsTFTPMsg& request, TTFTPStatusEvent onStatus,
+                 const std::string& rootDir);
+    ~_TFTPSession() override;
+
+    // Opens the file and sends the first packet.
+    void Start();
+    // The same request: mode, transfer mode, peer address and port, and file name.
+    bool Matches(const KsTFTPMsg& request) const;
+    // The time-out of the current packet ran out: resends the data block; true to give up.
+    bool Retransmit(int retries);
+    // One datagram that arrived at the session's socket.
+    void OnReceive(const uint8_t* data, size_t length, const TInetAddress& from);
+
+    int State() const { return FState; }
+    uint64_t Deadline() const { return FDeadline; }  // monotonic ms, 0 = none pending
+    const KsTFTPMsg& Msg() const { return FMsg; }
+    uint16_t LocalPort() const { return FSocket.LocalPort(); }
+    // Inside its status handler; the tick leaves it alone meanwhile.
+    bool Busy() const { return FBusy > 0; }
+
+private:
+    friend class KsTFTPServer;
+    void ReceivePending();
+    void SetStatus(int code);
+    bool Send(size_t length);
+    void SendError(int error);
+    void CloseFile();
+    long ReadBlock(uint8_t* out);
+    bool WriteAll(const uint8_t* data, size_t length);
+    int64_t BlockOf(unsigned number) const;
+    void ArmDeadline();
+
+    KsTFTPServer* FServer = nullptr;
+    int FState = Running;
+    uint64_t FDeadline = 0;
+    TInetAddress FPeer;
+    KsTFTPMsg FMsg;
+    TTFTPStatusEvent FOnStatus;
+    std::string FRootDir;
+    bool FCancel = false;
+    TUdpSocket FSocket;
+    int FFile = -1;
+    // Block numbers count on past 65535 (the wire carries them modulo 65536).
+    int64_t FLastBlock = -1;  // highest block handled
+    int64_t FSentBlock = 0;   // read transfers: the data block last sent
+    int FBusy = 0;
+    size_t FSendLength = 0;
+    uint8_t FSendBuf[2048];
+    uint8_t FRecvBuf[2048];
+    std::vector<uint8_t> FReadBuf;
+    size_t FReadPos = 0;
+    size_t FReadEnd = 0;
+};

@@ -1,0 +1,499 @@
+// The TFTP server against a scripted peer on loopback: exact packets, statuses, duplicates,
+// lost packets, time-outs and cancel.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "KsTFTPServer.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "UdpSocket.h"
+
+namespace {
+
+using Bytes = std::string;
+constexpr uint32_t Loopback = 0x7F000001;
+
+Bytes Request(int opcode, const std::string& name, const std::string& mode = "octet") {
+    Bytes b{0, static_cast<char>(opcode)};
+    b += name;
+    b += '\0';
+    b += mode;
+    b += '\0';
+    return b;
+}
+
+Bytes Packet(int opcode, unsigned block, const Bytes& payload = "") {
+    Bytes b{0, static_cast<char>(opcode), static_cast<char>(block >> 8), static_cast<char>(block & 0xFF)};
+    return b + payload;
+}
+
+Bytes Ack(unsigned block) { return Packet(4, block); }
+Bytes Data(unsigned block, const Bytes& payload) { return Packet(3, block, payload); }
+const Bytes ErrorPacket(int code) { return Bytes{0, 5, 0, static_cast<char>(code), 0}; }
+
+Bytes Pattern(size_t n, unsigned seed = 1) {
+    Bytes s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 509) & 0xFF);
+    return s;
+}
+
+// The whole file at once (TempDir::Read goes character by character: slow for 32 MB).
+Bytes ReadFile(const std::string& path) {
+    Bytes s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return s;
+    char buf[1 << 16];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+// A device on loopback that speaks to the server packet by packet.
+class Peer {
+public:
+    explicit Peer(uint32_t address = Loopback) { EXPECT_TRUE(FSocket.Open(address, 0)); }
+    uint16_t Port() const { return FSocket.LocalPort(); }
+    void SendTo(const Bytes& b, uint16_t port) {
+        ASSERT_TRUE(FSocket.SendTo(b.data(), b.size(), TInetAddress{Loopback, port}));
+    }
+    // Sends to the port of the session we last heard from.
+    void Reply(const Bytes& b) { SendTo(b, From.Port); }
+    // Pumps the message loop until a datagram arrives or the time is up.
+    std::optional<Bytes> Receive(unsigned ms = 2000) {
+        const uint64_t deadline = GetTickCount64() + ms;
+        char buf[4096];
+        for (;;) {
+            Application->ProcessMessages();
+            bool truncated = false;
+            const long n = FSocket.ReceiveFrom(buf, sizeof buf, From, truncated);
+            if (n >= 0) return Bytes(buf, static_cast<size_t>(n));
+            if (GetTickCount64() >= deadline) return std::nullopt;
+            Application->WaitMessage(1);
+        }
+    }
+    TInetAddress From;
+
+private:
+    TUdpSocket FSocket;
+};
+
+class TftpServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<KsTFTPServer>(nullptr);
+        server->SetTimeout(20, 3);  // 200 ms, so that failing transfers end quickly
+        server->SetStatusCallback([this](KsTFTPMsg* m, bool* cancel) {
+            codes.push_back(m->Code);
+            last = *m;
+            if (onStatus) onStatus(m, cancel);
+        });
+        server->Start(dir.Path(), 0);
+        port = server->Port();
+        ASSERT_NE(port, 0);
+    }
+    void TearDown() override { server.reset(); }
+
+    // Pumps until the server has freed every session (status 0 reported).
+    void Settle(unsigned ms = 3000) {
+        const uint64_t deadline = GetTickCount64() + ms;
+        while (server->SessionCount() > 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
+        Application->PumpFor(30);
+    }
+
+    // Downloads a file as a well-behaved client and returns the data block sizes it got.
+    std::vector<size_t> Download(Peer& peer, const std::string& name, Bytes* content = nullptr) {
+        std::vector<size_t> sizes;
+        peer.SendTo(Request(1, name), port);
+        for (unsigned block = 1;; ++block) {
+            auto p = peer.Receive();
+            if (!p || p->size() < 4 || (*p)[1] != 3) break;
+            EXPECT_EQ(static_cast<uint8_t>((*p)[2]) << 8 | static_cast<uint8_t>((*p)[3]), block & 0xFFFF);
+            sizes.push_back(p->size() - 4);
+            if (content) *content += p->substr(4);
+            peer.Reply(Ack(block & 0xFFFF));
+            if (p->size() < 516) break;
+        }
+        return sizes;
+    }
+
+    vantrel::test::TempDir dir;
+    std::unique_ptr<KsTFTPServer> server;
+    uint16_t port = 0;
+    std::vector<int> codes;
+    KsTFTPMsg last;
+    TTFTPStatusEvent onStatus;
+};
+
+TEST_F(TftpServer, ReadOfMissingFileGetsErrorOne) {
+    Peer peer;
+    peer.SendTo(Request(1, "missing.bin"), port);
+    auto p = peer.Receive();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(*p, ErrorPacket(1));
+    EXPECT_NE(peer.From.Port, port);  // from the session's own socket
+    EXPECT_EQ(codes, (std::vector<int>{1, -1102}));
+    EXPECT_EQ(last.Message, "(KsTFTP) File not found!");
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, -1102, 0}));
+    EXPECT_EQ(last.Message, "(KsTFTP) A TFTP session is disconnected...");
+}
+
+TEST_F(TftpServer, ReadSendsBlocksAndEndsWithShortOne) {
+    const struct {
+        size_t size;
+        std::vector<size_t> blocks;
+        std::vector<int> codes;
+    } cases[] = {
+        {0, {0}, {1, 2, 3, 0}},
+        {1000, {512, 488}, {1, 2, 2, 3, 0}},
+        {1024, {512, 512, 0}, {1, 2, 2, 2, 3, 0}},
+    };
+    int session = 0;
+    for (const auto& c : cases) {
+        const std::string name = "f" + std::to_string(c.size);
+        dir.Write(name, Pattern(c.size));
+        codes.clear();
+        Peer peer;
+        Bytes got;
+        EXPECT_EQ(Download(peer, name, &got), c.blocks) << c.size;
+        Settle();
+        EXPECT_EQ(got, Pattern(c.size));
+        EXPECT_EQ(codes, c.codes) << c.size;
+        EXPECT_EQ(last.BytesTransferred, static_cast<int64_t>(c.size));
+        EXPECT_EQ(last.SessionNumber, session++);
+        EXPECT_EQ(last.Mode, 1);
+        EXPECT_EQ(last.FileName, name);
+        EXPECT_EQ(last.PeerIP, "127.0.0.1");
+        EXPECT_EQ(last.PeerPort, peer.Port());
+        EXPECT_EQ(last.ServerPort, port);
+    }
+}
+
+TEST_F(TftpServer, WriteStoresBlocksAndAcknowledgesEach) {
+    const struct {
+        std::vector<size_t> blocks;
+        std::vector<int> codes;
+    } cases[] = {
+        {{512, 0}, {1, 2, 2, 3, 0}},
+        {{512, 100}, {1, 2, 2, 3, 0}},
+        {{700, 10}, {1, 2, 2, 3, 0}},  // a block above 512 bytes is written whole and counts as full
+        {{5}, {1, 2, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        codes.clear();
+        Peer peer;
+        peer.SendTo(Request(2, "up.bin", "OCTET"), port);
+        auto p = peer.Receive();
+        ASSERT_EQ(p, Ack(0));
+        Bytes all;
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            const Bytes chunk = Pattern(c.blocks[i], static_cast<unsigned>(i));
+            all += chunk;
+            peer.Reply(Data(static_cast<unsigned>(i + 1), chunk));
+            EXPECT_EQ(peer.Receive(), Ack(static_cast<unsigned>(i + 1)));
+        }
+        Settle();
+        EXPECT_EQ(dir.Read("up.bin"), all);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(last.Mode, 2);
+        EXPECT_EQ(last.TransferMode, "OCTET");
+        EXPECT_EQ(last.BytesTransferred, static_cast<int64_t>(all.size()));
+        EXPECT_EQ(last.SendCount, 0);
+    }
+}
+
+TEST_F(TftpServer, UnansweredDataBlockIsSentRetriesTimesThenTimesOut) {
+    server->SetTimeout(50, 3);
+    dir.Write("a.bin", Pattern(700));
+    Peer peer;
+    peer.SendTo(Request(1, "a.bin"), port);
+    std::vector<uint64_t> at;
+    std::vector<int> sendCounts;
+    onStatus = [&](KsTFTPMsg* m, bool*) {
+        if (m->Code == 2) sendCounts.push_back(m->SendCount);
+    };
+    while (auto p = peer.Receive(1200)) {
+        EXPECT_EQ(*p, Data(1, Pattern(512)));
+        at.push_back(GetTickCount64());
+    }
+    ASSERT_EQ(at.size(), 3u);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GE(at[i] - at[i - 1], 450u);
+        EXPECT_LE(at[i] - at[i - 1], 900u);
+    }
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
+    EXPECT_EQ(sendCounts, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(TftpServer, WriteGivesUpWhenNextBlockDoesNotCome) {
+    Peer peer;
+    peer.SendTo(Request(2, "w.bin"), port);
+    EXPECT_EQ(peer.Receive(), Ack(0));
+    EXPECT_FALSE(peer.Receive(600));  // the ACK is never sent again
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, -1113, 0}));
+}
+
+TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
+    dir.Write("r.bin", Pattern(600));
+    Peer peer, other;
+    peer.SendTo(Request(1, "r.bin"), port);
+    ASSERT_TRUE(peer.Receive());
+    peer.SendTo(Request(1, "r.bin"), port);
+    Application->PumpFor(50);
+    EXPECT_EQ(server->SessionCount(), 1);
+    other.SendTo(Request(1, "r.bin"), port);
+    ASSERT_TRUE(other.Receive());
+    EXPECT_EQ(server->SessionCount(), 2);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 2);
+}
+
+TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
+    server->SetTimeout(100, 3);  // no resend while we listen for silence
+    dir.Write("d.bin", Pattern(2000));
+    Peer peer;
+    peer.SendTo(Request(1, "d.bin"), port);
+    EXPECT_EQ(peer.Receive(), Data(1, Pattern(2000).substr(0, 512)));
+    peer.Reply(Ack(0));  // acknowledges nothing that was sent
+    EXPECT_FALSE(peer.Receive(100));
+    peer.Reply(Ack(1));
+    EXPECT_EQ(peer.Receive(), Data(2, Pattern(2000).substr(512, 512)));
+    peer.Reply(Ack(1));  // a repeated ACK gets no answer
+    EXPECT_FALSE(peer.Receive(100));
+    // An ACK beyond the last DATA acknowledges it; the next block is numbered after the ACK.
+    peer.Reply(Ack(5));
+    EXPECT_EQ(peer.Receive(), Data(6, Pattern(2000).substr(1024, 512)));
+    peer.Reply(Ack(6));
+    EXPECT_EQ(peer.Receive(), Data(7, Pattern(2000).substr(1536)));
+    peer.Reply(Ack(7));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 2, 3, 0}));
+}
+
+TEST_F(TftpServer, LostAckInUploadIsRepeated) {
+    Peer peer;
+    peer.SendTo(Request(2, "lost.bin"), port);
+    EXPECT_EQ(peer.Receive(), Ack(0));
+    peer.Reply(Data(1, Pattern(512, 1)));
+    EXPECT_EQ(peer.Receive(), Ack(1));
+    peer.Reply(Data(1, Pattern(512, 1)));  // as if ACK 1 had been lost
+    EXPECT_EQ(peer.Receive(), Ack(1));
+    peer.Reply(Data(2, "end"));
+    EXPECT_EQ(peer.Receive(), Ack(2));
+    Settle();
+    EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");  // the repeat is not written twice
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+}
+
+TEST_F(TftpServer, OnlyTheRequestingAddressSteersTheSession) {
+    server->SetTimeout(100, 3);
+    dir.Write("s.bin", Pattern(1500));
+    Peer peer;
+    Peer stranger(0x7F000002);  // 127.0.0.2
+    peer.SendTo(Request(1, "s.bin"), port);
+    ASSERT_TRUE(peer.Receive());
+    const uint16_t session = peer.From.Port;
+    stranger.SendTo(Ack(1), session);
+    EXPECT_FALSE(stranger.Receive(100));
+    EXPECT_FALSE(peer.Receive(50));
+    // The device itself may move to another port: replies follow it.
+    Peer moved;
+    moved.SendTo(Ack(1), session);
+    EXPECT_EQ(moved.Receive(), Data(2, Pattern(1500).substr(512, 512)));
+    EXPECT_EQ(last.PeerPort, moved.Port());
+    moved.Reply(Ack(2));
+    EXPECT_EQ(moved.Receive(), Data(3, Pattern(1500).substr(1024)));
+    moved.Reply(Ack(3));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+}
+
+TEST_F(TftpServer, CancelEndsTransferWithoutErrorToDevice) {
+    dir.Write("c.bin", Pattern(1500));
+    onStatus = [](KsTFTPMsg* m, bool* cancel) {
+        if (m->Code == 2) *cancel = true;
+    };
+    Peer peer;
+    peer.SendTo(Request(1, "c.bin"), port);
+    ASSERT_TRUE(peer.Receive());
+    peer.Reply(Ack(1));
+    EXPECT_FALSE(peer.Receive(100));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, -1114, 0}));
+    // Cancelled before it started: nothing is sent at all.
+    codes.clear();
+    onStatus = [](KsTFTPMsg* m, bool* cancel) {
+        if (m->Code == 1) *cancel = true;
+    };
+    peer.SendTo(Request(1, "c.bin"), port);
+    EXPECT_FALSE(peer.Receive(100));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, -1114, 0}));
+}
+
+TEST_F(TftpServer, NamesOutsideTheRootAreRefused) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "x");
+    const std::string up = "../" + ExtractFileName(outside.Path().substr(0, outside.Path().size() - 1)) + "/secret";
+    const std::string names[] = {up, outside.Path() + "secret", "sub/../../x", "..\\x"};
+    for (int opcode : {1, 2}) {
+        for (const std::string& name : names) {
+            codes.clear();
+            Peer peer;
+            peer.SendTo(Request(opcode, name), port);
+            EXPECT_EQ(peer.Receive(), ErrorPacket(2)) << name;
+            Settle();
+            EXPECT_EQ(codes, (std::vector<int>{1, -1103, 0})) << name;
+        }
+    }
+    EXPECT_EQ(outside.Read("secret"), "x");
+    // Names inside the root, also in a sub-folder, work.
+    dir.Write("sub/in.bin", "inside");
+    Peer peer;
+    Bytes got;
+    EXPECT_EQ(Download(peer, "sub/in.bin ", &got), std::vector<size_t>{6});
+    EXPECT_EQ(got, "inside");
+}
+
+TEST_F(TftpServer, FileErrorsAreToldAndReported) {
+    ASSERT_EQ(::symlink("/dev/full", dir.File("full").c_str()), 0);
+    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("unreadable").c_str()), 0);
+    Peer peer;
+    peer.SendTo(Request(2, "full"), port);
+    EXPECT_EQ(peer.Receive(), Ack(0));
+    peer.Reply(Data(1, Pattern(512)));
+    EXPECT_EQ(peer.Receive(), ErrorPacket(3));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, -1104, 0}));
+    codes.clear();
+    peer.SendTo(Request(1, "unreadable"), port);
+    EXPECT_EQ(peer.Receive(), ErrorPacket(0));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, -1101, 0}));
+    // A folder is no file to read.
+    codes.clear();
+    dir.Write("folder/x", "");
+    peer.SendTo(Request(1, "folder"), port);
+    EXPECT_EQ(peer.Receive(), ErrorPacket(1));
+    // A file that cannot be created.
+    peer.SendTo(Request(2, "nofolder/x.bin"), port);
+    EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+}
+
+TEST_F(TftpServer, MalformedRequestsAreIgnored) {
+    dir.Write("m.bin", "m");
+    const Bytes requests[] = {
+        Bytes{0, 1, 'm'},                 // short
+        Bytes("\0\x01m.bin", 7),          // no terminator after the name
+        Bytes("\0\x01m.bin\0octet", 13),  // none after the mode
+        Request(3, "m.bin"),              // other opcodes
+        Request(5, "m.bin"),
+        Ack(1),
+    };
+    Peer peer;
+    for (const Bytes& r : requests) peer.SendTo(r, port);
+    EXPECT_FALSE(peer.Receive(150));
+    EXPECT_EQ(server->SessionCount(), 0);
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
+    // 65537 full blocks and a short one: the block after 65535 is numbered 0.
+    const size_t size = 65537 * 512 + 100;
+    Bytes content = Pattern(size);
+    dir.Write("big.bin", content);
+    Peer reader;
+    Bytes got;
+    got.reserve(size);
+    std::vector<size_t> sizes = Download(reader, "big.bin", &got);
+    EXPECT_EQ(sizes.size(), 65538u);
+    EXPECT_TRUE(got == content);
+    Settle();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[codes.size() - 2], 3);
+
+    codes.clear();
+    Peer writer;
+    writer.SendTo(Request(2, "up.bin"), port);
+    ASSERT_EQ(writer.Receive(), Ack(0));
+    for (size_t block = 1, pos = 0; pos <= size; ++block, pos += 512) {
+        const size_t n = std::min<size_t>(512, size - pos);
+        writer.Reply(Data(block & 0xFFFF, content.substr(pos, n)));
+        const auto ack = writer.Receive();
+        ASSERT_EQ(ack, Ack(block & 0xFFFF)) << block;
+    }
+    Settle();
+    EXPECT_EQ(codes[codes.size() - 2], 3);
+    EXPECT_TRUE(ReadFile(dir.File("up.bin")) == content);
+}
+
+TEST_F(TftpServer, StartAgainChangesFolderForLaterSessionsOnly) {
+    vantrel::test::TempDir second;
+    dir.Write("x.bin", "first");
+    second.Write("x.bin", "second");
+    Peer a;
+    a.SendTo(Request(1, "x.bin"), port);
+    EXPECT_EQ(a.Receive(), Data(1, "first"));
+    server->Start(second.Path().substr(0, second.Path().size() - 1), 0);
+    EXPECT_EQ(server->RootDir, second.Path());
+    EXPECT_EQ(server->Port(), port);
+    Peer b;
+    b.SendTo(Request(1, "x.bin"), port);
+    EXPECT_EQ(b.Receive(), Data(1, "second"));
+}
+
+TEST(TftpServerStart, PortOverrideAndBusyPort) {
+    TUdpSocket probe;
+    ASSERT_TRUE(probe.Open(0, 0));
+    const uint16_t busy = probe.LocalPort();
+    KsTFTPServer server(nullptr);
+    EXPECT_EQ(server.Info.Code, -1111);
+    EXPECT_FALSE(server.Info.LocalIP.empty());
+    try {
+        server.Start("", busy);
+        FAIL() << "no throw";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.HelpContext, -1109);
+        EXPECT_EQ(e.Message, "(KsTFTP) Fail to open socket!Please check if the network is ready.");
+    }
+    EXPECT_FALSE(server.Listening());
+    probe.Close();
+    SetTFTPPortOverride(busy);
+    server.Start("", 69);
+    SetTFTPPortOverride(0);
+    EXPECT_EQ(server.Port(), busy);
+    EXPECT_EQ(server.Info.ServerPort, busy);
+    server.Stop();
+    EXPECT_FALSE(server.Listening());
+}
+
+TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
+    vantrel::test::TempDir dir;
+    dir.Write("o.bin", "owned");
+    TComponent form(nullptr);
+    auto* server = new KsTFTPServer(&form);
+    std::vector<int> codes;
+    server->SetStatusCallback([&](KsTFTPMsg* m, bool*) { codes.push_back(m->Code); });
+    server->Start(dir.Path(), 0);
+    Peer peer;
+    peer.SendTo(Request(1, "o.bin"), server->Port());
+    ASSERT_TRUE(peer.Receive());
+    ASSERT_EQ(server->SessionCount(), 1);
+    EXPECT_EQ(server->Sessions(0)->Owner(), &form);
+    peer.Reply(Ack(1));
+    const uint64_t start = GetTickCount64();
+    server->Stop();  // waits while the ended session is freed by the tick
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
+    delete server;
+}
+
+}  // namespace
