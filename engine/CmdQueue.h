@@ -15,6 +15,7 @@
 
 #include "Classes.h"
 #include "Forms.h"
+#include "KsNet.h"
 #include "KsQUMPClient.h"
 
 class KsQUMPClient;
@@ -214,10 +215,7 @@ bool HasProgressColumns(const TListItem* item);
 bool IsListedDevice(const TListItem* item);
 
 // ---- The PC's interfaces, for the TFTP steps ----
-struct PcInterface {
-    std::string Address;
-    std::string Netmask;
-};
-// Up to ten interfaces in the order the system reports them. Tests may replace the source.
-std::vector<PcInterface> GetPcInterfaces();
-void SetPcInterfaceSource(std::function<std::vector<PcInterface>()> source);  // empty: the system's
+// GetNetInterfaces, or the source a test put in its place.
+using TNetInterfaceSource = std::function<int(KsNetInterface out[10])>;
+int ReadNetInterfaces(KsNetInterface out[10]);
+void SetNetInterfaceSource(TNetInterfaceSource source);  // empty: the system's list

@@ -104,9 +104,11 @@ namespace engine {
 bool FindServerAddress(TListItem* row, std::string& address) {
     const std::string network = NetworkAddress(GetDeviceField(row, "IP Address"), GetDeviceField(row, "Netmask"));
     address.clear();
-    for (const PcInterface& pc : GetPcInterfaces()) {
-        if (NetworkAddress(pc.Address, pc.Netmask) == network) {
-            address = pc.Address;
+    KsNetInterface interfaces[10];
+    const int count = ReadNetInterfaces(interfaces);
+    for (int i = 0; i < count; ++i) {
+        if (NetworkAddress(interfaces[i].Address, interfaces[i].Netmask) == network) {
+            address = interfaces[i].Address;
             return true;
         }
     }

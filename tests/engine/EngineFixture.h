@@ -114,7 +114,11 @@ protected:
         Form->FWFlashUpdateTime = 300;
         Form->TimingTolerance = 50;
         Form->RebootTime = 20;
-        SetPcInterfaceSource([] { return std::vector<PcInterface>{{"127.0.0.1", "255.0.0.0"}}; });
+        SetNetInterfaceSource([](KsNetInterface out[10]) {
+            out[0].Address = "127.0.0.1";
+            out[0].Netmask = "255.0.0.0";
+            return 1;
+        });
         OpenNetwork();
         CommandQueue1 = new CommandQueue(Form);
     }
@@ -130,7 +134,7 @@ protected:
         Server.reset();
         Sim.reset();
         SetQUMPAddress("");
-        SetPcInterfaceSource({});
+        SetNetInterfaceSource({});
         CountryId.clear();
         ScriptedDialogs().Reset();
     }
