@@ -99,6 +99,31 @@ inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) 
     return true;
 }
 
+// The steps of a configuration write with a restart, as the main window queues them: per row the
+// transfer of its file and the flash write, the wait for every flash, the restarts, the reboot
+// wait and the final mark.
+inline void QueueConfigWrite(const TMainFormBase& form, const std::vector<std::pair<TListItem*, std::string>>& writes) {
+    CommandQueue& q = *CommandQueue1;
+    const std::string& pw = form.AccessPassword;
+    for (const auto& [row, file] : writes) {
+        SetDeviceStatus(row, ".....");
+        q.AddCommand(CmdWriteConfig, row, static_cast<int>(form.ConfigDownloadTime + form.TimingTolerance), pw, file);
+        q.AddCommand(CmdFlashConfig, row, 0, pw);
+    }
+    q.AddCommand(CmdWaitAll, nullptr, static_cast<int>(form.ConfigFlashUpdateTime + form.TimingTolerance), "..");
+    q.AddCommand(CmdResetCount, nullptr, 0);
+    for (const auto& [row, file] : writes) {
+        q.AddCommand(CmdSetRetry, row, 0, "1");
+        q.AddCommand(CmdReset, row, 0, pw);
+    }
+    q.AddCommand(CmdClearIfCount, nullptr, 0, "0");
+    q.AddCommand(CmdDelay, nullptr, static_cast<int>(form.RebootTime));
+    for (const auto& [row, file] : writes) {
+        q.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
+        q.AddCommand(CmdConfigDone, row, 0, file, file.substr(0, file.size() - 3) + ".RD");
+    }
+}
+
 // The form and the queue only: no network.
 class EngineFixture : public ::testing::Test {
 protected:
