@@ -3,13 +3,12 @@
 // for every flash, the restarts, a 100 ms reboot wait and the final marks. Every device must end
 // with the text it was given. Reports the time per device.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-
-#include <unistd.h>
 
 #include "ApSimulator.h"
 #include "Application.h"
@@ -53,7 +52,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 void BM_ConfigWrite50(benchmark::State& state) {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("vantrel_bench_engine_" + std::to_string(::getpid()))).string() + "/";
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("vantrel_bench_engine_" + std::to_string(::getpid()))).string() +
+        "/";
     ForceDirectories(dir);
     apsim::Simulator sim(apsim::SimulatorOptions{});
     sim.SetRebootTime(50);
@@ -73,8 +74,8 @@ void BM_ConfigWrite50(benchmark::State& state) {
         s.Netmask = "255.0.0.0";
         sim.AddDevice(s);
         TListItem* row = form.DeviceListView->Items()->Add();
-        for (const std::string& text : {std::string("VNX-7350AP"), s.Mac, s.Ip, s.Netmask, std::string("2.50"),
-                                        std::string("AP")}) {
+        for (const std::string& text :
+             {std::string("VNX-7350AP"), s.Mac, s.Ip, s.Netmask, std::string("2.50"), std::string("AP")}) {
             row->SubItems()->Add(text);
         }
         row->SetSelected(true);
@@ -116,9 +117,8 @@ void BM_ConfigWrite50(benchmark::State& state) {
         Application->PumpFor(60);
     }
     state.counters["devices"] = Devices;
-    state.counters["per_device"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * Devices, benchmark::Counter::kIsRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["per_device"] = benchmark::Counter(static_cast<double>(state.iterations()) * Devices,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     CommandClient->Pending.clear();
     delete CommandQueue1;

@@ -43,8 +43,8 @@ public:
                       const std::string& mask = "255.0.0.0", bool selected = true) {
         TListItem* row = DeviceListView->Items()->Add();
         row->SetCaption("29520");
-        for (const std::string& text : {std::string("VNX-7350AP"), mac, ip, mask, std::string("2.50"),
-                                        "AP " + mac.substr(8)}) {
+        for (const std::string& text :
+             {std::string("VNX-7350AP"), mac, ip, mask, std::string("2.50"), "AP " + mac.substr(8)}) {
             row->SubItems()->Add(text);
         }
         row->SetSelected(selected);
@@ -67,9 +67,9 @@ public:
 class RecordingEditor : public TConfig_Form {
 public:
     explicit RecordingEditor(TComponent* owner) : TConfig_Form(owner) {}
-    int Result = 0;          // what every load returns
-    int RogueResult = 0;     // LoadRogueApListFile
-    int ApListResult = 0;    // LoadApListFile
+    int Result = 0;                  // what every load returns
+    int RogueResult = 0;             // LoadRogueApListFile
+    int ApListResult = 0;            // LoadApListFile
     std::vector<std::string> Calls;  // "operation file"
     std::vector<std::string> ChannelLists;
     std::function<void()> DuringLoad;  // runs inside a load, before it returns

@@ -108,9 +108,9 @@ TEST_F(AckHandlers, TransferFailuresAreLabelledByTheRowsAction) {
         const char* action;
         const char* label;
     } cases[] = {
-        {"Write Config:1", "Get config "},     {"Read Config", "Put config "},
+        {"Write Config:1", "Get config "},    {"Read Config", "Put config "},
         {"Put SitSurvey", "Put sitesurvey "}, {"Put Client Info", "Put Client Info "},
-        {"Update F/W:1", "Get firmware "},     {"Anything", "Get firmware "},
+        {"Update F/W:1", "Get firmware "},    {"Anything", "Get firmware "},
     };
     KsQUMPVarList values(TransferVars);
     for (const auto& c : cases) {

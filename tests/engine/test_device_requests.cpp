@@ -271,11 +271,7 @@ TEST_F(DeviceRequests, TheChannelBitmapBecomesTheWizardsChannelList) {
         const char* bitmap;
         const char* channels;
     } cases[] = {
-        {"0FFE", "1 2 3 4 5 6 7 8 9 10 11 "},
-        {"01", "0 "},
-        {"F0", "4 5 6 7 "},
-        {"8000", "15 "},
-        {"", ""},
+        {"0FFE", "1 2 3 4 5 6 7 8 9 10 11 "}, {"01", "0 "}, {"F0", "4 5 6 7 "}, {"8000", "15 "}, {"", ""},
     };
     for (const auto& c : cases) {
         Form->MO_ActionMessage->Items()->Clear();

@@ -103,8 +103,9 @@ TEST_F(EndToEnd, AbortWhileAStepHoldsTheQueue) {
 TEST_F(EndToEnd, TheApsimProgramMovesFilesThroughItsTftpPort) {
     const char* program = std::getenv("VANTREL_APSIM");
     if (!program) GTEST_SKIP() << "VANTREL_APSIM is not set";
-    apsim::ApsimProcess process(program, {"--port", "0", "--tftp-port", std::to_string(Server->Port()), "--reboot",
-                                          "100", "--device", "mac=001122334455,ip=127.0.0.2,mask=255.0.0.0,config=old"});
+    apsim::ApsimProcess process(
+        program, {"--port", "0", "--tftp-port", std::to_string(Server->Port()), "--reboot", "100", "--device",
+                  "mac=001122334455,ip=127.0.0.2,mask=255.0.0.0,config=old"});
     // The engine's client must talk to the program instead of the in-process devices.
     delete CommandQueue1;
     SetQUMPAddress("127.0.0.1:" + std::to_string(process.Port()));

@@ -18,9 +18,12 @@ std::vector<std::string> LastSet(const apsim::Device& device) {
     std::vector<std::string> items;
     for (const apsim::Item& item : device.State().LastSet) {
         std::string value;
-        if (item.Name.Id == 92 && item.Name.Group == 0) value = apsim::AddressText(item.Value);
-        else if (item.Value.size() == 1) value = std::to_string(static_cast<int8_t>(item.Value[0]));
-        else value = Text(item.Value);
+        if (item.Name.Id == 92 && item.Name.Group == 0)
+            value = apsim::AddressText(item.Value);
+        else if (item.Value.size() == 1)
+            value = std::to_string(static_cast<int8_t>(item.Value[0]));
+        else
+            value = Text(item.Value);
         items.push_back(std::to_string(item.Name.Group) + "/" + std::to_string(item.Name.Id) + "=" + value);
     }
     return items;
@@ -65,8 +68,8 @@ TEST_F(ListRequests, AScanSendsItsFiltersAndActionsInOneRequest) {
 
 TEST_F(ListRequests, AddingToTheApListUploadsBothListsIntoOneFolder) {
     RunOne(CmdAddRogueAP, 0, {"", "3", Dir.File("Config/Temp/rogue"), Dir.File("Config/Temp/aplist")});
-    EXPECT_EQ(LastSet(*Device), (std::vector<std::string>{"1/15=3", "0/92=127.0.0.1", "0/93=rogue", "0/5=19",
-                                                          "0/93=aplist", "0/5=20"}));
+    EXPECT_EQ(LastSet(*Device),
+              (std::vector<std::string>{"1/15=3", "0/92=127.0.0.1", "0/93=rogue", "0/5=19", "0/93=aplist", "0/5=20"}));
     EXPECT_EQ(Dir.Read("Config/Temp/rogue"), "rogue list\r\n");
     EXPECT_EQ(Dir.Read("Config/Temp/aplist"), "ap list\r\n");
     EXPECT_EQ(GetDeviceStatus(Row), ".....");
@@ -82,14 +85,29 @@ TEST_F(ListRequests, EachRequestNamesItsValuesAndAction) {
         const char* file;
         const char* content;
     } cases[] = {
-        {CmdDeleteRogueAP, {"", "2", "rogue"}, {"1/16=2", "0/92=127.0.0.1", "0/93=rogue", "0/5=19"},
-         "Delect form Rogue AP", "rogue", "rogue list\r\n"},
-        {CmdDeleteAPListEntry, {"", "5", "aplist"}, {"1/17=5", "0/92=127.0.0.1", "0/93=aplist", "0/5=20"},
-         "Delect form AP List", "aplist", "ap list\r\n"},
-        {CmdPutSystemLog, {"", "1", "0", "1", "syslog"},
-         {"1/21=1", "1/22=0", "1/23=1", "0/92=127.0.0.1", "0/93=syslog", "0/5=21"}, "Put System Log", "syslog",
+        {CmdDeleteRogueAP,
+         {"", "2", "rogue"},
+         {"1/16=2", "0/92=127.0.0.1", "0/93=rogue", "0/5=19"},
+         "Delect form Rogue AP",
+         "rogue",
+         "rogue list\r\n"},
+        {CmdDeleteAPListEntry,
+         {"", "5", "aplist"},
+         {"1/17=5", "0/92=127.0.0.1", "0/93=aplist", "0/5=20"},
+         "Delect form AP List",
+         "aplist",
+         "ap list\r\n"},
+        {CmdPutSystemLog,
+         {"", "1", "0", "1", "syslog"},
+         {"1/21=1", "1/22=0", "1/23=1", "0/92=127.0.0.1", "0/93=syslog", "0/5=21"},
+         "Put System Log",
+         "syslog",
          "log line\r\n"},
-        {CmdGetAPList, {"", "aplist2"}, {"0/92=127.0.0.1", "0/93=aplist2", "0/5=20"}, "Detect", "aplist2",
+        {CmdGetAPList,
+         {"", "aplist2"},
+         {"0/92=127.0.0.1", "0/93=aplist2", "0/5=20"},
+         "Detect",
+         "aplist2",
          "ap list\r\n"},
         {CmdDeleteSystemLog, {"", "1"}, {"1/24=1"}, "Delect syslog", nullptr, nullptr},
     };
@@ -187,8 +205,8 @@ TEST_F(ListRequests, FailuresAndRetries) {
         f.handler(&failed, &values);
         EXPECT_EQ(GetDeviceStatus(Row), "Password Error!");
         EXPECT_EQ(Form->Log(), f.log ? std::vector<std::string>{f.log} : std::vector<std::string>{});
-        EXPECT_EQ(CommandQueue1->IsBlocked(), f.handler == &Command::OnDeleteRogueAPAck ||
-                                                  f.handler == &Command::OnPutSystemLogAck);
+        EXPECT_EQ(CommandQueue1->IsBlocked(),
+                  f.handler == &Command::OnDeleteRogueAPAck || f.handler == &Command::OnPutSystemLogAck);
         CommandQueue1->UnBlock();
     }
 

@@ -168,10 +168,9 @@ TEST_F(Queue, ASecondOperationCannotStartWhileTheQueueRuns) {
     TListItem* row = ReadyRow(Form, "000000000001");
     std::vector<std::string> refused;
     Application->Post([&] {
-        for (const std::function<void()>& attempt : std::vector<std::function<void()>>{
-                 [] { CommandQueue1->AddCommand(CmdSetRetry, nullptr, 0, "9"); },
-                 [] { CommandQueue1->Run(); },
-                 [] { CommandQueue1->CheckIdle(); }}) {
+        for (const std::function<void()>& attempt :
+             std::vector<std::function<void()>>{[] { CommandQueue1->AddCommand(CmdSetRetry, nullptr, 0, "9"); },
+                                                [] { CommandQueue1->Run(); }, [] { CommandQueue1->CheckIdle(); }}) {
             try {
                 attempt();
             } catch (const Exception& e) {

@@ -63,12 +63,13 @@ protected:
             if (values[i]) vars.Var(static_cast<int>(i))->Value = values[i];
         }
         int code = 1;
-        Client->SendRequest("001122334455", "", &vars, command,
-                            [&](KsQUMPError* result, KsQUMPVarList* answer) {
-                                code = result->Code;
-                                if (first) *first = answer->Var(0)->Value;
-                            },
-                            ticks);
+        Client->SendRequest(
+            "001122334455", "", &vars, command,
+            [&](KsQUMPError* result, KsQUMPVarList* answer) {
+                code = result->Code;
+                if (first) *first = answer->Var(0)->Value;
+            },
+            ticks);
         while (code == 1) Application->WaitMessage(100);
         return code;
     }
