@@ -36,7 +36,8 @@ void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList*) {
     TListItem* row = AckRow(*result, false);
     if (!row) return;
     if (result->Code == 0 || result->Code == -1012) {
-        Log(result->Mac + (result->Code == 0 ? " Qump Ack: Get Version OK." : " Qump Ack: Get Version not done, but alive."));
+        Log(result->Mac +
+            (result->Code == 0 ? " Qump Ack: Get Version OK." : " Qump Ack: Get Version not done, but alive."));
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
         CommandQueue1->UnBlock();
@@ -109,8 +110,10 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
         SetDeviceField(row, "Retry", IntToStr(retry - 1));
         const double tolerance = Tolerance();
         double time = MainForm->FWDownloadTime;
-        if (kind.Type == CmdWriteConfig) time = MainForm->ConfigDownloadTime;
-        else if (kind.Type != CmdUpdateFirmware) time = MainForm->ConfigUploadTime;
+        if (kind.Type == CmdWriteConfig)
+            time = MainForm->ConfigDownloadTime;
+        else if (kind.Type != CmdUpdateFirmware)
+            time = MainForm->ConfigUploadTime;
         // The uploads of 17 and 27 name the file as the device writes it into the server's
         // folder; the others name it by its path on the PC.
         const std::string sent = values->Var(1)->Value;

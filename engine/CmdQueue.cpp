@@ -70,7 +70,12 @@ void CommandQueue::Run() {
     } reset{FRunning};
     while (!IsEmpty()) {
         if (IsBlocked()) {
-            Delay(10);
+            // Up to 100 ms of messages at a time (answers, the response timer, the progress
+            // window), going on as soon as the hold has ended.
+            const uint64_t until = GetTickCount64() + 100;
+            for (uint64_t now = GetTickCount64(); IsBlocked() && now < until; now = GetTickCount64()) {
+                Application->WaitMessage(static_cast<unsigned>(until - now));
+            }
             continue;
         }
         ExecuteNext();

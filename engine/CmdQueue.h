@@ -15,6 +15,7 @@
 
 #include "Classes.h"
 #include "Forms.h"
+#include "KsNet.h"
 #include "KsQUMPClient.h"
 
 class KsQUMPClient;
@@ -24,49 +25,49 @@ class TTimer;
 // Command::Type. "gated" steps run only while their row's Status is exactly "....."; the others
 // steer the queue.
 enum CommandType : uint8_t {
-    CmdDelay = 1,               // waits Ticks x 10 ms
-    CmdWaitAll = 2,             // [status]: waits until no selected row shows it, or Ticks
-    CmdBlock = 3,               // holds the queue on the row for Ticks
-    CmdUnblock = 4,             // ends a hold
-    CmdResetCount = 5,          // DoneCount := 0
-    CmdClearIfCount = 6,        // [count]: clears the queue when DoneCount equals it
-    CmdLoadConfig = 7,          // [file] the current editor loads a configuration
-    CmdDeleteFile = 8,          // [file]
-    CmdReplaceAction = 9,       // [old, new]
-    CmdReplaceStatus = 10,      // [old, new]
-    CmdSetRetry = 11,           // [count]
-    CmdGetVersion = 12,         // [password]
-    CmdSetIP = 13,              // [password, address, netmask]
-    CmdWriteConfig = 14,        // [password, local path]: the device fetches a configuration
-    CmdUpdateFirmware = 15,     // [password, local path]: the device fetches a firmware image
-    CmdReadConfig = 16,         // [password, local path]: the device uploads its configuration
-    CmdPutSiteSurvey = 17,      // [password, file name]
-    CmdLoadSiteSurvey = 18,     // [file]
-    CmdStoreConfigFile = 19,    // [file] the current editor enciphers it in place
-    CmdConfigDone = 20,         // last step of a configuration write
-    CmdFirmwareDone = 21,       // last step of a firmware upgrade
-    CmdFlashConfig = 22,        // [password]
-    CmdFlashFirmware = 23,      // [password]
-    CmdSaveConfig = 24,         // [password]
-    CmdReset = 25,              // [password]
-    CmdFactoryReset = 26,       // [password]
-    CmdPutClientInfo = 27,      // [password, file name]
-    CmdLoadClientInfo = 28,     // [file]
-    CmdGetChannelList = 29,     // [password]
-    CmdWizardLoadConfig = 30,   // [file] the setup wizard loads a configuration
-    CmdDetectRogue = 31,        // [password, three filters, result path]
-    CmdLoadDetect = 32,         // [file]
-    CmdAddRogueAP = 33,         // [password, entry, rogue list path, AP list path]
-    CmdDeleteRogueAP = 34,      // [password, entry, rogue list path]
-    CmdDeleteAPListEntry = 35,  // [password, entry, AP list path]
-    CmdLoadRogueAndAPList = 36, // [rogue list file, AP list file]
-    CmdLoadRogueList = 37,      // [file]
-    CmdLoadAPList = 38,         // [file]
-    CmdPutSystemLog = 39,       // [password, three levels, log path]
-    CmdDeleteSystemLog = 40,    // [password, "1"]
-    CmdLoadLog = 41,            // [file]
-    CmdGetAPList = 42,          // [password, AP list path]
-    CmdLoadAPListOnRead = 43,   // [file]
+    CmdDelay = 1,                // waits Ticks x 10 ms
+    CmdWaitAll = 2,              // [status]: waits until no selected row shows it, or Ticks
+    CmdBlock = 3,                // holds the queue on the row for Ticks
+    CmdUnblock = 4,              // ends a hold
+    CmdResetCount = 5,           // DoneCount := 0
+    CmdClearIfCount = 6,         // [count]: clears the queue when DoneCount equals it
+    CmdLoadConfig = 7,           // [file] the current editor loads a configuration
+    CmdDeleteFile = 8,           // [file]
+    CmdReplaceAction = 9,        // [old, new]
+    CmdReplaceStatus = 10,       // [old, new]
+    CmdSetRetry = 11,            // [count]
+    CmdGetVersion = 12,          // [password]
+    CmdSetIP = 13,               // [password, address, netmask]
+    CmdWriteConfig = 14,         // [password, local path]: the device fetches a configuration
+    CmdUpdateFirmware = 15,      // [password, local path]: the device fetches a firmware image
+    CmdReadConfig = 16,          // [password, local path]: the device uploads its configuration
+    CmdPutSiteSurvey = 17,       // [password, file name]
+    CmdLoadSiteSurvey = 18,      // [file]
+    CmdStoreConfigFile = 19,     // [file] the current editor enciphers it in place
+    CmdConfigDone = 20,          // last step of a configuration write
+    CmdFirmwareDone = 21,        // last step of a firmware upgrade
+    CmdFlashConfig = 22,         // [password]
+    CmdFlashFirmware = 23,       // [password]
+    CmdSaveConfig = 24,          // [password]
+    CmdReset = 25,               // [password]
+    CmdFactoryReset = 26,        // [password]
+    CmdPutClientInfo = 27,       // [password, file name]
+    CmdLoadClientInfo = 28,      // [file]
+    CmdGetChannelList = 29,      // [password]
+    CmdWizardLoadConfig = 30,    // [file] the setup wizard loads a configuration
+    CmdDetectRogue = 31,         // [password, three filters, result path]
+    CmdLoadDetect = 32,          // [file]
+    CmdAddRogueAP = 33,          // [password, entry, rogue list path, AP list path]
+    CmdDeleteRogueAP = 34,       // [password, entry, rogue list path]
+    CmdDeleteAPListEntry = 35,   // [password, entry, AP list path]
+    CmdLoadRogueAndAPList = 36,  // [rogue list file, AP list file]
+    CmdLoadRogueList = 37,       // [file]
+    CmdLoadAPList = 38,          // [file]
+    CmdPutSystemLog = 39,        // [password, three levels, log path]
+    CmdDeleteSystemLog = 40,     // [password, "1"]
+    CmdLoadLog = 41,             // [file]
+    CmdGetAPList = 42,           // [password, AP list path]
+    CmdLoadAPListOnRead = 43,    // [file]
 };
 
 // One step. Args[0] of every device request is the access password.
@@ -214,10 +215,7 @@ bool HasProgressColumns(const TListItem* item);
 bool IsListedDevice(const TListItem* item);
 
 // ---- The PC's interfaces, for the TFTP steps ----
-struct PcInterface {
-    std::string Address;
-    std::string Netmask;
-};
-// Up to ten interfaces in the order the system reports them. Tests may replace the source.
-std::vector<PcInterface> GetPcInterfaces();
-void SetPcInterfaceSource(std::function<std::vector<PcInterface>()> source);  // empty: the system's
+// GetNetInterfaces, or the source a test put in its place.
+using TNetInterfaceSource = std::function<int(KsNetInterface out[10])>;
+int ReadNetInterfaces(KsNetInterface out[10]);
+void SetNetInterfaceSource(TNetInterfaceSource source);  // empty: the system's list

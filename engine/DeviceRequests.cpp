@@ -76,9 +76,8 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     const std::string name = command->Args->Strings(1);
     // The device writes the file into the server's folder: an old copy there must not pass for
     // the new one.
-    const std::string folder = Main().TftpServer && !Main().TftpServer->RootDir.empty()
-                                   ? Main().TftpServer->RootDir
-                                   : std::string();
+    const std::string folder =
+        Main().TftpServer && !Main().TftpServer->RootDir.empty() ? Main().TftpServer->RootDir : std::string();
     DeleteFile(engine::JoinPath(folder, name));
     vars.Var(1)->Value = name;
     vars.Var(2)->Value = action;
@@ -104,9 +103,11 @@ namespace engine {
 bool FindServerAddress(TListItem* row, std::string& address) {
     const std::string network = NetworkAddress(GetDeviceField(row, "IP Address"), GetDeviceField(row, "Netmask"));
     address.clear();
-    for (const PcInterface& pc : GetPcInterfaces()) {
-        if (NetworkAddress(pc.Address, pc.Netmask) == network) {
-            address = pc.Address;
+    KsNetInterface interfaces[10];
+    const int count = ReadNetInterfaces(interfaces);
+    for (int i = 0; i < count; ++i) {
+        if (NetworkAddress(interfaces[i].Address, interfaces[i].Netmask) == network) {
+            address = interfaces[i].Address;
             return true;
         }
     }

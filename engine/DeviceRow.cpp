@@ -14,9 +14,9 @@ struct Field {
     int SubItem;  // -1: the caption
 };
 const Field Fields[] = {
-    {"Product Code", -1}, {"Model Name", SubModel}, {"Mac Address", SubMac}, {"IP Address", SubIp},
+    {"Product Code", -1},    {"Model Name", SubModel},     {"Mac Address", SubMac},  {"IP Address", SubIp},
     {"Netmask", SubNetmask}, {"F/W Version", SubFirmware}, {"Device Name", SubName}, {"Action", SubAction},
-    {"Status", SubStatus}, {"Retry", SubRetry},
+    {"Status", SubStatus},   {"Retry", SubRetry},
 };
 
 const Field* FindField(const std::string& name) {
@@ -79,8 +79,10 @@ std::string GetDeviceField(TListItem* item, const std::string& field) {
 int SetDeviceField(TListItem* item, const std::string& field, const std::string& value) {
     const Field* f = FindField(field);
     if (!f) return -1;
-    if (f->SubItem < 0) item->SetCaption(value);
-    else item->SubItems()->SetString(f->SubItem, value);
+    if (f->SubItem < 0)
+        item->SetCaption(value);
+    else
+        item->SubItems()->SetString(f->SubItem, value);
     return 0;
 }
 

@@ -83,7 +83,9 @@ using namespace engine;
 namespace {
 
 // Types that work on a device row.
-bool NeedsRow(uint8_t type) { return type == CmdBlock || type == CmdReplaceAction || type == CmdReplaceStatus || type > CmdReplaceStatus; }
+bool NeedsRow(uint8_t type) {
+    return type == CmdBlock || type == CmdReplaceAction || type == CmdReplaceStatus || type > CmdReplaceStatus;
+}
 
 void WaitAll(Command* command) {
     const std::string awaited = command->Args->Strings(0);
@@ -252,36 +254,43 @@ int ExecuteCommand(Command* command) {
             SetDeviceField(row, "Retry", command->Args->Strings(0));
             return 0;
         case CmdLoadConfig:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadConfigFile(f); },
-                     "Load config :", " Config file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadConfigFile(f); },
+                "Load config :", " Config file not exist!");
             return 0;
         case CmdLoadSiteSurvey:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadSiteSurveyFile(f); },
-                     "Load config :", " Site Survey file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadSiteSurveyFile(f); },
+                "Load config :", " Site Survey file not exist!");
             return 0;
         case CmdLoadClientInfo:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadClientInfoFile(f); },
-                     "Load config :", " Client Info file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadClientInfoFile(f); },
+                "Load config :", " Client Info file not exist!");
             return 0;
         case CmdWizardLoadConfig:
             WizardLoad(command);
             return 0;
         case CmdLoadDetect:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
-                     "Load detect :", " Detect file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
+                "Load detect :", " Detect file not exist!");
             return 0;
         case CmdLoadRogueList:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
-                     "Load rogue :", " Rogue file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
+                "Load rogue :", " Rogue file not exist!");
             return 0;
         case CmdLoadAPList:
         case CmdLoadAPListOnRead:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadApListFile(f); },
-                     "Load rogue :", " AP List file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadApListFile(f); },
+                "Load rogue :", " AP List file not exist!");
             return 0;
         case CmdLoadLog:
-            LoadStep(command, [](TConfig_Form* e, const std::string& f) { return e->LoadLogFile(f); },
-                     "Load log :", " Log file not exist!");
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadLogFile(f); },
+                "Load log :", " Log file not exist!");
             return 0;
         case CmdLoadRogueAndAPList:
             LoadRogueAndApList(command);

@@ -10,17 +10,23 @@ using namespace engine;
 
 namespace {
 
-#define VAR_EX(group, id, name, type, access) {QUMPExId(group, id), name, type, access, nullptr, nullptr, nullptr}
+#define VAR_EX(group, id, name, type, access) \
+    { QUMPExId(group, id), name, type, access, nullptr, nullptr, nullptr }
 #define SERVER VAR_EX(0, 92, "Remote Server IP", QUMP_IPADDRESS, QUMP_WRITEONLY)
 #define FILE_NAME VAR_EX(0, 93, "Remote File Name", QUMP_DISPLAYSTR, QUMP_WRITEONLY)
 #define ACTION VAR_EX(0, 5, "Action", QUMP_INT8, QUMP_WRITEONLY)
-#define END {0, nullptr, 0, 0, nullptr, nullptr, nullptr}
+#define END \
+    { 0, nullptr, 0, 0, nullptr, nullptr, nullptr }
 
 const _QUMPVarEx DetectTable[] = {
     VAR_EX(1, 18, "Rogue Bss Type", QUMP_INT8, QUMP_READWRITE),
     VAR_EX(1, 19, "Rogue AP Security", QUMP_INT8, QUMP_READWRITE),
     VAR_EX(1, 20, "Rogue AP Band", QUMP_INT8, QUMP_READWRITE),
-    ACTION, SERVER, FILE_NAME, ACTION, END,
+    ACTION,
+    SERVER,
+    FILE_NAME,
+    ACTION,
+    END,
 };
 const _QUMPVarEx AddRogueTable[] = {
     VAR_EX(1, 15, "Add to AP List", QUMP_INT8, QUMP_READWRITE), SERVER, FILE_NAME, ACTION, FILE_NAME, ACTION, END,
@@ -35,10 +41,14 @@ const _QUMPVarEx PutLogTable[] = {
     VAR_EX(1, 21, "System Level Log", QUMP_INT8, QUMP_READWRITE),
     VAR_EX(1, 22, "Wireless Level Log", QUMP_INT8, QUMP_READWRITE),
     VAR_EX(1, 23, "Notice Level Log", QUMP_INT8, QUMP_READWRITE),
-    SERVER, FILE_NAME, ACTION, END,
+    SERVER,
+    FILE_NAME,
+    ACTION,
+    END,
 };
 const _QUMPVarEx DeleteLogTable[] = {
-    VAR_EX(1, 24, "Delete System Log", QUMP_INT8, QUMP_READWRITE), END,
+    VAR_EX(1, 24, "Delete System Log", QUMP_INT8, QUMP_READWRITE),
+    END,
 };
 const _QUMPVarEx ApListTable[] = {SERVER, FILE_NAME, ACTION, END};
 

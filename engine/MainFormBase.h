@@ -22,12 +22,12 @@ public:
     ~TMainFormBase() override;
 
     // ---- Components the derived window creates ----
-    TListView* DeviceListView = nullptr;  // one row per device (columns: CmdQueue.h)
+    TListView* DeviceListView = nullptr;   // one row per device (columns: CmdQueue.h)
     TListBox* MO_ActionMessage = nullptr;  // the log list
 
     // ---- Fields, in their order; times named "ticks" are 10 ms units ----
-    TListItem* SourceItem = nullptr;       // source row of a configuration copy
-    TListItem* TargetItem = nullptr;       // target row of a paste or a drop
+    TListItem* SourceItem = nullptr;        // source row of a configuration copy
+    TListItem* TargetItem = nullptr;        // target row of a paste or a drop
     TConfig_Form* CurrentEditor = nullptr;  // the editor or wizard of the current operation
     float QumpSetTimeout = 500;             // ticks
     float DefRebootTime = 50;               // seconds

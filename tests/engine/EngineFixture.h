@@ -43,8 +43,8 @@ public:
                       const std::string& mask = "255.0.0.0", bool selected = true) {
         TListItem* row = DeviceListView->Items()->Add();
         row->SetCaption("29520");
-        for (const std::string& text : {std::string("VNX-7350AP"), mac, ip, mask, std::string("2.50"),
-                                        "AP " + mac.substr(8)}) {
+        for (const std::string& text :
+             {std::string("VNX-7350AP"), mac, ip, mask, std::string("2.50"), "AP " + mac.substr(8)}) {
             row->SubItems()->Add(text);
         }
         row->SetSelected(selected);
@@ -67,9 +67,9 @@ public:
 class RecordingEditor : public TConfig_Form {
 public:
     explicit RecordingEditor(TComponent* owner) : TConfig_Form(owner) {}
-    int Result = 0;          // what every load returns
-    int RogueResult = 0;     // LoadRogueApListFile
-    int ApListResult = 0;    // LoadApListFile
+    int Result = 0;                  // what every load returns
+    int RogueResult = 0;             // LoadRogueApListFile
+    int ApListResult = 0;            // LoadApListFile
     std::vector<std::string> Calls;  // "operation file"
     std::vector<std::string> ChannelLists;
     std::function<void()> DuringLoad;  // runs inside a load, before it returns
@@ -99,6 +99,31 @@ inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) 
     return true;
 }
 
+// The steps of a configuration write with a restart, as the main window queues them: per row the
+// transfer of its file and the flash write, the wait for every flash, the restarts, the reboot
+// wait and the final mark.
+inline void QueueConfigWrite(const TMainFormBase& form, const std::vector<std::pair<TListItem*, std::string>>& writes) {
+    CommandQueue& q = *CommandQueue1;
+    const std::string& pw = form.AccessPassword;
+    for (const auto& [row, file] : writes) {
+        SetDeviceStatus(row, ".....");
+        q.AddCommand(CmdWriteConfig, row, static_cast<int>(form.ConfigDownloadTime + form.TimingTolerance), pw, file);
+        q.AddCommand(CmdFlashConfig, row, 0, pw);
+    }
+    q.AddCommand(CmdWaitAll, nullptr, static_cast<int>(form.ConfigFlashUpdateTime + form.TimingTolerance), "..");
+    q.AddCommand(CmdResetCount, nullptr, 0);
+    for (const auto& [row, file] : writes) {
+        q.AddCommand(CmdSetRetry, row, 0, "1");
+        q.AddCommand(CmdReset, row, 0, pw);
+    }
+    q.AddCommand(CmdClearIfCount, nullptr, 0, "0");
+    q.AddCommand(CmdDelay, nullptr, static_cast<int>(form.RebootTime));
+    for (const auto& [row, file] : writes) {
+        q.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
+        q.AddCommand(CmdConfigDone, row, 0, file, file.substr(0, file.size() - 3) + ".RD");
+    }
+}
+
 // The form and the queue only: no network.
 class EngineFixture : public ::testing::Test {
 protected:
@@ -114,7 +139,11 @@ protected:
         Form->FWFlashUpdateTime = 300;
         Form->TimingTolerance = 50;
         Form->RebootTime = 20;
-        SetPcInterfaceSource([] { return std::vector<PcInterface>{{"127.0.0.1", "255.0.0.0"}}; });
+        SetNetInterfaceSource([](KsNetInterface out[10]) {
+            out[0].Address = "127.0.0.1";
+            out[0].Netmask = "255.0.0.0";
+            return 1;
+        });
         OpenNetwork();
         CommandQueue1 = new CommandQueue(Form);
     }
@@ -130,7 +159,7 @@ protected:
         Server.reset();
         Sim.reset();
         SetQUMPAddress("");
-        SetPcInterfaceSource({});
+        SetNetInterfaceSource({});
         CountryId.clear();
         ScriptedDialogs().Reset();
     }

@@ -40,10 +40,18 @@ TEST_F(DeviceRow, FieldsByName) {
         const char* field;
         const char* value;
     } fields[] = {
-        {"Product Code", "29520"}, {"Model Name", "VNX-7350AP"}, {"Mac Address", "001122334455"},
-        {"IP Address", "10.1.2.3"}, {"Netmask", "255.255.0.0"}, {"F/W Version", "2.50"},
-        {"Device Name", "AP 4455"}, {"Action", ""}, {"Status", "....."}, {"Retry", "0"},
-        {"Exist", "Unknown Field!"}, {"status", "Unknown Field!"},
+        {"Product Code", "29520"},
+        {"Model Name", "VNX-7350AP"},
+        {"Mac Address", "001122334455"},
+        {"IP Address", "10.1.2.3"},
+        {"Netmask", "255.255.0.0"},
+        {"F/W Version", "2.50"},
+        {"Device Name", "AP 4455"},
+        {"Action", ""},
+        {"Status", "....."},
+        {"Retry", "0"},
+        {"Exist", "Unknown Field!"},
+        {"status", "Unknown Field!"},
     };
     for (const auto& f : fields) EXPECT_EQ(GetDeviceField(row, f.field), f.value) << f.field;
 
@@ -83,7 +91,7 @@ TEST(NetworkAddress, OctetsAreMaskedOneByOne) {
 }
 
 TEST(HexCharToValue, DigitsAndLetters) {
-    const std::pair<char, int> cases[] = {{'0', 0}, {'7', 7}, {'9', 9}, {'a', 10}, {'b', 11}, {'f', 15},
+    const std::pair<char, int> cases[] = {{'0', 0},  {'7', 7},  {'9', 9},  {'a', 10}, {'b', 11}, {'f', 15},
                                           {'A', 10}, {'B', 11}, {'F', 15}, {'g', 16}, {'G', 16}};
     for (const auto& [c, v] : cases) EXPECT_EQ(HexCharToValue(c), v) << c;
 }

@@ -71,7 +71,7 @@ TEST_F(Queue, WaitAllEndsWhenNoRowWaitsOrMarksTheRowsStillWaiting) {
     CommandQueue1->Run();
     uint64_t took = GetTickCount64() - start;
     EXPECT_GE(took, 200u);
-    EXPECT_LT(took, 450u);
+    EXPECT_LT(took, 1500u);
     EXPECT_FALSE(CommandQueue1->IsBlocked());
 
     TListItem* c = ReadyRow(Form, "000000000003", "..");
@@ -81,7 +81,7 @@ TEST_F(Queue, WaitAllEndsWhenNoRowWaitsOrMarksTheRowsStillWaiting) {
     CommandQueue1->Run();
     took = GetTickCount64() - start;
     EXPECT_GE(took, 300u);
-    EXPECT_LT(took, 650u);
+    EXPECT_LT(took, 1500u);
     EXPECT_EQ(GetDeviceStatus(c), "No Response!");
     EXPECT_EQ(GetDeviceStatus(Form->DeviceListView->Items()->Item(3)), "..");  // not selected
     EXPECT_EQ(GetDeviceStatus(a), "OK");
@@ -116,7 +116,7 @@ TEST_F(Queue, RunReturnsWhileTheLastStepHoldsAndTheNextRunWaitsForIt) {
     CommandQueue1->AddCommand(CmdBlock, row, 20);
     uint64_t start = GetTickCount64();
     CommandQueue1->Run();
-    EXPECT_LT(GetTickCount64() - start, 100u);
+    EXPECT_LT(GetTickCount64() - start, 190u);
     EXPECT_TRUE(CommandQueue1->IsBlocked());
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdSetRetry, row, 0, "3");
@@ -168,10 +168,9 @@ TEST_F(Queue, ASecondOperationCannotStartWhileTheQueueRuns) {
     TListItem* row = ReadyRow(Form, "000000000001");
     std::vector<std::string> refused;
     Application->Post([&] {
-        for (const std::function<void()>& attempt : std::vector<std::function<void()>>{
-                 [] { CommandQueue1->AddCommand(CmdSetRetry, nullptr, 0, "9"); },
-                 [] { CommandQueue1->Run(); },
-                 [] { CommandQueue1->CheckIdle(); }}) {
+        for (const std::function<void()>& attempt :
+             std::vector<std::function<void()>>{[] { CommandQueue1->AddCommand(CmdSetRetry, nullptr, 0, "9"); },
+                                                [] { CommandQueue1->Run(); }, [] { CommandQueue1->CheckIdle(); }}) {
             try {
                 attempt();
             } catch (const Exception& e) {

@@ -58,13 +58,16 @@ void Device::DefineStandardVariables() {
                                     FState.RemoteFile = BytesText(value);
                                     return true;
                                 }});
-    Define({0, VarChannelList}, {OctetString, [&s] {
-                                     Bytes bitmap;
-                                     for (size_t i = 0; i + 1 < s.Channels.size(); i += 2) {
-                                         bitmap.push_back(static_cast<uint8_t>(std::strtoul(s.Channels.substr(i, 2).c_str(), nullptr, 16)));
-                                     }
-                                     return std::vector<Item>{One(VarChannelList, bitmap)};
-                                 }, {}});
+    Define({0, VarChannelList},
+           {OctetString,
+            [&s] {
+                Bytes bitmap;
+                for (size_t i = 0; i + 1 < s.Channels.size(); i += 2) {
+                    bitmap.push_back(static_cast<uint8_t>(std::strtoul(s.Channels.substr(i, 2).c_str(), nullptr, 16)));
+                }
+                return std::vector<Item>{One(VarChannelList, bitmap)};
+            },
+            {}});
     // Action: write-only; each code runs its handler, and a code without one is refused.
     Define({0, VarAction}, {Int8, {}, [this](const Bytes& value) {
                                 const int code = static_cast<int8_t>(value.at(0));

@@ -84,7 +84,7 @@ private:
     TUdpSocket FOtherSocket;  // the wrong source port of misbehaving devices
     std::unique_ptr<TTimer> FTimer;
     std::vector<std::unique_ptr<Device>> FDevices;
-    std::multimap<uint64_t, Outgoing> FQueue;  // by due tick
+    std::multimap<uint64_t, Outgoing> FQueue;               // by due tick
     std::vector<std::unique_ptr<TftpTransfer>> FTransfers;  // ended ones are freed on the next tick
     std::vector<uint8_t> FBuffer;
     size_t FRequests = 0;

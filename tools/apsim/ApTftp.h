@@ -55,13 +55,13 @@ private:
     Done FDone;
     TUdpSocket FSocket;
     std::unique_ptr<TTimer> FTimer;
-    TInetAddress FServer;     // where the request went
-    TInetAddress FPeer;       // the server's session (its transfer identifier), once known
+    TInetAddress FServer;  // where the request went
+    TInetAddress FPeer;    // the server's session (its transfer identifier), once known
     bool FHavePeer = false;
-    Bytes FPacket;            // the packet to resend on a time-out
+    Bytes FPacket;  // the packet to resend on a time-out
     int FSends = 0;
-    uint64_t FBlock = 0;      // reads: the last block received; writes: the block in flight
-    bool FLastSent = false;   // writes: the block in flight is the last one
+    uint64_t FBlock = 0;     // reads: the last block received; writes: the block in flight
+    bool FLastSent = false;  // writes: the block in flight is the last one
     bool FFinished = false;
 };
 
