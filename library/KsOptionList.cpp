@@ -45,8 +45,9 @@ bool KsOptionList::StartsWith(const std::string& input, const std::string& prefi
 
 int KsOptionList::IndexOfText(const std::string& text) const {
     for (size_t i = 0; i < FItems.size(); ++i) {
-        const bool match = Kind == PrefixString ? StartsWith(text, FItems[i].Text)
-                           : (Kind == Numeric || Kind == String) && SameWhole(text, FItems[i].Text);
+        const bool match = Kind == PrefixString
+                               ? StartsWith(text, FItems[i].Text)
+                               : (Kind == Numeric || Kind == String) && SameWhole(text, FItems[i].Text);
         if (match) return static_cast<int>(i);
     }
     return -1;
