@@ -36,30 +36,30 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
     if (format.size() < 2 || format[0] != '%') BadFormat();
     size_t start = 2;
     switch (format[1]) {
-    case 'i':
-        record.Min = -2147483648.0;
-        record.Max = 2147483647.0;
-        break;
-    case 'u':
-        record.Min = 0;
-        record.Max = 4294967295.0;
-        break;
-    case 'f':
-        record.Min = -DBL_MAX;
-        record.Max = DBL_MAX;
-        break;
-    case 'h':
-    case 's':
-        break;
-    case 'n':
-        if (format.size() < 3) BadFormat();
-        record.Delimiter = format[2];
-        record.Min = 0;
-        record.Max = 4294967295.0;
-        start = 3;
-        break;
-    default:
-        BadFormat();
+        case 'i':
+            record.Min = -2147483648.0;
+            record.Max = 2147483647.0;
+            break;
+        case 'u':
+            record.Min = 0;
+            record.Max = 4294967295.0;
+            break;
+        case 'f':
+            record.Min = -DBL_MAX;
+            record.Max = DBL_MAX;
+            break;
+        case 'h':
+        case 's':
+            break;
+        case 'n':
+            if (format.size() < 3) BadFormat();
+            record.Delimiter = format[2];
+            record.Min = 0;
+            record.Max = 4294967295.0;
+            start = 3;
+            break;
+        default:
+            BadFormat();
     }
     record.Kind = format[1];
     if (start == format.size()) return;
@@ -69,39 +69,43 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
     while (i < options.size()) {
         const char letter = options[i++];
         switch (letter) {
-        case 'n':
-        case 'x': {
-            const std::string number = Run(options, i, "0123456789-.");
-            (letter == 'n' ? record.Min : record.Max) = StrToFloat(number);
-            i += number.size();
-            break;
-        }
-        case 'w': {
-            const std::string digits = Run(options, i, "0123456789");
-            width = StrToInt(digits);
-            i += digits.size();
-            break;
-        }
-        case 'l': {
-            const std::string digits = Run(options, i, "0123456789");
-            record.MaxLength = StrToInt(digits);
-            i += digits.size();
-            record.Flags = 0;
-            for (int k = 0; k < 3 && i < options.size(); ++k, ++i) {
-                const char flag = options[i];
-                if (flag == 'a') record.Flags += ecAutoNext;
-                else if (flag == 'f') record.Flags += ecFixedLength;
-                else if (flag == 'n') record.Flags += ecNotEmpty;
-                else break;
+            case 'n':
+            case 'x': {
+                const std::string number = Run(options, i, "0123456789-.");
+                (letter == 'n' ? record.Min : record.Max) = StrToFloat(number);
+                i += number.size();
+                break;
             }
-            break;
-        }
-        case 'e':
-            if (i >= options.size()) BadFormat();
-            record.ExitChar = options[i++];
-            break;
-        default:
-            BadFormat();
+            case 'w': {
+                const std::string digits = Run(options, i, "0123456789");
+                width = StrToInt(digits);
+                i += digits.size();
+                break;
+            }
+            case 'l': {
+                const std::string digits = Run(options, i, "0123456789");
+                record.MaxLength = StrToInt(digits);
+                i += digits.size();
+                record.Flags = 0;
+                for (int k = 0; k < 3 && i < options.size(); ++k, ++i) {
+                    const char flag = options[i];
+                    if (flag == 'a')
+                        record.Flags += ecAutoNext;
+                    else if (flag == 'f')
+                        record.Flags += ecFixedLength;
+                    else if (flag == 'n')
+                        record.Flags += ecNotEmpty;
+                    else
+                        break;
+                }
+                break;
+            }
+            case 'e':
+                if (i >= options.size()) BadFormat();
+                record.ExitChar = options[i++];
+                break;
+            default:
+                BadFormat();
         }
     }
 }
@@ -113,24 +117,24 @@ size_t FirstRefused(const _EditConstraint_s& r, const std::string& text) {
         const char c = text[i];
         bool allowed = true;
         switch (r.Kind) {
-        case 'u':
-            allowed = IsDigit(c);
-            break;
-        case 'i':
-            allowed = IsDigit(c) || (c == '-' && i == 0);
-            break;
-        case 'f':
-            allowed = IsDigit(c) || (c == '-' && i == 0) || (c == '.' && !pointSeen);
-            if (c == '.') pointSeen = true;
-            break;
-        case 'h':
-            allowed = IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-            break;
-        case 'n':
-            allowed = IsDigit(c) || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
-            break;
-        default:
-            break;
+            case 'u':
+                allowed = IsDigit(c);
+                break;
+            case 'i':
+                allowed = IsDigit(c) || (c == '-' && i == 0);
+                break;
+            case 'f':
+                allowed = IsDigit(c) || (c == '-' && i == 0) || (c == '.' && !pointSeen);
+                if (c == '.') pointSeen = true;
+                break;
+            case 'h':
+                allowed = IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+                break;
+            case 'n':
+                allowed = IsDigit(c) || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
+                break;
+            default:
+                break;
         }
         if (!allowed) return i;
     }
@@ -270,60 +274,60 @@ void KsEditConstraint::EditExit(TObject* sender) {
     const int length = static_cast<int>(text.size());
     const bool fixed = (r->Flags & ecFixedLength) != 0;
     switch (r->Kind) {
-    case 'f':
-    case 'i':
-    case 'u': {
-        const double value = LeadingNumber(text);
-        if (value < r->Min || value > r->Max) {
-            const std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
-            Refuse(r, ReplaceAll(m, "[MAX]", FloatToStr(r->Max)));
-            return;
-        }
-        break;
-    }
-    case 's':
-    case 'h': {
-        if (r->MaxLength <= 0) break;
-        const bool hex = r->Kind == 'h';
-        if (fixed && length != r->MaxLength) {
-            Refuse(r, ReplaceAll(GetCommonMessage(hex ? -7 : -5), "[LEN]", IntToStr(r->MaxLength)));
-            return;
-        }
-        if (!fixed && length > r->MaxLength) {
-            Refuse(r, ReplaceAll(GetCommonMessage(hex ? -6 : -4), "[MAXLEN]", IntToStr(r->MaxLength)));
-            return;
-        }
-        break;
-    }
-    case 'n': {
-        KsNumList<unsigned int> numbers;
-        numbers.Delimiter = r->Delimiter;
-        numbers.Parse(text);
-        const std::string delimiter(1, r->Delimiter);
-        if (r->MaxLength > 0) {
-            if (fixed && numbers.Count != r->MaxLength) {
-                const std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
-                Refuse(r, ReplaceAll(m, "[COUNT]", IntToStr(r->MaxLength)));
+        case 'f':
+        case 'i':
+        case 'u': {
+            const double value = LeadingNumber(text);
+            if (value < r->Min || value > r->Max) {
+                const std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
+                Refuse(r, ReplaceAll(m, "[MAX]", FloatToStr(r->Max)));
                 return;
             }
-            if (!fixed && numbers.Count > r->MaxLength) {
-                const std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
-                Refuse(r, ReplaceAll(m, "[MAXCOUNT]", IntToStr(r->MaxLength)));
+            break;
+        }
+        case 's':
+        case 'h': {
+            if (r->MaxLength <= 0) break;
+            const bool hex = r->Kind == 'h';
+            if (fixed && length != r->MaxLength) {
+                Refuse(r, ReplaceAll(GetCommonMessage(hex ? -7 : -5), "[LEN]", IntToStr(r->MaxLength)));
                 return;
             }
+            if (!fixed && length > r->MaxLength) {
+                Refuse(r, ReplaceAll(GetCommonMessage(hex ? -6 : -4), "[MAXLEN]", IntToStr(r->MaxLength)));
+                return;
+            }
+            break;
         }
-        const uint32_t lo = WholeBound(r->Min);
-        const uint32_t hi = WholeBound(r->Max);
-        if (!numbers.AllInRange(lo, hi)) {
-            std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
-            m = ReplaceAll(m, "[MIN]", IntToStr(lo));
-            Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
-            return;
+        case 'n': {
+            KsNumList<unsigned int> numbers;
+            numbers.Delimiter = r->Delimiter;
+            numbers.Parse(text);
+            const std::string delimiter(1, r->Delimiter);
+            if (r->MaxLength > 0) {
+                if (fixed && numbers.Count != r->MaxLength) {
+                    const std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
+                    Refuse(r, ReplaceAll(m, "[COUNT]", IntToStr(r->MaxLength)));
+                    return;
+                }
+                if (!fixed && numbers.Count > r->MaxLength) {
+                    const std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
+                    Refuse(r, ReplaceAll(m, "[MAXCOUNT]", IntToStr(r->MaxLength)));
+                    return;
+                }
+            }
+            const uint32_t lo = WholeBound(r->Min);
+            const uint32_t hi = WholeBound(r->Max);
+            if (!numbers.AllInRange(lo, hi)) {
+                std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
+                m = ReplaceAll(m, "[MIN]", IntToStr(lo));
+                Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
+                return;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     if (r->SavedOnExit) {
         r->SavedOnExit(edit);

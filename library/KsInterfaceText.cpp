@@ -42,15 +42,14 @@ enum Property {
 };
 
 const char* const Suffixes[PropertyCount] = {
-    ".Left",    ".Top",     ".Width",    ".Height", ".Color", ".FontCharset", ".FontColor",
-    ".Visible", ".TabVisible", ".Enabled", ".Checked", ".Title", ".Caption",   ".Captions",
-    ".ItemIndex", ".Hint",  ".Text",     ".Icon",   ".Picture", ".Pictures",
+    ".Left",      ".Top",        ".Width",   ".Height",  ".Color",   ".FontCharset", ".FontColor",
+    ".Visible",   ".TabVisible", ".Enabled", ".Checked", ".Title",   ".Caption",     ".Captions",
+    ".ItemIndex", ".Hint",       ".Text",    ".Icon",    ".Picture", ".Pictures",
 };
 
-const char* const CharsetNames[] = {"ANSI",     "DEFAULT", "SYMBOL",  "MAC",     "SHIFTJIS", "HANGEUL",
-                                    "JOHAB",    "GB2312",  "BIG5",    "GREEK",   "TURKISH",  "VIETNAMESE",
-                                    "HEBREW",   "ARABIC",  "BALTIC",  "RUSSIAN", "THAI",     "EASTEUROPE",
-                                    "OEM",      nullptr};
+const char* const CharsetNames[] = {"ANSI",   "DEFAULT", "SYMBOL", "MAC",        "SHIFTJIS",   "HANGEUL", "JOHAB",
+                                    "GB2312", "BIG5",    "GREEK",  "TURKISH",    "VIETNAMESE", "HEBREW",  "ARABIC",
+                                    "BALTIC", "RUSSIAN", "THAI",   "EASTEUROPE", "OEM",        nullptr};
 const uint8_t CharsetCodes[] = {0, 1, 2, 77, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255};
 
 // A decimal number with an optional sign after leading blanks, up to the first character that
@@ -103,25 +102,39 @@ void Tolerant(F&& change) {
 }
 
 void SetCaption(TComponent* c, const std::string& v) {
-    if (auto* x = dynamic_cast<TMenuItem*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TForm*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TLabel*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TStaticText*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TButton*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TRadioButton*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TCheckBox*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TGroupBox*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TRadioGroup*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TPanel*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TSpeedButton*>(c)) x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TTabSheet*>(c)) x->SetCaption(v);
+    if (auto* x = dynamic_cast<TMenuItem*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TForm*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TLabel*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TStaticText*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TButton*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TRadioButton*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TCheckBox*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TGroupBox*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TRadioGroup*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TPanel*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TSpeedButton*>(c))
+        x->SetCaption(v);
+    else if (auto* x = dynamic_cast<TTabSheet*>(c))
+        x->SetCaption(v);
 }
 
 // Name i replaces item i, or is appended; items beyond the last name stay.
 void SetItems(TStrings* items, const TStringList& names) {
     for (int i = 0; i < names.Count(); ++i) {
-        if (i < items->Count()) items->SetString(i, names.Strings(i));
-        else items->Add(names.Strings(i));
+        if (i < items->Count())
+            items->SetString(i, names.Strings(i));
+        else
+            items->Add(names.Strings(i));
     }
 }
 
@@ -159,78 +172,95 @@ void Apply(TComponent* c, Property p, const std::string& v, const std::string& f
     auto* control = dynamic_cast<TControl*>(c);
     auto* menuItem = dynamic_cast<TMenuItem*>(c);
     switch (p) {
-    case pLeft:
-        if (control) control->SetLeft(ReadNumber(v));
-        break;
-    case pTop:
-        if (control) control->SetTop(ReadNumber(v));
-        break;
-    case pWidth:
-        if (control) control->SetWidth(ReadNumber(v));
-        break;
-    case pHeight:
-        if (control) control->SetHeight(ReadNumber(v));
-        break;
-    case pColor:
-        if (control && TakesColour(c)) control->SetColor(ReadNumber(v));
-        break;
-    case pFontCharset:
-        if (control && TakesColour(c)) control->Font()->SetCharset(ReadCharset(v));
-        break;
-    case pFontColor:
-        if (control && TakesColour(c)) control->Font()->SetColor(ReadNumber(v));
-        break;
-    case pVisible:
-        if (menuItem) menuItem->SetVisible(ReadBoolean(v));
-        else if (control) control->SetVisible(ReadBoolean(v));
-        break;
-    case pTabVisible:
-        if (auto* sheet = dynamic_cast<TTabSheet*>(c)) sheet->SetTabVisible(ReadBoolean(v));
-        break;
-    case pEnabled:
-        if (menuItem) menuItem->SetEnabled(ReadBoolean(v));
-        else if (control) control->SetEnabled(ReadBoolean(v));
-        break;
-    case pChecked:
-        if (menuItem) menuItem->SetChecked(ReadBoolean(v));
-        else if (auto* box = dynamic_cast<TCheckBox*>(c)) box->SetChecked(ReadBoolean(v));
-        else if (auto* radio = dynamic_cast<TRadioButton*>(c)) radio->SetChecked(ReadBoolean(v));
-        break;
-    case pTitle:
-        if (auto* app = dynamic_cast<TApplication*>(c)) app->Title = v;
-        break;
-    case pCaption:
-        SetCaption(c, v);
-        break;
-    case pCaptions:
-        SetCaptions(c, v);
-        break;
-    case pItemIndex:
-        if (auto* x = dynamic_cast<TListBox*>(c)) x->SetItemIndex(ReadNumber(v));
-        else if (auto* x = dynamic_cast<TComboBox*>(c)) x->SetItemIndex(ReadNumber(v));
-        else if (auto* x = dynamic_cast<TRadioGroup*>(c)) x->SetItemIndex(ReadNumber(v));
-        break;
-    case pHint:
-        if (menuItem) menuItem->SetHint(v);
-        else if (control) control->SetHint(v);
-        break;
-    case pText:
-        if (auto* x = dynamic_cast<TEdit*>(c)) x->SetText(v);
-        else if (auto* x = dynamic_cast<TMaskEdit*>(c)) x->SetText(v);
-        else if (auto* x = dynamic_cast<TStatusBar*>(c); x && x->SimplePanel()) x->SetSimpleText(v);
-        break;
-    case pIcon:
-        if (auto* app = dynamic_cast<TApplication*>(c)) Tolerant([&] { app->Icon()->LoadFromFile(folder + v); });
-        else if (auto* form = dynamic_cast<TForm*>(c)) Tolerant([&] { form->Icon()->LoadFromFile(folder + v); });
-        break;
-    case pPicture:
-        if (auto* image = dynamic_cast<TImage*>(c)) Tolerant([&] { image->Picture()->LoadFromFile(folder + v); });
-        break;
-    case pPictures:
-        if (auto* list = dynamic_cast<TImageList*>(c)) SetPictures(list, folder, v);
-        break;
-    case PropertyCount:
-        break;
+        case pLeft:
+            if (control) control->SetLeft(ReadNumber(v));
+            break;
+        case pTop:
+            if (control) control->SetTop(ReadNumber(v));
+            break;
+        case pWidth:
+            if (control) control->SetWidth(ReadNumber(v));
+            break;
+        case pHeight:
+            if (control) control->SetHeight(ReadNumber(v));
+            break;
+        case pColor:
+            if (control && TakesColour(c)) control->SetColor(ReadNumber(v));
+            break;
+        case pFontCharset:
+            if (control && TakesColour(c)) control->Font()->SetCharset(ReadCharset(v));
+            break;
+        case pFontColor:
+            if (control && TakesColour(c)) control->Font()->SetColor(ReadNumber(v));
+            break;
+        case pVisible:
+            if (menuItem)
+                menuItem->SetVisible(ReadBoolean(v));
+            else if (control)
+                control->SetVisible(ReadBoolean(v));
+            break;
+        case pTabVisible:
+            if (auto* sheet = dynamic_cast<TTabSheet*>(c)) sheet->SetTabVisible(ReadBoolean(v));
+            break;
+        case pEnabled:
+            if (menuItem)
+                menuItem->SetEnabled(ReadBoolean(v));
+            else if (control)
+                control->SetEnabled(ReadBoolean(v));
+            break;
+        case pChecked:
+            if (menuItem)
+                menuItem->SetChecked(ReadBoolean(v));
+            else if (auto* box = dynamic_cast<TCheckBox*>(c))
+                box->SetChecked(ReadBoolean(v));
+            else if (auto* radio = dynamic_cast<TRadioButton*>(c))
+                radio->SetChecked(ReadBoolean(v));
+            break;
+        case pTitle:
+            if (auto* app = dynamic_cast<TApplication*>(c)) app->Title = v;
+            break;
+        case pCaption:
+            SetCaption(c, v);
+            break;
+        case pCaptions:
+            SetCaptions(c, v);
+            break;
+        case pItemIndex:
+            if (auto* x = dynamic_cast<TListBox*>(c))
+                x->SetItemIndex(ReadNumber(v));
+            else if (auto* x = dynamic_cast<TComboBox*>(c))
+                x->SetItemIndex(ReadNumber(v));
+            else if (auto* x = dynamic_cast<TRadioGroup*>(c))
+                x->SetItemIndex(ReadNumber(v));
+            break;
+        case pHint:
+            if (menuItem)
+                menuItem->SetHint(v);
+            else if (control)
+                control->SetHint(v);
+            break;
+        case pText:
+            if (auto* x = dynamic_cast<TEdit*>(c))
+                x->SetText(v);
+            else if (auto* x = dynamic_cast<TMaskEdit*>(c))
+                x->SetText(v);
+            else if (auto* x = dynamic_cast<TStatusBar*>(c); x && x->SimplePanel())
+                x->SetSimpleText(v);
+            break;
+        case pIcon:
+            if (auto* app = dynamic_cast<TApplication*>(c))
+                Tolerant([&] { app->Icon()->LoadFromFile(folder + v); });
+            else if (auto* form = dynamic_cast<TForm*>(c))
+                Tolerant([&] { form->Icon()->LoadFromFile(folder + v); });
+            break;
+        case pPicture:
+            if (auto* image = dynamic_cast<TImage*>(c)) Tolerant([&] { image->Picture()->LoadFromFile(folder + v); });
+            break;
+        case pPictures:
+            if (auto* list = dynamic_cast<TImageList*>(c)) SetPictures(list, folder, v);
+            break;
+        case PropertyCount:
+            break;
     }
 }
 

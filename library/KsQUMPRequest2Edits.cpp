@@ -71,8 +71,8 @@ void KsQUMPRequest2Edits::AttachListView(TListView* view) {
 
 void KsQUMPRequest2Edits::DetachListView() {
     if (FTie) {
-        // Only the view can hold a copy of the handler besides us; when none is left, the view
-        // (and with it the handler) is gone.
+        // The view holds the one copy of the handler besides ours; when no copy is left, the
+        // view has been freed and is not touched.
         if (ListView && FTie.use_count() > 1) {
             const auto* current = ListView->OnSelectItem.target<SelectHandler>();
             if (current && current->Tie == FTie) ListView->OnSelectItem = SavedSelectItem;

@@ -1,12 +1,12 @@
 // Small picture files made at test time: a bitmap, an icon and a JPEG of one colour.
 #pragma once
 
+#include <jpeglib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <jpeglib.h>
 
 namespace vantrel::test {
 

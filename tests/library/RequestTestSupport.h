@@ -1,5 +1,6 @@
 // Shared by the request tests: simulated devices on a loopback port of their own, with the
-// fixture's client as the library's default client and every device as the default target.
+// fixture's client as the library's default client and every device as the default target, and
+// a form that owns the controls a test binds requests to.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "Dialogs.h"
+#include "Forms.h"
 #include "KsQUMPClient.h"
 #include "QUMPTestSupport.h"
 
@@ -19,9 +21,12 @@ protected:
         DefaultQUMPClient = Client.get();
         DefaultQUMPDevice = {"FFFFFFFFFFFF", ""};
         ScriptedDialogs().Reset();
+        Form = new TForm(nullptr);
     }
 
     void TearDown() override {
+        Form->Free();
+        Application->OnShowException = nullptr;
         DefaultQUMPClient = nullptr;
         DefaultQUMPDevice = {};
         ScriptedDialogs().Reset();
@@ -38,6 +43,16 @@ protected:
         s.LateMs = lateMs;
         return Sim->AddDevice(s);
     }
+
+    // A control owned by the form and placed on it.
+    template <class T>
+    T* Add() {
+        auto* control = new T(Form);
+        control->SetParent(Form);
+        return control;
+    }
+
+    TForm* Form = nullptr;
 };
 
 }  // namespace vantrel::test

@@ -98,7 +98,8 @@ TEST_F(EditConstraintTest, BadFormatsThrowAndChangeNothing) {
     bool ownHandler = false;
     Edit->SetMaxLength(7);
     Edit->OnChange = [&](TObject*) { ownHandler = true; };
-    for (const char* format : {"%", "i{n1}", "%n", "%x", "%i{n1x10", "%i{q1}", "%i{n}", "%i}", "%ix", "%i{e}", "%u{l3aaaa}", "%i{w}"}) {
+    for (const char* format :
+         {"%", "i{n1}", "%n", "%x", "%i{n1x10", "%i{q1}", "%i{n}", "%i}", "%ix", "%i{e}", "%u{l3aaaa}", "%i{w}"}) {
         try {
             Set->Add(format, Edit);
             ADD_FAILURE() << format << " was accepted";
@@ -127,18 +128,10 @@ TEST_F(EditConstraintTest, FiltersChanges) {
         const char* result;
         int beeps;
     } cases[] = {
-        {"%u", "12", "a", "12", 1},
-        {"%u", "", "-7", "7", 1},
-        {"%i", "", "-5-", "-5", 1},
-        {"%f", "", "-1.5", "-1.5", 0},
-        {"%f", "-1.5", ".", "-1.5", 1},
-        {"%f", "1", "-", "1", 1},
-        {"%h", "", "aG1F", "a1F", 1},
-        {"%n.", "", "1..2", "1.2", 1},
-        {"%n.", "", ".1", "1", 1},
-        {"%n.", "", "1.2.", "1.2.", 0},
-        {"%n,", "", "1.5,2", "15,2", 1},
-        {"%s", "", "any %!", "any %!", 0},
+        {"%u", "12", "a", "12", 1},     {"%u", "", "-7", "7", 1},        {"%i", "", "-5-", "-5", 1},
+        {"%f", "", "-1.5", "-1.5", 0},  {"%f", "-1.5", ".", "-1.5", 1},  {"%f", "1", "-", "1", 1},
+        {"%h", "", "aG1F", "a1F", 1},   {"%n.", "", "1..2", "1.2", 1},   {"%n.", "", ".1", "1", 1},
+        {"%n.", "", "1.2.", "1.2.", 0}, {"%n,", "", "1.5,2", "15,2", 1}, {"%s", "", "any %!", "any %!", 0},
     };
     for (const auto& c : cases) {
         auto* edit = NewEdit();
@@ -180,16 +173,21 @@ TEST_F(EditConstraintTest, ValidatesOnLeaving) {
         {"%h{l2f}", "a", "(KsCommon) Please enter a hex string whose length is 2!"},
         {"%h{l2f}", "ab", ""},
         {"%n.{l3f}", "1.2",
-         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,the count of the number is equal to 3!"},
+         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,the count of the number is equal "
+         "to 3!"},
         {"%n.{l3}", "1.2", ""},
         {"%n.{l2}", "1.2.3",
-         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,the count of the number is less than 2!"},
+         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,the count of the number is less "
+         "than 2!"},
         {"%n.{n1x255}", "1.256",
-         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,each number is between 1 and 255!"},
-        {"%n,{n1.9x-3}", "1", "(KsCommon) Please enter a delimited number string with delimiter ','.\nHere,each number is between 1 and 0!"},
+         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,each number is between 1 and "
+         "255!"},
+        {"%n,{n1.9x-3}", "1",
+         "(KsCommon) Please enter a delimited number string with delimiter ','.\nHere,each number is between 1 and 0!"},
         // a number beyond 32 bits is out of range, not wrapped to a small one
         {"%n.", "4294967296.1",
-         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,each number is between 0 and 4294967295!"},
+         "(KsCommon) Please enter a delimited number string with delimiter '.'.\nHere,each number is between 0 and "
+         "4294967295!"},
         {"%n.", "4294967295.0", ""},
         {"%i{n1x10}", "(NOTDONE)", ""},
         {"%s{l1n}", "(NULL)", ""},
@@ -315,8 +313,10 @@ TEST_F(EditConstraintTest, CreateEditsLaysOutLabelsAndEdits) {
     std::vector<std::string> kinds;
     for (int i = 0; i < panel->ControlCount(); ++i) {
         TControl* c = panel->Controls(i);
-        if (auto* label = dynamic_cast<TLabel*>(c)) kinds.push_back("label " + label->Caption());
-        else if (auto* edit = dynamic_cast<TEdit*>(c)) kinds.push_back("edit " + std::to_string(edit->TabOrder()));
+        if (auto* label = dynamic_cast<TLabel*>(c))
+            kinds.push_back("label " + label->Caption());
+        else if (auto* edit = dynamic_cast<TEdit*>(c))
+            kinds.push_back("edit " + std::to_string(edit->TabOrder()));
         EXPECT_EQ(c->Owner(), Form);
         EXPECT_EQ(c->Top(), 0);
         EXPECT_EQ(c->Left(), i == 0 ? 0 : panel->Controls(i - 1)->Left() + panel->Controls(i - 1)->Width() + 1);

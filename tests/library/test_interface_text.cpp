@@ -84,41 +84,42 @@ TEST_F(InterfaceTextTest, AppliesTheSectionToTheRootAndWhatItOwns) {
     auto* group = Add<TRadioGroup>("Group1");
     auto* tree = Add<TTreeView>("Tree1");
 
-    Load("TestForm.Caption=Settings\n"
-         "TestForm.Width=300\n"
-         "LabelX.Height=40\n"
-         "LabelX.Caption=Hello\n"
-         "LabelX.FontCharset=russian\n"
-         "LabelX.Color=255\n"
-         "LabelX.FontColor=65280\n"
-         "LabelX.Hint=a hint\n"
-         "CheckBox1.Checked=TRUE\n"
-         "CheckBox2.Checked=yes\n"
-         "Radio1.Checked=True\n"
-         "ListBox1.Captions=a,,b\n"
-         "ListBox2.Captions=a,,b\n"
-         "ListBox3.Captions=a, b\n"
-         "Combo1.ItemIndex=1\n"
-         "Button1.Color=255\n"
-         "Button1.FontColor=255\n"
-         "Button1.Caption=Go\n"
-         "Edit1.Left=abc\n"
-         "Edit1.Text=typed\n"
-         "Edit1.Enabled=false\n"
-         "ListView1.Captions=Name,Address\n"
-         "Inner.Caption=nested\n"
-         "Item1.Caption=&File\n"
-         "Item1.Visible=no\n"
-         "Item1.Checked=true\n"
-         "Sheet1.TabVisible=false\n"
-         "Sheet1.Caption=Page\n"
-         "Charset1.FontCharset=238\n"
-         "Charset2.FontCharset=oem\n"
-         "Charset3.FontCharset=300\n"
-         "Group1.Captions=on,off\n"
-         "Group1.ItemIndex=1\n"
-         "Group1.Caption=Mode\n"
-         "Tree1.Color=-2147483643\n");
+    Load(
+        "TestForm.Caption=Settings\n"
+        "TestForm.Width=300\n"
+        "LabelX.Height=40\n"
+        "LabelX.Caption=Hello\n"
+        "LabelX.FontCharset=russian\n"
+        "LabelX.Color=255\n"
+        "LabelX.FontColor=65280\n"
+        "LabelX.Hint=a hint\n"
+        "CheckBox1.Checked=TRUE\n"
+        "CheckBox2.Checked=yes\n"
+        "Radio1.Checked=True\n"
+        "ListBox1.Captions=a,,b\n"
+        "ListBox2.Captions=a,,b\n"
+        "ListBox3.Captions=a, b\n"
+        "Combo1.ItemIndex=1\n"
+        "Button1.Color=255\n"
+        "Button1.FontColor=255\n"
+        "Button1.Caption=Go\n"
+        "Edit1.Left=abc\n"
+        "Edit1.Text=typed\n"
+        "Edit1.Enabled=false\n"
+        "ListView1.Captions=Name,Address\n"
+        "Inner.Caption=nested\n"
+        "Item1.Caption=&File\n"
+        "Item1.Visible=no\n"
+        "Item1.Checked=true\n"
+        "Sheet1.TabVisible=false\n"
+        "Sheet1.Caption=Page\n"
+        "Charset1.FontCharset=238\n"
+        "Charset2.FontCharset=oem\n"
+        "Charset3.FontCharset=300\n"
+        "Group1.Captions=on,off\n"
+        "Group1.ItemIndex=1\n"
+        "Group1.Caption=Mode\n"
+        "Tree1.Color=-2147483643\n");
 
     EXPECT_EQ(Form->Caption(), "Settings");
     EXPECT_EQ(Form->Width(), 300);
@@ -169,8 +170,9 @@ TEST_F(InterfaceTextTest, StatusBarsTakeTextOrCaptionsByTheirStyle) {
     auto* shortBar = Add<TStatusBar>("Short");
     shortBar->Panels()->Add();
     auto* after = Add<TLabel>("After");
-    Load("Simple.Text=ready\nSimple.Captions=x\nPanels.Text=ignored\nPanels.Captions=one,two\n"
-         "Short.Captions=a,b,c\nShort.Hint=still applied\nAfter.Caption=loaded\n");
+    Load(
+        "Simple.Text=ready\nSimple.Captions=x\nPanels.Text=ignored\nPanels.Captions=one,two\n"
+        "Short.Captions=a,b,c\nShort.Hint=still applied\nAfter.Caption=loaded\n");
     EXPECT_EQ(simple->SimpleText(), "ready");
     EXPECT_EQ(simple->Panels()->Items(0)->Text(), "p0");
     EXPECT_EQ(panels->SimpleText(), "");
@@ -227,11 +229,12 @@ TEST_F(InterfaceTextTest, LoadsPicturesIconsAndImageLists) {
     for (int i = 0; i < 3; ++i) list->Add(&black);
     auto* after = Add<TLabel>("After");
 
-    Load("TestForm.Icon=form.ico\n"
-         "Image1.Picture=logo.jpg\n"
-         "Image2.Picture=bad.jpg\n"
-         "Images.Pictures=a.bmp,missing.bmp,b.bmp,a.bmp\n"
-         "After.Caption=loaded\n");
+    Load(
+        "TestForm.Icon=form.ico\n"
+        "Image1.Picture=logo.jpg\n"
+        "Image2.Picture=bad.jpg\n"
+        "Images.Pictures=a.bmp,missing.bmp,b.bmp,a.bmp\n"
+        "After.Caption=loaded\n");
     ASSERT_EQ(image->Picture()->Width(), 16);
     EXPECT_EQ(image->Picture()->Height(), 8);
     EXPECT_NE(dynamic_cast<TJPEGImage*>(image->Picture()->Graphic()), nullptr);
@@ -260,16 +263,17 @@ TEST_F(InterfaceTextTest, BuildsAFormFromItsSection) {
     auto* ok = Add<TButton>("OkButton");
     auto* banner = Add<TImage>("Banner");
     banner->SetAutoSize(true);
-    Load("TestForm.Caption=About the fleet\n"
-         "TitleLabel.Caption=Access points\n"
-         "TitleLabel.Left=60\n"
-         "TitleLabel.Top=12\n"
-         "OkButton.Caption=Close\n"
-         "OkButton.Left=120\n"
-         "OkButton.Top=140\n"
-         "Banner.Left=8\n"
-         "Banner.Top=8\n"
-         "Banner.Picture=banner.jpg\n");
+    Load(
+        "TestForm.Caption=About the fleet\n"
+        "TitleLabel.Caption=Access points\n"
+        "TitleLabel.Left=60\n"
+        "TitleLabel.Top=12\n"
+        "OkButton.Caption=Close\n"
+        "OkButton.Left=120\n"
+        "OkButton.Top=140\n"
+        "Banner.Left=8\n"
+        "Banner.Top=8\n"
+        "Banner.Picture=banner.jpg\n");
     EXPECT_EQ(Form->Caption(), "About the fleet");
     EXPECT_EQ(title->Caption(), "Access points");
     EXPECT_EQ(title->Left(), 60);

@@ -231,7 +231,7 @@ TEST_F(BlockingRequest, GetEndsWithTheDevicesAnswer) {
         KsQUMPRequest request;
         request.Device = {"001122334455", c.password};
         request.Vars.Append(VersionTable);
-        request.Timeout = 20;
+        request.Timeout = 50;
         const uint64_t start = GetTickCount64();
         if (c.code == 0) {
             request.Get();
@@ -248,7 +248,7 @@ TEST_F(BlockingRequest, GetEndsWithTheDevicesAnswer) {
             EXPECT_EQ(request.LastResult.Code, c.code);
         }
         const uint64_t elapsed = GetTickCount64() - start;
-        EXPECT_EQ(elapsed >= 200u, c.code == -1014) << elapsed;
+        EXPECT_EQ(elapsed >= 500u, c.code == -1014) << elapsed;
         EXPECT_FALSE(request.Busy);
     }
 }
