@@ -200,7 +200,11 @@ public:
     // Installed by a renderer that knows the real geometry.
     std::function<TListItem*(const TListView* view, int x, int y)> HitTest;
 
-    TCanvas* Canvas() { return &FCanvas; }
+    // A canvas in the view's font (for measuring texts).
+    TCanvas* Canvas() {
+        FCanvas.Font()->Assign(*Font());
+        return &FCanvas;
+    }
 
     TLVSelectItemEvent OnSelectItem;
     TLVCustomDrawItemEvent OnCustomDrawItem;

@@ -19,6 +19,7 @@ struct DragState {
 DragState gDrag;
 TControl* gMouseControl = nullptr;
 TPoint gMousePoint;
+TPoint gCursor;
 
 }  // namespace
 
@@ -188,7 +189,8 @@ void TControl::EndDrag(bool) {
 bool TControl::Dragging() const { return gDrag.Source == this; }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    // A copy: the handler may replace itself.
+    if (TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TControl::UserClick() {
@@ -207,6 +209,7 @@ void TControl::UserMouseDown(TMouseButton button, TShiftState shift, int x, int 
     if (!AcceptsInput()) return;
     gMouseControl = this;
     gMousePoint = {x, y};
+    gCursor = ClientToScreen({x, y});
     Guarded([&] {
         if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
         if (button == mbLeft && FDragMode == dmAutomatic && gDrag.Source != this) BeginDrag(false);
@@ -215,6 +218,7 @@ void TControl::UserMouseDown(TMouseButton button, TShiftState shift, int x, int 
 
 void TControl::UserMouseMove(TShiftState shift, int x, int y) {
     if (!AcceptsInput()) return;
+    gCursor = ClientToScreen({x, y});
     Guarded([&] {
         if (OnMouseMove) OnMouseMove(this, shift, x, y);
     });
@@ -225,6 +229,7 @@ void TControl::UserMouseMove(TShiftState shift, int x, int y) {
 
 void TControl::UserMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (!AcceptsInput()) return;
+    gCursor = ClientToScreen({x, y});
     if (gDrag.Source == this && !gDrag.Active) gDrag = DragState{};
     Guarded([&] {
         if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
@@ -402,3 +407,5 @@ TForm* GetParentForm(const TControl* control) {
     }
     return nullptr;
 }
+
+TPoint CursorPos() { return gCursor; }

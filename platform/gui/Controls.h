@@ -307,3 +307,6 @@ public:
 
 // The form a control sits on (the control itself when it is a form), or nullptr.
 TForm* GetParentForm(const TControl* control);
+
+// The mouse cursor's screen position: where the last mouse input of a person happened.
+TPoint CursorPos();

@@ -83,7 +83,11 @@ int MessageBox(TWinControl* owner, const std::string& text, const std::string& c
     return DialogService().MessageBox(request);
 }
 
-void ShowMessage(const std::string& text) { MessageBox(nullptr, text, Application ? Application->Title : std::string(), MB_OK); }
+void ShowMessage(const std::string& text) {
+    std::string title = Application ? Application->Title : std::string();
+    if (title.empty()) title = ChangeFileExt(ExtractFileName(ParamStr0()), "");
+    MessageBox(nullptr, text, title, MB_OK);
+}
 
 bool TOpenDialog::Execute() { return ExecuteAs(false); }
 

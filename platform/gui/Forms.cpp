@@ -348,7 +348,7 @@ void TForm::FocusControl(TWinControl* target) {
             for (size_t i = 0; i < exits.size(); ++i) {
                 TWinControl* c = exits[i];
                 if (i > 0 && FHasPendingFocus && FPendingFocus && (FPendingFocus == c || c->ContainsControl(FPendingFocus))) break;
-                if (c->OnExit) c->OnExit(c);
+                if (TNotifyEvent handler = c->OnExit) handler(c);
             }
         }
         if (FHasPendingFocus) {
@@ -364,7 +364,7 @@ void TForm::FocusControl(TWinControl* target) {
         for (TWinControl* c = target; c && c != this && c != old && !(old && c->ContainsControl(old)); c = c->Parent()) enters.push_back(c);
         std::reverse(enters.begin(), enters.end());
         for (TWinControl* c : enters) {
-            if (c->OnEnter) c->OnEnter(c);
+            if (TNotifyEvent handler = c->OnEnter) handler(c);
         }
     }
     if (FHasPendingFocus) {

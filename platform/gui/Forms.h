@@ -137,7 +137,6 @@ private:
     void FocusFirst();
     void BindMarker();
     void ReleaseMarker();
-    void EndModalIfAsked();
     struct Marker;
     std::string FCaption;
     TFormBorderStyle FBorderStyle = bsSizeable;

@@ -47,6 +47,8 @@ enum class TProp : uint8_t {
 class IRenderer {
 public:
     virtual ~IRenderer() = default;
+    // May also come for a control still being constructed (defaults set by its constructor);
+    // a renderer builds widgets for controls once their form is shown.
     virtual void Changed(TComponent* component, TProp property, int index) = 0;
     // Called at the start of a component's destruction (the object is no longer complete).
     virtual void Destroyed(TComponent* component) = 0;

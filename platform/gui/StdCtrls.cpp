@@ -42,7 +42,29 @@ void TCustomEdit::StoreText(const std::string& text, int caret) {
 }
 
 void TCustomEdit::DoChange() {
-    if (OnChange) OnChange(this);
+    // A copy: a handler may install another one (edit constraints do).
+    if (TNotifyEvent handler = OnChange) handler(this);
+}
+
+void TCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
+    const int length = static_cast<int>(Text().size());
+    switch (key) {
+        case VK_DELETE: {
+            if (ReadOnly()) return;
+            if (FSelLength > 0) {
+                InsertTyped('\b');
+            } else if (FSelStart < length) {
+                ++FSelStart;
+                InsertTyped('\b');
+            }
+            return;
+        }
+        case VK_LEFT: SetSelStart(FSelStart - 1); return;
+        case VK_RIGHT: SetSelStart(FSelStart + 1); return;
+        case VK_HOME: SetSelStart(0); return;
+        case VK_END: SetSelStart(length); return;
+        default: TWinControl::KeyDown(key, shift);
+    }
 }
 
 void TCustomEdit::SetMaxLength(int n) {

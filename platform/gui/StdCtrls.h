@@ -55,6 +55,9 @@ public:
 
 protected:
     void KeyPress(char& key) override;
+    // Delete removes the selection or the character after the caret; the arrow, Home and End
+    // keys move the caret.
+    void KeyDown(uint16_t& key, TShiftState shift) override;
     // Inserts one typed character at the caret (Backspace deletes); returns whether the text
     // changed.
     virtual bool InsertTyped(char key);

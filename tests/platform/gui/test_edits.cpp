@@ -66,6 +66,37 @@ TEST_F(EditTest, TypingGoesThroughOnKeyPressAndTheEditsRules) {
     EXPECT_EQ(edit->Text(), "aU");
 }
 
+TEST_F(EditTest, EditingKeysMoveTheCaretAndDelete) {
+    auto* edit = Watched<TEdit>();
+    edit->SetText("abcd");
+    for (uint16_t key : {VK_HOME, VK_RIGHT, VK_DELETE}) edit->UserKeyDown(key);
+    EXPECT_EQ(edit->Text(), "acd");
+    edit->UserKeyDown(VK_END);
+    edit->UserKeyDown(VK_DELETE);  // nothing after the caret
+    edit->UserType("e");
+    EXPECT_EQ(edit->Text(), "acde");
+    edit->SetSelStart(1);
+    edit->SetSelLength(2);
+    edit->UserType("X");
+    EXPECT_EQ(edit->Text(), "aXe");
+}
+
+// A change handler may set the text again (a filter removing refused characters one by one).
+TEST_F(EditTest, OnChangeMaySetTheTextAgain) {
+    auto* edit = Add<TEdit>();
+    const int beeps = Application->BeepCount();
+    edit->OnChange = [edit](TObject*) {
+        const std::string text = edit->Text();
+        const size_t bad = text.find_first_not_of("0123456789");
+        if (bad == std::string::npos) return;
+        Beep(1000, 200);
+        edit->SetText(text.substr(0, bad) + text.substr(bad + 1));
+    };
+    edit->UserPaste("1a2b");
+    EXPECT_EQ(edit->Text(), "12");
+    EXPECT_EQ(Application->BeepCount() - beeps, 2);
+}
+
 struct MaskCase {
     const char* Mask;
     const char* Typed;   // typed by a person (nullptr: set in code)
