@@ -21,6 +21,7 @@
 #include "Startup.h"
 
 #ifdef VANTREL_WITH_QT
+#include "QtApplication.h"
 #include "QtRenderer.h"
 #endif
 
@@ -66,8 +67,9 @@ int main(int argc, char** argv) {
             char buffer[16];
             while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
             }
+            // Without a main window (a message box before the start-up) there is nothing to keep.
             if (TForm* main = Application->MainForm()) main->Close();
-            else Application->Terminate();
+            else std::_Exit(0);
         });
         std::signal(SIGTERM, OnSignal);
         std::signal(SIGINT, OnSignal);

@@ -1,0 +1,94 @@
+// Two processes of the program: the second start is refused while the first one runs.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "AppTestSupport.h"
+#include "CheckFormUnit.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+// The program run headless from folder, its standard error into errFile.
+pid_t StartProgram(const std::string& exe, const std::string& folder, const std::string& errFile, uint16_t tftpPort) {
+    // Everything the child needs is made before the fork: it only changes folder and descriptors.
+    std::vector<std::string> env = {"VANTREL_HEADLESS=1", "VANTREL_TFTP_PORT=" + std::to_string(tftpPort),
+                                    "VANTREL_QUMP_ADDRESS=127.0.0.1:" + std::to_string(FreeUdpPort())};
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "VANTREL_", 8) != 0) env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) ::dup2(err, 2);
+    ::execle(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr), envp.data());
+    ::_exit(127);
+}
+
+// The exit code, or -1 when the process did not end in time (it is killed then).
+int WaitForExit(pid_t pid, unsigned milliseconds) {
+    const uint64_t end = GetTickCount64() + milliseconds;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (GetTickCount64() >= end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        Sleep(20);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleInstance, ASecondStartWarnsAndEndsWithoutAWindow) {
+    // A network namespace of our own (where permitted) keeps the marker away from any other run.
+    if (::unshare(CLONE_NEWNET) != 0) {
+        ASSERT_FALSE(AnotherInstanceRunning()) << "another instance of the program runs on this machine";
+    }
+    TempDir dir;
+    const std::string exe = dir.File("vantrelx");
+    std::filesystem::copy_file(VANTRELX_PATH, exe);
+    std::filesystem::permissions(exe, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    dir.Write("first/.keep", "");
+    dir.Write("second/.keep", "");
+
+    const pid_t first = StartProgram(exe, dir.File("first"), dir.File("first.err"), FreeUdpPort());
+    ASSERT_GT(first, 0);
+    const uint64_t end = GetTickCount64() + 30000;
+    while (!AnotherInstanceRunning() && GetTickCount64() < end) Sleep(50);
+    ASSERT_TRUE(AnotherInstanceRunning()) << dir.Read("first.err");
+
+    const pid_t second = StartProgram(exe, dir.File("second"), dir.File("second.err"), FreeUdpPort());
+    EXPECT_EQ(WaitForExit(second, 30000), 0);
+    EXPECT_EQ(dir.Read("second.err"), "Warning: Another Vantrel is running!\n");
+    EXPECT_TRUE(AnotherInstanceRunning());
+
+    // The first one closes on SIGTERM as from its close box.
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, 30000), 0);
+    EXPECT_FALSE(AnotherInstanceRunning());
+    EXPECT_EQ(dir.Read("first.err"), "");
+    EXPECT_TRUE(DirectoryExists(dir.File("Config/Temp")));
+}
+
+TEST(SingleInstance, OnlyTheExactMarkerTitleCounts) {
+    if (::unshare(CLONE_NEWNET) != 0) GTEST_SKIP() << "needs a network namespace of its own";
+    TForm* look = new TForm(nullptr);
+    look->SetCaption("Kestrune Skymast Multiple Vantrel");
+    EXPECT_FALSE(AnotherInstanceRunning());
+    look->SetCaption(CheckFormCaption);
+    EXPECT_TRUE(AnotherInstanceRunning());
+    delete look;
+    EXPECT_FALSE(AnotherInstanceRunning());
+}
+
+}  // namespace
