@@ -73,8 +73,8 @@ struct ColumnDesign {
     int Width;
 };
 const ColumnDesign DeviceColumns[DeviceColumnCount] = {
-    {"Exist", 38},       {"Model Name", 80}, {"Mac Address", 92}, {"IP Address", 90}, {"Netmask", 90},
-    {"F/W Version", 70}, {"Device Name", 90}, {"Action", 75},     {"Status", 75},     {"Retry", 0},
+    {"Exist", 36},       {"Model Name", 80}, {"Mac Address", 90}, {"IP Address", 84}, {"Netmask", 90},
+    {"F/W Version", 64}, {"Device Name", 86}, {"Action", 70},     {"Status", 70},     {"Retry", 0},
 };
 constexpr int RetryColumnWidth = 20;
 
