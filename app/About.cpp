@@ -54,7 +54,9 @@ TAboutForm::TAboutForm(TComponent* AOwner) : TForm(AOwner) {
     Button1->SetCaption("OK");
     Button1->SetDefault(true);
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-    Button1->OnKeyDown = [this](TObject* sender, uint16_t& key, TShiftState shift) { Button1KeyDown(sender, key, shift); };
+    Button1->OnKeyDown = [this](TObject* sender, uint16_t& key, TShiftState shift) {
+        Button1KeyDown(sender, key, shift);
+    };
     SetActiveControl(Button1);
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };

@@ -73,13 +73,13 @@ struct ColumnDesign {
     int Width;
 };
 const ColumnDesign DeviceColumns[DeviceColumnCount] = {
-    {"Exist", 36},       {"Model Name", 80}, {"Mac Address", 90}, {"IP Address", 84}, {"Netmask", 86},
-    {"F/W Version", 70}, {"Device Name", 86}, {"Action", 70},     {"Status", 70},     {"Retry", 0},
+    {"Exist", 36},       {"Model Name", 80},  {"Mac Address", 90}, {"IP Address", 84}, {"Netmask", 86},
+    {"F/W Version", 70}, {"Device Name", 86}, {"Action", 70},      {"Status", 70},     {"Retry", 0},
 };
 constexpr int RetryColumnWidth = 20;
 
 // The tool bar's pictures in the order of ImageList, and the list's presence icons.
-const char* const ToolPictures[] = {"Discover.bmp", "SetIP.bmp",  "Configuration.bmp", "Upgrade.bmp",
+const char* const ToolPictures[] = {"Discover.bmp", "SetIP.bmp", "Configuration.bmp", "Upgrade.bmp",
                                     "System.bmp",   "About.bmp", "Refresh.bmp",       "Wizard.bmp"};
 const char* const ListIcons[] = {"Present.bmp", "Absent.bmp"};
 
@@ -365,7 +365,8 @@ void TMainForm::FormCreate(TObject*) {
     ForceDirectories(AppDir + "Config/Temp/");
 
     // Each of the following is guarded on its own: a failure shows and the start-up goes on.
-    Application->Guard([this] { LoadComponentProperties(Application, AppDir + "system.ini", "Main Form", AppDir + "bmp"); });
+    Application->Guard(
+        [this] { LoadComponentProperties(Application, AppDir + "system.ini", "Main Form", AppDir + "bmp"); });
     Application->Guard([this] { LoadMessageTable(&CommonMessages, AppDir + "errMSg/" + "common.err"); });
 
     TftpServer = new KsTFTPServer(this);
@@ -641,8 +642,9 @@ void TMainForm::OnTftpStatus(KsTFTPMsg* msg, bool*) {
             break;
         case 3:
             if (EngineeringView) {
-                AddActionMessage(tag + msg->LocalIP + "/" + msg->FileName + (msg->Mode == 1 ? " put to " : " get from ") +
-                                 "AP[" + msg->PeerIP + "](" + IntToStr(msg->BytesTransferred) + " bytes transferred).");
+                AddActionMessage(tag + msg->LocalIP + "/" + msg->FileName +
+                                 (msg->Mode == 1 ? " put to " : " get from ") + "AP[" + msg->PeerIP + "](" +
+                                 IntToStr(msg->BytesTransferred) + " bytes transferred).");
             }
             break;
         default: {
@@ -650,7 +652,8 @@ void TMainForm::OnTftpStatus(KsTFTPMsg* msg, bool*) {
             const std::string prefix = "(KsTFTP) ";
             if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
             const char* direction = msg->Mode == 1 ? " Download to " : msg->Mode == 2 ? " Upload from " : " ";
-            AddActionMessage(tag + "Error:" + text + " " + msg->LocalIP + "/" + msg->FileName + direction + msg->PeerIP);
+            AddActionMessage(tag + "Error:" + text + " " + msg->LocalIP + "/" + msg->FileName + direction +
+                             msg->PeerIP);
             break;
         }
     }

@@ -29,16 +29,20 @@ public:
 
     // Paints the shape in the colour with the given opacity.
     void Fill(const Shape& shape, Rgb color, double opacity = 1.0) {
-        Paint(shape, [color](int) { return color; }, opacity);
+        Paint(
+            shape, [color](int) { return color; }, opacity);
     }
 
     // Paints the shape with each row in a colour between top and bottom.
     void FillGradient(const Shape& shape, Rgb top, Rgb bottom) {
         const int last = std::max(1, FPixels.Height - 1);
-        Paint(shape, [=](int row) {
-            const double t = static_cast<double>(row) / last;
-            return Rgb{Mix(top.R, bottom.R, t), Mix(top.G, bottom.G, t), Mix(top.B, bottom.B, t)};
-        }, 1.0);
+        Paint(
+            shape,
+            [=](int row) {
+                const double t = static_cast<double>(row) / last;
+                return Rgb{Mix(top.R, bottom.R, t), Mix(top.G, bottom.G, t), Mix(top.B, bottom.B, t)};
+            },
+            1.0);
     }
 
     const TPixels& Pixels() const { return FPixels; }
@@ -65,7 +69,8 @@ private:
 
     // "Over" compositing with straight alpha.
     void Blend(int x, int y, Rgb c, double alpha) {
-        uint32_t& p = FPixels.Argb[static_cast<size_t>(y) * static_cast<size_t>(FPixels.Width) + static_cast<size_t>(x)];
+        uint32_t& p =
+            FPixels.Argb[static_cast<size_t>(y) * static_cast<size_t>(FPixels.Width) + static_cast<size_t>(x)];
         const double da = (p >> 24) / 255.0;
         const double oa = alpha + da * (1 - alpha);
         if (oa <= 0) return;
@@ -204,7 +209,8 @@ TPixels DrawConfiguration() {
     std::vector<Shape> teeth;
     for (int i = 0; i < 8; ++i) {
         const double a = i * std::numbers::pi / 4;
-        teeth.push_back(Line(16 + 9 * std::cos(a), 16 + 9 * std::sin(a), 16 + 13 * std::cos(a), 16 + 13 * std::sin(a), 5));
+        teeth.push_back(
+            Line(16 + 9 * std::cos(a), 16 + 9 * std::sin(a), 16 + 13 * std::cos(a), 16 + 13 * std::sin(a), 5));
     }
     teeth.push_back(Circle(16, 16, 10.5));
     p.Fill(Minus(Union(teeth), Circle(16, 16, 4.5)), Gray);
@@ -314,7 +320,10 @@ TPixels DrawWriteConfig(int size) {
     const double s = size / 32.0;
     p.Fill(Polygon({{4 * s, 2 * s}, {20 * s, 2 * s}, {26 * s, 8 * s}, {26 * s, 30 * s}, {4 * s, 30 * s}}), White);
     p.Fill(Minus(Polygon({{4 * s, 2 * s}, {20 * s, 2 * s}, {26 * s, 8 * s}, {26 * s, 30 * s}, {4 * s, 30 * s}}),
-                 Polygon({{5.5 * s, 3.5 * s}, {19.5 * s, 3.5 * s}, {24.5 * s, 8.5 * s}, {24.5 * s, 28.5 * s},
+                 Polygon({{5.5 * s, 3.5 * s},
+                          {19.5 * s, 3.5 * s},
+                          {24.5 * s, 8.5 * s},
+                          {24.5 * s, 28.5 * s},
                           {5.5 * s, 28.5 * s}})),
            Gray);
     for (int i = 0; i < 5; ++i) p.Fill(Rect(8 * s, (10 + i * 4) * s, 21 * s, (11.2 + i * 4) * s), Blue, 0.7);
@@ -354,11 +363,20 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 std::vector<ProgramPicture> DrawProgramPictures() {
     return {
-        {"Discover.bmp", DrawDiscover()},   {"SetIP.bmp", DrawSetIP()},   {"Configuration.bmp", DrawConfiguration()},
-        {"Upgrade.bmp", DrawUpgrade()},     {"System.bmp", DrawSystem()}, {"About.bmp", DrawAbout()},
-        {"Refresh.bmp", DrawRefresh()},     {"Wizard.bmp", DrawWizard()}, {"Present.bmp", DrawPresent()},
-        {"Absent.bmp", DrawAbsent()},       {"Logo.bmp", DrawLogo()},     {"Device.bmp", DrawDevice()},
-        {"WriteConfig.ico", DrawWriteConfig(32)}, {"WriteConfig.ico", DrawWriteConfig(16)},
+        {"Discover.bmp", DrawDiscover()},
+        {"SetIP.bmp", DrawSetIP()},
+        {"Configuration.bmp", DrawConfiguration()},
+        {"Upgrade.bmp", DrawUpgrade()},
+        {"System.bmp", DrawSystem()},
+        {"About.bmp", DrawAbout()},
+        {"Refresh.bmp", DrawRefresh()},
+        {"Wizard.bmp", DrawWizard()},
+        {"Present.bmp", DrawPresent()},
+        {"Absent.bmp", DrawAbsent()},
+        {"Logo.bmp", DrawLogo()},
+        {"Device.bmp", DrawDevice()},
+        {"WriteConfig.ico", DrawWriteConfig(32)},
+        {"WriteConfig.ico", DrawWriteConfig(16)},
     };
 }
 
@@ -438,9 +456,12 @@ bool WriteProgramPictures(const std::string& folder) {
     std::vector<std::pair<std::string, std::vector<TPixels>>> icons;
     for (ProgramPicture& picture : DrawProgramPictures()) {
         if (SameText(ExtractFileExt(picture.FileName), ".ico")) {
-            auto it = std::find_if(icons.begin(), icons.end(), [&](const auto& i) { return i.first == picture.FileName; });
-            if (it == icons.end()) icons.push_back({picture.FileName, {std::move(picture.Pixels)}});
-            else it->second.push_back(std::move(picture.Pixels));
+            auto it =
+                std::find_if(icons.begin(), icons.end(), [&](const auto& i) { return i.first == picture.FileName; });
+            if (it == icons.end())
+                icons.push_back({picture.FileName, {std::move(picture.Pixels)}});
+            else
+                it->second.push_back(std::move(picture.Pixels));
         } else {
             ok = WriteFile(dir + picture.FileName, EncodeBmp(picture.Pixels)) && ok;
         }

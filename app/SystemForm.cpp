@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "Dialogs.h"
-#include "KsInterfaceText.h"
 #include "KsCipher.h"
 #include "KsEditConstraint.h"
 #include "KsIni.h"
+#include "KsInterfaceText.h"
 #include "Main.h"
 #include "SysUtils.h"
 
@@ -35,7 +35,8 @@ TSystemForm::TSystemForm(TComponent* AOwner) : TForm(AOwner) {
     EdQumpPassword = AddRow("Label1", "Access Password", "EdQumpPassword", "Password to access devices");
     EdQumpPassword->SetMaxLength(12);
     EdQumpPassword->SetPasswordChar('*');
-    EdQumpSetTimeout = AddRow("Label2", "Setting Timeout (s)", "EdQumpSetTimeout", "Qump set timeout ( IP setting timeout... )");
+    EdQumpSetTimeout =
+        AddRow("Label2", "Setting Timeout (s)", "EdQumpSetTimeout", "Qump set timeout ( IP setting timeout... )");
     EdRebootTime = AddRow("Label3", "Reboot Time (s)", "EdRebootTime", "Device reboot time");
     EdConfigUploadTime = AddRow("Label4", "Configuration Upload Time (s)", "EdConfigUploadTime",
                                 "Transmission time for reading configuration");
@@ -44,13 +45,20 @@ TSystemForm::TSystemForm(TComponent* AOwner) : TForm(AOwner) {
     EdConfigFlashUpdateTime = AddRow("Label6", "Configuration Flash Update Time (s)", "EdConfigFlashUpdateTime",
                                      "Update time for setting configuration");
     EdFactoryResetTime = AddRow("Label7", "Factory Reset Time (s)", "EdFactoryResetTime", "Device factory reset time");
-    EdFWDownloadTime = AddRow("Label8", "F/W Download Time (s)", "EdFWDownloadTime", "Transmission time for firmware upgrade");
-    EdFWFlashUpdateTime = AddRow("Label9", "F/W Flash Update Time (s)", "EdFWFlashUpdateTime", "Update time for firmware upgrade");
-    EdTimingTolerance = AddRow("Label10", "Timing Tolerance (s) ", "EdTimingTolerance", "Vantrel internal timing tolerance");
-    EdDiscoveryTimeout = AddRow("Label11", "Discovery Timeout (s) ", "EdDiscoveryTimeout", "Vantrel internal timing tolerance");
-    EdDiscoveryRetry = AddRow("Label12", "Discovery Packets Number", "EdDiscoveryRetry", "Vantrel internal timing tolerance");
-    EdSiteSurveyGetTime = AddRow("Label13", "SiteSurvey GetTime(s)", "EdSiteSurveyGetTime", "Vantrel internal timing tolerance");
-    EdClientInfoGetTime = AddRow("Label14", "ClientInfo GetTime(s)", "EdClientInfoGetTime", "Vantrel internal timing tolerance");
+    EdFWDownloadTime =
+        AddRow("Label8", "F/W Download Time (s)", "EdFWDownloadTime", "Transmission time for firmware upgrade");
+    EdFWFlashUpdateTime =
+        AddRow("Label9", "F/W Flash Update Time (s)", "EdFWFlashUpdateTime", "Update time for firmware upgrade");
+    EdTimingTolerance =
+        AddRow("Label10", "Timing Tolerance (s) ", "EdTimingTolerance", "Vantrel internal timing tolerance");
+    EdDiscoveryTimeout =
+        AddRow("Label11", "Discovery Timeout (s) ", "EdDiscoveryTimeout", "Vantrel internal timing tolerance");
+    EdDiscoveryRetry =
+        AddRow("Label12", "Discovery Packets Number", "EdDiscoveryRetry", "Vantrel internal timing tolerance");
+    EdSiteSurveyGetTime =
+        AddRow("Label13", "SiteSurvey GetTime(s)", "EdSiteSurveyGetTime", "Vantrel internal timing tolerance");
+    EdClientInfoGetTime =
+        AddRow("Label14", "ClientInfo GetTime(s)", "EdClientInfoGetTime", "Vantrel internal timing tolerance");
 
     EdInterval = AddRow("Label15", "Auto Refresh", "EdInterval", "");
     EdInterval->SetMaxLength(4);
@@ -188,18 +196,15 @@ void TSystemForm::BtnParamOKClick(TObject*) {
             std::string Value;
         };
         std::vector<NumberKey> first = {{"QumpSetTimeout", EdQumpSetTimeout, ""},
-                                         {"RebootTime", EdRebootTime, ""},
-                                         {"ConfigUploadTime", EdConfigUploadTime, ""},
-                                         {"ConfigDownloadTime", EdConfigDownloadTime, ""},
-                                         {"ConfigFlashUpdateTime", EdConfigFlashUpdateTime, ""}};
-        std::vector<NumberKey> second = {{"FactoryResetTime", EdFactoryResetTime, ""},
-                                          {"FWDownloadTime", EdFWDownloadTime, ""},
-                                          {"FWFlashUpdateTime", EdFWFlashUpdateTime, ""},
-                                          {"TimingTolerance", EdTimingTolerance, ""},
-                                          {"DiscoveryTimeout", EdDiscoveryTimeout, ""},
-                                          {"DiscoveryRetry", EdDiscoveryRetry, ""},
-                                          {"SiteSurveyTime", EdSiteSurveyGetTime, ""},
-                                          {"ClinetInfoTime", EdClientInfoGetTime, ""}};
+                                        {"RebootTime", EdRebootTime, ""},
+                                        {"ConfigUploadTime", EdConfigUploadTime, ""},
+                                        {"ConfigDownloadTime", EdConfigDownloadTime, ""},
+                                        {"ConfigFlashUpdateTime", EdConfigFlashUpdateTime, ""}};
+        std::vector<NumberKey> second = {
+            {"FactoryResetTime", EdFactoryResetTime, ""},   {"FWDownloadTime", EdFWDownloadTime, ""},
+            {"FWFlashUpdateTime", EdFWFlashUpdateTime, ""}, {"TimingTolerance", EdTimingTolerance, ""},
+            {"DiscoveryTimeout", EdDiscoveryTimeout, ""},   {"DiscoveryRetry", EdDiscoveryRetry, ""},
+            {"SiteSurveyTime", EdSiteSurveyGetTime, ""},    {"ClinetInfoTime", EdClientInfoGetTime, ""}};
         for (auto* keys : {&first, &second})
             for (NumberKey& k : *keys) k.Value = IntToStr(StrToInt(k.Edit->Text()));
         const std::string password = EncryptTextToHex(EdQumpPassword->Text(), SettingsKeyMaterial);

@@ -6,13 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <QCoreApplication>
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -68,8 +67,10 @@ int main(int argc, char** argv) {
             while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
             }
             // Without a main window (a message box before the start-up) there is nothing to keep.
-            if (TForm* main = Application->MainForm()) main->Close();
-            else std::_Exit(0);
+            if (TForm* main = Application->MainForm())
+                main->Close();
+            else
+                std::_Exit(0);
         });
         std::signal(SIGTERM, OnSignal);
         std::signal(SIGINT, OnSignal);

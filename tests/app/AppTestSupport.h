@@ -138,7 +138,8 @@ protected:
 
     std::vector<std::string> Boxes() const {
         std::vector<std::string> texts;
-        for (const TMessageBoxRequest& box : ScriptedDialogs().Messages()) texts.push_back(box.Caption + "|" + box.Text);
+        for (const TMessageBoxRequest& box : ScriptedDialogs().Messages())
+            texts.push_back(box.Caption + "|" + box.Text);
         return texts;
     }
 

@@ -42,7 +42,7 @@ TEST_F(SavedListTest, TheListOutlivesTheProgramAndAnEmptyListRemovesTheFile) {
     TListItem* lobby = AddRow("VNX-7350AP", "020000000001", "127.0.0.21", "Lobby");
     lobby->SetCaption("29520");
     AddRow("VNX-7350AP", "020000000002", "127.0.0.22", "Hall \xE9t\xE9");  // Latin-1 text
-    SetDeviceStatus(lobby, "OK");  // progress columns are not saved
+    SetDeviceStatus(lobby, "OK");                                          // progress columns are not saved
     Stop();
 
     pugi::xml_document doc;
@@ -86,10 +86,9 @@ TEST_F(SavedListTest, EachEntryFillsOnlyItsOwnFields) {
               "<IPAddress Value=\"127.0.0.31\"/><DeviceName Value=\"Named\"/></device>"
               "<device><MacAddress Value=\"020000000002\"/><IPAddress Value=\"127.0.0.32\"/></device></Root>");
     Start();
-    EXPECT_EQ(Rows(Main->DeviceListView),
-              (std::vector<std::vector<std::string>>{
-                  {"", "1", "VNX-7350AP", "020000000001", "127.0.0.31", "", "", "Named"},
-                  {"", "1", "", "020000000002", "127.0.0.32", "", "", ""}}));
+    EXPECT_EQ(Rows(Main->DeviceListView), (std::vector<std::vector<std::string>>{
+                                              {"", "1", "VNX-7350AP", "020000000001", "127.0.0.31", "", "", "Named"},
+                                              {"", "1", "", "020000000002", "127.0.0.32", "", "", ""}}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The main window on an offscreen screen through the Qt renderer, after a discovery against
 // simulated access points: its picture has the window's size and shows the devices.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <sys/stat.h>
 
 #include "ApSimulator.h"
 #include "AppTestSupport.h"

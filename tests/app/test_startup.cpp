@@ -33,8 +33,8 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
 
     std::vector<std::string> forms;
     for (int i = 0; i < Application->ComponentCount(); ++i) forms.push_back(Application->Components(i)->Name());
-    EXPECT_EQ(forms, (std::vector<std::string>{"MainForm", "Config_VNX_7350", "SetIPForm", "WizardForm7350", "CheckForm",
-                                               "VNX_7350V240"}));
+    EXPECT_EQ(forms, (std::vector<std::string>{"MainForm", "Config_VNX_7350", "SetIPForm", "WizardForm7350",
+                                               "CheckForm", "VNX_7350V240"}));
     EXPECT_EQ(Application->MainForm(), Main);
     ASSERT_NE(ConfigForms, nullptr);
     EXPECT_EQ(ConfigForms->Count(), 3);
@@ -57,10 +57,14 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
         int Image;
     };
     const Button buttons[] = {
-        {"TB_Discover", "Discover", "Discover devices", 0}, {"TB_SetIP", "", "Set IP", 1},
-        {"TB_ConfigUpdate", "Configuration", "Devices configure", 2}, {"TB_FWUpdate", "Upgrade", "Upgrade firmware", 3},
-        {"TB_System", "", "System setting", 4}, {"TB_Wizard", "", "Wizard", 7},
-        {"Refresh", "Refresh", "Refresh", 6}, {"TB_About", "About", "About", 5},
+        {"TB_Discover", "Discover", "Discover devices", 0},
+        {"TB_SetIP", "", "Set IP", 1},
+        {"TB_ConfigUpdate", "Configuration", "Devices configure", 2},
+        {"TB_FWUpdate", "Upgrade", "Upgrade firmware", 3},
+        {"TB_System", "", "System setting", 4},
+        {"TB_Wizard", "", "Wizard", 7},
+        {"Refresh", "Refresh", "Refresh", 6},
+        {"TB_About", "About", "About", 5},
     };
     ASSERT_EQ(Main->ToolBar->ButtonCount(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -95,7 +99,8 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
     EXPECT_TRUE(Main->StatusBar->SimplePanel());
     EXPECT_FALSE(Main->PopupMenu1->AutoPopup());
     std::vector<std::string> menu;
-    for (int i = 0; i < Main->PopupMenu1->Items()->Count(); ++i) menu.push_back(Main->PopupMenu1->Items()->Items(i)->Caption());
+    for (int i = 0; i < Main->PopupMenu1->Items()->Count(); ++i)
+        menu.push_back(Main->PopupMenu1->Items()->Items(i)->Caption());
     EXPECT_EQ(menu, (std::vector<std::string>{"CopyCFG", "PasteCFG", "-", "Delete "}));
     EXPECT_FALSE(Main->PasteCFG1->Enabled());
     EXPECT_EQ(Main->OpenDialog->Title(), "Select firmware image file");
@@ -135,7 +140,8 @@ TEST_F(StartupTest, ATakenTftpPortEndsTheProgramWithoutItsCloseSteps) {
     Dir.Write("ipconfig.tmp", "x");
 
     Start();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Kestrune Skyrail Vantrel|[Tftp Server]Init Error:" + GetTFTPMessage(-1109)}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"Kestrune Skyrail Vantrel|[Tftp Server]Init Error:" + GetTFTPMessage(-1109)}));
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Application->ComponentCount(), 6);
     EXPECT_NE(Main->TftpServer, nullptr);

@@ -1,0 +1,167 @@
+// The program at fleet size: the start-up with 500 saved devices that all answer the presence
+// check (they live at 127.0.x.y, which the loopback interface answers; the echo needs root or
+// cap_net_raw), a Refresh over those 500 rows, and a discovery that lists 500 simulated devices
+// of another process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApProcess.h"
+#include "Application.h"
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "KsQUMPClient.h"
+#include "KsTFTPServer.h"
+#include "Main.h"
+#include "ORDEL.h"
+#include "Startup.h"
+#include "SysUtils.h"
+#include "UdpSocket.h"
+
+namespace {
+
+constexpr int Devices = 500;
+
+uint16_t FreeUdpPort() {
+    TUdpSocket socket;
+    socket.Open(0x7F000001, 0);
+    return socket.LocalPort();
+}
+
+double CpuMilliseconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// A program folder of its own (also the current folder) for the time of a benchmark.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        std::string pattern = "/tmp/vantrel-bench-XXXXXX";
+        FPath = std::string(::mkdtemp(pattern.data())) + "/";
+        FOldDir = GetCurrentDir();
+        SetCurrentDir(FPath);
+        Application->SetExeName(FPath + "vantrelx");
+        SetTFTPPortOverride(FreeUdpPort());
+        SetQUMPAddress("127.0.0.1:" + std::to_string(FreeUdpPort()));
+        ScriptedDialogs().Reset();
+    }
+    ~ProgramFolder() {
+        DestroyStartupForms();
+        SetCurrentDir(FOldDir);
+        Application->SetExeName("");
+        SetTFTPPortOverride(0);
+        SetQUMPAddress("");
+        std::error_code ec;
+        std::filesystem::remove_all(FPath, ec);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    // The saved list of n devices at 127.0.x.y.
+    void WriteSavedList(int n) const {
+        BuildDocumentXML();
+        for (int i = 0; i < n; ++i) {
+            const std::string mac = Format("0200%08X", i + 1);
+            const std::string ip = Format("127.0.%d.%d", 1 + i / 250, 1 + i % 250);
+            const std::string name = "AP-" + std::to_string(i + 1);
+            const DeviceInfoEntry entry = {"VNX-7350AP", mac.c_str(), ip.c_str(), "255.0.0.0", "2.50", name.c_str()};
+            CreateNode(&entry);
+        }
+        XMLSave();
+    }
+
+private:
+    std::string FPath;
+    std::string FOldDir;
+};
+
+int PresentRows(TListView* list) {
+    int present = 0;
+    for (int i = 0; i < list->Items()->Count(); ++i) present += list->Items()->Item(i)->ImageIndex() == IconPresent;
+    return present;
+}
+
+void BM_StartupWith500SavedDevices(benchmark::State& state) {
+    ProgramFolder folder;
+    folder.WriteSavedList(Devices);
+    int rows = 0, present = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CreateStartupForms();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        rows = TheMainForm()->DeviceListView->Items()->Count();
+        present = PresentRows(TheMainForm()->DeviceListView);
+        DestroyStartupForms();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["present"] = present;
+    if (!ScriptedDialogs().Messages().empty()) state.SetLabel(ScriptedDialogs().LastText());
+}
+BENCHMARK(BM_StartupWith500SavedDevices)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_Refresh500Devices(benchmark::State& state) {
+    ProgramFolder folder;
+    folder.WriteSavedList(Devices);
+    CreateStartupForms();
+    TMainForm* main = TheMainForm();
+    main->Timer1->SetEnabled(false);
+    for (auto _ : state) main->RefreshClick(main->Refresh);
+    state.counters["present"] = PresentRows(main->DeviceListView);
+}
+BENCHMARK(BM_Refresh500Devices)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A discovery of one pass (1 s) while 500 devices answer, their replies spread over the
+// milliseconds given (0: all at once).
+void BM_Discover500Devices(benchmark::State& state) {
+#ifdef VANTREL_APSIM_PATH
+    apsim::ApsimProcess lan(VANTREL_APSIM_PATH,
+                            {"--generate", std::to_string(Devices), "--spread", std::to_string(state.range(0))});
+    ProgramFolder folder;
+    SetQUMPAddress("127.0.0.1:" + std::to_string(lan.Port()));
+    CreateStartupForms();
+    TMainForm* main = TheMainForm();
+    main->Timer1->SetEnabled(false);
+    double rows = 0, worst = Devices, cpu = 0;
+    for (auto _ : state) {
+        main->DiscoveryTimeout = 100;
+        const double cpuBefore = CpuMilliseconds();
+        main->TB_DiscoverClick(main->TB_Discover);
+        cpu += CpuMilliseconds() - cpuBefore;
+        const double n = main->DeviceListView->Items()->Count();
+        rows += n;
+        worst = std::min(worst, n);
+    }
+    DestroyStartupForms();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rows_avg"] = rows / n;
+    state.counters["rows_min"] = worst;
+    state.counters["cpu_ms_per_discovery"] = cpu / n;
+    const std::string summary = lan.Stop();
+    state.SetLabel(summary.substr(0, summary.find('\n')));
+#else
+    state.SkipWithError("apsim is not built");
+#endif
+}
+BENCHMARK(BM_Discover500Devices)->Arg(0)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication qt(argc, argv);
+    TApplication app;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
