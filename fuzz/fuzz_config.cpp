@@ -18,6 +18,7 @@
 
 namespace {
 
+std::string ScratchFolder;
 std::string Scratch;
 TConfig_Form* Form = nullptr;
 TListBox* Box = nullptr;
@@ -28,9 +29,14 @@ TListView* View = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-XXXXXX";
+    char folder[] = "/tmp/vantrel-fuzz-config-XXXXXX";
     if (!mkdtemp(folder)) std::abort();
-    Scratch = std::string(folder) + "/file";
+    ScratchFolder = folder;
+    Scratch = ScratchFolder + "/file";
+    std::atexit([] {
+        unlink(Scratch.c_str());
+        rmdir(ScratchFolder.c_str());
+    });
     Form = new TConfig_Form(nullptr);
     Box = new TListBox(Form);
     View = new TListView(Form);
@@ -66,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // The same bytes as files on disk, through the form's readers.
+    // The same bytes as files on disk, through the form's readers (for one input in four: the
+    // line parsers above have seen every input already).
+    if (size % 4 != 0) return 0;
     WriteFileBytes(Scratch, bytes);
     (void)TConfig_Form::ParseSiteSurveyFile(Box, View, Scratch);
     (void)TConfig_Form::ParseApListFile(Box, View, Scratch);

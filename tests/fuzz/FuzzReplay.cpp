@@ -1,0 +1,53 @@
+// A plain driver for the fuzz targets, so that the ordinary (gcc, sanitizer) test build runs
+// every target on a bounded stream of pseudo-random inputs: random bytes, then mutations of the
+// previous input (bit flips, truncation, growth, splices). The stream is the same on every run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+uint64_t state = 0x9E3779B97F4A7C15ull;
+
+uint64_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    std::vector<uint8_t> input;
+    for (long run = 0; run < runs; ++run) {
+        const uint64_t choice = Next() % 8;
+        if (choice == 0 || input.empty()) {
+            input.resize(Next() % 1024);
+            for (uint8_t& b : input) b = static_cast<uint8_t>(Next());
+        } else if (choice <= 3) {
+            const size_t flips = 1 + Next() % 4;
+            for (size_t i = 0; i < flips; ++i) input[Next() % input.size()] ^= static_cast<uint8_t>(1u << (Next() % 8));
+        } else if (choice == 4) {
+            input.resize(Next() % (input.size() + 1));
+        } else if (choice == 5) {
+            const size_t extra = 1 + Next() % 64;
+            for (size_t i = 0; i < extra; ++i) input.push_back(static_cast<uint8_t>(Next()));
+        } else {
+            // Interesting values at a random place: zero, all ones, small lengths.
+            static const uint8_t values[] = {0x00, 0xFF, 0x01, 0x02, 0x03, 0x7F, 0x80, 0x24};
+            input[Next() % input.size()] = values[Next() % sizeof values];
+        }
+        std::vector<uint8_t> exact(input);  // exactly sized, so a read past the end is caught
+        LLVMFuzzerTestOneInput(exact.data(), exact.size());
+    }
+    std::printf("%ld inputs run\n", runs);
+    return 0;
+}
