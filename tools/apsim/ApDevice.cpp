@@ -1,5 +1,6 @@
 #include "ApDevice.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -48,6 +49,25 @@ void Device::DefineStandardVariables() {
                 s.Name = BytesText(value);
                 return true;
             }});
+    // The file transfers name the PC's server and the file.
+    Define({0, VarRemoteServer}, {IpAddress, {}, [this](const Bytes& value) {
+                                      FState.RemoteServer = AddressText(value);
+                                      return true;
+                                  }});
+    Define({0, VarRemoteFile}, {DisplayString, {}, [this](const Bytes& value) {
+                                    FState.RemoteFile = BytesText(value);
+                                    return true;
+                                }});
+    Define({0, VarChannelList},
+           {OctetString,
+            [&s] {
+                Bytes bitmap;
+                for (size_t i = 0; i + 1 < s.Channels.size(); i += 2) {
+                    bitmap.push_back(static_cast<uint8_t>(std::strtoul(s.Channels.substr(i, 2).c_str(), nullptr, 16)));
+                }
+                return std::vector<Item>{One(VarChannelList, bitmap)};
+            },
+            {}});
     // Action: write-only; each code runs its handler, and a code without one is refused.
     Define({0, VarAction}, {Int8, {}, [this](const Bytes& value) {
                                 const int code = static_cast<int8_t>(value.at(0));
@@ -120,9 +140,16 @@ uint8_t Device::AnswerGet(const Request& request, Bytes& body) {
     return StatusOk;
 }
 
+std::vector<Device::Job> Device::TakeJobs() {
+    std::vector<Job> jobs;
+    jobs.swap(FJobs);
+    return jobs;
+}
+
 uint8_t Device::AnswerSet(const Request& request) {
     std::vector<Item> items;
     if (!ReadSetBody(request, items)) return StatusNotDone;
+    FState.LastSet = items;
     // Every item is checked before any is written.
     for (const Item& item : items) {
         const auto it = FVariables.find(item.Name);

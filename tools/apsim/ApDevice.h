@@ -33,6 +33,13 @@ struct DeviceSettings {
     std::string Name = "AP";
     std::string Password;
     std::string Config;  // the configuration text (key=value lines)
+    // The lists the device uploads on request (actions 16, 17, 19, 20, 21).
+    std::string SiteSurvey;
+    std::string ClientInfo;
+    std::string RogueList;
+    std::string ApList;
+    std::string SystemLog;
+    std::string Channels = "0FFE";  // the channel bitmap as hex digits (channels 1 to 11)
     uint16_t ProductCode = 0x7350;
     Behaviour Mode = Behaviour::Normal;
     unsigned LateMs = 0;
@@ -46,8 +53,24 @@ enum VariableId : uint16_t {
     VarNetmask = 4,
     VarAction = 5,
     VarFirmware = 12,
+    VarRemoteServer = 92,
+    VarRemoteFile = 93,
+    VarChannelList = 102,
     VarProductCode = 235,
     VarDeviceName = 251,
+};
+
+// What the device has done with files, for tests and the log.
+struct DeviceState {
+    std::string RemoteServer = "0.0.0.0";  // variable 92
+    std::string RemoteFile;                // variable 93
+    std::string FetchedName;               // the file of the last fetch (action 10)
+    Bytes Fetched;                         // its bytes
+    std::vector<std::string> Uploaded;     // the names of the files uploaded, in order
+    int Fetches = 0;
+    int Saves = 0;
+    int Reboots = 0;
+    std::vector<Item> LastSet;  // the items of the last set request, in order
 };
 
 class Device {
@@ -58,6 +81,10 @@ public:
     using Setter = std::function<bool(const Bytes& value)>;
     // Runs an action code written to the Action variable; false refuses it.
     using ActionHandler = std::function<bool(Device& device)>;
+    // A step that takes time (a file transfer). It starts when the steps queued before it in
+    // the same request have ended and calls done(ok) when it ends; the reply to the request
+    // waits for all of them and reports a failure when one failed (the later ones do not run).
+    using Job = std::function<void(std::function<void(bool ok)> done)>;
 
     struct Variable {
         uint8_t Type = 0;  // checked against the size of a written value
@@ -79,6 +106,15 @@ public:
     void DefineAction(int code, ActionHandler handler);
     // The action codes written so far, in order.
     const std::vector<int>& Actions() const { return FActions; }
+    // Called by an action handler for the part of its work that takes time.
+    void Later(Job job) { FJobs.push_back(std::move(job)); }
+    // The jobs queued by the request just answered.
+    std::vector<Job> TakeJobs();
+
+    DeviceState& State() { return FState; }
+    const DeviceState& State() const { return FState; }
+    // Rebooting: the device answers nothing before that tick (monotonic milliseconds).
+    uint64_t SilentUntil = 0;
 
     // True when the device answers a request to that MAC: its own, or every device's.
     bool Addressed(const uint8_t mac[6]) const;
@@ -98,6 +134,8 @@ private:
     std::map<Key, Variable> FVariables;
     std::map<int, ActionHandler> FActionHandlers;
     std::vector<int> FActions;
+    std::vector<Job> FJobs;
+    DeviceState FState;
 };
 
 }  // namespace apsim

@@ -11,12 +11,16 @@
 namespace apsim {
 
 const char* const Usage =
-    "usage: apsim [--address A] [--port P] [--spread MS] [--device SPEC]... [--devices FILE] [--generate N]\n"
+    "usage: apsim [--address A] [--port P] [--spread MS] [--tftp-port P] [--reboot MS] [--device SPEC]...\n"
+    "             [--devices FILE] [--generate N]\n"
     "  --address A     local address to listen on (default 127.0.0.1; 0.0.0.0 for broadcasts)\n"
     "  --port P        UDP port (default 64512; 0 picks a free one)\n"
     "  --spread MS     spread the replies to a discover evenly over MS milliseconds\n"
+    "  --tftp-port P   port of the PC's TFTP server that the devices fetch from and upload to (default 69)\n"
+    "  --reboot MS     how long a device stays silent after a reboot (default 3000)\n"
     "  --device SPEC   one device: key=value pairs separated by commas (mac, model, ip, mask, fw,\n"
-    "                  name, password, product, config, mode, late)\n"
+    "                  name, password, product, config, survey, clients, rogue, aplist, syslog,\n"
+    "                  channels, mode, late)\n"
     "  --devices FILE  one device SPEC per line (# starts a comment)\n"
     "  --generate N    N more devices with generated MAC addresses, addresses and names\n";
 
@@ -40,6 +44,18 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A text, or with "@" the contents of a file.
+std::string TextOrFile(const std::string& value) {
+    return !value.empty() && value[0] == '@' ? ReadFile(value.substr(1)) : value;
+}
+
+std::string HexText(const std::string& value) {
+    if (value.size() % 2 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        throw std::invalid_argument("bad channel bitmap: " + value);
+    }
+    return value;
 }
 
 Behaviour ModeOf(const std::string& text) {
@@ -78,8 +94,13 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
              [](DeviceSettings& d, const std::string& v) {
                  d.ProductCode = static_cast<uint16_t>(Number(v, "product code", 0xFFFF));
              }},
-            {"config", [](DeviceSettings& d,
-                          const std::string& v) { d.Config = !v.empty() && v[0] == '@' ? ReadFile(v.substr(1)) : v; }},
+            {"config", [](DeviceSettings& d, const std::string& v) { d.Config = TextOrFile(v); }},
+            {"survey", [](DeviceSettings& d, const std::string& v) { d.SiteSurvey = TextOrFile(v); }},
+            {"clients", [](DeviceSettings& d, const std::string& v) { d.ClientInfo = TextOrFile(v); }},
+            {"rogue", [](DeviceSettings& d, const std::string& v) { d.RogueList = TextOrFile(v); }},
+            {"aplist", [](DeviceSettings& d, const std::string& v) { d.ApList = TextOrFile(v); }},
+            {"syslog", [](DeviceSettings& d, const std::string& v) { d.SystemLog = TextOrFile(v); }},
+            {"channels", [](DeviceSettings& d, const std::string& v) { d.Channels = HexText(v); }},
             {"mode", [](DeviceSettings& d, const std::string& v) { d.Mode = ModeOf(v); }},
             {"late",
              [](DeviceSettings& d, const std::string& v) {
@@ -130,6 +151,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.Simulator.Port = static_cast<uint16_t>(Number(next(), "port", 65535));
         } else if (arg == "--spread") {
             line.Simulator.SpreadMs = static_cast<unsigned>(Number(next(), "spread", 600000));
+        } else if (arg == "--tftp-port") {
+            line.Simulator.TftpPort = static_cast<uint16_t>(Number(next(), "TFTP port", 65535));
+        } else if (arg == "--reboot") {
+            line.Simulator.RebootMs = static_cast<unsigned>(Number(next(), "reboot time", 600000));
         } else if (arg == "--device") {
             line.Devices.push_back(ParseDeviceSpec(next()));
         } else if (arg == "--devices") {

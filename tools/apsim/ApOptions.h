@@ -17,8 +17,9 @@ struct CommandLine {
 
 // Throws std::invalid_argument with a message for the user.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-// "key=value,key=value,...": mac, model, ip, mask, fw, name, password, product, config (text, or
-// @file), mode (normal, silent, twice, badlength, badport, overrun), late (milliseconds).
+// "key=value,key=value,...": mac, model, ip, mask, fw, name, password, product, config, survey,
+// clients, rogue, aplist, syslog (each a text, or @file), channels (hex digits), mode (normal,
+// silent, twice, badlength, badport, overrun), late (milliseconds).
 DeviceSettings ParseDeviceSpec(const std::string& spec);
 // Devices number first .. first+count-1 with their own MAC, address and name.
 std::vector<DeviceSettings> GenerateDevices(size_t count, size_t first = 1);

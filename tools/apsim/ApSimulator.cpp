@@ -54,7 +54,14 @@ Simulator::~Simulator() = default;
 
 Device& Simulator::AddDevice(const DeviceSettings& settings) {
     FDevices.push_back(std::make_unique<Device>(settings));
+    InstallActions(*FDevices.back());
     return *FDevices.back();
+}
+
+size_t Simulator::TransfersRunning() const {
+    size_t running = 0;
+    for (const auto& transfer : FTransfers) running += transfer->Finished() ? 0 : 1;
+    return running;
 }
 
 uint16_t Simulator::Port() const { return FSocket.LocalPort(); }
@@ -77,11 +84,24 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
     if (!ReadRequest(data, size, request)) return;
     ++FRequests;
     const size_t count = FDevices.size();
+    const uint64_t now = GetTickCount64();
     for (size_t i = 0; i < count; ++i) {
         Device& device = *FDevices[i];
         if (!device.Addressed(request.Mac) || device.Settings().Mode == Behaviour::Silent) continue;
+        if (now < device.SilentUntil) continue;
         Bytes body;
         const uint8_t status = device.Answer(request, body);
+        std::vector<Device::Job> jobs = device.TakeJobs();
+        if (status == StatusOk && !jobs.empty()) {
+            // The reply waits until the device has done what the request asked.
+            auto pending = std::make_shared<Pending>();
+            pending->Target = &device;
+            pending->Asked = request;
+            pending->To = from;
+            pending->Jobs = std::move(jobs);
+            Continue(pending, true);
+            continue;
+        }
         unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
         if (request.Command == Discover && FOptions.SpreadMs && count > 1) {
             delay += static_cast<unsigned>(static_cast<uint64_t>(FOptions.SpreadMs) * i / (count - 1));
@@ -109,14 +129,28 @@ void Simulator::Reply(const Device& device, const Request& request, uint8_t stat
         if (delayMs == 0) {
             Send(out);
         } else {
-            const bool idle = FQueue.empty();
             FQueue.emplace(GetTickCount64() + delayMs, out);
-            if (idle) FTimer->SetEnabled(true);
+            if (!FTimer->Enabled()) FTimer->SetEnabled(true);
         }
     }
 }
 
+void Simulator::Continue(const std::shared_ptr<Pending>& pending, bool ok) {
+    if (!ok || pending->Next == pending->Jobs.size()) {
+        Device& device = *pending->Target;
+        const unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
+        Reply(device, pending->Asked, ok ? StatusOk : StatusNotDone, {}, pending->To, delay);
+        return;
+    }
+    Device::Job job = pending->Jobs[pending->Next++];
+    job([this, pending](bool jobOk) { Continue(pending, jobOk); });
+}
+
 void Simulator::OnTick() {
+    // Transfers that have ended are freed here, never inside their own callbacks.
+    for (auto it = FTransfers.begin(); it != FTransfers.end();) {
+        it = (*it)->Finished() ? FTransfers.erase(it) : it + 1;
+    }
     const uint64_t now = GetTickCount64();
     while (!FQueue.empty() && FQueue.begin()->first <= now) {
         Send(FQueue.begin()->second);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ApDevice.h"
+#include "ApTftp.h"
 #include "UdpSocket.h"
 
 class TTimer;
@@ -19,6 +20,8 @@ struct SimulatorOptions {
     uint32_t Address = 0x7F000001;  // host byte order; 0 for every local address
     uint16_t Port = 0;              // 0: an ephemeral port (read it back with Port())
     unsigned SpreadMs = 0;          // discover replies spread evenly over this window
+    uint16_t TftpPort = 69;         // the port of the PC's TFTP server that the devices talk to
+    unsigned RebootMs = 3000;       // how long a rebooting device stays silent
 };
 
 class Simulator {
@@ -29,12 +32,17 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
+    // The device with the actions of a real one (see README.md).
     Device& AddDevice(const DeviceSettings& settings);
     Device& DeviceAt(size_t index) { return *FDevices.at(index); }
     size_t DeviceCount() const { return FDevices.size(); }
 
     uint16_t Port() const;
     void SetSpread(unsigned milliseconds) { FOptions.SpreadMs = milliseconds; }
+    void SetTftpPort(uint16_t port) { FOptions.TftpPort = port; }
+    void SetRebootTime(unsigned milliseconds) { FOptions.RebootMs = milliseconds; }
+    // File transfers under way.
+    size_t TransfersRunning() const;
 
     size_t RequestsReceived() const { return FRequests; }
     size_t RepliesSent() const { return FReplies; }
@@ -49,8 +57,24 @@ private:
         bool OtherPort = false;
     };
 
+    // The jobs of one answered request, run one after another before the reply goes out.
+    struct Pending {
+        Device* Target = nullptr;
+        Request Asked;
+        TInetAddress To;
+        std::vector<Device::Job> Jobs;
+        size_t Next = 0;
+    };
+
     void OnReadable();
     void OnTick();
+    void Continue(const std::shared_ptr<Pending>& pending, bool ok);
+    void InstallActions(Device& device);
+    uint32_t LocalAddressOf(const Device& device) const;
+    // One file transfer of a device with the PC's server named by variable 92.
+    void Fetch(Device& device, const std::string& server, const std::string& name, std::function<void(bool)> done);
+    void Upload(Device& device, const std::string& server, const std::string& name, const std::string& text,
+                std::function<void(bool)> done);
     void Reply(const Device& device, const Request& request, uint8_t status, Bytes body, const TInetAddress& to,
                unsigned delayMs);
     void Send(const Outgoing& outgoing);
@@ -60,7 +84,8 @@ private:
     TUdpSocket FOtherSocket;  // the wrong source port of misbehaving devices
     std::unique_ptr<TTimer> FTimer;
     std::vector<std::unique_ptr<Device>> FDevices;
-    std::multimap<uint64_t, Outgoing> FQueue;  // by due tick
+    std::multimap<uint64_t, Outgoing> FQueue;               // by due tick
+    std::vector<std::unique_ptr<TftpTransfer>> FTransfers;  // ended ones are freed on the next tick
     std::vector<uint8_t> FBuffer;
     size_t FRequests = 0;
     size_t FReplies = 0;

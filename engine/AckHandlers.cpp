@@ -1,0 +1,157 @@
+// The acknowledgement handlers of the plain device requests: the second half of a step. Each
+// finds the device's row among the selected rows, moves its Status and Retry on, writes its log
+// line, releases the queue for the steps that hold it and, while Retry allows, runs the step
+// again at once.
+#include "CmdQueue.h"
+#include "EngineInternal.h"
+#include "MainFormBase.h"
+#include "SysUtils.h"
+
+using namespace engine;
+
+namespace {
+
+double Tolerance() { return TicksOf(MainForm ? MainForm->TimingTolerance : 0); }
+
+// The handlers of the save, reset and factory reset requests share one shape.
+void ActionAck(KsQUMPError* result, uint8_t type) {
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    if (result->Code == 0) {
+        SetDeviceField(row, "Retry", "0");
+        return;
+    }
+    const int retry = RetryCount(row);
+    if (retry > 0) {
+        SetDeviceField(row, "Retry", IntToStr(retry - 1));
+        Reissue(row, type, 0, {result->Password});
+    } else if (type == CmdSaveConfig) {
+        SetDeviceStatus(row, ".....");
+    }
+}
+
+}  // namespace
+
+void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList*) {
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    if (result->Code == 0 || result->Code == -1012) {
+        Log(result->Mac +
+            (result->Code == 0 ? " Qump Ack: Get Version OK." : " Qump Ack: Get Version not done, but alive."));
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        CommandQueue1->UnBlock();
+        return;
+    }
+    const int retry = RetryCount(row);
+    if (retry > 0) {
+        SetDeviceField(row, "Retry", IntToStr(retry - 1));
+        Command command(CmdGetVersion, row, TicksOf(1000.0 + Tolerance()));
+        command.Args->Add(result->Password);
+        ReadyIfWaiting(row);
+        Delay(500);
+        ExecuteCommand(&command);
+        return;
+    }
+    ReadyIfWaiting(row);
+    CommandQueue1->UnBlock();
+}
+
+void Command::OnSetIPAck(KsQUMPError* result, KsQUMPVarList* values) {
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    const std::string address = values->Var(0)->Value;
+    const std::string netmask = values->Var(1)->Value;
+    if (result->Code == 0) {
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        SetDeviceField(row, "IP Address", address);
+        SetDeviceField(row, "Netmask", netmask);
+        return;
+    }
+    const int retry = RetryCount(row);
+    if (retry > 0) {
+        SetDeviceField(row, "Retry", IntToStr(retry - 1));
+        Reissue(row, CmdSetIP, 0, {result->Password, address, netmask});
+        return;
+    }
+    FailIfWaiting(row, result->Message);
+    Log(result->Mac + " Qump Ack: Set IP " + CleanMessage(result->Message));
+}
+
+void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
+    TListItem* row = AckRow(*result, true);
+    if (!row) return;
+    struct Kind {
+        const char* Action;
+        const char* Label;
+        uint8_t Type;
+    };
+    static const Kind kinds[] = {
+        {"Write Config:1", "Get config ", CmdWriteConfig},
+        {"Read Config", "Put config ", CmdReadConfig},
+        {"Put SitSurvey", "Put sitesurvey ", CmdPutSiteSurvey},
+        {"Put Client Info", "Put Client Info ", CmdPutClientInfo},
+    };
+    const std::string action = GetDeviceAction(row);
+    Kind kind{"", "Get firmware ", CmdUpdateFirmware};
+    for (const Kind& k : kinds) {
+        if (action == k.Action) kind = k;
+    }
+
+    if (result->Code == 0) {
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        CommandQueue1->UnBlock();
+        return;
+    }
+    const int retry = RetryCount(row);
+    if (retry > 0) {
+        SetDeviceField(row, "Retry", IntToStr(retry - 1));
+        const double tolerance = Tolerance();
+        double time = MainForm->FWDownloadTime;
+        if (kind.Type == CmdWriteConfig)
+            time = MainForm->ConfigDownloadTime;
+        else if (kind.Type != CmdUpdateFirmware)
+            time = MainForm->ConfigUploadTime;
+        // The uploads of 17 and 27 name the file as the device writes it into the server's
+        // folder; the others name it by its path on the PC.
+        const std::string sent = values->Var(1)->Value;
+        const bool bare = kind.Type == CmdPutSiteSurvey || kind.Type == CmdPutClientInfo;
+        const std::string file = bare ? sent : JoinPath(CommandQueue1->TftpDir, sent);
+        Reissue(row, kind.Type, TicksOf(time + tolerance), {result->Password, file});
+        return;
+    }
+    FailIfWaiting(row, result->Message);
+    Log(result->Mac + " Qump Ack:" + kind.Label + CleanMessage(result->Message));
+    CommandQueue1->UnBlock();
+}
+
+void Command::OnSaveConfigAck(KsQUMPError* result, KsQUMPVarList*) { ActionAck(result, CmdSaveConfig); }
+
+void Command::OnResetAck(KsQUMPError* result, KsQUMPVarList*) { ActionAck(result, CmdReset); }
+
+void Command::OnFactoryResetAck(KsQUMPError* result, KsQUMPVarList*) { ActionAck(result, CmdFactoryReset); }
+
+void Command::OnFlashFirmwareAck(KsQUMPError* result, KsQUMPVarList*) {
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    if (result->Code == 0) {
+        SetDeviceField(row, "F/W Version", "Updated:" + CountryId);
+        ReadyIfWaiting(row);
+        return;
+    }
+    FailIfWaiting(row, result->Message);
+    Log(result->Mac + " Qump Ack: Firmware update " + CleanMessage(result->Message));
+}
+
+void Command::OnFlashConfigAck(KsQUMPError* result, KsQUMPVarList*) {
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    if (result->Code == 0) {
+        ReadyIfWaiting(row);
+        return;
+    }
+    FailIfWaiting(row, result->Message);
+    Log(result->Mac + " Qump Ack: Config update " + CleanMessage(result->Message));
+}

@@ -1,0 +1,182 @@
+#include "CmdQueue.h"
+
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "MainFormBase.h"
+#include "SysUtils.h"
+#include "Timer.h"
+
+const char* const QueueBusyText = "Another operation is still running. Please try again when it has finished.";
+
+CommandQueue* CommandQueue1 = nullptr;
+KsQUMPClient* CommandClient = nullptr;
+std::string CountryId;
+std::string AutoWizardIP;
+
+namespace {
+const _QUMPResponseVar ChannelRows[] = {
+    {102, "Channel", QUMP_OCTETSTR, nullptr, nullptr},
+    {0, nullptr, 0, nullptr, nullptr},
+};
+}  // namespace
+
+KsQUMPResponseVarList ChannelVarList(ChannelRows);
+
+Command::Command(uint8_t type, TListItem* item, int ticks)
+    : Type(type), Item(item), Ticks(ticks), Args(new TStringList) {}
+
+Command::~Command() { delete Args; }
+
+CommandQueue::CommandQueue(TComponent* Owner) {
+    FResponseTimer = std::make_unique<TTimer>(nullptr);
+    FResponseTimer->SetEnabled(false);
+    FResponseTimer->OnTimer = [this](TObject* sender) { ResponseTimerTimer(sender); };
+    CommandClient = new KsQUMPClient(Owner);
+}
+
+CommandQueue::~CommandQueue() {
+    for (Command* command : FItems) delete command;
+    FItems.clear();
+    FResponseTimer.reset();
+    delete CommandClient;
+    CommandClient = nullptr;
+}
+
+void CommandQueue::CheckIdle() const {
+    if (FRunning) throw Exception(QueueBusyText);
+}
+
+void CommandQueue::Add(Command* command) {
+    if (FRunning) {
+        delete command;
+        CheckIdle();
+    }
+    FItems.push_back(command);
+}
+
+void CommandQueue::AddCommandArgs(uint8_t type, TListItem* item, int ticks, const std::vector<std::string>& args) {
+    CheckIdle();
+    auto* command = new Command(type, item, ticks);
+    for (const std::string& text : args) command->Args->Add(text);
+    Add(command);
+}
+
+void CommandQueue::Run() {
+    CheckIdle();
+    FRunning = true;
+    struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+    } reset{FRunning};
+    while (!IsEmpty()) {
+        if (IsBlocked()) {
+            // Up to 100 ms of messages at a time (answers, the response timer, the progress
+            // window), going on as soon as the hold has ended.
+            const uint64_t until = GetTickCount64() + 100;
+            for (uint64_t now = GetTickCount64(); IsBlocked() && now < until; now = GetTickCount64()) {
+                Application->WaitMessage(static_cast<unsigned>(until - now));
+            }
+            continue;
+        }
+        ExecuteNext();
+    }
+}
+
+int CommandQueue::ExecuteNext() {
+    FExecuting = true;
+    std::unique_ptr<Command> command(PopFront());
+    if (command) {
+        try {
+            ExecuteCommand(command.get());
+        } catch (...) {
+            // A half-run batch must not survive into the next operation.
+            command.reset();
+            FExecuting = false;
+            Clear();
+            throw;
+        }
+    }
+    FExecuting = false;
+    return 0;
+}
+
+Command* CommandQueue::PopFront() {
+    if (FItems.empty()) return nullptr;
+    Command* command = FItems.front();
+    FItems.pop_front();
+    return command;
+}
+
+void CommandQueue::Clear() {
+    std::deque<Command*> items;
+    items.swap(FItems);
+    for (Command* command : items) delete command;
+    if (MainForm && MainForm->DeviceListView) {
+        TListItems* rows = MainForm->DeviceListView->Items();
+        for (int i = 0; i < rows->Count(); ++i) {
+            TListItem* row = rows->Item(i);
+            if (row->Selected() && HasProgressColumns(row)) SetDeviceField(row, "Retry", "0");
+        }
+    }
+    UnBlock();
+}
+
+void CommandQueue::Block(TListItem* item, int ticks) {
+    DebugTrace("Block\n");
+    FResponseTimer->SetEnabled(false);
+    FAwaitedItem = item;
+    FBlocked = true;
+    FResponseTimer->SetInterval(ticks > 0 ? static_cast<unsigned>(ticks) * 10 : 0);
+    FResponseTimer->SetEnabled(true);
+}
+
+void CommandQueue::UnBlock() {
+    DebugTrace("UnBlock\n");
+    FResponseTimer->SetEnabled(false);
+    FBlocked = false;
+}
+
+void CommandQueue::ResponseTimerTimer(TObject*) {
+    if (FAwaitedItem && IsListedDevice(FAwaitedItem)) SetDeviceStatus(FAwaitedItem, "No Response!");
+    UnBlock();
+}
+
+void CommandQueue::ForgetItem(TListItem* item) {
+    if (!item) return;
+    for (auto it = FItems.begin(); it != FItems.end();) {
+        if ((*it)->Item == item) {
+            delete *it;
+            it = FItems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (FAwaitedItem == item) FAwaitedItem = nullptr;
+}
+
+void CommandQueue::ProgressFormClose(TObject* Sender, TCloseAction& Action) {
+    if (Application->MessageBox("Are you sure to abort the operations?", "Warning", MB_YESNO) != IDYES) {
+        Action = caNone;
+        return;
+    }
+    Clear();
+    auto markRows = [this] {
+        if (MainForm && MainForm->DeviceListView) {
+            TListItems* rows = MainForm->DeviceListView->Items();
+            for (int i = 0; i < rows->Count(); ++i) {
+                TListItem* row = rows->Item(i);
+                if (row->Selected() && HasProgressColumns(row) && GetDeviceStatus(row) != "OK") {
+                    SetDeviceStatus(row, "Aborted!");
+                }
+            }
+        }
+        UnBlock();
+    };
+    try {
+        if (SavedProgressClose) SavedProgressClose(Sender, Action);
+    } catch (...) {
+        markRows();
+        throw;
+    }
+    markRows();
+}

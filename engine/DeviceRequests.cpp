@@ -1,0 +1,242 @@
+// The plain device requests: one QUMP request per step through CommandClient, addressed by the
+// row's MAC. A transfer step only names the file: the PC's TFTP server serves or receives it,
+// and the device's "Action" variable tells it what to fetch or upload.
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "EngineInternal.h"
+#include "KsTFTPServer.h"
+#include "MainFormBase.h"
+#include "SysUtils.h"
+
+namespace {
+
+constexpr _QUMPVar TransferTable[] = {
+    {92, "Remote Server IP", QUMP_IPADDRESS, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {93, "Remote File Name", QUMP_DISPLAYSTR, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+constexpr _QUMPVar AddressTable[] = {
+    {3, "IP Address", QUMP_IPADDRESS, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {4, "IP Netmask", QUMP_IPADDRESS, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+constexpr _QUMPVar ActionTable[] = {
+    {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+constexpr _QUMPVar VersionTable[] = {
+    {12, "Version", QUMP_DISPLAYSTR, QUMP_READONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+const _QUMPVar ChannelTable[] = {
+    {102, "Channellist", QUMP_INT32, QUMP_READONLY, nullptr, &ChannelVarList, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+TMainFormBase& Main() { return *MainForm; }
+
+void Send(Command* command, KsQUMPVarList& vars, uint8_t qump, TQUMPResponseEvent handler, int timeout, bool holds) {
+    TListItem* row = command->Item;
+    engine::GuardedSend(row, holds, [&] {
+        const std::string password = command->Args->Strings(0);
+        CommandClient->SendRequest(engine::MacOf(row), password, &vars, qump, std::move(handler), timeout);
+    });
+}
+
+// The four transfers that name a file of the PC: 14, 15 (the device fetches) and 16 (it uploads).
+void Transfer(Command* command, const char* action, const char* actionText, int timeout) {
+    TListItem* row = command->Item;
+    CommandQueue1->Block(row, command->Ticks);
+    KsQUMPVarList vars(TransferTable);
+    std::string server;
+    if (!engine::FindServerAddress(row, server)) return;
+    vars.Var(0)->Value = server;
+    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), command->Type == CmdReadConfig);
+    vars.Var(2)->Value = action;
+    SetDeviceStatus(row, "..");
+    SetDeviceAction(row, actionText);
+    Send(command, vars, QUMP_SET, &Command::OnFileTransferAck, timeout, true);
+}
+
+// The uploads of 17 and 27, which land in the folder the server already serves.
+void Upload(Command* command, const char* action, const char* actionText, int timeout) {
+    TListItem* row = command->Item;
+    CommandQueue1->Block(row, command->Ticks);
+    KsQUMPVarList vars(TransferTable);
+    std::string server;
+    if (!engine::FindServerAddress(row, server)) return;
+    vars.Var(0)->Value = server;
+    const std::string name = command->Args->Strings(1);
+    // The device writes the file into the server's folder: an old copy there must not pass for
+    // the new one.
+    const std::string folder =
+        Main().TftpServer && !Main().TftpServer->RootDir.empty() ? Main().TftpServer->RootDir : std::string();
+    DeleteFile(engine::JoinPath(folder, name));
+    vars.Var(1)->Value = name;
+    vars.Var(2)->Value = action;
+    SetDeviceStatus(row, "..");
+    SetDeviceAction(row, actionText);
+    Send(command, vars, QUMP_SET, &Command::OnFileTransferAck, timeout, true);
+}
+
+void DeviceAction(Command* command, const char* action, const char* actionText, TQUMPResponseEvent handler,
+                  int timeout) {
+    TListItem* row = command->Item;
+    KsQUMPVarList vars(ActionTable);
+    vars.Var(0)->Value = action;
+    SetDeviceStatus(row, "..");
+    SetDeviceAction(row, actionText);
+    Send(command, vars, QUMP_SET, std::move(handler), timeout, false);
+}
+
+}  // namespace
+
+namespace engine {
+
+bool FindServerAddress(TListItem* row, std::string& address) {
+    const std::string network = NetworkAddress(GetDeviceField(row, "IP Address"), GetDeviceField(row, "Netmask"));
+    address.clear();
+    KsNetInterface interfaces[10];
+    const int count = ReadNetInterfaces(interfaces);
+    for (int i = 0; i < count; ++i) {
+        if (NetworkAddress(interfaces[i].Address, interfaces[i].Netmask) == network) {
+            address = interfaces[i].Address;
+            return true;
+        }
+    }
+    SetDeviceStatus(row, "Invalid IP!");
+    CommandQueue1->UnBlock();
+    return false;
+}
+
+std::string PrepareTransferFile(const std::string& path, bool deleteOld) {
+    if (deleteOld) DeleteFile(path);
+    KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    std::string name;
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+        name = path.substr(slash + 1);
+        if (server) server->Start(folder, 69);
+        CommandQueue1->TftpDir = folder;
+    } else {
+        name = path;
+        if (server) server->Start("", 69);
+        CommandQueue1->TftpDir = GetCurrentDir();
+    }
+    if (EngineeringView()) Log("Tftp sever path:" + CommandQueue1->TftpDir);
+    return name;
+}
+
+bool ExecuteDeviceRequest(Command* command) {
+    TListItem* row = command->Item;
+    const TMainFormBase& m = Main();
+    switch (command->Type) {
+        case CmdGetVersion: {
+            CommandQueue1->Block(row, command->Ticks);
+            Log(MacOf(row) + " Qump:Get Version");
+            SetDeviceStatus(row, "..");
+            KsQUMPVarList vars(VersionTable);
+            Send(command, vars, QUMP_GET, &Command::OnGetVersionAck, 500, true);
+            return true;
+        }
+        case CmdSetIP: {
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Set IP");
+            KsQUMPVarList vars(AddressTable);
+            vars.Var(0)->Value = command->Args->Strings(1);
+            vars.Var(1)->Value = command->Args->Strings(2);
+            vars.Var(2)->Value = "3";
+            Send(command, vars, QUMP_SET, &Command::OnSetIPAck, TicksOf(m.QumpSetTimeout + 500.0), false);
+            return true;
+        }
+        case CmdWriteConfig:
+            Transfer(command, "10", "Write Config:1", TicksOf(m.ConfigDownloadTime));
+            return true;
+        case CmdUpdateFirmware:
+            Transfer(command, "10", "Update F/W:1", TicksOf(m.FWDownloadTime));
+            return true;
+        case CmdReadConfig:
+            Transfer(command, "13", "Read Config", TicksOf(m.ConfigUploadTime));
+            return true;
+        case CmdPutSiteSurvey:
+            Upload(command, "16", "Put SitSurvey", TicksOf(m.ConfigUploadTime));
+            return true;
+        case CmdPutClientInfo:
+            Upload(command, "17", "Put Client Info", TicksOf(m.ConfigUploadTime));
+            return true;
+        case CmdFlashConfig:
+            DeviceAction(command, "4", "Write Config:2", &Command::OnFlashConfigAck, TicksOf(m.ConfigFlashUpdateTime));
+            return true;
+        case CmdFlashFirmware:
+            DeviceAction(command, "4", "Update F/W:2", &Command::OnFlashFirmwareAck, TicksOf(m.FWFlashUpdateTime));
+            return true;
+        case CmdSaveConfig: {
+            KsQUMPVarList vars(ActionTable);
+            vars.Var(0)->Value = "3";
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Save Config");
+            Send(command, vars, QUMP_SET, &Command::OnSaveConfigAck, 0, false);
+            Log(MacOf(row) + " Qump:Save Config");
+            return true;
+        }
+        case CmdReset:
+            DeviceAction(command, "1", "Reset", &Command::OnResetAck, 100);
+            return true;
+        case CmdFactoryReset:
+            DeviceAction(command, "2", "Factory Reset", &Command::OnFactoryResetAck, 100);
+            return true;
+        case CmdGetChannelList: {
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Get ChannelList");
+            KsQUMPVarList vars(ChannelTable);
+            Send(command, vars, QUMP_GET, &Command::OnGetChannelListAck, TicksOf(m.QumpSetTimeout + 500.0), false);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace engine
+
+void Command::OnGetChannelListAck(KsQUMPError* result, KsQUMPVarList* values) {
+    using namespace engine;
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    if (result->Code != 0) {
+        const int retry = RetryCount(row);
+        if (retry > 0) {
+            SetDeviceField(row, "Retry", IntToStr(retry - 1));
+            Reissue(row, CmdGetChannelList, 0, {result->Password});
+        } else {
+            FailIfWaiting(row, result->Message);
+            Log(result->Mac + " Qump Ack: Get ChannelList " + CleanMessage(result->Message));
+        }
+        return;
+    }
+    std::string channels;
+    for (int i = 0; i < values->GetCount(); ++i) {
+        const KsQUMPVar* var = values->Var(i);
+        if (var->SubList && i < var->SubList->GetCount()) {
+            const std::string bitmap = var->SubList->Item(i)->Value;
+            int k = 0;
+            for (auto c = bitmap.rbegin(); c != bitmap.rend(); ++c, ++k) {
+                const int v = HexCharToValue(*c);
+                for (int b = 0; b < 4; ++b) {
+                    if (v >> b & 1) channels += IntToStr(4 * k + b) + " ";
+                }
+            }
+        }
+        if (MainForm && MainForm->CurrentEditor) MainForm->CurrentEditor->SetChannelList(channels);
+    }
+    SetDeviceStatus(row, "OK");
+    Log(result->Mac + " Qump Ack: Get ChannelList  OK.");
+}

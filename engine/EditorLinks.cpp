@@ -1,0 +1,5 @@
+#include "EditorLinks.h"
+
+std::string WrittenDeviceName;
+std::string WrittenDeviceMac;
+std::function<int(const std::string& fileName)> WizardLoadConfigFile;

@@ -1,0 +1,18 @@
+// What the command engine takes from the configuration editor and the setup wizard. Those units
+// link against the engine, so the engine keeps these values and hooks and the editor and the
+// wizard fill them in.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The device-name value that the editor's SaveConfigFile wrote last (character-coded while
+// UseAsciiCodes is set), and the "Mac Address" of the row it was written for ("" when it was
+// written without a row). A configuration write copies the name into the row of that device only.
+extern std::string WrittenDeviceName;
+extern std::string WrittenDeviceMac;
+
+// The setup wizard's loader of a configuration file read from a device: 0 when loaded, -1 when
+// the file is missing or unreadable. Set by the wizard when it is created; while it is empty the
+// wizard's load step fails as for a missing file.
+extern std::function<int(const std::string& fileName)> WizardLoadConfigFile;

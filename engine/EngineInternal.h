@@ -1,0 +1,69 @@
+// Helpers shared by the executor's cases and the acknowledgement handlers.
+#pragma once
+
+#include <string>
+
+#include "CmdQueue.h"
+
+namespace engine {
+
+// A log line through the main window (nothing without one).
+void Log(const std::string& line);
+bool EngineeringView();
+
+// A time setting (floating-point ticks) as whole ticks, truncated toward zero.
+int TicksOf(double value);
+
+// The row's "Mac Address".
+std::string MacOf(TListItem* row);
+
+// A device message without its "(KsQUMP) " tag.
+std::string CleanMessage(const std::string& message);
+
+// The row's Retry column as a count; a text that is not a decimal number counts as 0.
+int RetryCount(TListItem* row);
+
+// Status ".." becomes "....." (an acknowledged step lets the row's next step run).
+void ReadyIfWaiting(TListItem* row);
+// On a final failure: the cleaned message into Status while the row still waits ("..").
+void FailIfWaiting(TListItem* row, const std::string& message);
+
+// folder + "/" + name; the name alone when there is no folder.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The PC address on the device's network into address; false (row "Invalid IP!", queue
+// released) when the PC has none.
+bool FindServerAddress(TListItem* row, std::string& address);
+// Points the TFTP server at the folder of path (which is deleted first when asked) and returns
+// the file name to give the device.
+std::string PrepareTransferFile(const std::string& path, bool deleteOld);
+
+// The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
+// queue is released first when asked; in the engineering view the unknown device is reported by
+// an exception, otherwise nullptr tells the handler to ignore the answer.
+TListItem* AckRow(const KsQUMPError& result, bool releaseWhenMissing);
+
+// Runs a fresh command of that type for the row at once (a retry of a failed step) and frees it.
+void Reissue(TListItem* row, uint8_t type, int ticks, const std::vector<std::string>& args);
+
+// Runs the send; an exception in it is shown, the row reads "Unsuccess!" and, for a step that
+// holds the queue, the hold ends.
+template <class Send>
+void GuardedSend(TListItem* row, bool holds, Send send);
+
+void ShowSendFailure(TListItem* row, bool holds, const std::exception& e);
+
+template <class Send>
+void GuardedSend(TListItem* row, bool holds, Send send) {
+    try {
+        send();
+    } catch (const std::exception& e) {
+        ShowSendFailure(row, holds, e);
+    }
+}
+
+// The executor's cases that talk to a device; true when the command's type is theirs.
+bool ExecuteDeviceRequest(Command* command);
+bool ExecuteListRequest(Command* command);
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+// ExecuteCommand: the dispatch, the gate, the queue's control steps and the local steps (loading
+// fetched files into the current editor, enciphering, Retry, the final marks of a batch).
+#include <functional>
+
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "ConfigText.h"
+#include "Dialogs.h"
+#include "EditorLinks.h"
+#include "EngineInternal.h"
+#include "MainFormBase.h"
+#include "SysUtils.h"
+
+namespace engine {
+
+void Log(const std::string& line) {
+    if (MainForm) MainForm->AddActionMessage(line);
+}
+
+bool EngineeringView() { return MainForm && MainForm->EngineeringView; }
+
+int TicksOf(double value) { return static_cast<int>(value); }
+
+std::string MacOf(TListItem* row) { return GetDeviceField(row, "Mac Address"); }
+
+std::string CleanMessage(const std::string& message) {
+    static const std::string tag = "(KsQUMP) ";
+    if (message.find(tag) != std::string::npos) return message.substr(std::min(message.size(), tag.size()));
+    return message;
+}
+
+int RetryCount(TListItem* row) {
+    const std::string text = GetDeviceField(row, "Retry");
+    size_t at = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (at == text.size() || text.size() - at > 9) return 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+    }
+    return StrToInt(text);
+}
+
+void ReadyIfWaiting(TListItem* row) {
+    if (GetDeviceStatus(row) == "..") SetDeviceStatus(row, ".....");
+}
+
+void FailIfWaiting(TListItem* row, const std::string& message) {
+    if (GetDeviceStatus(row) == "..") SetDeviceStatus(row, CleanMessage(message));
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+void ShowSendFailure(TListItem* row, bool holds, const std::exception& e) {
+    ShowMessage(e.what());
+    SetDeviceStatus(row, "Unsuccess!");
+    if (holds) CommandQueue1->UnBlock();
+}
+
+TListItem* AckRow(const KsQUMPError& result, bool releaseWhenMissing) {
+    TListItem* row = FindSelectedDevice(result.Mac);
+    // A row that never had a step has nothing to acknowledge.
+    if (row && HasProgressColumns(row)) return row;
+    if (releaseWhenMissing && CommandQueue1) CommandQueue1->UnBlock();
+    if (EngineeringView()) throw Exception("Error: Unknown device: " + result.Mac);
+    return nullptr;
+}
+
+void Reissue(TListItem* row, uint8_t type, int ticks, const std::vector<std::string>& args) {
+    Command command(type, row, ticks);
+    for (const std::string& text : args) command.Args->Add(text);
+    ReadyIfWaiting(row);
+    ExecuteCommand(&command);
+}
+
+}  // namespace engine
+
+using namespace engine;
+
+namespace {
+
+// Types that work on a device row.
+bool NeedsRow(uint8_t type) {
+    return type == CmdBlock || type == CmdReplaceAction || type == CmdReplaceStatus || type > CmdReplaceStatus;
+}
+
+void WaitAll(Command* command) {
+    const std::string awaited = command->Args->Strings(0);
+    CommandQueue1->Block(nullptr, command->Ticks);
+    auto showing = [&awaited](TListItem* row) {
+        return row->Selected() && HasProgressColumns(row) && GetDeviceStatus(row) == awaited;
+    };
+    for (;;) {
+        Delay(20);
+        TListItems* rows = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Items() : nullptr;
+        bool waiting = false;
+        for (int i = 0; rows && i < rows->Count() && !waiting; ++i) waiting = showing(rows->Item(i));
+        if (!waiting) {
+            CommandQueue1->UnBlock();
+            return;
+        }
+        if (!CommandQueue1->IsBlocked()) {
+            for (int i = 0; i < rows->Count(); ++i) {
+                if (showing(rows->Item(i))) SetDeviceStatus(rows->Item(i), "No Response!");
+            }
+            return;
+        }
+    }
+}
+
+// A load step: 0 from the loader is success.
+void LoadStep(Command* command, const std::function<int(TConfig_Form*, const std::string&)>& load,
+              const std::string& successLog, const std::string& failureLog) {
+    TListItem* row = command->Item;
+    const std::string file = command->Args->Strings(0);
+    TConfig_Form* editor = MainForm ? MainForm->CurrentEditor : nullptr;
+    const int result = editor ? load(editor, file) : -1;
+    if (result == 0) {
+        if (EngineeringView()) Log(successLog + file);
+        SetDeviceStatus(row, "OK");
+    } else if (GetDeviceStatus(row) == ".....") {
+        Log(MacOf(row) + failureLog);
+        SetDeviceStatus(row, "Unsuccess!");
+    }
+}
+
+void WizardLoad(Command* command) {
+    TListItem* row = command->Item;
+    const std::string file = command->Args->Strings(0);
+    const int result = WizardLoadConfigFile ? WizardLoadConfigFile(file) : -1;
+    if (result == 0) {
+        if (EngineeringView()) Log("Load config :" + file);
+        SetDeviceStatus(row, "OK");
+    } else if (GetDeviceStatus(row) == ".....") {
+        Log(MacOf(row) + " Config file not exist!");
+        SetDeviceStatus(row, "Unsuccess!");
+    }
+}
+
+void LoadRogueAndApList(Command* command) {
+    TListItem* row = command->Item;
+    TConfig_Form* editor = MainForm ? MainForm->CurrentEditor : nullptr;
+    const std::string rogue = command->Args->Strings(0);
+    const std::string apList = command->Args->Strings(1);
+    if (editor && editor->LoadRogueApListFile(rogue) == 0) {
+        if (EngineeringView()) Log("Load file :" + rogue);
+        SetDeviceStatus(row, "OK");
+    }
+    if (editor && editor->LoadApListFile(apList) == 0) {
+        if (EngineeringView()) Log("Load file :" + apList);
+        SetDeviceStatus(row, "OK");
+    } else if (GetDeviceStatus(row) == ".....") {
+        Log(MacOf(row) + " Log file not exist!");
+        SetDeviceStatus(row, "Unsuccess!");
+    }
+}
+
+void StoreConfigFile(Command* command) {
+    TListItem* row = command->Item;
+    const std::string file = command->Args->Strings(0);
+    TConfig_Form* editor = MainForm ? MainForm->CurrentEditor : nullptr;
+    const int result = editor ? editor->EncipherConfigFile(file) : -1;
+    if (result == 0) {
+        if (EngineeringView()) Log("Load config :" + file);
+    } else if (GetDeviceStatus(row) == ".....") {
+        Log(MacOf(row) + " Config file not exist!");
+        SetDeviceStatus(row, "Unsuccess!");
+    }
+}
+
+// The last step of a configuration write or a firmware upgrade.
+void Done(Command* command) {
+    TListItem* row = command->Item;
+    const std::string mac = MacOf(row);
+    const bool firmware = command->Type == CmdFirmwareDone;
+    try {
+        SetDeviceStatus(row, "..");
+        SetDeviceAction(row, "Config");
+        Log(mac + (firmware ? " Update F/W OK." : " Config OK."));
+        if (firmware) SetDeviceAction(row, "Update F/W");
+        SetDeviceStatus(row, "OK");
+        // The name the editor wrote belongs to the device it was written for; a firmware
+        // upgrade writes no name at all.
+        if (!firmware && !WrittenDeviceName.empty() && WrittenDeviceMac == mac) {
+            const std::string name = UseAsciiCodes ? DecodeCharCodes(WrittenDeviceName) : WrittenDeviceName;
+            if (!name.empty()) SetDeviceField(row, "Device Name", name);
+        }
+    } catch (const std::exception& e) {
+        Log(mac + " " + e.what());
+    }
+}
+
+}  // namespace
+
+int ExecuteCommand(Command* command) {
+    const uint8_t type = command->Type;
+    DebugTrace("id:%d\n", type);
+    CommandQueue* queue = CommandQueue1;
+    TListItem* row = command->Item;
+
+    switch (type) {
+        case CmdDelay:
+            Delay(command->Ticks);
+            return 0;
+        case CmdWaitAll:
+            WaitAll(command);
+            return 0;
+        case CmdBlock:
+            if (IsListedDevice(row)) queue->Block(row, command->Ticks);
+            return 0;
+        case CmdUnblock:
+            queue->UnBlock();
+            return 0;
+        case CmdResetCount:
+            queue->ResetDoneCount();
+            return 0;
+        case CmdClearIfCount:
+            if (static_cast<int64_t>(StrToInt(command->Args->Strings(0))) ==
+                static_cast<int64_t>(queue->GetDoneCount())) {
+                queue->Clear();
+            }
+            return 0;
+        case CmdDeleteFile:
+            DeleteFile(command->Args->Strings(0));
+            return 0;
+        default:
+            break;
+    }
+
+    // Everything else works on a row that is still in the list.
+    if (NeedsRow(type) && !IsListedDevice(row)) return 0;
+    if (type == CmdReplaceAction) {
+        if (HasProgressColumns(row) && GetDeviceAction(row) == command->Args->Strings(0)) {
+            SetDeviceAction(row, command->Args->Strings(1));
+        }
+        return 0;
+    }
+    if (type == CmdReplaceStatus) {
+        if (HasProgressColumns(row) && GetDeviceStatus(row) == command->Args->Strings(0)) {
+            SetDeviceStatus(row, command->Args->Strings(1));
+        }
+        return 0;
+    }
+
+    // The gate: only a row that is ready runs its next step, and each step that runs counts.
+    if (!HasProgressColumns(row) || GetDeviceStatus(row) != ".....") return 0;
+    queue->IncDoneCount();
+
+    switch (type) {
+        case CmdSetRetry:
+            SetDeviceField(row, "Retry", command->Args->Strings(0));
+            return 0;
+        case CmdLoadConfig:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadConfigFile(f); },
+                "Load config :", " Config file not exist!");
+            return 0;
+        case CmdLoadSiteSurvey:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadSiteSurveyFile(f); },
+                "Load config :", " Site Survey file not exist!");
+            return 0;
+        case CmdLoadClientInfo:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadClientInfoFile(f); },
+                "Load config :", " Client Info file not exist!");
+            return 0;
+        case CmdWizardLoadConfig:
+            WizardLoad(command);
+            return 0;
+        case CmdLoadDetect:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
+                "Load detect :", " Detect file not exist!");
+            return 0;
+        case CmdLoadRogueList:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
+                "Load rogue :", " Rogue file not exist!");
+            return 0;
+        case CmdLoadAPList:
+        case CmdLoadAPListOnRead:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadApListFile(f); },
+                "Load rogue :", " AP List file not exist!");
+            return 0;
+        case CmdLoadLog:
+            LoadStep(
+                command, [](TConfig_Form* e, const std::string& f) { return e->LoadLogFile(f); },
+                "Load log :", " Log file not exist!");
+            return 0;
+        case CmdLoadRogueAndAPList:
+            LoadRogueAndApList(command);
+            return 0;
+        case CmdStoreConfigFile:
+            StoreConfigFile(command);
+            return 0;
+        case CmdConfigDone:
+        case CmdFirmwareDone:
+            Done(command);
+            return 0;
+        default:
+            break;
+    }
+    if (ExecuteDeviceRequest(command) || ExecuteListRequest(command)) return 0;
+
+    queue->DecDoneCount();
+    throw Exception("Command Queue: Unknown command!");
+}

@@ -1,0 +1,249 @@
+// The requests of the rogue-AP and log pages: one extended set request each, carrying the
+// command's values, the PC's address and the names under which the device uploads its lists,
+// and one or two "Action" codes that the device performs in order.
+#include "CmdQueue.h"
+#include "EngineInternal.h"
+#include "MainFormBase.h"
+#include "SysUtils.h"
+
+using namespace engine;
+
+namespace {
+
+#define VAR_EX(group, id, name, type, access) \
+    { QUMPExId(group, id), name, type, access, nullptr, nullptr, nullptr }
+#define SERVER VAR_EX(0, 92, "Remote Server IP", QUMP_IPADDRESS, QUMP_WRITEONLY)
+#define FILE_NAME VAR_EX(0, 93, "Remote File Name", QUMP_DISPLAYSTR, QUMP_WRITEONLY)
+#define ACTION VAR_EX(0, 5, "Action", QUMP_INT8, QUMP_WRITEONLY)
+#define END \
+    { 0, nullptr, 0, 0, nullptr, nullptr, nullptr }
+
+const _QUMPVarEx DetectTable[] = {
+    VAR_EX(1, 18, "Rogue Bss Type", QUMP_INT8, QUMP_READWRITE),
+    VAR_EX(1, 19, "Rogue AP Security", QUMP_INT8, QUMP_READWRITE),
+    VAR_EX(1, 20, "Rogue AP Band", QUMP_INT8, QUMP_READWRITE),
+    ACTION,
+    SERVER,
+    FILE_NAME,
+    ACTION,
+    END,
+};
+const _QUMPVarEx AddRogueTable[] = {
+    VAR_EX(1, 15, "Add to AP List", QUMP_INT8, QUMP_READWRITE), SERVER, FILE_NAME, ACTION, FILE_NAME, ACTION, END,
+};
+const _QUMPVarEx DeleteRogueTable[] = {
+    VAR_EX(1, 16, "Delect from Rogue AP", QUMP_INT8, QUMP_READWRITE), SERVER, FILE_NAME, ACTION, END,
+};
+const _QUMPVarEx DeleteApListTable[] = {
+    VAR_EX(1, 17, "Delect from Rogue AP", QUMP_INT8, QUMP_READWRITE), SERVER, FILE_NAME, ACTION, END,
+};
+const _QUMPVarEx PutLogTable[] = {
+    VAR_EX(1, 21, "System Level Log", QUMP_INT8, QUMP_READWRITE),
+    VAR_EX(1, 22, "Wireless Level Log", QUMP_INT8, QUMP_READWRITE),
+    VAR_EX(1, 23, "Notice Level Log", QUMP_INT8, QUMP_READWRITE),
+    SERVER,
+    FILE_NAME,
+    ACTION,
+    END,
+};
+const _QUMPVarEx DeleteLogTable[] = {
+    VAR_EX(1, 24, "Delete System Log", QUMP_INT8, QUMP_READWRITE),
+    END,
+};
+const _QUMPVarEx ApListTable[] = {SERVER, FILE_NAME, ACTION, END};
+
+#undef VAR_EX
+#undef SERVER
+#undef FILE_NAME
+#undef ACTION
+#undef END
+
+void SendEx(Command* command, KsQUMPVarListEx& vars, TQUMPResponseExEvent handler, int timeout, bool holds) {
+    TListItem* row = command->Item;
+    GuardedSend(row, holds, [&] {
+        const std::string password = command->Args->Strings(0);
+        CommandClient->SendRequestEx(MacOf(row), password, &vars, QUMP_SET, std::move(handler), timeout);
+    });
+}
+
+std::string Arg(Command* command, int index) { return command->Args->Strings(index); }
+
+// The handlers of the add and delete requests and of the log clearing share one shape.
+void ListAck(KsQUMPError* result, KsQUMPVarListEx* values, uint8_t type) {
+    TListItem* row = AckRow(*result, false);
+    if (!row) return;
+    if (result->Code == 0) {
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        return;
+    }
+    const int retry = RetryCount(row);
+    if (retry <= 0) {
+        FailIfWaiting(row, result->Message);
+        return;
+    }
+    SetDeviceField(row, "Retry", IntToStr(retry - 1));
+    const std::string& dir = CommandQueue1->TftpDir;
+    std::vector<std::string> args{result->Password, values->Var(0)->Value};
+    if (type == CmdAddRogueAP) {
+        args.push_back(JoinPath(dir, values->Var(2)->Value));
+        args.push_back(JoinPath(dir, values->Var(4)->Value));
+    } else if (type != CmdDeleteSystemLog) {
+        args.push_back(JoinPath(dir, values->Var(2)->Value));
+    }
+    Reissue(row, type, 0, args);
+}
+
+}  // namespace
+
+namespace engine {
+
+bool ExecuteListRequest(Command* command) {
+    TListItem* row = command->Item;
+    const TMainFormBase& m = *MainForm;
+    const int setTimeout = TicksOf(m.QumpSetTimeout + 500.0);
+    std::string server;
+    switch (command->Type) {
+        case CmdDetectRogue: {
+            CommandQueue1->Block(row, command->Ticks);
+            KsQUMPVarListEx vars(DetectTable);
+            vars.Var(0)->Value = Arg(command, 1);
+            vars.Var(1)->Value = Arg(command, 2);
+            vars.Var(2)->Value = Arg(command, 3);
+            vars.Var(3)->Value = "18";
+            if (!FindServerAddress(row, server)) return true;
+            vars.Var(4)->Value = server;
+            vars.Var(5)->Value = PrepareTransferFile(Arg(command, 4), true);
+            vars.Var(6)->Value = "19";
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Detect");
+            SendEx(command, vars, &Command::OnDetectAck, TicksOf(m.ConfigUploadTime), true);
+            return true;
+        }
+        case CmdGetAPList: {
+            CommandQueue1->Block(row, command->Ticks);
+            KsQUMPVarListEx vars(ApListTable);
+            if (!FindServerAddress(row, server)) return true;
+            vars.Var(0)->Value = server;
+            vars.Var(1)->Value = PrepareTransferFile(Arg(command, 1), true);
+            vars.Var(2)->Value = "20";
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Detect");
+            SendEx(command, vars, &Command::OnDetectAck, TicksOf(m.ConfigUploadTime), true);
+            return true;
+        }
+        case CmdAddRogueAP: {
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Add Rogue AP");
+            KsQUMPVarListEx vars(AddRogueTable);
+            vars.Var(0)->Value = Arg(command, 1);
+            if (!FindServerAddress(row, server)) return true;
+            vars.Var(1)->Value = server;
+            vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true);
+            vars.Var(3)->Value = "19";
+            vars.Var(4)->Value = PrepareTransferFile(Arg(command, 3), true);
+            vars.Var(5)->Value = "20";
+            SendEx(command, vars, &Command::OnAddRogueAPAck, setTimeout, false);
+            return true;
+        }
+        case CmdDeleteRogueAP:
+        case CmdDeleteAPListEntry: {
+            const bool rogue = command->Type == CmdDeleteRogueAP;
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, rogue ? "Delect form Rogue AP" : "Delect form AP List");
+            KsQUMPVarListEx vars(rogue ? DeleteRogueTable : DeleteApListTable);
+            vars.Var(0)->Value = Arg(command, 1);
+            if (!FindServerAddress(row, server)) return true;
+            vars.Var(1)->Value = server;
+            vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true);
+            vars.Var(3)->Value = rogue ? "19" : "20";
+            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout,
+                   false);
+            return true;
+        }
+        case CmdPutSystemLog: {
+            KsQUMPVarListEx vars(PutLogTable);
+            vars.Var(0)->Value = Arg(command, 1);
+            vars.Var(1)->Value = Arg(command, 2);
+            vars.Var(2)->Value = Arg(command, 3);
+            if (!FindServerAddress(row, server)) return true;
+            vars.Var(3)->Value = server;
+            vars.Var(4)->Value = PrepareTransferFile(Arg(command, 4), true);
+            vars.Var(5)->Value = "21";
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Put System Log");
+            SendEx(command, vars, &Command::OnPutSystemLogAck, TicksOf(m.ConfigUploadTime), false);
+            return true;
+        }
+        case CmdDeleteSystemLog: {
+            SetDeviceStatus(row, "..");
+            SetDeviceAction(row, "Delect syslog");
+            KsQUMPVarListEx vars(DeleteLogTable);
+            vars.Var(0)->Value = Arg(command, 1);
+            SendEx(command, vars, &Command::OnDeleteSystemLogAck, setTimeout, false);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace engine
+
+void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
+    TListItem* row = AckRow(*result, true);
+    if (!row) return;
+    if (result->Code == 0) {
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        CommandQueue1->UnBlock();
+        return;
+    }
+    const int retry = RetryCount(row);
+    if (retry > 0) {
+        SetDeviceField(row, "Retry", IntToStr(retry - 1));
+        // A scan carries seven variables (three filters, its actions, the result's name), an AP
+        // list upload three.
+        const std::string& dir = CommandQueue1->TftpDir;
+        const int ticks = TicksOf(MainForm->ConfigUploadTime + TicksOf(MainForm->TimingTolerance));
+        if (values->GetCount() >= 7) {
+            Reissue(row, CmdDetectRogue, ticks,
+                    {result->Password, values->Var(0)->Value, values->Var(1)->Value, values->Var(2)->Value,
+                     JoinPath(dir, values->Var(5)->Value)});
+        } else {
+            Reissue(row, CmdGetAPList, ticks, {result->Password, JoinPath(dir, values->Var(1)->Value)});
+        }
+        return;
+    }
+    FailIfWaiting(row, result->Message);
+    Log(result->Mac + CleanMessage(result->Message));
+    CommandQueue1->UnBlock();
+}
+
+void Command::OnAddRogueAPAck(KsQUMPError* result, KsQUMPVarListEx* values) { ListAck(result, values, CmdAddRogueAP); }
+
+void Command::OnDeleteRogueAPAck(KsQUMPError* result, KsQUMPVarListEx* values) {
+    ListAck(result, values, CmdDeleteRogueAP);
+}
+
+void Command::OnDeleteAPListAck(KsQUMPError* result, KsQUMPVarListEx* values) {
+    ListAck(result, values, CmdDeleteAPListEntry);
+}
+
+void Command::OnDeleteSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values) {
+    ListAck(result, values, CmdDeleteSystemLog);
+}
+
+void Command::OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx*) {
+    TListItem* row = AckRow(*result, true);
+    if (!row) return;
+    if (result->Code == 0) {
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        CommandQueue1->UnBlock();
+        return;
+    }
+    // No retry: the failure shows in the row and the log, as for the sibling requests.
+    FailIfWaiting(row, result->Message);
+    Log(result->Mac + " Qump Ack: Put System Log " + CleanMessage(result->Message));
+}

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include "ApWire.h"
+#include "EngineFixture.h"
+
+namespace {
+
+using vantrel::test::DeviceFixture;
+using vantrel::test::PumpUntil;
+using vantrel::test::RecordingEditor;
+using DeviceRequests = DeviceFixture;
+
+// Bytes of every value, longer than two TFTP blocks.
+std::string Content(int size, int seed) {
+    std::string bytes;
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((i * 7 + seed) & 0xFF);
+    return bytes;
+}
+
+std::string Bytes(const apsim::Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// The value of a variable in the last set request a device received, as text.
+std::string SetValue(const apsim::Device& device, uint8_t group, uint16_t id) {
+    for (const apsim::Item& item : device.State().LastSet) {
+        if (item.Name.Group == group && item.Name.Id == id) return Bytes(item.Value);
+    }
+    return "<none>";
+}
+
+std::string Dotted(const std::string& four) {
+    apsim::Bytes b(four.begin(), four.end());
+    return apsim::AddressText(b);
+}
+
+TEST_F(DeviceRequests, AWriteNamesThePcsAddressAndTheFileAndTheDeviceFetchesIt) {
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    Dir.Write("001122334455.WR", Content(1300, 1));
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "", Dir.File("001122334455.WR"));
+    ASSERT_TRUE(RunQueue());
+
+    EXPECT_EQ(Sim->RequestsReceived(), 1u);
+    const auto& set = device.State().LastSet;
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[0].Name.Id, 92);
+    EXPECT_EQ(Dotted(Bytes(set[0].Value)), "127.0.0.1");
+    EXPECT_EQ(set[1].Name.Id, 93);
+    EXPECT_EQ(Bytes(set[1].Value), "001122334455.WR");
+    EXPECT_EQ(set[2].Name.Id, 5);
+    EXPECT_EQ(set[2].Value, apsim::Bytes{10});
+    EXPECT_EQ(Bytes(device.State().Fetched), Content(1300, 1));
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_EQ(GetDeviceAction(row), "Write Config:1");
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+    EXPECT_EQ(CommandQueue1->TftpDir + "/", Dir.Path());
+    EXPECT_EQ(Server->RootDir, Dir.Path());
+}
+
+TEST_F(DeviceRequests, NoPcInterfaceOnTheDevicesNetworkSendsNothing) {
+    AddDevice("001122334455", "10.9.9.9", "255.255.255.0");
+    TListItem* row = Form->AddRow("001122334455", "10.9.9.9", "255.255.255.0");
+    Dir.Write("a.WR", "x");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "", Dir.File("a.WR"));
+    CommandQueue1->AddCommand(CmdFlashConfig, row, 0, "");
+    CommandQueue1->Run();
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(row), "Invalid IP!");
+    EXPECT_EQ(GetDeviceAction(row), "");
+    Application->PumpFor(50);
+    EXPECT_EQ(Sim->RequestsReceived(), 0u);
+}
+
+TEST_F(DeviceRequests, TheFirstInterfaceOnTheDevicesNetworkIsNamed) {
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    Dir.Write("a.WR", "x");
+    const struct {
+        std::vector<std::pair<std::string, std::string>> interfaces;  // empty: the system's own
+        const char* named;
+    } cases[] = {
+        {{{"10.0.0.1", "255.0.0.0"}, {"127.0.0.5", "255.0.0.0"}, {"127.0.0.1", "255.0.0.0"}}, "127.0.0.5"},
+        {{}, "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        auto list = c.interfaces;
+        if (list.empty()) {
+            SetNetInterfaceSource({});
+        } else {
+            SetNetInterfaceSource([list](KsNetInterface out[10]) {
+                for (size_t i = 0; i < list.size(); ++i) {
+                    out[i].Address = list[i].first;
+                    out[i].Netmask = list[i].second;
+                }
+                return static_cast<int>(list.size());
+            });
+        }
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "", Dir.File("a.WR"));
+        ASSERT_TRUE(RunQueue());
+        EXPECT_EQ(Dotted(SetValue(device, 0, 92)), c.named);
+    }
+}
+
+TEST_F(DeviceRequests, ABareFileNameIsServedFromTheCurrentFolder) {
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    Dir.Write("bare.WR", "config=1\r\n");
+    const std::string previous = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(Dir.Path()));
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "", "bare.WR");
+    const bool ended = RunQueue();
+    SetCurrentDir(previous);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(SetValue(device, 0, 93), "bare.WR");
+    EXPECT_EQ(Server->RootDir, "");
+    EXPECT_EQ(IncludeTrailingPathDelimiter(CommandQueue1->TftpDir), Dir.Path());
+    EXPECT_EQ(Bytes(device.State().Fetched), "config=1\r\n");
+}
+
+TEST_F(DeviceRequests, AReadReplacesTheLocalFileAndLaterUploadsLandBesideIt) {
+    apsim::Device& device = AddDevice("001122334455");
+    device.Settings().Config = Content(700, 3);
+    device.Settings().SiteSurvey = "survey line\r\n";
+    TListItem* row = Form->AddRow("001122334455");
+    ForceDirectories(Dir.File("Config/Temp"));
+    const std::string file = Dir.File("Config/Temp/001122334455.RD");
+    Dir.Write("Config/Temp/001122334455.RD", "stale");
+    Dir.Write("Config/Temp/sitesurvey", "stale survey");
+    Dir.Write("sitesurvey", "elsewhere");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdReadConfig, row, 350, "", file);
+    CommandQueue1->AddCommand(CmdPutSiteSurvey, row, 350, "", "sitesurvey");
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_EQ(Dir.Read("Config/Temp/001122334455.RD"), Content(700, 3));
+    EXPECT_EQ(Dir.Read("Config/Temp/sitesurvey"), "survey line\r\n");
+    EXPECT_EQ(Dir.Read("sitesurvey"), "elsewhere");
+    EXPECT_EQ(device.State().Uploaded, (std::vector<std::string>{"001122334455.RD", "sitesurvey"}));
+
+    // A failed upload leaves no old file behind for the load step.
+    Dir.Write("Config/Temp/001122334455.RD", "stale");
+    device.Settings().Mode = apsim::Behaviour::Silent;
+    Form->ConfigUploadTime = 30;
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdReadConfig, row, 60, "", file);
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), "No Response!");
+    EXPECT_FALSE(FileExists(file));
+}
+
+TEST_F(DeviceRequests, SetIPChangesTheDeviceAndTheRow) {
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "0");
+    CommandQueue1->AddCommand(CmdSetIP, row, 0, "", "127.0.0.9", "255.255.0.0");
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 100, "..");
+    CommandQueue1->Run();
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_EQ(GetDeviceAction(row), "Set IP");
+    EXPECT_EQ(GetDeviceField(row, "IP Address"), "127.0.0.9");
+    EXPECT_EQ(GetDeviceField(row, "Netmask"), "255.255.0.0");
+    EXPECT_EQ(device.Settings().Ip, "127.0.0.9");
+    EXPECT_EQ(device.Settings().Netmask, "255.255.0.0");
+    EXPECT_EQ(device.State().Saves, 1);
+}
+
+TEST_F(DeviceRequests, AWrongPasswordEndsTheWriteOrIsRetried) {
+    apsim::Device& device = AddDevice("001122334455");
+    device.Settings().Password = "secret";
+    TListItem* row = Form->AddRow("001122334455");
+    Dir.Write("a.WR", "x");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "wrong", Dir.File("a.WR"));
+    CommandQueue1->AddCommand(CmdFlashConfig, row, 0, "wrong");
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), "Password Error!");
+    EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Qump Ack:Get config Password Error!"});
+    EXPECT_EQ(Sim->RequestsReceived(), 1u);
+
+    // With Retry 2 the same write goes out again at once, by its full path, with the password
+    // of the answer; here the second attempt is accepted.
+    Form->MO_ActionMessage->Items()->Clear();
+    SetDeviceStatus(row, "..");
+    SetDeviceAction(row, "Write Config:1");
+    SetDeviceField(row, "Retry", "2");
+    CommandQueue1->TftpDir = Dir.Path() + "Config";  // the folder of the last transfer
+    ForceDirectories(Dir.File("Config"));
+    Dir.Write("Config/a.WR", "again");
+    KsQUMPError result;
+    result.Code = -1011;
+    result.Message = "(KsQUMP) Password Error!";
+    result.Mac = "001122334455";
+    result.Password = "secret";
+    const _QUMPVar table[] = {
+        {92, "Remote Server IP", QUMP_IPADDRESS, QUMP_WRITEONLY, nullptr, nullptr, "127.0.0.1"},
+        {93, "Remote File Name", QUMP_DISPLAYSTR, QUMP_WRITEONLY, nullptr, nullptr, "a.WR"},
+        {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, "10"},
+        {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+    };
+    KsQUMPVarList values(table);
+    Command::OnFileTransferAck(&result, &values);
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "1");
+    EXPECT_EQ(GetDeviceStatus(row), "..");
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    ASSERT_TRUE(PumpUntil([] { return !CommandQueue1->IsBlocked(); }, 5000));
+    EXPECT_EQ(Sim->RequestsReceived(), 2u);
+    EXPECT_EQ(Bytes(device.State().Fetched), "again");
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_TRUE(Form->Log().empty());
+}
+
+TEST_F(DeviceRequests, ADeviceThatNeverAnswersEndsNoResponse) {
+    AddDevice("001122334455").Settings().Mode = apsim::Behaviour::Silent;
+    TListItem* row = Form->AddRow("001122334455");
+    Dir.Write("a.WR", "x");
+    Form->ConfigDownloadTime = 30;
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 60, "", Dir.File("a.WR"));
+    CommandQueue1->AddCommand(CmdFlashConfig, row, 0, "");
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), "No Response!");
+    EXPECT_EQ(GetDeviceAction(row), "Write Config:1");
+    EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Qump Ack:Get config Timeout!"});
+}
+
+TEST_F(DeviceRequests, FirmwareIsSavedTransferredFlashedAndTheDeviceRestarted) {
+    apsim::Device& device = AddDevice("001122334455");
+    device.Settings().Config = "ssid=x\r\n";
+    TListItem* row = Form->AddRow("001122334455");
+    CountryId = "EU";
+    ForceDirectories(Dir.File("firmware"));
+    ForceDirectories(Dir.File("Config/Temp"));
+    Dir.Write("firmware/image.tfp", "2.60\r\n" + Content(2000, 5));
+    const std::string ori = Dir.File("Config/Temp/001122334455.ORI");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdReadConfig, row, 350, "", ori);
+    CommandQueue1->AddCommand(CmdUpdateFirmware, row, 350, "", Dir.File("firmware/image.tfp"));
+    CommandQueue1->AddCommand(CmdFlashFirmware, row, 0, "");
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 350, "..");
+    CommandQueue1->AddCommand(CmdResetCount, nullptr, 0);
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "1");
+    CommandQueue1->AddCommand(CmdReset, row, 0, "");
+    CommandQueue1->AddCommand(CmdClearIfCount, nullptr, 0, "0");
+    CommandQueue1->AddCommand(CmdDelay, nullptr, 20);
+    CommandQueue1->AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
+    CommandQueue1->AddCommand(CmdFirmwareDone, row, 0, ori, Dir.File("Config/Temp/001122334455.RD"));
+    ASSERT_TRUE(RunQueue());
+
+    EXPECT_EQ(Dir.Read("Config/Temp/001122334455.ORI"), "ssid=x\r\n");
+    EXPECT_EQ(device.Settings().Firmware, "2.60");
+    EXPECT_EQ(device.Settings().Config, "ssid=x\r\n");
+    EXPECT_EQ(device.State().Reboots, 1);
+    EXPECT_EQ(device.Actions(), (std::vector<int>{13, 10, 4, 1}));
+    EXPECT_EQ(GetDeviceStatus(row), "OK");
+    EXPECT_EQ(GetDeviceAction(row), "Update F/W");
+    EXPECT_EQ(GetDeviceField(row, "F/W Version"), "Updated:EU");
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+    EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Update F/W OK."});
+}
+
+TEST_F(DeviceRequests, TheChannelBitmapBecomesTheWizardsChannelList) {
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    RecordingEditor wizard(nullptr);
+    Form->CurrentEditor = &wizard;
+    const struct {
+        const char* bitmap;
+        const char* channels;
+    } cases[] = {
+        {"0FFE", "1 2 3 4 5 6 7 8 9 10 11 "}, {"01", "0 "}, {"F0", "4 5 6 7 "}, {"8000", "15 "}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        Form->MO_ActionMessage->Items()->Clear();
+        wizard.ChannelLists.clear();
+        device.Settings().Channels = c.bitmap;
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdSetRetry, row, 0, "0");
+        CommandQueue1->AddCommand(CmdGetChannelList, row, 0, "");
+        CommandQueue1->Run();
+        ASSERT_TRUE(PumpUntil([&] { return GetDeviceStatus(row) != ".."; }, 3000));
+        EXPECT_EQ(wizard.ChannelLists, std::vector<std::string>{c.channels}) << c.bitmap;
+        EXPECT_EQ(GetDeviceStatus(row), "OK");
+        EXPECT_EQ(GetDeviceAction(row), "Get ChannelList");
+        EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Qump Ack: Get ChannelList  OK."});
+    }
+    Form->CurrentEditor = nullptr;
+}
+
+TEST_F(DeviceRequests, ASendThatFailsIsShownAndReleasesTheQueue) {
+    TListItem* row = Form->AddRow("0011223344");  // five bytes: no MAC
+    Dir.Write("a.WR", "x");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 0, "", Dir.File("a.WR"));
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "3");
+    CommandQueue1->Run();
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!");
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Text, "(KsQUMP) Bad MAC address!");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "ConfigText.h"
+#include "EditorLinks.h"
+#include "EngineFixture.h"
+
+namespace {
+
+using vantrel::test::EngineFixture;
+using vantrel::test::RecordingEditor;
+
+class LocalCommands : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Editor = new RecordingEditor(nullptr);
+        Form->CurrentEditor = Editor;
+    }
+    void TearDown() override {
+        delete Editor;
+        WrittenDeviceName.clear();
+        WrittenDeviceMac.clear();
+        UseAsciiCodes = false;
+        WizardLoadConfigFile = nullptr;
+        EngineFixture::TearDown();
+    }
+
+    TListItem* Row(const std::string& status = ".....") {
+        TListItem* row = Form->AddRow("0011223344" + std::to_string(10 + Form->DeviceListView->Items()->Count()));
+        SetDeviceStatus(row, status);
+        return row;
+    }
+
+    void Execute(uint8_t type, TListItem* row, std::vector<std::string> args) {
+        Command command(type, row, 0);
+        for (const std::string& a : args) command.Args->Add(a);
+        ExecuteCommand(&command);
+    }
+
+    RecordingEditor* Editor = nullptr;
+};
+
+TEST_F(LocalCommands, LoadStepsMarkTheRowAndLogTheirFailure) {
+    const struct {
+        uint8_t type;
+        const char* call;
+        const char* success;
+        const char* failure;
+    } steps[] = {
+        {CmdLoadConfig, "config", "Load config :", " Config file not exist!"},
+        {CmdLoadSiteSurvey, "survey", "Load config :", " Site Survey file not exist!"},
+        {CmdLoadClientInfo, "clients", "Load config :", " Client Info file not exist!"},
+        {CmdLoadDetect, "rogue", "Load detect :", " Detect file not exist!"},
+        {CmdLoadRogueList, "rogue", "Load rogue :", " Rogue file not exist!"},
+        {CmdLoadAPList, "aplist", "Load rogue :", " AP List file not exist!"},
+        {CmdLoadAPListOnRead, "aplist", "Load rogue :", " AP List file not exist!"},
+        {CmdLoadLog, "log", "Load log :", " Log file not exist!"},
+    };
+    for (const auto& step : steps) {
+        for (const bool engineering : {false, true}) {
+            Form->EngineeringView = engineering;
+            Form->MO_ActionMessage->Items()->Clear();
+            Editor->Calls.clear();
+            Editor->Result = Editor->RogueResult = Editor->ApListResult = 0;
+            TListItem* ok = Row();
+            Execute(step.type, ok, {"dir/file"});
+            EXPECT_EQ(GetDeviceStatus(ok), "OK") << int(step.type);
+            EXPECT_EQ(Editor->Calls, std::vector<std::string>{std::string(step.call) + " dir/file"});
+            EXPECT_EQ(Form->Log(), engineering ? std::vector<std::string>{std::string(step.success) + "dir/file"}
+                                               : std::vector<std::string>{})
+                << int(step.type);
+
+            Form->MO_ActionMessage->Items()->Clear();
+            Editor->Result = Editor->RogueResult = Editor->ApListResult = -1;
+            TListItem* failed = Row();
+            Execute(step.type, failed, {"dir/file"});
+            EXPECT_EQ(GetDeviceStatus(failed), "Unsuccess!");
+            EXPECT_EQ(Form->Log(), std::vector<std::string>{GetDeviceField(failed, "Mac Address") + step.failure});
+
+            // The editor marked the row meanwhile: no line, no change.
+            Form->MO_ActionMessage->Items()->Clear();
+            TListItem* marked = Row();
+            Editor->DuringLoad = [marked] { SetDeviceStatus(marked, "Invalid IP!"); };
+            Execute(step.type, marked, {"dir/file"});
+            Editor->DuringLoad = nullptr;
+            EXPECT_EQ(GetDeviceStatus(marked), "Invalid IP!");
+            EXPECT_TRUE(Form->Log().empty());
+        }
+    }
+}
+
+TEST_F(LocalCommands, GatedStepsSkipRowsThatAreNotReady) {
+    for (const char* status : {"OK", "Unsuccess!", "..", "No Response!"}) {
+        TListItem* row = Row(status);
+        CommandQueue1->ResetDoneCount();
+        Execute(CmdLoadConfig, row, {"f"});
+        Execute(CmdSetRetry, row, {"4"});
+        Execute(CmdConfigDone, row, {});
+        EXPECT_EQ(GetDeviceStatus(row), status);
+        EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+        EXPECT_EQ(CommandQueue1->GetDoneCount(), 0u);
+    }
+    EXPECT_TRUE(Editor->Calls.empty());
+    EXPECT_TRUE(Form->Log().empty());
+}
+
+TEST_F(LocalCommands, RogueAndApListLoadFailsOnlyWhenBothFail) {
+    const struct {
+        int rogue, apList;
+        const char* status;
+        bool failureLine;
+    } cases[] = {{0, 0, "OK", false}, {-1, 0, "OK", false}, {0, -1, "OK", false}, {-1, -1, "Unsuccess!", true}};
+    for (const auto& c : cases) {
+        Form->MO_ActionMessage->Items()->Clear();
+        Editor->RogueResult = c.rogue;
+        Editor->ApListResult = c.apList;
+        TListItem* row = Row();
+        Execute(CmdLoadRogueAndAPList, row, {"r", "a"});
+        EXPECT_EQ(GetDeviceStatus(row), c.status);
+        const std::vector<std::string> failure{GetDeviceField(row, "Mac Address") + " Log file not exist!"};
+        EXPECT_EQ(Form->Log(), c.failureLine ? failure : std::vector<std::string>{});
+    }
+}
+
+TEST_F(LocalCommands, StoreConfigFileEnciphersAndKeepsTheStatus) {
+    vantrel::test::TempDir dir;
+    dir.Write("plain.WR", "VNX-7350AP\r\nip=10.0.0.1\r\n");
+    Editor->ConfigListBox = new TListBox(Editor);
+    TListItem* row = Row();
+    Execute(CmdStoreConfigFile, row, {dir.File("plain.WR")});
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_NE(dir.Read("plain.WR").substr(0, 10), "VNX-7350AP");
+
+    Form->MO_ActionMessage->Items()->Clear();
+    Execute(CmdStoreConfigFile, row, {dir.File("missing.WR")});
+    EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!");
+    EXPECT_EQ(Form->Log(), std::vector<std::string>{GetDeviceField(row, "Mac Address") + " Config file not exist!"});
+}
+
+TEST_F(LocalCommands, WizardLoadGoesThroughTheWizardsLoader) {
+    TListItem* none = Row();
+    Execute(CmdWizardLoadConfig, none, {"w.RD"});
+    EXPECT_EQ(GetDeviceStatus(none), "Unsuccess!");
+
+    std::vector<std::string> loaded;
+    WizardLoadConfigFile = [&](const std::string& file) {
+        loaded.push_back(file);
+        return 0;
+    };
+    TListItem* row = Row();
+    Execute(CmdWizardLoadConfig, row, {"w.RD"});
+    EXPECT_EQ(GetDeviceStatus(row), "OK");
+    EXPECT_EQ(loaded, std::vector<std::string>{"w.RD"});
+    EXPECT_TRUE(Editor->Calls.empty());
+}
+
+TEST_F(LocalCommands, DoneStepsMarkTheRowAndNameOnlyTheDeviceTheNameWasWrittenFor) {
+    TListItem* written = Row();
+    TListItem* other = Row();
+    TListItem* firmware = Row();
+    WrittenDeviceName = EncodeCharCodes("Lobby");
+    UseAsciiCodes = true;
+    SetDeviceField(firmware, "Device Name", "keep");
+    // A firmware upgrade names nothing, even the device the editor last wrote for.
+    WrittenDeviceMac = GetDeviceField(firmware, "Mac Address");
+    Execute(CmdFirmwareDone, firmware, {});
+    WrittenDeviceMac = GetDeviceField(written, "Mac Address");
+    Execute(CmdConfigDone, written, {"a.WR", "a.RD"});
+    Execute(CmdConfigDone, other, {});
+
+    EXPECT_EQ(GetDeviceStatus(written), "OK");
+    EXPECT_EQ(GetDeviceAction(written), "Config");
+    EXPECT_EQ(GetDeviceField(written, "Device Name"), "Lobby");
+    EXPECT_EQ(GetDeviceStatus(other), "OK");
+    EXPECT_EQ(GetDeviceField(other, "Device Name"), "AP 4411");
+    EXPECT_EQ(GetDeviceStatus(firmware), "OK");
+    EXPECT_EQ(GetDeviceAction(firmware), "Update F/W");
+    EXPECT_EQ(GetDeviceField(firmware, "Device Name"), "keep");
+    const std::vector<std::string> log = Form->Log();
+    EXPECT_EQ(log, (std::vector<std::string>{GetDeviceField(firmware, "Mac Address") + " Update F/W OK.",
+                                             GetDeviceField(written, "Mac Address") + " Config OK.",
+                                             GetDeviceField(other, "Mac Address") + " Config OK."}));
+
+    // A plain name is copied as it is.
+    UseAsciiCodes = false;
+    WrittenDeviceName = "Hall";
+    TListItem* plain = Row();
+    WrittenDeviceMac = GetDeviceField(plain, "Mac Address");
+    Execute(CmdConfigDone, plain, {});
+    EXPECT_EQ(GetDeviceField(plain, "Device Name"), "Hall");
+}
+
+TEST_F(LocalCommands, SetRetryAndDeleteFile) {
+    vantrel::test::TempDir dir;
+    dir.Write("old", "x");
+    TListItem* row = Row();
+    Execute(CmdSetRetry, row, {"2"});
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "2");
+    Execute(CmdDeleteFile, nullptr, {dir.File("old")});
+    Execute(CmdDeleteFile, nullptr, {dir.File("old")});  // a missing file is no error
+    EXPECT_FALSE(FileExists(dir.File("old")));
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+
+namespace {
+
+using vantrel::test::EngineFixture;
+using vantrel::test::PumpUntil;
+using Queue = EngineFixture;
+
+TListItem* ReadyRow(vantrel::test::TestMainForm* form, const std::string& mac, const std::string& status = ".....") {
+    TListItem* row = form->AddRow(mac);
+    SetDeviceStatus(row, status);
+    return row;
+}
+
+TEST_F(Queue, AddCommandCopiesItsTextsInOrder) {
+    CommandQueue1->AddCommand(CmdDelay, nullptr, 3);
+    std::string second = "b";
+    CommandQueue1->AddCommand(CmdReplaceStatus, nullptr, 0, "a", second);
+    second = "changed";
+    ASSERT_EQ(CommandQueue1->Count(), 2);
+    EXPECT_EQ(CommandQueue1->Items(0)->Args->Count(), 0);
+    EXPECT_EQ(CommandQueue1->Items(0)->Ticks, 3);
+    EXPECT_EQ(CommandQueue1->Items(1)->Args->Text(), "a\r\nb\r\n");
+}
+
+TEST_F(Queue, GateCountsTheStepsThatRunAndClearIfCountDropsTheRest) {
+    for (const char* count : {"2", "0"}) {
+        TListItem* a = ReadyRow(Form, "000000000001");
+        TListItem* b = ReadyRow(Form, "000000000002");
+        TListItem* done = ReadyRow(Form, "000000000003", "OK");
+        TListItem* waiting = ReadyRow(Form, "000000000004", "..");
+        CommandQueue1->AddCommand(CmdResetCount, nullptr, 0);
+        for (TListItem* row : {a, b, done, waiting}) CommandQueue1->AddCommand(CmdSetRetry, row, 0, "5");
+        CommandQueue1->AddCommand(CmdClearIfCount, nullptr, 0, count);
+        CommandQueue1->AddCommand(CmdReplaceStatus, a, 0, ".....", "after");
+        CommandQueue1->Run();
+        EXPECT_EQ(CommandQueue1->GetDoneCount(), 2u);
+        const bool cleared = std::string(count) == "2";
+        EXPECT_EQ(GetDeviceField(a, "Retry"), cleared ? "0" : "5") << count;  // the clear writes "0"
+        EXPECT_EQ(GetDeviceField(done, "Retry"), "0");
+        EXPECT_EQ(GetDeviceField(waiting, "Retry"), "0");
+        EXPECT_EQ(GetDeviceStatus(a), cleared ? "....." : "after") << count;
+        Form->DeviceListView->Items()->Clear();
+    }
+}
+
+TEST_F(Queue, DoneCountDoesNotWrap) {
+    TListItem* row = ReadyRow(Form, "000000000001");
+    for (int i = 0; i < 300; ++i) CommandQueue1->AddCommand(CmdSetRetry, row, 0, "0");
+    CommandQueue1->Run();
+    EXPECT_EQ(CommandQueue1->GetDoneCount(), 300u);
+}
+
+TEST_F(Queue, ReplaceStepsChangeOnlyTheExpectedText) {
+    TListItem* row = ReadyRow(Form, "000000000001", "No Response!");
+    SetDeviceAction(row, "Reset");
+    CommandQueue1->AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
+    CommandQueue1->AddCommand(CmdReplaceAction, row, 0, "Reset", "Done");
+    CommandQueue1->Run();
+    EXPECT_EQ(GetDeviceStatus(row), "No Response!");
+    EXPECT_EQ(GetDeviceAction(row), "Done");
+}
+
+TEST_F(Queue, WaitAllEndsWhenNoRowWaitsOrMarksTheRowsStillWaiting) {
+    TListItem* a = ReadyRow(Form, "000000000001", "OK");
+    TListItem* b = ReadyRow(Form, "000000000002", "Unsuccess!");
+    uint64_t start = GetTickCount64();
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 500, "..");
+    CommandQueue1->Run();
+    uint64_t took = GetTickCount64() - start;
+    EXPECT_GE(took, 200u);
+    EXPECT_LT(took, 1500u);
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+
+    TListItem* c = ReadyRow(Form, "000000000003", "..");
+    ReadyRow(Form, "000000000004", "..")->SetSelected(false);
+    start = GetTickCount64();
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 30, "..");
+    CommandQueue1->Run();
+    took = GetTickCount64() - start;
+    EXPECT_GE(took, 300u);
+    EXPECT_LT(took, 1500u);
+    EXPECT_EQ(GetDeviceStatus(c), "No Response!");
+    EXPECT_EQ(GetDeviceStatus(Form->DeviceListView->Items()->Item(3)), "..");  // not selected
+    EXPECT_EQ(GetDeviceStatus(a), "OK");
+    EXPECT_EQ(GetDeviceStatus(b), "Unsuccess!");
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+}
+
+TEST_F(Queue, ResponseTimerEndsAHoldWithNoResponse) {
+    TListItem* row = ReadyRow(Form, "000000000001");
+    CommandQueue1->Block(row, 5);
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    ASSERT_TRUE(PumpUntil([] { return !CommandQueue1->IsBlocked(); }, 1000));
+    EXPECT_EQ(GetDeviceStatus(row), "No Response!");
+
+    // Without an awaited row the timer marks nothing; with 0 ticks it never fires.
+    SetDeviceStatus(row, "..");
+    CommandQueue1->Block(nullptr, 5);
+    ASSERT_TRUE(PumpUntil([] { return !CommandQueue1->IsBlocked(); }, 1000));
+    EXPECT_EQ(GetDeviceStatus(row), "..");
+    CommandQueue1->Block(row, 0);
+    Application->PumpFor(100);
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    CommandQueue1->UnBlock();
+}
+
+TEST_F(Queue, RunReturnsWhileTheLastStepHoldsAndTheNextRunWaitsForIt) {
+    CommandQueue1->Block(nullptr, 0);
+    CommandQueue1->Run();  // empty: returns at once although held
+    CommandQueue1->UnBlock();
+
+    TListItem* row = ReadyRow(Form, "000000000001");
+    CommandQueue1->AddCommand(CmdBlock, row, 20);
+    uint64_t start = GetTickCount64();
+    CommandQueue1->Run();
+    EXPECT_LT(GetTickCount64() - start, 190u);
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "3");
+    start = GetTickCount64();
+    CommandQueue1->Run();
+    EXPECT_GE(GetTickCount64() - start, 150u);
+    EXPECT_EQ(GetDeviceStatus(row), "No Response!");  // the hold ran out first, so the step was skipped
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+}
+
+TEST_F(Queue, AFailingStepClearsTheRestOfTheBatch) {
+    TListItem* row = ReadyRow(Form, "000000000001");
+    const struct {
+        uint8_t type;
+        const char* arg;
+        const char* message;
+        uint64_t count;
+    } cases[] = {
+        {0, "", "Command Queue: Unknown command!", 0},
+        {44, "", "Command Queue: Unknown command!", 0},
+        {255, "", "Command Queue: Unknown command!", 0},
+        {CmdClearIfCount, "two", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        CommandQueue1->ResetDoneCount();
+        SetDeviceField(row, "Retry", "7");
+        CommandQueue1->AddCommand(c.type, c.type == CmdClearIfCount ? nullptr : row, 0, c.arg);
+        CommandQueue1->AddCommand(CmdSetRetry, row, 0, "3");
+        try {
+            CommandQueue1->Run();
+            ADD_FAILURE() << int(c.type);
+        } catch (const Exception& e) {
+            if (c.message) {
+                EXPECT_EQ(e.Message, c.message);
+            }
+        }
+        EXPECT_EQ(CommandQueue1->GetDoneCount(), c.count) << int(c.type);
+        EXPECT_TRUE(CommandQueue1->IsEmpty());
+        EXPECT_FALSE(CommandQueue1->IsBlocked());
+        EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+    }
+    // An unknown type on a row that is not ready is skipped silently.
+    SetDeviceStatus(row, "OK");
+    CommandQueue1->AddCommand(50, row, 0);
+    EXPECT_NO_THROW(CommandQueue1->Run());
+}
+
+TEST_F(Queue, ASecondOperationCannotStartWhileTheQueueRuns) {
+    TListItem* row = ReadyRow(Form, "000000000001");
+    std::vector<std::string> refused;
+    Application->Post([&] {
+        for (const std::function<void()>& attempt :
+             std::vector<std::function<void()>>{[] { CommandQueue1->AddCommand(CmdSetRetry, nullptr, 0, "9"); },
+                                                [] { CommandQueue1->Run(); }, [] { CommandQueue1->CheckIdle(); }}) {
+            try {
+                attempt();
+            } catch (const Exception& e) {
+                refused.push_back(e.Message);
+            }
+        }
+    });
+    CommandQueue1->AddCommand(CmdDelay, nullptr, 10);
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "1");
+    CommandQueue1->Run();
+    EXPECT_EQ(refused, std::vector<std::string>(3, QueueBusyText));
+    EXPECT_EQ(GetDeviceField(row, "Retry"), "1");
+    EXPECT_FALSE(CommandQueue1->IsRunning());
+    EXPECT_NO_THROW(CommandQueue1->CheckIdle());
+}
+
+TEST_F(Queue, ARemovedRowIsNeverUsedAgain) {
+    TListItem* forgotten = ReadyRow(Form, "000000000001");
+    TListItem* removed = ReadyRow(Form, "000000000002");
+    TListItem* kept = ReadyRow(Form, "000000000003");
+    CommandQueue1->AddCommand(CmdSetRetry, forgotten, 0, "4");
+    CommandQueue1->AddCommand(CmdSetRetry, removed, 0, "4");
+    CommandQueue1->AddCommand(CmdReplaceStatus, removed, 0, ".....", "x");
+    CommandQueue1->AddCommand(CmdSetRetry, kept, 0, "4");
+    CommandQueue1->Block(forgotten, 0);
+    // The main window tells the queue; a row deleted without telling it is still skipped.
+    CommandQueue1->ForgetItem(forgotten);
+    forgotten->Delete();
+    removed->Delete();
+    EXPECT_EQ(CommandQueue1->Count(), 3);
+    EXPECT_EQ(CommandQueue1->AwaitedItem(), nullptr);
+    CommandQueue1->UnBlock();
+    CommandQueue1->Run();
+    EXPECT_EQ(CommandQueue1->GetDoneCount(), 1u);
+    EXPECT_EQ(GetDeviceField(kept, "Retry"), "4");
+}
+
+TEST_F(Queue, ClearSetsRetryOnTheSelectedRowsAndEndsTheHold) {
+    TListItem* selected = ReadyRow(Form, "000000000001");
+    TListItem* other = ReadyRow(Form, "000000000002");
+    other->SetSelected(false);
+    Form->AddRow("000000000003");  // selected, never had a step
+    SetDeviceField(selected, "Retry", "3");
+    SetDeviceField(other, "Retry", "3");
+    CommandQueue1->AddCommand(CmdSetRetry, selected, 0, "5");
+    CommandQueue1->Block(selected, 0);
+    CommandQueue1->Clear();
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceField(selected, "Retry"), "0");
+    EXPECT_EQ(GetDeviceField(other, "Retry"), "3");
+}
+
+TEST_F(Queue, AbortAnsweredNoChangesNothing) {
+    TListItem* row = ReadyRow(Form, "000000000001");
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "2");
+    CommandQueue1->Block(row, 0);
+    int saved = 0;
+    CommandQueue1->SavedProgressClose = [&](TObject*, TCloseAction&) { ++saved; };
+    ScriptedDialogs().QueueReply(IDNO);
+    TCloseAction action = caHide;
+    CommandQueue1->ProgressFormClose(nullptr, action);
+    EXPECT_EQ(action, caNone);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(CommandQueue1->Count(), 1);
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Text, "Are you sure to abort the operations?");
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Warning");
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags & MB_TYPEMASK, MB_YESNO);
+    CommandQueue1->Clear();
+}
+
+TEST_F(Queue, AbortDuringAHoldEmptiesTheQueueAndMarksTheRows) {
+    TListItem* waiting = ReadyRow(Form, "000000000001", "..");
+    TListItem* done = ReadyRow(Form, "000000000002", "OK");
+    TListItem* failed = ReadyRow(Form, "000000000003", "Password Error!");
+    TListItem* fresh = Form->AddRow("000000000004");  // selected, no progress columns
+    TListItem* other = ReadyRow(Form, "000000000005", "..");
+    other->SetSelected(false);
+    int saved = 0;
+    CommandQueue1->SavedProgressClose = [&](TObject*, TCloseAction& action) {
+        ++saved;
+        action = caFree;
+    };
+    TCloseAction action = caHide;
+    Application->Post([&] {
+        ScriptedDialogs().QueueReply(IDYES);
+        CommandQueue1->ProgressFormClose(nullptr, action);
+    });
+    CommandQueue1->AddCommand(CmdBlock, waiting, 0);
+    CommandQueue1->AddCommand(CmdSetRetry, done, 0, "3");
+    const uint64_t start = GetTickCount64();
+    CommandQueue1->Run();
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(action, caFree);
+    EXPECT_EQ(GetDeviceStatus(waiting), "Aborted!");
+    EXPECT_EQ(GetDeviceStatus(done), "OK");
+    EXPECT_EQ(GetDeviceStatus(failed), "Aborted!");
+    EXPECT_EQ(fresh->SubItems()->Count(), 6);
+    EXPECT_EQ(GetDeviceStatus(other), "..");
+}
+
+}  // namespace

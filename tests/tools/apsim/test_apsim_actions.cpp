@@ -1,0 +1,127 @@
+// The device actions of simulated access points, driven through the program's QUMP client and
+// moving files with the program's TFTP server.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ApSimulator.h"
+#include "Application.h"
+#include "KsQUMPClient.h"
+#include "KsTFTPServer.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+
+namespace {
+
+const _QUMPVar TransferTable[] = {
+    {92, "Remote Server IP", QUMP_IPADDRESS, QUMP_WRITEONLY, nullptr, nullptr, "127.0.0.1"},
+    {93, "Remote File Name", QUMP_DISPLAYSTR, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+const _QUMPVar ActionTable[] = {
+    {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+const _QUMPVar VersionTable[] = {
+    {12, "Version", QUMP_DISPLAYSTR, QUMP_READONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
+class ApsimActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sim = std::make_unique<apsim::Simulator>(apsim::SimulatorOptions{});
+        SetQUMPAddress("127.0.0.1:" + std::to_string(Sim->Port()));
+        Server = std::make_unique<KsTFTPServer>(nullptr);
+        Server->SetTimeout(100, 3);
+        Server->Start(Dir.Path(), 0);
+        Sim->SetTftpPort(Server->Port());
+        Sim->SetRebootTime(300);
+        apsim::DeviceSettings s;
+        s.Mac = "001122334455";
+        s.Ip = "127.0.0.2";
+        s.Netmask = "255.0.0.0";
+        s.Config = "factory\r\n";
+        s.ClientInfo = "clients\r\n";
+        Device = &Sim->AddDevice(s);
+        Client = std::make_unique<KsQUMPClient>(nullptr);
+    }
+    void TearDown() override {
+        Client->Pending.clear();
+        Client.reset();
+        Server.reset();
+        Sim.reset();
+        SetQUMPAddress("");
+    }
+
+    // One request; the code of its answer (-1014 when none came within the time).
+    int Ask(const _QUMPVar* table, std::vector<const char*> values, uint8_t command = QUMP_SET, int ticks = 300,
+            std::string* first = nullptr) {
+        KsQUMPVarList vars(table);
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i]) vars.Var(static_cast<int>(i))->Value = values[i];
+        }
+        int code = 1;
+        Client->SendRequest(
+            "001122334455", "", &vars, command,
+            [&](KsQUMPError* result, KsQUMPVarList* answer) {
+                code = result->Code;
+                if (first) *first = answer->Var(0)->Value;
+            },
+            ticks);
+        while (code == 1) Application->WaitMessage(100);
+        return code;
+    }
+
+    vantrel::test::TempDir Dir;
+    std::unique_ptr<apsim::Simulator> Sim;
+    std::unique_ptr<KsTFTPServer> Server;
+    std::unique_ptr<KsQUMPClient> Client;
+    apsim::Device* Device = nullptr;
+};
+
+TEST_F(ApsimActions, FetchWriteAndFactoryReset) {
+    EXPECT_EQ(Ask(ActionTable, {"4"}), -1012);  // nothing fetched yet
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "missing.WR", "10"}), -1012);
+    EXPECT_EQ(Device->State().Fetches, 0);
+
+    Dir.Write("new.WR", std::string(1024, 'c'));  // a whole number of blocks
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "new.WR", "10"}), 0);
+    EXPECT_EQ(Device->Settings().Config, "factory\r\n");
+    EXPECT_EQ(Ask(ActionTable, {"4"}), 0);
+    EXPECT_EQ(Device->Settings().Config, std::string(1024, 'c'));
+    EXPECT_EQ(Ask(ActionTable, {"2"}), 0);
+    EXPECT_EQ(Device->Settings().Config, "factory\r\n");
+
+    Dir.Write("fw.TFP", "3.01 build 7\r\n" + std::string(3000, '\x01'));
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "fw.TFP", "10"}), 0);
+    EXPECT_EQ(Ask(ActionTable, {"4"}), 0);
+    std::string version;
+    EXPECT_EQ(Ask(VersionTable, {}, QUMP_GET, 300, &version), 0);
+    EXPECT_EQ(version, "3.01 build 7");
+    EXPECT_EQ(Device->Settings().Config, "factory\r\n");
+}
+
+TEST_F(ApsimActions, UploadsAndTheirFailure) {
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "clientinfo", "17"}), 0);
+    EXPECT_EQ(Dir.Read("clientinfo"), "clients\r\n");
+    EXPECT_EQ(Device->State().Uploaded, std::vector<std::string>{"clientinfo"});
+
+    // No server at the port: the device gives up and says so.
+    Sim->SetTftpPort(9);
+    const uint64_t start = GetTickCount64();
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "clientinfo", "17"}, QUMP_SET, 1000), -1012);
+    EXPECT_GE(GetTickCount64() - start, 2500u);
+    EXPECT_EQ(Device->State().Uploaded.size(), 1u);
+}
+
+TEST_F(ApsimActions, ARebootingDeviceIsSilentForTheRebootTime) {
+    EXPECT_EQ(Ask(ActionTable, {"1"}), 0);
+    EXPECT_EQ(Ask(VersionTable, {}, QUMP_GET, 10), -1014);
+    Application->PumpFor(300);
+    EXPECT_EQ(Ask(VersionTable, {}, QUMP_GET, 10), 0);
+    EXPECT_EQ(Device->State().Reboots, 1);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The device actions (codes written to the "Action" variable) of a simulated access point. The
+// file actions move real files by TFTP with the server named by variables 92 and 93, at the
+// simulator's TFTP port.
+#include <cctype>
+#include <memory>
+
+#include "ApSimulator.h"
+#include "SysUtils.h"
+#include "Timer.h"
+
+namespace apsim {
+
+namespace {
+
+bool IsFirmwareImage(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".tfp";
+}
+
+// The version text of an image: its first line (at most 31 characters).
+std::string ImageVersion(const Bytes& image) {
+    std::string line;
+    for (uint8_t c : image) {
+        if (c == '\r' || c == '\n' || c == 0 || line.size() == 31) break;
+        line += static_cast<char>(c);
+    }
+    return line;
+}
+
+}  // namespace
+
+uint32_t Simulator::LocalAddressOf(const Device& device) const {
+    // A device on a loopback address sends from it, so the server sees which device it serves.
+    uint32_t ip = 0;
+    if (ParseInetAddress(device.Settings().Ip, ip) && (ip >> 24) == 127) return ip;
+    return FOptions.Address ? FOptions.Address : 0x7F000001;
+}
+
+void Simulator::Fetch(Device& device, const std::string& server, const std::string& name,
+                      std::function<void(bool)> done) {
+    TInetAddress to;
+    if (!ParseInetAddress(server, to.Address)) {
+        done(false);
+        return;
+    }
+    to.Port = FOptions.TftpPort;
+    // The callback runs from the message loop, after the transfer has been stored.
+    auto self = std::make_shared<TftpTransfer*>(nullptr);
+    auto transfer = TftpTransfer::Read(LocalAddressOf(device), to, name,
+                                       [this, self, &device, name, done](bool ok, const std::string&) {
+                                           if (ok) {
+                                               DeviceState& state = device.State();
+                                               state.Fetched = (*self)->Data();
+                                               state.FetchedName = name;
+                                               ++state.Fetches;
+                                           }
+                                           if (!FTimer->Enabled()) FTimer->SetEnabled(true);
+                                           done(ok);
+                                       });
+    *self = transfer.get();
+    FTransfers.push_back(std::move(transfer));
+}
+
+void Simulator::Upload(Device& device, const std::string& server, const std::string& name, const std::string& text,
+                       std::function<void(bool)> done) {
+    TInetAddress to;
+    if (!ParseInetAddress(server, to.Address)) {
+        done(false);
+        return;
+    }
+    to.Port = FOptions.TftpPort;
+    FTransfers.push_back(TftpTransfer::Write(LocalAddressOf(device), to, name, Bytes(text.begin(), text.end()),
+                                             [this, &device, name, done](bool ok, const std::string&) {
+                                                 if (ok) device.State().Uploaded.push_back(name);
+                                                 if (!FTimer->Enabled()) FTimer->SetEnabled(true);
+                                                 done(ok);
+                                             }));
+}
+
+void Simulator::InstallActions(Device& device) {
+    const DeviceSettings factory = device.Settings();
+    // 1: reboot: the device answers, then stays silent for the reboot time.
+    device.DefineAction(1, [this](Device& d) {
+        ++d.State().Reboots;
+        d.SilentUntil = GetTickCount64() + FOptions.RebootMs;
+        return true;
+    });
+    // 2: factory reset: the configuration and the name of the first start come back.
+    device.DefineAction(2, [factory](Device& d) {
+        d.Settings().Config = factory.Config;
+        d.Settings().Name = factory.Name;
+        return true;
+    });
+    // 3: save (a new address and netmask written with it are the device's from now on).
+    device.DefineAction(3, [](Device& d) {
+        ++d.State().Saves;
+        return true;
+    });
+    // 4: write what was fetched: a firmware image (".tfp") changes the firmware text, anything
+    // else replaces the configuration text.
+    device.DefineAction(4, [](Device& d) {
+        const DeviceState& state = d.State();
+        if (state.FetchedName.empty()) return false;
+        if (IsFirmwareImage(state.FetchedName)) {
+            d.Settings().Firmware = ImageVersion(state.Fetched);
+        } else {
+            d.Settings().Config.assign(state.Fetched.begin(), state.Fetched.end());
+        }
+        return true;
+    });
+    // 10: fetch the file named by variable 93 from the server of variable 92.
+    device.DefineAction(10, [this](Device& d) {
+        const std::string server = d.State().RemoteServer;
+        const std::string name = d.State().RemoteFile;
+        d.Later([this, &d, server, name](std::function<void(bool)> done) { Fetch(d, server, name, std::move(done)); });
+        return true;
+    });
+    // 18: a rogue-AP scan with the filters of the same request.
+    device.DefineAction(18, [](Device&) { return true; });
+    // Uploads under the name of variable 93 to the server of variable 92.
+    struct UploadAction {
+        int Code;
+        std::string DeviceSettings::*Text;
+    };
+    static const UploadAction uploads[] = {
+        {13, &DeviceSettings::Config},    {16, &DeviceSettings::SiteSurvey}, {17, &DeviceSettings::ClientInfo},
+        {19, &DeviceSettings::RogueList}, {20, &DeviceSettings::ApList},     {21, &DeviceSettings::SystemLog},
+    };
+    for (const UploadAction& upload : uploads) {
+        const auto text = upload.Text;
+        device.DefineAction(upload.Code, [this, text](Device& d) {
+            const std::string server = d.State().RemoteServer;
+            const std::string name = d.State().RemoteFile;
+            d.Later([this, &d, server, name, text](std::function<void(bool)> done) {
+                Upload(d, server, name, d.Settings().*text, std::move(done));
+            });
+            return true;
+        });
+    }
+    // The variables of the rogue-AP and log pages.
+    for (uint16_t id = 15; id <= 24; ++id) device.DefineStored({1, id}, Int8, {0});
+}
+
+}  // namespace apsim

@@ -1,0 +1,177 @@
+#include "ApTftp.h"
+
+#include <cstring>
+
+#include "Timer.h"
+
+namespace apsim {
+
+namespace {
+
+enum Opcode : uint16_t { OpRrq = 1, OpWrq = 2, OpData = 3, OpAck = 4, OpError = 5 };
+constexpr size_t BlockSize = 512;
+
+void Put16(Bytes& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+}  // namespace
+
+TftpTransfer::TftpTransfer(bool writing, Bytes data, Done done)
+    : FWriting(writing), FData(std::move(data)), FDone(std::move(done)) {}
+
+TftpTransfer::~TftpTransfer() = default;
+
+std::unique_ptr<TftpTransfer> TftpTransfer::Read(uint32_t local, const TInetAddress& server, const std::string& name,
+                                                 Done done) {
+    std::unique_ptr<TftpTransfer> t(new TftpTransfer(false, {}, std::move(done)));
+    t->Start(local, server, name);
+    return t;
+}
+
+std::unique_ptr<TftpTransfer> TftpTransfer::Write(uint32_t local, const TInetAddress& server, const std::string& name,
+                                                  Bytes data, Done done) {
+    std::unique_ptr<TftpTransfer> t(new TftpTransfer(true, std::move(data), std::move(done)));
+    t->Start(local, server, name);
+    return t;
+}
+
+bool TftpTransfer::Start(uint32_t local, const TInetAddress& server, const std::string& name) {
+    FServer = server;
+    FTimer = std::make_unique<TTimer>(nullptr);
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(RetryMs);
+    FTimer->OnTimer = [this](TObject*) { OnTimer(); };
+    if (!FSocket.Open(local, 0) && !FSocket.Open(0, 0)) {
+        // Reported from the loop, never inside the caller's own call.
+        FTimer->SetInterval(1);
+        FTimer->SetEnabled(true);
+        FPacket.clear();
+        FSends = MaxSends;
+        return false;
+    }
+    FSocket.SetOnReadable([this] { OnReadable(); });
+    FPacket.clear();
+    Put16(FPacket, FWriting ? OpWrq : OpRrq);
+    FPacket.insert(FPacket.end(), name.begin(), name.end());
+    FPacket.push_back(0);
+    static const std::string mode = "octet";
+    FPacket.insert(FPacket.end(), mode.begin(), mode.end());
+    FPacket.push_back(0);
+    SendCurrent();
+    return true;
+}
+
+void TftpTransfer::SendCurrent() {
+    ++FSends;
+    FSocket.SendTo(FPacket.data(), FPacket.size(), FHavePeer ? FPeer : FServer);
+    FTimer->SetEnabled(false);
+    FTimer->SetEnabled(true);
+}
+
+void TftpTransfer::SendData() {
+    const uint64_t offset = (FBlock - 1) * BlockSize;
+    const size_t size = offset < FData.size() ? std::min(BlockSize, FData.size() - static_cast<size_t>(offset)) : 0;
+    FLastSent = size < BlockSize;
+    FPacket.clear();
+    Put16(FPacket, OpData);
+    Put16(FPacket, static_cast<uint16_t>(FBlock));
+    FPacket.insert(FPacket.end(), FData.begin() + static_cast<long>(offset),
+                   FData.begin() + static_cast<long>(offset + size));
+    FSends = 0;
+    SendCurrent();
+}
+
+void TftpTransfer::SendAck(uint16_t block) {
+    Bytes ack;
+    Put16(ack, OpAck);
+    Put16(ack, block);
+    FSocket.SendTo(ack.data(), ack.size(), FPeer);
+}
+
+void TftpTransfer::OnReadable() {
+    uint8_t buffer[2048];
+    for (;;) {
+        if (FFinished) return;
+        TInetAddress from;
+        bool truncated = false;
+        const long n = FSocket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+        if (n < 0) {
+            if (truncated) continue;
+            return;
+        }
+        OnPacket(buffer, static_cast<size_t>(n), from);
+    }
+}
+
+void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from) {
+    if (n < 4) return;
+    if (FHavePeer && !(from == FPeer)) return;  // another transfer's packet
+    const uint16_t opcode = Get16(p);
+    if (opcode == OpError) {
+        const char* message = reinterpret_cast<const char*>(p + 4);
+        const std::string text(message, n > 4 ? strnlen(message, n - 4) : 0);
+        Finish(false, "error " + std::to_string(Get16(p + 2)) + ": " + text);
+        return;
+    }
+    const uint16_t block = Get16(p + 2);
+    if (!FHavePeer) {
+        FPeer = from;
+        FHavePeer = true;
+    }
+    if (!FWriting && opcode == OpData) {
+        if (block == static_cast<uint16_t>(FBlock + 1)) {
+            ++FBlock;
+            FData.insert(FData.end(), p + 4, p + n);
+            SendAck(block);
+            FSends = 0;
+            FTimer->SetEnabled(false);
+            if (n - 4 < BlockSize) {
+                Finish(true, "");
+                return;
+            }
+            FTimer->SetEnabled(true);
+        } else if (block == static_cast<uint16_t>(FBlock)) {
+            SendAck(block);  // our acknowledgement was lost
+        }
+        return;
+    }
+    if (FWriting && opcode == OpAck && block == static_cast<uint16_t>(FBlock)) {
+        if (FBlock > 0 && FLastSent) {
+            Finish(true, "");
+            return;
+        }
+        ++FBlock;
+        SendData();
+    }
+}
+
+void TftpTransfer::OnTimer() {
+    if (FFinished) return;
+    if (FSends >= MaxSends || FPacket.empty()) {
+        Finish(false, "no answer from the TFTP server");
+        return;
+    }
+    if (!FWriting && FBlock > 0) {
+        // A read resends its last acknowledgement.
+        ++FSends;
+        SendAck(static_cast<uint16_t>(FBlock));
+        return;
+    }
+    SendCurrent();
+}
+
+void TftpTransfer::Finish(bool ok, const std::string& error) {
+    if (FFinished) return;
+    FFinished = true;
+    FTimer->SetEnabled(false);
+    if (FDone) {
+        Done done = std::move(FDone);
+        done(ok, error);
+    }
+}
+
+}  // namespace apsim
