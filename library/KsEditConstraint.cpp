@@ -3,9 +3,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cstring>
-#include <memory>
-#include <vector>
 
+#include "Application.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -17,18 +16,21 @@
 
 namespace {
 
+// Texts that stand for "no value yet" and pass unfiltered and unvalidated.
 bool IsMarker(const std::string& text) { return text == "(NOTDONE)" || text == "(NULL)"; }
 
 [[noreturn]] void BadFormat() { ThrowCommonError(-2); }
 
-// The longest run of characters of set that begins at pos (0-based) of text.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The run of characters of set that begins at pos (0-based) of text; an empty run is a bad format.
 std::string Run(const std::string& text, size_t pos, const char* set) {
     const int last = ScanCharSet(text, static_cast<int>(pos) + 1, set);
     if (last == 0) BadFormat();
     return text.substr(pos, static_cast<size_t>(last) - pos);
 }
 
-// Reads one field's format into record; width receives the w option (0 when none).
+// Reads one field's format into record; width receives the w option (0 when there is none).
 void ParseFormat(const std::string& format, _EditConstraint_s& record, int& width) {
     width = 0;
     if (format.size() < 2 || format[0] != '%') BadFormat();
@@ -61,7 +63,7 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
     }
     record.Kind = format[1];
     if (start == format.size()) return;
-    if (format[start] != '{' || format.back() != '}' || format.size() < start + 2) BadFormat();
+    if (format[start] != '{' || format.size() < start + 2 || format.back() != '}') BadFormat();
     const std::string options = format.substr(start + 1, format.size() - start - 2);
     size_t i = 0;
     while (i < options.size()) {
@@ -88,11 +90,11 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
                 for (int k = 0; k < 3 && i < options.size(); ++k, ++i) {
                     const char flag = options[i];
                     if (flag == 'a')
-                        record.Flags += 1;
+                        record.Flags += ecAutoNext;
                     else if (flag == 'f')
-                        record.Flags += 2;
+                        record.Flags += ecFixedLength;
                     else if (flag == 'n')
-                        record.Flags += 4;
+                        record.Flags += ecNotEmpty;
                     else
                         break;
                 }
@@ -110,87 +112,90 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
 
 // The position (0-based) of the first character that the kind does not allow, or npos.
 size_t FirstRefused(const _EditConstraint_s& r, const std::string& text) {
-    bool dotSeen = false;
+    bool pointSeen = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool digit = c >= '0' && c <= '9';
-        bool ok = false;
+        bool allowed = true;
         switch (r.Kind) {
             case 'u':
-                ok = digit;
+                allowed = IsDigit(c);
                 break;
             case 'i':
-                ok = digit || (c == '-' && i == 0);
+                allowed = IsDigit(c) || (c == '-' && i == 0);
                 break;
             case 'f':
-                ok = digit || (c == '-' && i == 0) || (c == '.' && !dotSeen);
-                if (c == '.') dotSeen = true;
+                allowed = IsDigit(c) || (c == '-' && i == 0) || (c == '.' && !pointSeen);
+                if (c == '.') pointSeen = true;
                 break;
             case 'h':
-                ok = digit || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+                allowed = IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
                 break;
             case 'n':
-                ok = digit || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
+                allowed = IsDigit(c) || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
                 break;
             default:
-                ok = true;
+                break;
         }
-        if (!ok) return i;
+        if (!allowed) return i;
     }
     return std::string::npos;
 }
 
-// The longest leading decimal number of the text; 0 when there is none.
+// The longest leading decimal number of the text (sign, digits, a point and digits); 0 when
+// nothing is readable.
 double LeadingNumber(const std::string& text) {
     size_t end = 0;
-    if (end < text.size() && text[end] == '-') ++end;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    const size_t digits = end;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    bool any = end > digits;
     if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        size_t after = end + 1;
+        while (after < text.size() && IsDigit(text[after])) ++after;
+        if (after > end + 1 || any) {
+            any = any || after > end + 1;
+            end = after;
+        }
     }
+    if (!any) return 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + end, value);
+    const auto result = std::from_chars(first, text.data() + end, value);
     return result.ec == std::errc() ? value : 0;
 }
 
-// The numbers of a delimited list: each delimiter starts the next number; a "." that is not the
-// delimiter starts a fraction, which is dropped.
-std::vector<uint32_t> ParseNumbers(const std::string& text, char delimiter) {
-    std::vector<uint32_t> numbers;
-    if (text.empty()) return numbers;
-    numbers.push_back(0);
-    bool fraction = false;
-    for (char c : text) {
-        if (c == delimiter) {
-            numbers.push_back(0);
-            fraction = false;
-        } else if (c == '.') {
-            fraction = true;
-        } else if (!fraction) {
-            numbers.back() = numbers.back() * 10u + static_cast<uint32_t>(c - '0');
-        }
-    }
-    return numbers;
+// A bound of a number list as a whole unsigned 32-bit number (the fraction dropped, the value
+// kept inside 0 .. 4294967295).
+uint32_t WholeBound(double bound) {
+    if (!(bound > 0)) return 0;
+    if (bound >= 4294967295.0) return 4294967295u;
+    return static_cast<uint32_t>(bound);
 }
 
 }  // namespace
 
 KsEditConstraint::KsEditConstraint(TWinControl* owner, bool keepLastValid)
-    : Owner(owner), KeepLastValid(keepLastValid), Items(new TList) {}
+    : Owner(owner), KeepLastValid(keepLastValid), Items(new TList), FAlive(std::make_shared<KsEditConstraint*>(this)) {}
 
 KsEditConstraint::~KsEditConstraint() {
+    *FAlive = nullptr;
     for (int i = 0; i < Items->Count(); ++i) delete static_cast<_EditConstraint_s*>(Items->Items(i));
     delete Items;
 }
 
 _EditConstraint_s* FindEditConstraint(TList* items, TEdit* edit) {
-    if (!items || !edit) return nullptr;
+    if (!items) return nullptr;
     for (int i = 0; i < items->Count(); ++i) {
         auto* record = static_cast<_EditConstraint_s*>(items->Items(i));
         if (record->Edit == edit) return record;
     }
     return nullptr;
+}
+
+uint32_t IntPow(uint32_t base, uint32_t exponent) {
+    uint32_t result = 1;
+    for (uint32_t i = 0; i < exponent; ++i) result *= base;
+    return result;
 }
 
 void KsEditConstraint::Add(const std::string& format, TEdit* edit) {
@@ -202,13 +207,20 @@ void KsEditConstraint::Add(const std::string& format, TEdit* edit) {
     edit->SetMaxLength(record->MaxLength);
     record->SavedOnChange = edit->OnChange;
     record->SavedOnExit = edit->OnExit;
-    edit->OnChange = [this](TObject* sender) { EditChange(sender); };
-    edit->OnExit = [this](TObject* sender) { EditExit(sender); };
+    std::weak_ptr<KsEditConstraint*> alive = FAlive;
+    edit->OnChange = [alive](TObject* sender) {
+        if (auto set = alive.lock(); set && *set) (*set)->EditChange(sender);
+    };
+    edit->OnExit = [alive](TObject* sender) {
+        if (auto set = alive.lock(); set && *set) (*set)->EditExit(sender);
+    };
     Items->Add(record.release());
 }
 
-void KsEditConstraint::MoveToNextControl() {
-    auto* form = dynamic_cast<TForm*>(Owner);
+// The next-dialog-control message, posted to the owner's form: it moves the focus on once the
+// current handler has returned.
+void KsEditConstraint::PostNextControl() {
+    TForm* form = dynamic_cast<TForm*>(Owner);
     if (!form && Owner) form = GetParentForm(Owner);
     if (form) form->PostMessage(WM_NEXTDLGCTL, 0, 0);
 }
@@ -224,12 +236,13 @@ void KsEditConstraint::EditChange(TObject* sender) {
         const size_t at = text.find(r->ExitChar);
         if (at != std::string::npos) {
             edit->SetText(text.substr(0, at) + text.substr(at + 1));
-            MoveToNextControl();
+            PostNextControl();
             return;
         }
     }
     const size_t refused = FirstRefused(*r, text);
     if (refused != std::string::npos) {
+        // Setting the shorter text runs this filter again, one refused character per call.
         edit->SetText(text.substr(0, refused) + text.substr(refused + 1));
         Beep(1000, 200);
         return;
@@ -238,7 +251,7 @@ void KsEditConstraint::EditChange(TObject* sender) {
         r->SavedOnChange(edit);
         if (edit->Tag() == -1) return;
     }
-    if ((r->Flags & 1) && r->MaxLength > 0 && static_cast<int>(text.size()) == r->MaxLength) MoveToNextControl();
+    if ((r->Flags & ecAutoNext) && r->MaxLength > 0 && static_cast<int>(text.size()) == r->MaxLength) PostNextControl();
 }
 
 void KsEditConstraint::Refuse(_EditConstraint_s* record, const std::string& message) {
@@ -255,64 +268,61 @@ void KsEditConstraint::EditExit(TObject* sender) {
     _EditConstraint_s* r = FindEditConstraint(Items, edit);
     if (!r) return;
     if (text.empty()) {
-        if (r->Flags & 4) Refuse(r, GetCommonMessage(-3));
+        if (r->Flags & ecNotEmpty) Refuse(r, GetCommonMessage(-3));
         return;
     }
     const int length = static_cast<int>(text.size());
+    const bool fixed = (r->Flags & ecFixedLength) != 0;
     switch (r->Kind) {
         case 'f':
         case 'i':
         case 'u': {
             const double value = LeadingNumber(text);
             if (value < r->Min || value > r->Max) {
-                std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
+                const std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
                 Refuse(r, ReplaceAll(m, "[MAX]", FloatToStr(r->Max)));
                 return;
             }
             break;
         }
         case 's':
-        case 'h':
-            if (r->MaxLength > 0) {
-                const bool hex = r->Kind == 'h';
-                if (r->Flags & 2) {
-                    if (length != r->MaxLength) {
-                        const int code = hex ? -7 : -5;
-                        Refuse(r, ReplaceAll(GetCommonMessage(code), "[LEN]", IntToStr(r->MaxLength)));
-                        return;
-                    }
-                } else if (length > r->MaxLength) {
-                    const int code = hex ? -6 : -4;
-                    Refuse(r, ReplaceAll(GetCommonMessage(code), "[MAXLEN]", IntToStr(r->MaxLength)));
-                    return;
-                }
+        case 'h': {
+            if (r->MaxLength <= 0) break;
+            const bool hex = r->Kind == 'h';
+            if (fixed && length != r->MaxLength) {
+                Refuse(r, ReplaceAll(GetCommonMessage(hex ? -7 : -5), "[LEN]", IntToStr(r->MaxLength)));
+                return;
+            }
+            if (!fixed && length > r->MaxLength) {
+                Refuse(r, ReplaceAll(GetCommonMessage(hex ? -6 : -4), "[MAXLEN]", IntToStr(r->MaxLength)));
+                return;
             }
             break;
+        }
         case 'n': {
-            const std::vector<uint32_t> numbers = ParseNumbers(text, r->Delimiter);
+            KsNumList<unsigned int> numbers;
+            numbers.Delimiter = r->Delimiter;
+            numbers.Parse(text);
             const std::string delimiter(1, r->Delimiter);
-            const int count = static_cast<int>(numbers.size());
             if (r->MaxLength > 0) {
-                if ((r->Flags & 2) && count != r->MaxLength) {
-                    std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
+                if (fixed && numbers.Count != r->MaxLength) {
+                    const std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
                     Refuse(r, ReplaceAll(m, "[COUNT]", IntToStr(r->MaxLength)));
                     return;
                 }
-                if (!(r->Flags & 2) && count > r->MaxLength) {
-                    std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
+                if (!fixed && numbers.Count > r->MaxLength) {
+                    const std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
                     Refuse(r, ReplaceAll(m, "[MAXCOUNT]", IntToStr(r->MaxLength)));
                     return;
                 }
             }
-            const auto lo = static_cast<uint32_t>(r->Min);
-            const auto hi = static_cast<uint32_t>(r->Max);
-            for (uint32_t n : numbers) {
-                if (n < lo || n > hi) {
-                    std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
-                    m = ReplaceAll(m, "[MIN]", IntToStr(lo));
-                    Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
-                    return;
-                }
+            const uint32_t lo = WholeBound(r->Min);
+            const uint32_t hi = WholeBound(r->Max);
+            if (!numbers.AllInRange(lo, hi)) {
+                std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
+                m = ReplaceAll(m, "[MIN]", IntToStr(lo));
+                Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
+                return;
             }
             break;
         }
@@ -325,9 +335,8 @@ void KsEditConstraint::EditExit(TObject* sender) {
             edit->SetText(r->LastValue);
             return;
         }
-    } else if (KeepLastValid) {
-        SaveValue(edit);
     }
+    if (KeepLastValid) SaveValue(edit);
 }
 
 void KsEditConstraint::SaveValue(TEdit* edit) {
@@ -335,10 +344,11 @@ void KsEditConstraint::SaveValue(TEdit* edit) {
 }
 
 void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TList* edits) {
+    static const char* const typeLetters = "fhisu";
     int x = 0;
     int tabOrder = 0;
     std::string literal;
-    auto flushLabel = [&] {
+    const auto flushLabel = [&] {
         if (literal.empty()) return;
         auto* label = new TLabel(panel->Owner());
         label->SetParent(panel);
@@ -349,40 +359,7 @@ void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TLi
         x += label->Width() + 1;
         literal.clear();
     };
-    const size_t n = format.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = format[i];
-        if (c == '%' && i + 1 < n && format[i + 1] == '%') {
-            literal += '%';
-            i += 2;
-            continue;
-        }
-        if (c != '%') {
-            literal += c;
-            ++i;
-            continue;
-        }
-        flushLabel();
-        std::string field = "%";
-        ++i;
-        int depth = 0;
-        bool typed = false;
-        while (i < n && format[i] != '%') {
-            const char d = format[i++];
-            field += d;
-            if (!typed && depth == 0) {
-                typed = true;
-                if (d == 'n' && i < n) field += format[i++];
-                if (d != 0 && std::strchr("fhisun", d) && (i >= n || format[i] != '{')) break;
-                continue;
-            }
-            if (d == '{') {
-                ++depth;
-            } else if (d == '}' && depth > 0 && --depth == 0) {
-                break;
-            }
-        }
+    const auto makeEdit = [&](const std::string& field) {
         literal.clear();
         auto* edit = new TEdit(panel->Owner());
         edit->SetParent(panel);
@@ -393,6 +370,38 @@ void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TLi
         Add(field, edit);
         x += edit->Width() + 1;
         if (edits) edits->Add(edit);
+    };
+    const size_t n = format.size();
+    size_t i = 0;
+    while (i < n) {
+        if (format[i] != '%') {
+            literal += format[i++];
+            continue;
+        }
+        if (i + 1 < n && format[i + 1] == '%') {
+            literal += '%';
+            i += 2;
+            continue;
+        }
+        flushLabel();
+        std::string field(1, '%');
+        ++i;
+        int depth = 0;
+        while (i < n && format[i] != '%') {
+            const char c = format[i++];
+            field += c;
+            if (c == '{') {
+                ++depth;
+            } else if (c == '}' && depth > 0) {
+                if (--depth == 0) break;
+            } else if (depth == 0 && c == 'n') {
+                if (i < n) field += format[i++];  // the delimiter
+                if (i >= n || format[i] != '{') break;
+            } else if (depth == 0 && std::strchr(typeLetters, c) != nullptr) {
+                if (i >= n || format[i] != '{') break;
+            }
+        }
+        makeEdit(field);
     }
     flushLabel();
     panel->SetCaption("");

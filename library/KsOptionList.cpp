@@ -1,5 +1,7 @@
 #include "KsOptionList.h"
 
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
 #include "SysUtils.h"
 
 int CountOptions(const _OptionItem* pairs) {
@@ -85,4 +87,15 @@ std::string KsOptionList::TextToValue(const std::string& text) const {
     if (Kind == Numeric) return IntToStr(pair.Number);
     if (Kind == String) return pair.ValueText;
     return pair.ValueText + text.substr(pair.Text.size());
+}
+
+// The index is read back from the control, so an index the control refuses counts as no match.
+void KsOptionList::SelectInComboBox(TComboBox* comboBox, const std::string& s) const {
+    comboBox->SetItemIndex(IndexOfText(s));
+    if (comboBox->ItemIndex() < 0) comboBox->SetItemIndex(IndexOfValue(s));
+}
+
+void KsOptionList::SelectInRadioGroup(TRadioGroup* radioGroup, const std::string& s) const {
+    radioGroup->SetItemIndex(IndexOfText(s));
+    if (radioGroup->ItemIndex() < 0) radioGroup->SetItemIndex(IndexOfValue(s));
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+class TComboBox;
+class TRadioGroup;
+
 // One pair of a static option array; an array ends with a pair whose Text is NULL.
 // Value: the number for the numeric kind; for the string kinds a const char* to the value text
 // (write it with OptionValue("text")).
@@ -50,6 +53,12 @@ public:
     int IndexOfValue(const std::string& value) const;
     std::string ValueToText(const std::string& value) const;
     std::string TextToValue(const std::string& text) const;
+
+    // The control's entries are the display texts in the list's order. Selects the entry whose
+    // display text is s, else the one whose value is s (display texts win); none (-1) when
+    // neither matches.
+    void SelectInComboBox(TComboBox* comboBox, const std::string& s) const;
+    void SelectInRadioGroup(TRadioGroup* radioGroup, const std::string& s) const;
 
 private:
     bool SameWhole(const std::string& a, const std::string& b) const;

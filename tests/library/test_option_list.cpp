@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "ExtCtrls.h"
 #include "KsOptionList.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -46,6 +50,40 @@ TEST(OptionList, EmptyArraysGiveEmptyLists) {
     KsOptionList unknownKind(Words, 9, false);
     EXPECT_EQ(unknownKind.IndexOfValue("1"), -1);
     EXPECT_EQ(unknownKind.IndexOfText("One"), -1);
+}
+
+TEST(OptionList, CaseSensitivityOfDisplayTexts) {
+    const _OptionItem modes[] = {{1, "Open"}, {3, "Auto"}, {0, nullptr}};
+    KsOptionList loose(modes, KsOptionList::Numeric, false);
+    EXPECT_EQ(loose.TextToValue("AUTO"), "3");
+    EXPECT_EQ(loose.ValueToText("4"), "4");
+    KsOptionList strict(modes, KsOptionList::Numeric, true);
+    EXPECT_EQ(strict.IndexOfText("AUTO"), -1);
+    EXPECT_EQ(strict.TextToValue("AUTO"), "AUTO");
+    EXPECT_EQ(strict.TextToValue("Auto"), "3");
+}
+
+// The controls hold the display texts in the list's order; a text wins over a value.
+TEST(OptionList, SelectsInComboBoxesAndRadioGroups) {
+    const _OptionItem modes[] = {{1, "3"}, {3, "Auto"}, {5, "Off"}, {0, nullptr}};
+    KsOptionList list(modes, KsOptionList::Numeric, false);
+    auto combo = std::make_unique<TComboBox>(nullptr);
+    auto radio = std::make_unique<TRadioGroup>(nullptr);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        combo->Items()->Add(list.Item(i)->Text);
+        radio->Items()->Add(list.Item(i)->Text);
+    }
+    const struct {
+        const char* s;
+        int index;
+    } cases[] = {{"3", 0}, {"auto", 1}, {"5", 2}, {"1", 0}, {"7", -1}, {"(NULL)", -1}, {"", -1}};
+    for (const auto& c : cases) {
+        combo->SetItemIndex(2);
+        list.SelectInComboBox(combo.get(), c.s);
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.s;
+        list.SelectInRadioGroup(radio.get(), c.s);
+        EXPECT_EQ(radio->ItemIndex(), c.index) << c.s;
+    }
 }
 
 }  // namespace

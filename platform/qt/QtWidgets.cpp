@@ -1,0 +1,158 @@
+#include "QtWidgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <qdrawutil.h>
+
+namespace vantrel::qt {
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (OnCloseRequest) OnCloseRequest();
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->spontaneous() && isWindow() && OnGeometry) OnGeometry();
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (event->spontaneous() && isWindow() && OnGeometry) OnGeometry();
+}
+
+void FormWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && OnActivated) OnActivated();
+}
+
+void PanelWidget::SetCaption(const QString& caption, Qt::Alignment alignment) {
+    if (caption == FCaption && alignment == FAlignment) return;
+    FCaption = caption;
+    FAlignment = alignment;
+    update();
+}
+
+void PanelWidget::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (FCaption.isEmpty()) return;
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(contentsRect().adjusted(2, 0, -2, 0), static_cast<int>(FAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, FCaption);
+}
+
+void StatusBarWidget::SetPanels(std::vector<Panel> panels, bool simple, const QString& simpleText) {
+    FPanels = std::move(panels);
+    FSimple = simple;
+    FSimpleText = simpleText;
+    update();
+}
+
+void StatusBarWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    const int h = height();
+    const auto cell = [&](const QRect& r, const QString& text, Qt::Alignment alignment) {
+        qDrawShadePanel(&p, r, palette(), true, 1);
+        p.drawText(r.adjusted(3, 1, -3, -1), static_cast<int>(alignment | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+    };
+    if (FSimple) {
+        cell(QRect(0, 2, width(), h - 2), FSimpleText, Qt::AlignLeft);
+        return;
+    }
+    int x = 0;
+    for (size_t i = 0; i < FPanels.size(); ++i) {
+        const bool last = i + 1 == FPanels.size();
+        const int w = last ? std::max(FPanels[i].Width, width() - x) : FPanels[i].Width;
+        cell(QRect(x, 2, w - 2, h - 2), FPanels[i].Text, FPanels[i].Alignment);
+        x += w;
+    }
+}
+
+void ImageWidget::SetPicture(const QPixmap& pixmap, bool stretch, bool center) {
+    FPixmap = pixmap;
+    FStretch = stretch;
+    FCenter = center;
+    update();
+}
+
+void ImageWidget::paintEvent(QPaintEvent*) {
+    if (FPixmap.isNull()) return;
+    QPainter p(this);
+    if (FStretch) {
+        p.drawPixmap(rect(), FPixmap);
+    } else if (FCenter) {
+        p.drawPixmap((width() - FPixmap.width()) / 2, (height() - FPixmap.height()) / 2, FPixmap);
+    } else {
+        p.drawPixmap(0, 0, FPixmap);
+    }
+}
+
+PageControlWidget::PageControlWidget(QWidget* parent)
+    : QWidget(parent), FBar(new QTabBar(this)), FStack(new QStackedWidget(this)), FEmpty(new QWidget(FStack)) {
+    FBar->setDrawBase(false);
+    FBar->setExpanding(false);
+    FBar->setUsesScrollButtons(true);
+    FStack->addWidget(FEmpty);
+    Layout();
+}
+
+void PageControlWidget::ShowPage(QWidget* page) {
+    FStack->setCurrentWidget(page && FStack->indexOf(page) >= 0 ? page : FEmpty);
+}
+
+void PageControlWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void PageControlWidget::Layout() {
+    const int barHeight = FBar->count() > 0 ? FBar->sizeHint().height() : 0;
+    FBar->setGeometry(2, 0, std::max(0, width() - 4), barHeight);
+    // The pages sit inside the frame drawn around them.
+    FStack->setGeometry(2, barHeight + 2, std::max(0, width() - 4), std::max(0, height() - barHeight - 4));
+}
+
+void PageControlWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(this);
+    const int barHeight = FBar->isVisible() ? FBar->height() : 0;
+    option.rect = QRect(0, barHeight, width(), height() - barHeight);
+    option.tabBarSize = FBar->size();
+    option.shape = QTabBar::RoundedNorth;
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &p, this);
+}
+
+void ListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    bool drawDefault = true;
+    if (Prepare) drawDefault = Prepare(opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    if (drawDefault) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    } else {
+        // The handler took over the cell: only its background is ours to draw.
+        opt.text.clear();
+        opt.icon = QIcon();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    }
+    if (GridLines) {
+        painter->save();
+        painter->setPen(opt.palette.color(QPalette::Mid));
+        painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+        painter->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+        painter->restore();
+    }
+}
+
+}  // namespace vantrel::qt

@@ -1,0 +1,115 @@
+// The few widgets the renderer draws itself or needs hooks in: a form's window, panels, status
+// bars, images, page controls (a tab bar over a stack of pages, so that the active page shows even
+// when its tab is hidden), and the item delegate that lets a list view's custom draw handlers
+// colour its rows.
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QStackedWidget;
+class QTabBar;
+
+namespace vantrel::qt {
+
+// A form's window. Closing, resizing and moving by the person and the window's activation are
+// reported; the window itself does not close (the form decides through FormHidden).
+class FormWidget : public QWidget {
+public:
+    FormWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+    std::function<void()> OnCloseRequest;
+    std::function<void()> OnGeometry;  // the window system moved or resized the window
+    std::function<void()> OnActivated;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+// A panel: a bevelled frame with a caption.
+class PanelWidget : public QFrame {
+public:
+    explicit PanelWidget(QWidget* parent) : QFrame(parent) {}
+    void SetCaption(const QString& caption, Qt::Alignment alignment);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString FCaption;
+    Qt::Alignment FAlignment = Qt::AlignCenter;
+};
+
+// A status bar: sunken panels of given widths (the last one takes the rest), or one simple text.
+class StatusBarWidget : public QWidget {
+public:
+    struct Panel {
+        QString Text;
+        int Width = 50;
+        Qt::Alignment Alignment = Qt::AlignLeft;
+    };
+    explicit StatusBarWidget(QWidget* parent) : QWidget(parent) {}
+    void SetPanels(std::vector<Panel> panels, bool simple, const QString& simpleText);
+    const std::vector<Panel>& Panels() const { return FPanels; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Panel> FPanels;
+    bool FSimple = false;
+    QString FSimpleText;
+};
+
+// A picture: at the top left, centred, or stretched over the control.
+class ImageWidget : public QWidget {
+public:
+    explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
+    void SetPicture(const QPixmap& pixmap, bool stretch, bool center);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap FPixmap;
+    bool FStretch = false;
+    bool FCenter = false;
+};
+
+// Pages under a tab bar. Tab i belongs to page i; the stack shows whichever page is active.
+class PageControlWidget : public QWidget {
+public:
+    explicit PageControlWidget(QWidget* parent);
+    QTabBar* Bar() const { return FBar; }
+    QStackedWidget* Stack() const { return FStack; }
+    // Shows page (nullptr: none).
+    void ShowPage(QWidget* page);
+    // Places the bar and the stack (after tabs were added or removed).
+    void Layout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTabBar* FBar;
+    QStackedWidget* FStack;
+    QWidget* FEmpty;
+};
+
+// Paints list view cells; Prepare may change a cell's look (or ask for no default drawing) first.
+class ListViewDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<bool(QStyleOptionViewItem& option, const QModelIndex& index)> Prepare;
+    bool GridLines = false;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+}  // namespace vantrel::qt

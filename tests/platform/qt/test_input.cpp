@@ -1,0 +1,299 @@
+// A person's typing, clicking, choosing and closing through the Qt widgets reaches the controls'
+// entry points, and the controls' events fire as they do for a person.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "RendererTest.h"
+
+using vantrel::test::RendererTest;
+
+namespace {
+
+class InputTest : public RendererTest {};
+
+TEST_F(InputTest, TypingIntoALineEditGoesThroughTheEdit) {
+    auto* edit = Add<TEdit>();
+    edit->SetMaxLength(4);
+    edit->OnChange = Log("change");
+    edit->OnKeyPress = [this](TObject*, char& key) {
+        Events.push_back(std::string("key ") + key);
+        if (key == '!') key = 0;  // refused by the handler
+    };
+    ShowForm();
+    auto* line = WidgetOf<QLineEdit>(edit);
+    ASSERT_NE(line, nullptr);
+
+    QTest::keyClicks(line, "ab!c");
+    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_EQ(line->text(), "abc");
+    EXPECT_EQ(Events, (std::vector<std::string>{"key a", "change", "key b", "change", "key !", "key c", "change"}));
+
+    QTest::keyClicks(line, "de");  // the fifth character is over MaxLength
+    EXPECT_EQ(edit->Text(), "abcd");
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_EQ(line->text(), "abc");
+    EXPECT_EQ(line->cursorPosition(), 3);
+
+    edit->SetText("longer than four");  // code is not limited
+    EXPECT_EQ(line->text(), "longer than four");
+}
+
+TEST_F(InputTest, TextsShowAsLatin1AndEveryByteRoundTrips) {
+    auto* edit = Add<TEdit>();
+    auto* label = Add<TLabel>(nullptr, 8, 40);
+    ShowForm();
+    edit->SetText("caf\xE9 \xB0");
+    label->SetCaption("gr\xFC\xDF");
+    EXPECT_EQ(WidgetOf<QLineEdit>(edit)->text(), QString::fromUtf8("café °"));
+    EXPECT_EQ(WidgetOf<QLabel>(label)->text(), QString::fromUtf8("grüß"));
+    edit->SetText("");
+    TypeText(WidgetOf<QLineEdit>(edit), QString::fromUtf8("é€"));  // the euro sign has no byte
+    EXPECT_EQ(edit->Text(), "\xE9");
+}
+
+TEST_F(InputTest, MaskEditShowsItsBlanksAndUpperCases) {
+    auto* edit = Add<TMaskEdit>();
+    edit->SetEditMask(">aaa-aaa;1;_");
+    edit->OnChange = Log("change");
+    ShowForm();
+    auto* line = WidgetOf<QLineEdit>(edit);
+    EXPECT_EQ(line->text(), "___-___");
+    QTest::keyClicks(line, "ab-1");  // "-" is no letter or digit: refused
+    EXPECT_EQ(line->text(), "AB1-___");
+    EXPECT_EQ(edit->Text(), "AB1");
+    QTest::keyClicks(line, "c");
+    EXPECT_EQ(line->text(), "AB1-C__");
+    EXPECT_EQ(edit->Text(), "AB1-C");
+    EXPECT_EQ(Events.size(), 4u);
+}
+
+TEST_F(InputTest, EditKeysMoveTheCaretDeleteAndPasteThroughTheEdit) {
+    auto* edit = Add<TEdit>();
+    edit->SetText("abcd");
+    edit->SetMaxLength(6);
+    ShowForm();
+    auto* line = WidgetOf<QLineEdit>(edit);
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_Right);
+    QTest::keyClick(line, Qt::Key_Right);
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(line->cursorPosition(), 2);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(edit->Text(), "abd");
+    QTest::keyClicks(line, "X");
+    EXPECT_EQ(line->text(), "abXd");
+    EXPECT_EQ(line->cursorPosition(), 3);
+    QApplication::clipboard()->setText("12345");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);  // cut to MaxLength
+    EXPECT_EQ(edit->Text(), "abX12d");
+    EXPECT_EQ(line->text(), "abX12d");
+
+    // A caret placed with the mouse is where typing goes.
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+    EXPECT_EQ(edit->SelStart(), 0);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(edit->Text(), "bX12d");
+}
+
+TEST_F(InputTest, TypingIntoAMemoChangesItsLines) {
+    auto* memo = Add<TMemo>();
+    memo->OnChange = Log("change");
+    memo->OnKeyPress = [](TObject*, char& key) {
+        if (key == '#') key = 0;
+    };
+    ShowForm();
+    auto* text = WidgetOf<QPlainTextEdit>(memo);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, "ab#");
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, "c");
+    ASSERT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Lines()->Strings(0), "ab");
+    EXPECT_EQ(memo->Lines()->Strings(1), "c");
+    EXPECT_EQ(text->toPlainText(), "ab\nc");
+    EXPECT_EQ(Events.size(), 4u);
+
+    memo->Lines()->Add("from code");
+    EXPECT_EQ(text->toPlainText(), "ab\nc\nfrom code");
+}
+
+TEST_F(InputTest, ChoosingAComboItemFiresClickThenChangeButCodeFiresNothing) {
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(csDropDownList);
+    for (const char* s : {"one", "two", "three"}) combo->Items()->Add(s);
+    combo->OnClick = Log("click");
+    combo->OnChange = Log("change");
+    ShowForm();
+    auto* box = WidgetOf<QComboBox>(combo);
+    ASSERT_NE(box, nullptr);
+
+    combo->SetItemIndex(1);
+    Settle();
+    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_TRUE(Events.empty());
+
+    // From the drop-down list, as a person picks it.
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect third = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    Settle();
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Text(), "three");
+    EXPECT_EQ(Events, (std::vector<std::string>{"click", "change"}));
+
+    // With the keys.
+    Events.clear();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(Events, (std::vector<std::string>{"click", "change"}));
+
+    // The items change in code: the widget follows.
+    combo->Items()->Delete(0);
+    Settle();
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentIndex(), combo->ItemIndex());
+}
+
+TEST_F(InputTest, TypingIntoAnEditableComboFiresChangeForEachCharacter) {
+    auto* combo = Add<TComboBox>();
+    combo->Items()->Add("alpha");
+    combo->OnChange = Log("change");
+    ShowForm();
+    auto* box = WidgetOf<QComboBox>(combo);
+    ASSERT_TRUE(box->isEditable());
+    QTest::keyClicks(box->lineEdit(), "alpha");
+    EXPECT_EQ(combo->Text(), "alpha");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(box->lineEdit()->text(), "alpha");
+    EXPECT_EQ(Events.size(), 5u);
+}
+
+TEST_F(InputTest, ClickingBoxesAndRadioButtonsGoesThroughTheControls) {
+    auto* box = Add<TCheckBox>();
+    box->SetCaption("Box");
+    box->OnClick = Log("box");
+    auto* group = Add<TGroupBox>(nullptr, 8, 40);
+    group->SetBounds(8, 40, 200, 100);
+    auto* a = Add<TRadioButton>(group, 8, 20);
+    auto* b = Add<TRadioButton>(group, 8, 50);
+    a->SetCaption("A");
+    b->SetCaption("B");
+    a->SetChecked(true);
+    b->OnClick = Log("b");
+    ShowForm();
+    auto* check = WidgetOf<QCheckBox>(box);
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(check->isChecked());
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_FALSE(check->isChecked());
+
+    QTest::mouseClick(WidgetOf<QRadioButton>(b), Qt::LeftButton);
+    EXPECT_TRUE(b->Checked());
+    EXPECT_FALSE(a->Checked());
+    EXPECT_FALSE(WidgetOf<QRadioButton>(a)->isChecked());
+    EXPECT_EQ(Events, (std::vector<std::string>{"box", "box", "b"}));
+
+    // A handler that puts the state back: the widgets show the controls' state again.
+    b->OnClick = [a](TObject*) { a->SetChecked(true); };
+    b->SetChecked(false);
+    a->SetChecked(true);
+    QTest::mouseClick(WidgetOf<QRadioButton>(b), Qt::LeftButton);
+    EXPECT_TRUE(WidgetOf<QRadioButton>(a)->isChecked());
+    EXPECT_FALSE(WidgetOf<QRadioButton>(b)->isChecked());
+}
+
+TEST_F(InputTest, TabMovesTheFocusThroughTheFormAndAnExitHandlerMayKeepIt) {
+    auto* first = Add<TEdit>(nullptr, 8, 8);
+    auto* second = Add<TEdit>(nullptr, 8, 40);
+    bool refuse = false;
+    first->OnExit = [&](TObject*) {
+        Events.push_back("exit");
+        if (refuse) first->SetFocus();
+    };
+    second->OnEnter = Log("enter");
+    ShowForm();
+    EXPECT_TRUE(first->Focused());
+    EXPECT_TRUE(WidgetOf(first)->hasFocus());
+
+    QTest::keyClick(WidgetOf(first), Qt::Key_Tab);
+    EXPECT_TRUE(second->Focused());
+    EXPECT_TRUE(WidgetOf(second)->hasFocus());
+    EXPECT_EQ(Events, (std::vector<std::string>{"exit", "enter"}));
+
+    first->SetFocus();
+    Events.clear();
+    refuse = true;
+    QTest::mouseClick(WidgetOf(second), Qt::LeftButton);  // a click into the other edit
+    EXPECT_TRUE(first->Focused());
+    EXPECT_TRUE(WidgetOf(first)->hasFocus());
+    EXPECT_EQ(Events, (std::vector<std::string>{"exit"}));
+}
+
+TEST_F(InputTest, ModalFormEndsByItsButtonsOrByClosingItsWindow) {
+    auto* ok = Add<TButton>(nullptr, 8, 8);
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    ok->OnClick = Log("ok");
+    Form->OnClose = [this](TObject*, TCloseAction&) { Events.push_back("close"); };
+
+    WhenModal([&] { QTest::mouseClick(WidgetOf(ok), Qt::LeftButton); });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_FALSE(WidgetOf(Form)->isVisible());
+    EXPECT_EQ(Events, (std::vector<std::string>{"ok", "close"}));
+
+    Events.clear();
+    WhenModal([&] {
+        EXPECT_TRUE(WidgetOf(Form)->isModal());
+        WidgetOf(Form)->close();  // the window's close box
+    });
+    EXPECT_EQ(Form->ShowModal(), mrCancel);
+    EXPECT_EQ(Events, (std::vector<std::string>{"close"}));
+
+    // Escape clicks the cancel button, Enter the default button.
+    auto* cancel = Add<TButton>(nullptr, 100, 8);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    ok->SetDefault(true);
+    auto* edit = Add<TEdit>(nullptr, 8, 40);
+    Form->SetActiveControl(edit);
+    WhenModal([&] { QTest::keyClick(WidgetOf(edit), Qt::Key_Escape); });
+    EXPECT_EQ(Form->ShowModal(), mrCancel);
+    WhenModal([&] { QTest::keyClick(WidgetOf(edit), Qt::Key_Return); });
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+}
+
+TEST_F(InputTest, AnExceptionOfAHandlerIsShownInAMessageBoxAndTheProgramGoesOn) {
+    Application->Title = "Vantrel";
+    auto* button = Add<TButton>();
+    button->OnClick = [](TObject*) { throw Exception("Device did not answer"); };
+    ShowForm();
+    QString title;
+    QString text;
+    WhenModal([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(WidgetOf(button), Qt::LeftButton);
+    EXPECT_EQ(title, "Vantrel");
+    EXPECT_EQ(text, "Device did not answer");
+    EXPECT_TRUE(WidgetOf(Form)->isVisible());
+}
+
+}  // namespace

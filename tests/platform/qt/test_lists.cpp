@@ -1,0 +1,330 @@
+// List views, list boxes, page controls and popup menus through their widgets.
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "RendererTest.h"
+
+using vantrel::test::RendererTest;
+
+namespace {
+
+class ListTest : public RendererTest {
+protected:
+    TListView* MakeView(int rows) {
+        auto* view = Add<TListView>();
+        view->SetBounds(8, 8, 380, 200);
+        view->SetViewStyle(vsReport);
+        view->SetMultiSelect(true);
+        for (const char* caption : {"Name", "Address", "Status"}) {
+            TListColumn* column = view->Columns()->Add();
+            column->SetCaption(caption);
+            column->SetWidth(110);
+        }
+        for (int i = 0; i < rows; ++i) {
+            TListItem* item = view->Items()->Add();
+            item->SetCaption("AP" + IntToStr(i));
+            item->SubItems()->Add("10.0.0." + IntToStr(i + 1));
+            item->SubItems()->Add("OK");
+        }
+        return view;
+    }
+
+    QTreeWidget* Tree(TListView* view) { return WidgetOf<QTreeWidget>(view); }
+
+    // The centre of row index in the viewport, and the same point in the control's coordinates.
+    QPoint RowCentre(TListView* view, int index) {
+        QTreeWidget* tree = Tree(view);
+        return tree->visualItemRect(tree->topLevelItem(index)).center();
+    }
+    QPoint ControlPoint(TListView* view, QPoint inViewport) {
+        QTreeWidget* tree = Tree(view);
+        return tree->viewport()->mapTo(tree, inViewport) - tree->contentsRect().topLeft();
+    }
+
+    std::vector<int> SelectedRows(TListView* view) {
+        std::vector<int> rows;
+        for (QTreeWidgetItem* item : Tree(view)->selectedItems()) rows.push_back(Tree(view)->indexOfTopLevelItem(item));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+TEST_F(ListTest, ListViewShowsColumnsRowsAndTheirChanges) {
+    TListView* view = MakeView(4);
+    ShowForm();
+    QTreeWidget* tree = Tree(view);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->columnCount(), 3);
+    EXPECT_EQ(tree->headerItem()->text(1), "Address");
+    EXPECT_EQ(tree->columnWidth(2), 110);
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(3)->text(1), "10.0.0.4");
+
+    view->Items()->Item(2)->SubItems()->SetString(1, "Busy");
+    view->Items()->Item(0)->Delete();
+    view->Items()->Add()->SetCaption("AP9");
+    view->Columns()->Items(0)->SetCaption("Device");
+    Settle();
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(1)->text(2), "Busy");
+    EXPECT_EQ(tree->topLevelItem(3)->text(0), "AP9");
+    EXPECT_EQ(tree->headerItem()->text(0), "Device");
+
+    view->Items()->Clear();
+    Settle();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(ListTest, ClicksSelectRowsAndFireOnSelectItemPerChangedRow) {
+    TListView* view = MakeView(5);
+    std::vector<std::string> selects;
+    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) { selects.push_back(item->Caption() + (selected ? "+" : "-")); };
+    view->OnClick = Log("click");
+    ShowForm();
+    QWidget* viewport = Tree(view)->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(view, 1));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, RowCentre(view, 3));
+    EXPECT_EQ(selects, (std::vector<std::string>{"AP1+", "AP3+"}));
+    EXPECT_EQ(SelectedRows(view), (std::vector<int>{1, 3}));
+    EXPECT_EQ(Events, (std::vector<std::string>{"click", "click"}));
+
+    selects.clear();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, RowCentre(view, 0));
+    EXPECT_EQ(view->SelCount(), 1);
+    EXPECT_EQ(selects.back(), "AP0+");
+    EXPECT_EQ(selects.size(), 3u);
+    EXPECT_EQ(SelectedRows(view), (std::vector<int>{0}));
+
+    // The keys move the selection as well.
+    selects.clear();
+    QTest::keyClick(Tree(view), Qt::Key_Down);
+    EXPECT_EQ(selects, (std::vector<std::string>{"AP0-", "AP1+"}));
+    EXPECT_EQ(SelectedRows(view), (std::vector<int>{1}));
+
+    // Selection made in code shows too.
+    view->Items()->Item(4)->SetSelected(true);
+    EXPECT_EQ(SelectedRows(view), (std::vector<int>{1, 4}));
+}
+
+TEST_F(ListTest, ItemAtAPointIsTheRowShownThere) {
+    TListView* view = MakeView(6);
+    ShowForm();
+    for (int i = 0; i < 6; ++i) {
+        const QPoint p = ControlPoint(view, RowCentre(view, i));
+        EXPECT_EQ(view->GetItemAt(p.x(), p.y()), view->Items()->Item(i)) << "row " << i;
+    }
+    const QPoint below = ControlPoint(view, RowCentre(view, 5) + QPoint(0, 100));
+    EXPECT_EQ(view->GetItemAt(below.x(), below.y()), nullptr);
+    const QPoint header = ControlPoint(view, QPoint(10, -3));
+    EXPECT_EQ(view->GetItemAt(header.x(), header.y()), nullptr);
+}
+
+TEST_F(ListTest, DraggingARowWithShiftDropsItOnTheRowUnderTheCursor) {
+    TListView* view = MakeView(5);
+    TListItem* source = nullptr;
+    TListItem* target = nullptr;
+    int overs = 0;
+    view->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        if (button != mbLeft || !shift.Contains(ssShift)) return;
+        source = view->GetItemAt(x, y);
+        if (source) view->BeginDrag(false);
+    };
+    view->OnDragOver = [&](TObject*, TObject* from, int x, int y, TDragState, bool& accept) {
+        ++overs;
+        accept = dynamic_cast<TListView*>(from) && view->GetItemAt(x, y);
+    };
+    view->OnDragDrop = [&](TObject*, TObject*, int x, int y) { target = view->GetItemAt(x, y); };
+    ShowForm();
+    QWidget* viewport = Tree(view)->viewport();
+
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, from);
+        const QPoint step = (to - from) / 4;
+        for (int i = 1; i <= 4; ++i) {
+            QMouseEvent move(QEvent::MouseMove, from + step * i, viewport->mapToGlobal(from + step * i), Qt::NoButton, Qt::LeftButton,
+                             Qt::ShiftModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, to);
+    };
+    drag(RowCentre(view, 0), RowCentre(view, 3));
+    EXPECT_EQ(source, view->Items()->Item(0));
+    EXPECT_EQ(target, view->Items()->Item(3));
+    EXPECT_GT(overs, 0);
+    EXPECT_FALSE(view->Dragging());
+
+    // Dropped on empty space: refused, nothing dropped.
+    target = nullptr;
+    drag(RowCentre(view, 1), RowCentre(view, 4) + QPoint(0, 80));
+    EXPECT_EQ(source, view->Items()->Item(1));
+    EXPECT_EQ(target, nullptr);
+    EXPECT_FALSE(view->Dragging());
+}
+
+TEST_F(ListTest, CustomDrawColoursRowsAndMayChangeThemBeforeTheyAreDrawn) {
+    TListView* view = MakeView(3);
+    view->OnCustomDrawItem = [](TObject* sender, TListItem* item, TCustomDrawState, bool&) {
+        auto* v = static_cast<TListView*>(sender);
+        if (item->Index() == 1) v->Canvas()->Brush()->Color = clRed;
+        item->SetCaption("");  // as a view that shows only an icon in its first column
+    };
+    ShowForm();
+    QTreeWidget* tree = Tree(view);
+    tree->clearSelection();
+    const QImage image = tree->viewport()->grab().toImage();
+    const auto reddish = [&](int row) {
+        const QRect r = tree->visualItemRect(tree->topLevelItem(row)).intersected(image.rect());
+        int count = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(reddish(1), 100);
+    EXPECT_EQ(reddish(0), 0);
+    EXPECT_EQ(reddish(2), 0);
+    Settle();
+    EXPECT_EQ(view->Items()->Item(0)->Caption(), "");
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "");
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), "10.0.0.1");
+}
+
+TEST_F(ListTest, SmallImagesShowInTheFirstColumn) {
+    auto* images = new TImageList(Form);
+    TBitmap bitmap;
+    bitmap.SetSize(16, 16);
+    images->Add(&bitmap);
+    images->Add(&bitmap);
+    TListView* view = MakeView(3);
+    view->SetSmallImages(images);
+    view->Items()->Item(1)->SetImageIndex(1);
+    ShowForm();
+    QTreeWidget* tree = Tree(view);
+    EXPECT_TRUE(tree->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(tree->topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(tree->iconSize(), QSize(16, 16));
+    view->Items()->Item(1)->SetImageIndex(-1);
+    Settle();
+    EXPECT_TRUE(tree->topLevelItem(1)->icon(0).isNull());
+}
+
+TEST_F(ListTest, ARightClickOpensThePopupMenuAndRunsTheChosenItem) {
+    TListView* view = MakeView(3);
+    auto* menu = new TPopupMenu(Form);
+    std::vector<TMenuItem*> items;
+    for (const char* caption : {"CopyCFG", "-", "PasteCFG"}) {
+        auto* item = new TMenuItem(Form);
+        item->SetCaption(caption);
+        menu->Items()->Add(item);
+        items.push_back(item);
+    }
+    items[2]->SetEnabled(false);
+    items[0]->OnClick = Log("copy");
+    items[2]->OnClick = Log("paste");
+    view->SetPopupMenu(menu);
+    ShowForm();
+    QStringList shown;
+    WhenModal([&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* action : popup->actions()) shown << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions().front()).center());
+    });
+    QTest::mouseClick(Tree(view)->viewport(), Qt::RightButton, {}, RowCentre(view, 2));
+    EXPECT_EQ(shown, (QStringList{"CopyCFG", "-", "PasteCFG (off)"}));
+    EXPECT_EQ(Events, (std::vector<std::string>{"copy"}));
+    EXPECT_EQ(menu->PopupCount(), 1);
+    EXPECT_TRUE(view->Items()->Item(2)->Selected());
+}
+
+TEST_F(ListTest, ListBoxesSelectAndCheckItemsThroughTheControl) {
+    auto* box = Add<TListBox>();
+    for (const char* s : {"red", "green", "blue"}) box->Items()->Add(s);
+    box->OnClick = Log("click");
+    auto* checks = Add<TCheckListBox>(nullptr, 150, 8);
+    for (const char* s : {"tx", "rx"}) checks->Items()->Add(s);
+    checks->OnClickCheck = Log("check");
+    ShowForm();
+    auto* list = WidgetOf<QListWidget>(box);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(box->ItemIndex(), 2);
+    EXPECT_TRUE(list->item(2)->isSelected());
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(box->ItemIndex(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(Events, (std::vector<std::string>{"click", "click"}));
+
+    box->SetItemIndex(0);  // code: no event
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_EQ(Events.size(), 2u);
+
+    Events.clear();
+    auto* checkList = WidgetOf<QListWidget>(checks);
+    QStyleOptionViewItem option;
+    option.initFrom(checkList);
+    option.rect = checkList->visualItemRect(checkList->item(1));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect indicator = checkList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, checkList);
+    QTest::mouseClick(checkList->viewport(), Qt::LeftButton, {}, indicator.center());
+    EXPECT_TRUE(checks->Checked(1));
+    EXPECT_EQ(checkList->item(1)->checkState(), Qt::Checked);
+    QTest::keyClick(checkList, Qt::Key_Space);
+    EXPECT_FALSE(checks->Checked(1));
+    EXPECT_EQ(Events, (std::vector<std::string>{"check", "check"}));
+}
+
+TEST_F(ListTest, TabsChangePagesThroughThePageControl) {
+    auto* pages = Add<TPageControl>();
+    pages->SetBounds(8, 8, 380, 250);
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"General", "Wireless", "Security"}) {
+        auto* sheet = new TTabSheet(Form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        Add<TEdit>(sheet);
+        sheets.push_back(sheet);
+    }
+    bool allow = true;
+    pages->OnChanging = [&](TObject*, bool& ok) {
+        Events.push_back("changing");
+        ok = allow;
+    };
+    pages->OnChange = Log("change");
+    ShowForm();
+    QWidget* widget = WidgetOf(pages);
+    auto* bar = widget->findChild<QTabBar*>();
+    auto* stack = widget->findChild<QStackedWidget*>();
+    ASSERT_TRUE(bar && stack);
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_EQ(bar->tabText(1), "Wireless");
+    EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[0]));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[1]));
+    EXPECT_EQ(bar->currentIndex(), 1);
+
+    allow = false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(Events, (std::vector<std::string>{"changing", "change", "changing"}));
+
+    // In code: no events; a hidden tab leaves its page shown when it is the active one.
+    Events.clear();
+    pages->SetActivePage(sheets[2]);
+    sheets[2]->SetTabVisible(false);
+    EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[2]));
+    EXPECT_FALSE(bar->isTabVisible(2));
+    EXPECT_TRUE(Events.empty());
+}
+
+}  // namespace

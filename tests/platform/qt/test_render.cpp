@@ -1,0 +1,296 @@
+// Forms become windows when first shown, each control a widget at its place, kept in step with
+// every change of the control; a sample form with one control of each kind is drawn to a PNG.
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QWindow>
+#include <iostream>
+#include <set>
+#include <typeinfo>
+
+#include "RendererTest.h"
+
+using vantrel::test::RendererTest;
+using vantrel::test::TempDir;
+
+namespace {
+
+class RenderTest : public RendererTest {};
+
+TEST_F(RenderTest, WidgetsAreMadeWhenTheFormIsFirstShownAndFollowItsControls) {
+    auto* edit = Add<TEdit>();
+    EXPECT_EQ(Renderer->Widget(edit), nullptr);
+    EXPECT_EQ(Renderer->Widget(Form), nullptr);
+    ShowForm();
+    ASSERT_NE(WidgetOf<QLineEdit>(edit), nullptr);
+
+    // Put on the shown form later, and freed again.
+    auto* panel = Add<TPanel>(nullptr, 8, 50);
+    auto* button = Add<TButton>(panel, 4, 4);
+    Settle();
+    QPointer<QWidget> widget = WidgetOf<QPushButton>(button);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_EQ(widget->parentWidget(), WidgetOf(panel));
+    panel->Free();
+    Settle();
+    EXPECT_TRUE(widget.isNull());
+
+    // Hidden and shown again: the same window.
+    QWidget* window = WidgetOf(Form);
+    Form->Hide();
+    EXPECT_FALSE(window->isVisible());
+    Form->Show();
+    EXPECT_EQ(WidgetOf(Form), window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(RenderTest, EveryChangeOfAControlReachesItsWidget) {
+    auto* label = Add<TLabel>();
+    auto* button = Add<TButton>(nullptr, 8, 40);
+    auto* bar = Add<TProgressBar>(nullptr, 8, 80);
+    auto* status = Add<TStatusBar>();
+    status->Panels()->Add()->SetText("Ready");
+    ShowForm();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    };
+    const std::vector<Case> cases = {
+        {"caption", [&] { button->SetCaption("&Apply"); }, [&] { return WidgetOf<QPushButton>(button)->text() == "&Apply"; }},
+        {"label accelerator", [&] { label->SetCaption("&Name:"); }, [&] { return WidgetOf<QLabel>(label)->text() == "Name:"; }},
+        {"bounds", [&] { button->SetBounds(20, 30, 90, 27); }, [&] { return WidgetOf(button)->geometry() == QRect(20, 30, 90, 27); }},
+        {"visible", [&] { button->SetVisible(false); }, [&] { return WidgetOf(button)->isHidden(); }},
+        {"enabled", [&] { label->SetEnabled(false); }, [&] { return !WidgetOf(label)->isEnabled(); }},
+        {"hint", [&] { button->SetHint("Write|Writes the configuration"); }, [&] { return WidgetOf(button)->toolTip() == "Write"; }},
+        {"colour", [&] { label->SetColor(clYellow); },
+         [&] { return WidgetOf(label)->autoFillBackground() && WidgetOf(label)->palette().color(QPalette::Window) == QColor(255, 255, 0); }},
+        {"font", [&] { label->Font()->SetStyle(fsBold); }, [&] { return WidgetOf(label)->font().bold(); }},
+        {"font colour", [&] { label->Font()->SetColor(clRed); },
+         [&] { return WidgetOf(label)->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }},
+        {"parent font", [&] { Form->Font()->SetSize(12); }, [&] { return WidgetOf(button)->font().pixelSize() == 16; }},
+        {"progress", [&] { bar->SetMax(200); bar->SetPosition(150); },
+         [&] { return WidgetOf<QProgressBar>(bar)->maximum() == 200 && WidgetOf<QProgressBar>(bar)->value() == 150; }},
+        {"form caption", [&] { Form->SetCaption("VNX-7350AP Manager"); }, [&] { return WidgetOf(Form)->windowTitle() == "VNX-7350AP Manager"; }},
+        {"form size", [&] { Form->SetClientWidth(520); }, [&] { return WidgetOf(Form)->width() == 520; }},
+        {"aligned child", [&] { Form->SetClientHeight(330); },
+         [&] { return WidgetOf(status)->geometry() == QRect(0, 330 - status->Height(), 520, status->Height()); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Settle();
+        EXPECT_TRUE(c.shown()) << c.what;
+    }
+}
+
+TEST_F(RenderTest, APersonResizingTheWindowResizesTheFormAndItsAlignedControls) {
+    auto* list = Add<TListView>();
+    list->SetAlign(alClient);
+    QWidget* window = ShowForm();
+    window->windowHandle()->resize(500, 360);  // as the window manager does
+    Settle();
+    EXPECT_EQ(Form->ClientWidth(), 500);
+    EXPECT_EQ(Form->ClientHeight(), 360);
+    EXPECT_EQ(WidgetOf(list)->geometry(), QRect(0, 0, 500, 360));
+}
+
+TEST_F(RenderTest, ClosingTheWindowAsksTheForm) {
+    TCloseAction action = caNone;
+    Form->OnClose = [&](TObject*, TCloseAction& a) { a = action; };
+    QWidget* window = ShowForm();
+    window->close();
+    EXPECT_TRUE(Form->Visible());
+    EXPECT_TRUE(window->isVisible());
+    action = caHide;
+    window->close();
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A picture to show: a diagonal gradient.
+TBitmap* Gradient(TBitmap* bitmap, int size) {
+    TPixels pixels;
+    pixels.Width = size;
+    pixels.Height = size;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            pixels.Argb.push_back(0xFF000000u | static_cast<uint32_t>(x * 255 / size) << 16 | static_cast<uint32_t>(y * 255 / size) << 8 | 0x40u);
+        }
+    }
+    bitmap->SetPixels(pixels);
+    return bitmap;
+}
+
+TEST_F(RenderTest, SampleFormWithEveryKindOfControlDrawsToAPng) {
+    Form->SetCaption("Sample");
+    Form->SetClientWidth(640);
+    Form->SetClientHeight(480);
+    auto* images = new TImageList(Form);
+    TBitmap icon;
+    images->Add(Gradient(&icon, 16));
+
+    auto* tools = Add<TToolBar>();
+    tools->SetImages(images);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new TToolButton(Form);
+        b->SetParent(tools);
+        b->SetImageIndex(i == 1 ? -1 : 0);
+        if (i == 1) b->SetStyle(tbsSeparator);
+    }
+    std::vector<TControl*> controls;
+    const auto put = [&](TControl* c, int left, int top, int width, int height) {
+        c->SetBounds(left, top, width, height);
+        controls.push_back(c);
+        return c;
+    };
+    auto* label = Add<TLabel>();
+    label->SetCaption("Label");
+    put(label, 8, 40, 60, 16);
+    auto* text = Add<TStaticText>();
+    text->SetCaption("Static");
+    text->SetBorderStyle(bsSingle);
+    put(text, 80, 40, 70, 18);
+    auto* button = Add<TButton>();
+    button->SetCaption("Button");
+    put(button, 160, 36, 75, 25);
+    auto* speed = Add<TSpeedButton>();
+    speed->SetCaption("Go");
+    put(speed, 240, 36, 40, 25);
+    auto* panel = Add<TPanel>();
+    panel->SetCaption("Panel");
+    put(panel, 290, 36, 110, 40);
+    auto* group = Add<TGroupBox>();
+    group->SetCaption("Group");
+    put(group, 8, 80, 140, 70);
+    auto* inGroup = Add<TCheckBox>(group);
+    inGroup->SetCaption("Check");
+    inGroup->SetChecked(true);
+    put(inGroup, 10, 20, 110, 17);
+    auto* radios = Add<TRadioGroup>();
+    radios->SetCaption("Radio group");
+    radios->Items()->Add("First");
+    radios->Items()->Add("Second");
+    radios->SetItemIndex(1);
+    put(radios, 156, 80, 130, 70);
+    auto* radio = Add<TRadioButton>();
+    radio->SetCaption("Radio");
+    radio->SetChecked(true);
+    put(radio, 294, 84, 100, 17);
+    auto* edit = Add<TEdit>();
+    edit->SetText("Edit");
+    put(edit, 410, 40, 110, 21);
+    auto* mask = Add<TMaskEdit>();
+    mask->SetEditMask(">aaa-aaa;1;_");
+    mask->SetText("AB1");
+    put(mask, 410, 66, 110, 21);
+    auto* memo = Add<TMemo>();
+    memo->Lines()->Add("Memo line one");
+    memo->Lines()->Add("line two");
+    put(memo, 530, 40, 100, 60);
+    auto* combo = Add<TComboBox>();
+    combo->Items()->Add("Combo");
+    combo->SetItemIndex(0);
+    put(combo, 410, 92, 110, 21);
+    auto* listBox = Add<TListBox>();
+    for (const char* s : {"List", "box"}) listBox->Items()->Add(s);
+    listBox->SetItemIndex(0);
+    put(listBox, 8, 160, 90, 60);
+    auto* checkList = Add<TCheckListBox>();
+    for (const char* s : {"Checked", "list"}) checkList->Items()->Add(s);
+    checkList->SetChecked(0, true);
+    put(checkList, 104, 160, 90, 60);
+    auto* view = Add<TListView>();
+    view->SetViewStyle(vsReport);
+    view->SetSmallImages(images);
+    for (const char* caption : {"Name", "Address"}) view->Columns()->Add()->SetCaption(caption);
+    TListItem* row = view->Items()->Add();
+    row->SetCaption("AP1");
+    row->SubItems()->Add("10.0.0.1");
+    row->SetImageIndex(0);
+    row->SetSelected(true);
+    put(view, 200, 160, 200, 90);
+    auto* pages = Add<TPageControl>();
+    put(pages, 410, 120, 220, 130);
+    for (const char* caption : {"Page one", "Page two"}) {
+        auto* sheet = new TTabSheet(Form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+    }
+    auto* onPage = Add<TEdit>(pages->Pages(0));
+    onPage->SetText("On a page");
+    put(onPage, 8, 8, 120, 21);
+    auto* progress = Add<TProgressBar>();
+    progress->SetPosition(60);
+    put(progress, 8, 260, 180, 16);
+    auto* image = Add<TImage>();
+    TBitmap picture;
+    image->Picture()->Bitmap()->Assign(*Gradient(&picture, 48));
+    put(image, 200, 260, 48, 48);
+    auto* bevel = Add<TBevel>();
+    put(bevel, 260, 260, 60, 40);
+    auto* scroll = Add<TScrollBox>();
+    put(scroll, 330, 260, 120, 80);
+    auto* inScroll = Add<TButton>(scroll);
+    inScroll->SetCaption("Scrolled");
+    put(inScroll, 10, 10, 80, 25);
+    auto* rich = Add<TRichEdit>();
+    rich->Lines()->Add("Rich edit");
+    put(rich, 460, 260, 170, 50);
+    auto* picker = Add<TDateTimePicker>();
+    picker->SetDateTime(45000.5);
+    put(picker, 8, 290, 180, 21);
+    auto* tree = Add<TTreeView>();
+    put(tree, 460, 320, 80, 60);
+    auto* grid = Add<TDrawGrid>();
+    put(grid, 8, 320, 180, 80);
+    auto* status = Add<TStatusBar>();
+    status->Panels()->Add()->SetText("Status");
+    status->Panels()->Add()->SetText("Panel two");
+
+    QWidget* window = ShowForm();
+    Settle();
+
+    // Structure: every control has its widget at its place.
+    for (TControl* c : controls) {
+        QWidget* w = WidgetOf(c);
+        ASSERT_NE(w, nullptr) << typeid(*c).name();
+        EXPECT_EQ(w->geometry(), QRect(c->Left(), c->Top(), c->Width(), c->Height())) << typeid(*c).name();
+    }
+    EXPECT_EQ(WidgetOf(status)->geometry().bottom(), 479);
+    EXPECT_EQ(WidgetOf(tools)->geometry().top(), 0);
+    EXPECT_NE(qobject_cast<QDateTimeEdit*>(WidgetOf(picker)), nullptr);
+
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(640, 480));
+    TempDir dir;
+    ASSERT_TRUE(shot.save(QString::fromStdString(dir.File("sample-form.png"))));
+    const QImage reloaded(QString::fromStdString(dir.File("sample-form.png")));
+    EXPECT_EQ(reloaded.size(), QSize(640, 480));
+    const QString copy = QDir::current().absoluteFilePath("sample-form.png");
+    if (shot.save(copy)) std::cout << "Sample form drawn to " << copy.toStdString() << std::endl;
+
+    // Content: the picture is no blank page, and every control's own area shows something.
+    std::set<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 32u);
+    for (TControl* c : controls) {
+        QWidget* w = WidgetOf(c);
+        if (!w->isVisible()) continue;
+        const QRect area(w->mapTo(window, QPoint(0, 0)), w->size());
+        std::set<QRgb> inside;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) inside.insert(shot.pixel(x, y));
+        }
+        EXPECT_GE(inside.size(), 2u) << typeid(*c).name() << " shows nothing";
+    }
+}
+
+}  // namespace
