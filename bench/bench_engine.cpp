@@ -85,7 +85,9 @@ void BM_ConfigWrite50(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
+        state.PauseTiming();
         for (int n = 1; n <= Devices; ++n) WriteFile(dir + MacOf(n) + ".WR", ConfigOf(n, round));
+        state.ResumeTiming();
         CommandQueue& q = *CommandQueue1;
         for (int n = 1; n <= Devices; ++n) {
             TListItem* row = rows[static_cast<size_t>(n - 1)];
@@ -113,8 +115,10 @@ void BM_ConfigWrite50(benchmark::State& state) {
                 break;
             }
         }
-        // The devices are silent while they reboot; the next round waits for them.
+        // The devices are silent while they reboot; the next round waits for them, untimed.
+        state.PauseTiming();
         Application->PumpFor(60);
+        state.ResumeTiming();
     }
     state.counters["devices"] = Devices;
     state.counters["per_device"] = benchmark::Counter(static_cast<double>(state.iterations()) * Devices,

@@ -132,6 +132,8 @@ constexpr size_t kAppliedKept = 4;
 
 RendererCore::RendererCore() {
     qApp->installEventFilter(this);
+    // The application ends when the layer says so, not when its last window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
     SetRenderer(this);
     if (Application) {
         FOldBeep = Application->OnBeep;
@@ -245,7 +247,7 @@ Node* RendererCore::Realise(TControl* control, Node* parent) {
     FNodes[control] = std::move(owned);
     Create(n, parent ? parent->Client : nullptr);
     Map(n->Widget, n);
-    n->Widget->setAttribute(Qt::WA_NoMousePropagation);
+    for (QWidget* w : {n->Widget.data(), n->Surface, n->Client}) w->setAttribute(Qt::WA_NoMousePropagation);
     NoFocus(n->Widget);
     Connect(n);
     SyncAll(n);
@@ -559,7 +561,7 @@ void RendererCore::FormShown(TForm* form, bool modal) {
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     SyncGeometry(n);
     w->show();
-    w->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // offscreen windows have no stacking
     w->activateWindow();
     ApplyFocus(form->ActiveControl());
 }
@@ -603,7 +605,8 @@ void RendererCore::Popup(TPopupMenu* menu, int x, int y) {
     build(&qmenu, menu->Items());
     if (qmenu.isEmpty()) return;
     FMenus.push_back(&actions);
-    QAction* chosen = qmenu.exec(QPoint(x, y));
+    // Opened by the person's click: where the click was (the layer only estimates window frames).
+    QAction* chosen = qmenu.exec(FInputDepth > 0 ? FLastGlobal : QPoint(x, y));
     FMenus.erase(std::find(FMenus.begin(), FMenus.end(), &actions));
     const auto it = chosen ? actions.find(chosen) : actions.end();
     TMenuItem* item = it == actions.end() ? nullptr : it->second;

@@ -179,6 +179,8 @@ private:
     const QFontMetrics& Metrics(const TFont& font);
     // A drag by the person (between press and release).
     QPoint FPressGlobal;
+    QPoint FLastGlobal;    // where the person's last mouse input happened
+    int FInputDepth = 0;   // inside the handling of the person's input
     bool FDragCursor = false;
     int FPassedKey = 0;  // a key press left to the widget (its release goes there too)
     bool FPainting = false;

@@ -192,14 +192,17 @@ void RendererCore::Connect(Node* n) {
             QObject::connect(q, &QPlainTextEdit::textChanged, this, [this, memo, q] {
                 Node* node = Find(memo);
                 if (!node || node->Syncing) return;
-                const std::string text = L1(q->toPlainText());
-                std::string lines;
-                for (char ch : text) {
-                    if (ch == '\n') lines += "\r\n";
-                    else lines += ch;
+                // One line per line of the widget (a last empty line included), one change.
+                TStringList lines;
+                const QString text = q->toPlainText();
+                if (!text.isEmpty()) {
+                    for (const QString& line : text.split(QLatin1Char('\n'))) lines.Add(L1(line));
                 }
+                bool same = lines.Count() == memo->Lines()->Count();
+                for (int i = 0; same && i < lines.Count(); ++i) same = lines.Strings(i) == memo->Lines()->Strings(i);
+                if (same) return;
                 node->Syncing = true;
-                Input(memo, [memo, &lines] { memo->SetText(lines); });
+                Input(memo, [memo, &lines] { memo->Lines()->Assign(lines); });
                 if (Node* again = Find(memo)) again->Syncing = false;
             });
             break;
@@ -230,6 +233,13 @@ void RendererCore::Connect(Node* n) {
 
 void RendererCore::Input(TControl* control, const std::function<void()>& fn) {
     TForm* form = GetParentForm(control);
+    struct Depth {
+        int& Value;
+        explicit Depth(int& v) : Value(v) { ++Value; }
+        ~Depth() { --Value; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(FInputDepth);
     if (Application) {
         Application->Guard(fn);
     } else {
@@ -332,10 +342,15 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
     }
     // Middle-button paste would change an edit's text behind the control's back.
     if ((n->Type == Kind::Edit || n->Type == Kind::Memo) && e->button() == Qt::MiddleButton) return true;
-    const bool surface = receiver == n->Widget || receiver == n->Surface || receiver == n->Client;
+    // The control's own surface; in a combo box or date picker also its edit part.
+    const bool surface = receiver == n->Widget || receiver == n->Surface || receiver == n->Client ||
+                         n->Type == Kind::ComboBox || n->Type == Kind::DateTimePicker;
     if (!surface) return false;  // scroll bars, headers, a radio group's buttons: their own signals
-    const bool list = n->Type == Kind::ListView || n->Type == Kind::ListBox || n->Type == Kind::CheckListBox;
+    // A whole check box or radio button takes clicks, not only its box and caption.
+    const bool list = n->Type == Kind::ListView || n->Type == Kind::ListBox || n->Type == Kind::CheckListBox ||
+                      n->Type == Kind::CheckBox || n->Type == Kind::RadioButton;
     const QPoint client = ClientPoint(n, receiver, e->position().toPoint());
+    FLastGlobal = e->globalPosition().toPoint();
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
     TMouseButton button = mbLeft;
     switch (type) {
@@ -401,7 +416,11 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
                 dropped = true;
             }
             DragEnd();
-            if (!dropped && n->Type == Kind::ListView && button == mbLeft && Find(c)) Input(c, [c] { c->UserClick(); });
+            const bool inside = n->Surface->rect().contains(n->Surface->mapFrom(receiver, e->position().toPoint()));
+            if (!dropped && button == mbLeft && inside && Find(c) &&
+                (n->Type == Kind::ListView || n->Type == Kind::CheckBox || n->Type == Kind::RadioButton)) {
+                Input(c, [c] { c->UserClick(); });
+            }
             return list || !Find(c);
         }
         case QEvent::MouseButtonDblClick: {

@@ -107,8 +107,25 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Runs action once the next nested message loop (a modal form, a dialog, a menu) is running.
-    static void WhenModal(std::function<void()> action) { QTimer::singleShot(50, qApp, std::move(action)); }
+    // Runs action once a modal window or a popup menu is up (from inside its nested message loop).
+    static void WhenModal(std::function<void()> action) {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, qApp, [timer, action = std::move(action)] {
+            QWidget* up = QApplication::activePopupWidget();
+            if (!up) up = QApplication::activeModalWidget();
+            if (!up || !up->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            action();
+            // A failed check must not leave the test waiting for ever.
+            QTimer::singleShot(3000, qApp, [left = QPointer<QWidget>(up)] {
+                if (!left || !left->isVisible()) return;
+                ADD_FAILURE() << "A modal window was left open";
+                left->close();
+            });
+        });
+        timer->start(20);
+    }
 
     std::unique_ptr<vantrel::qt::TQtRenderer> Renderer;
     TForm* Form = nullptr;

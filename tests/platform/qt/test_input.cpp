@@ -2,10 +2,12 @@
 // entry points, and the controls' events fire as they do for a person.
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -72,6 +74,57 @@ TEST_F(InputTest, MaskEditShowsItsBlanksAndUpperCases) {
     EXPECT_EQ(line->text(), "AB1-C__");
     EXPECT_EQ(edit->Text(), "AB1-C");
     EXPECT_EQ(Events.size(), 4u);
+}
+
+TEST_F(InputTest, EditKeysMoveTheCaretDeleteAndPasteThroughTheEdit) {
+    auto* edit = Add<TEdit>();
+    edit->SetText("abcd");
+    edit->SetMaxLength(6);
+    ShowForm();
+    auto* line = WidgetOf<QLineEdit>(edit);
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClick(line, Qt::Key_Right);
+    QTest::keyClick(line, Qt::Key_Right);
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(line->cursorPosition(), 2);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(edit->Text(), "abd");
+    QTest::keyClicks(line, "X");
+    EXPECT_EQ(line->text(), "abXd");
+    EXPECT_EQ(line->cursorPosition(), 3);
+    QApplication::clipboard()->setText("12345");
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);  // cut to MaxLength
+    EXPECT_EQ(edit->Text(), "abX12d");
+    EXPECT_EQ(line->text(), "abX12d");
+
+    // A caret placed with the mouse is where typing goes.
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+    EXPECT_EQ(edit->SelStart(), 0);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(edit->Text(), "bX12d");
+}
+
+TEST_F(InputTest, TypingIntoAMemoChangesItsLines) {
+    auto* memo = Add<TMemo>();
+    memo->OnChange = Log("change");
+    memo->OnKeyPress = [](TObject*, char& key) {
+        if (key == '#') key = 0;
+    };
+    ShowForm();
+    auto* text = WidgetOf<QPlainTextEdit>(memo);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, "ab#");
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, "c");
+    ASSERT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Lines()->Strings(0), "ab");
+    EXPECT_EQ(memo->Lines()->Strings(1), "c");
+    EXPECT_EQ(text->toPlainText(), "ab\nc");
+    EXPECT_EQ(Events.size(), 4u);
+
+    memo->Lines()->Add("from code");
+    EXPECT_EQ(text->toPlainText(), "ab\nc\nfrom code");
 }
 
 TEST_F(InputTest, ChoosingAComboItemFiresClickThenChangeButCodeFiresNothing) {
