@@ -21,6 +21,20 @@ QString PlainCaption(const std::string& caption) {
     return L1(out);
 }
 
+QString UnmarkedCaption(const std::string& caption) {
+    std::string out;
+    out.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            out += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+            out += "&&";
+            ++i;
+        }
+    }
+    return L1(out);
+}
+
 QString ShortHint(const std::string& hint) {
     const size_t bar = hint.find('|');
     return L1(bar == std::string::npos ? hint : hint.substr(0, bar));

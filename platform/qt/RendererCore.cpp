@@ -544,6 +544,7 @@ void RendererCore::Destroyed(TComponent* component) {
         else ++it;
     }
     if (FRowDraw.View == component) FRowDraw = RowDraw{};
+    if (FDragSource == component) DragEnd();
     if (Node* n = Find(component)) Forget(n, true);
 }
 
@@ -841,7 +842,7 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             q->setLineWidth(std::max(1, panel->BevelWidth()));
             break;
         }
-        case Kind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(L1(static_cast<TGroupBox*>(c)->Caption())); break;
+        case Kind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(UnmarkedCaption(static_cast<TGroupBox*>(c)->Caption())); break;
         case Kind::RadioGroup:
             if (all || property == TProp::Items) SyncRadioGroup(n, true);
             else SyncRadioGroup(n, false);
@@ -955,7 +956,7 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             if (property == TProp::Caption) {
                 auto* sheet = static_cast<TTabSheet*>(c);
                 if (Node* pc = sheet->PageControl() ? Find(sheet->PageControl()) : nullptr) {
-                    static_cast<PageControlWidget*>(pc->Widget.data())->Bar()->setTabText(sheet->PageIndex(), L1(sheet->Caption()));
+                    static_cast<PageControlWidget*>(pc->Widget.data())->Bar()->setTabText(sheet->PageIndex(), UnmarkedCaption(sheet->Caption()));
                 }
             }
             break;
@@ -1110,7 +1111,7 @@ void RendererCore::SyncListBox(Node* n, bool items, int index) {
 void RendererCore::SyncRadioGroup(Node* n, bool items) {
     auto* group = static_cast<TRadioGroup*>(n->Control);
     auto* box = static_cast<QGroupBox*>(n->Widget.data());
-    box->setTitle(L1(group->Caption()));
+    box->setTitle(UnmarkedCaption(group->Caption()));
     if (items || static_cast<int>(n->Buttons.size()) != group->Items()->Count()) {
         for (QAbstractButton* b : n->Buttons) delete b;
         n->Buttons.clear();
@@ -1353,7 +1354,7 @@ void RendererCore::SyncPages(Node* n) {
     while (bar->count() > 0) bar->removeTab(0);
     for (int i = 0; i < pages->PageCount(); ++i) {
         TTabSheet* sheet = pages->Pages(i);
-        bar->addTab(L1(sheet->Caption()));
+        bar->addTab(UnmarkedCaption(sheet->Caption()));
         bar->setTabVisible(i, sheet->TabVisible());
         if (Node* s = Find(sheet); s && s->Widget && q->Stack()->indexOf(s->Widget) < 0) q->Stack()->addWidget(s->Widget);
     }

@@ -182,6 +182,7 @@ private:
     QPoint FLastGlobal;    // where the person's last mouse input happened
     int FInputDepth = 0;   // inside the handling of the person's input
     bool FDragCursor = false;
+    TControl* FDragSource = nullptr;
     int FPassedKey = 0;  // a key press left to the widget (its release goes there too)
     bool FPainting = false;
     std::function<void(unsigned, unsigned)> FOldBeep;

@@ -462,6 +462,7 @@ void RendererCore::DragMove(Node* source, QPoint global, QPoint) {
     }
     const bool far = (global - FPressGlobal).manhattanLength() >= QApplication::startDragDistance();
     if (!accept && !far) return;
+    FDragSource = source->Control;
     const Qt::CursorShape shape = accept ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
     if (FDragCursor) {
         QApplication::changeOverrideCursor(shape);
@@ -472,6 +473,7 @@ void RendererCore::DragMove(Node* source, QPoint global, QPoint) {
 }
 
 void RendererCore::DragEnd() {
+    FDragSource = nullptr;
     if (!FDragCursor) return;
     QApplication::restoreOverrideCursor();
     FDragCursor = false;
@@ -482,6 +484,10 @@ void RendererCore::DragEnd() {
 
 bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
     FPassedKey = 0;
+    // Keys reaching the window itself belong to the form's focused control.
+    if (n->Type == Kind::Form) {
+        if (Node* active = Find(static_cast<TForm*>(n->Control)->ActiveControl())) n = active;
+    }
     auto* control = dynamic_cast<TWinControl*>(n->Control);
     if (!control) return true;
     const int key = e->key();

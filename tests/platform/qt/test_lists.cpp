@@ -171,26 +171,27 @@ TEST_F(ListTest, CustomDrawColoursRowsAndMayChangeThemBeforeTheyAreDrawn) {
     view->OnCustomDrawItem = [](TObject* sender, TListItem* item, TCustomDrawState, bool&) {
         auto* v = static_cast<TListView*>(sender);
         if (item->Index() == 1) v->Canvas()->Brush()->Color = clRed;
+        if (item->Index() == 2) v->Canvas()->Font()->SetColor(clBlue);
         item->SetCaption("");  // as a view that shows only an icon in its first column
     };
     ShowForm();
     QTreeWidget* tree = Tree(view);
     tree->clearSelection();
     const QImage image = tree->viewport()->grab().toImage();
-    const auto reddish = [&](int row) {
+    const auto count = [&](int row, const std::function<bool(const QColor&)>& like) {
         const QRect r = tree->visualItemRect(tree->topLevelItem(row)).intersected(image.rect());
-        int count = 0;
+        int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
-            }
+            for (int x = r.left(); x <= r.right(); ++x) n += like(image.pixelColor(x, y)) ? 1 : 0;
         }
-        return count;
+        return n;
     };
-    EXPECT_GT(reddish(1), 100);
-    EXPECT_EQ(reddish(0), 0);
-    EXPECT_EQ(reddish(2), 0);
+    const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
+    EXPECT_GT(count(1, red), 100);  // the row's background
+    EXPECT_EQ(count(0, red) + count(2, red), 0);
+    EXPECT_GT(count(2, blue), 10);  // the row's text
+    EXPECT_EQ(count(0, blue) + count(1, blue), 0);
     Settle();
     EXPECT_EQ(view->Items()->Item(0)->Caption(), "");
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "");
