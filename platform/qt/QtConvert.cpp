@@ -42,7 +42,8 @@ QString ShortHint(const std::string& hint) {
 
 QColor ToQColor(TColor color) {
     const uint32_t rgb = ColorToRGB(color);
-    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
 }
 
 namespace {
@@ -62,18 +63,22 @@ QString FixedFamily() {
 QFont ToQFont(const TFont& font) {
     QFont f;
     const std::string& name = font.Name();
-    if (name.empty() || SameText(name, "MS Sans Serif") || SameText(name, "MS Shell Dlg") || SameText(name, "MS Shell Dlg 2") ||
-        SameText(name, "System")) {
+    if (name.empty() || SameText(name, "MS Sans Serif") || SameText(name, "MS Shell Dlg") ||
+        SameText(name, "MS Shell Dlg 2") || SameText(name, "System")) {
         f.setFamily(GeneralFamily());
-    } else if (SameText(name, "Courier") || SameText(name, "Courier New") || SameText(name, "Fixedsys") || SameText(name, "Terminal")) {
+    } else if (SameText(name, "Courier") || SameText(name, "Courier New") || SameText(name, "Fixedsys") ||
+               SameText(name, "Terminal")) {
         f.setFamily(FixedFamily());
         f.setStyleHint(QFont::TypeWriter);
     } else {
         f.setFamily(L1(name));
     }
-    if (font.Height() < 0) f.setPixelSize(-font.Height());
-    else if (font.Height() > 0) f.setPixelSize(font.Height() * 4 / 5 > 0 ? font.Height() * 4 / 5 : 1);
-    else f.setPixelSize(font.Size() > 0 ? font.Size() * 96 / 72 : 11);
+    if (font.Height() < 0)
+        f.setPixelSize(-font.Height());
+    else if (font.Height() > 0)
+        f.setPixelSize(font.Height() * 4 / 5 > 0 ? font.Height() * 4 / 5 : 1);
+    else
+        f.setPixelSize(font.Size() > 0 ? font.Size() * 96 / 72 : 11);
     const TFontStyles style = font.Style();
     f.setBold((style & fsBold) != 0);
     f.setItalic((style & fsItalic) != 0);

@@ -82,7 +82,9 @@ TEST_F(ListTest, ListViewShowsColumnsRowsAndTheirChanges) {
 TEST_F(ListTest, ClicksSelectRowsAndFireOnSelectItemPerChangedRow) {
     TListView* view = MakeView(5);
     std::vector<std::string> selects;
-    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) { selects.push_back(item->Caption() + (selected ? "+" : "-")); };
+    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+        selects.push_back(item->Caption() + (selected ? "+" : "-"));
+    };
     view->OnClick = Log("click");
     ShowForm();
     QWidget* viewport = Tree(view)->viewport();
@@ -146,8 +148,8 @@ TEST_F(ListTest, DraggingARowWithShiftDropsItOnTheRowUnderTheCursor) {
         QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, from);
         const QPoint step = (to - from) / 4;
         for (int i = 1; i <= 4; ++i) {
-            QMouseEvent move(QEvent::MouseMove, from + step * i, viewport->mapToGlobal(from + step * i), Qt::NoButton, Qt::LeftButton,
-                             Qt::ShiftModifier);
+            QMouseEvent move(QEvent::MouseMove, from + step * i, viewport->mapToGlobal(from + step * i), Qt::NoButton,
+                             Qt::LeftButton, Qt::ShiftModifier);
             QApplication::sendEvent(viewport, &move);
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, to);
@@ -236,7 +238,8 @@ TEST_F(ListTest, ARightClickOpensThePopupMenuAndRunsTheChosenItem) {
     WhenModal([&] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
-        for (QAction* action : popup->actions()) shown << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
+        for (QAction* action : popup->actions())
+            shown << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
         QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions().front()).center());
     });
     QTest::mouseClick(Tree(view)->viewport(), Qt::RightButton, {}, RowCentre(view, 2));
@@ -273,7 +276,8 @@ TEST_F(ListTest, ListBoxesSelectAndCheckItemsThroughTheControl) {
     option.initFrom(checkList);
     option.rect = checkList->visualItemRect(checkList->item(1));
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect indicator = checkList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, checkList);
+    const QRect indicator =
+        checkList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, checkList);
     QTest::mouseClick(checkList->viewport(), Qt::LeftButton, {}, indicator.center());
     EXPECT_TRUE(checks->Checked(1));
     EXPECT_EQ(checkList->item(1)->checkState(), Qt::Checked);
