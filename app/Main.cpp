@@ -7,6 +7,7 @@
 #include "About.h"
 #include "CmdQueue.h"
 #include "ConfigForm.h"
+#include "EditorForms.h"
 #include "KsCipher.h"
 #include "KsIni.h"
 #include "KsInterfaceText.h"
@@ -191,6 +192,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
     AccessPassword.clear();
     CurrentEditor = nullptr;
     ProgressForm = nullptr;
+    SetIPForm = nullptr;
     AboutForm = nullptr;
     SystemForm = nullptr;
 }

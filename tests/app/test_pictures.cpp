@@ -16,9 +16,9 @@ TEST(Pictures, EveryFileReadsBackAtItsSize) {
         int Height;
     };
     const Case cases[] = {
-        {"Discover.bmp", 32, 32}, {"SetIP.bmp", 32, 32},    {"Configuration.bmp", 32, 32}, {"Upgrade.bmp", 32, 32},
-        {"System.bmp", 32, 32},   {"About.bmp", 32, 32},    {"Refresh.bmp", 32, 32},       {"Wizard.bmp", 32, 32},
-        {"Present.bmp", 16, 16},  {"Absent.bmp", 16, 16},   {"Device.bmp", 32, 32},        {"Logo.bmp", 87, 330},
+        {"Discover.bmp", 32, 32},    {"SetIP.bmp", 32, 32},  {"Configuration.bmp", 32, 32}, {"Upgrade.bmp", 32, 32},
+        {"System.bmp", 32, 32},      {"About.bmp", 32, 32},  {"Refresh.bmp", 32, 32},       {"Wizard.bmp", 32, 32},
+        {"Present.bmp", 16, 16},     {"Absent.bmp", 16, 16}, {"Device.bmp", 32, 32},        {"Logo.bmp", 87, 330},
         {"WriteConfig.ico", 32, 32},
     };
     for (const Case& c : cases) {

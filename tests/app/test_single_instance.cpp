@@ -1,6 +1,5 @@
 // Two processes of the program: the second start is refused while the first one runs.
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,10 +49,7 @@ int WaitForExit(pid_t pid, unsigned milliseconds) {
 }
 
 TEST(SingleInstance, ASecondStartWarnsAndEndsWithoutAWindow) {
-    // A network namespace of our own (where permitted) keeps the marker away from any other run.
-    if (::unshare(CLONE_NEWNET) != 0) {
-        ASSERT_FALSE(AnotherInstanceRunning()) << "another instance of the program runs on this machine";
-    }
+    ASSERT_FALSE(AnotherInstanceRunning()) << "another instance of the program runs in this network namespace";
     TempDir dir;
     const std::string exe = dir.File("vantrelx");
     std::filesystem::copy_file(VANTRELX_PATH, exe);
@@ -81,7 +77,7 @@ TEST(SingleInstance, ASecondStartWarnsAndEndsWithoutAWindow) {
 }
 
 TEST(SingleInstance, OnlyTheExactMarkerTitleCounts) {
-    if (::unshare(CLONE_NEWNET) != 0) GTEST_SKIP() << "needs a network namespace of its own";
+    if (AnotherInstanceRunning()) GTEST_SKIP() << "another instance of the program runs in this network namespace";
     TForm* look = new TForm(nullptr);
     look->SetCaption("Kestrune Skymast Multiple Vantrel");
     EXPECT_FALSE(AnotherInstanceRunning());
