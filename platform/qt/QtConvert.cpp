@@ -21,6 +21,20 @@ QString PlainCaption(const std::string& caption) {
     return L1(out);
 }
 
+QString UnmarkedCaption(const std::string& caption) {
+    std::string out;
+    out.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            out += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+            out += "&&";
+            ++i;
+        }
+    }
+    return L1(out);
+}
+
 QString ShortHint(const std::string& hint) {
     const size_t bar = hint.find('|');
     return L1(bar == std::string::npos ? hint : hint.substr(0, bar));
@@ -28,7 +42,8 @@ QString ShortHint(const std::string& hint) {
 
 QColor ToQColor(TColor color) {
     const uint32_t rgb = ColorToRGB(color);
-    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
 }
 
 namespace {
@@ -48,18 +63,22 @@ QString FixedFamily() {
 QFont ToQFont(const TFont& font) {
     QFont f;
     const std::string& name = font.Name();
-    if (name.empty() || SameText(name, "MS Sans Serif") || SameText(name, "MS Shell Dlg") || SameText(name, "MS Shell Dlg 2") ||
-        SameText(name, "System")) {
+    if (name.empty() || SameText(name, "MS Sans Serif") || SameText(name, "MS Shell Dlg") ||
+        SameText(name, "MS Shell Dlg 2") || SameText(name, "System")) {
         f.setFamily(GeneralFamily());
-    } else if (SameText(name, "Courier") || SameText(name, "Courier New") || SameText(name, "Fixedsys") || SameText(name, "Terminal")) {
+    } else if (SameText(name, "Courier") || SameText(name, "Courier New") || SameText(name, "Fixedsys") ||
+               SameText(name, "Terminal")) {
         f.setFamily(FixedFamily());
         f.setStyleHint(QFont::TypeWriter);
     } else {
         f.setFamily(L1(name));
     }
-    if (font.Height() < 0) f.setPixelSize(-font.Height());
-    else if (font.Height() > 0) f.setPixelSize(font.Height() * 4 / 5 > 0 ? font.Height() * 4 / 5 : 1);
-    else f.setPixelSize(font.Size() > 0 ? font.Size() * 96 / 72 : 11);
+    if (font.Height() < 0)
+        f.setPixelSize(-font.Height());
+    else if (font.Height() > 0)
+        f.setPixelSize(font.Height() * 4 / 5 > 0 ? font.Height() * 4 / 5 : 1);
+    else
+        f.setPixelSize(font.Size() > 0 ? font.Size() * 96 / 72 : 11);
     const TFontStyles style = font.Style();
     f.setBold((style & fsBold) != 0);
     f.setItalic((style & fsItalic) != 0);

@@ -20,6 +20,9 @@ inline std::string L1(const QString& s) { return s.toLatin1().toStdString(); }
 // A caption without its accelerator marks ("&&" is a plain "&"), for widgets that show text
 // without mnemonics.
 QString PlainCaption(const std::string& caption);
+// The same for widgets that read "&" as a mnemonic mark themselves (group boxes, tabs): no
+// mnemonic, and a plain "&" stays escaped.
+QString UnmarkedCaption(const std::string& caption);
 // The short part of a hint ("short|long").
 QString ShortHint(const std::string& hint);
 

@@ -15,23 +15,35 @@ namespace {
 
 QMessageBox::StandardButton StandardButton(int reply) {
     switch (reply) {
-        case IDCANCEL: return QMessageBox::Cancel;
-        case IDABORT: return QMessageBox::Abort;
-        case IDRETRY: return QMessageBox::Retry;
-        case IDIGNORE: return QMessageBox::Ignore;
-        case IDYES: return QMessageBox::Yes;
-        case IDNO: return QMessageBox::No;
-        default: return QMessageBox::Ok;
+        case IDCANCEL:
+            return QMessageBox::Cancel;
+        case IDABORT:
+            return QMessageBox::Abort;
+        case IDRETRY:
+            return QMessageBox::Retry;
+        case IDIGNORE:
+            return QMessageBox::Ignore;
+        case IDYES:
+            return QMessageBox::Yes;
+        case IDNO:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
     }
 }
 
 QMessageBox::Icon BoxIcon(unsigned flags) {
     switch (flags & MB_ICONMASK) {
-        case MB_ICONHAND: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-        case MB_ICONASTERISK: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONHAND:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONASTERISK:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -59,7 +71,8 @@ int QtDialogs::MessageBox(const TMessageBoxRequest& request) {
     box->exec();
     int result = escape ? replies[escape] : defaultReply;
     if (box) {
-        if (QAbstractButton* clicked = box->clickedButton(); clicked && replies.count(clicked)) result = replies[clicked];
+        if (QAbstractButton* clicked = box->clickedButton(); clicked && replies.count(clicked))
+            result = replies[clicked];
         delete box.data();
     }
     return result;
@@ -103,8 +116,10 @@ bool QtDialogs::ExecuteFileDialog(TOpenDialog& dialog, bool save) {
         if (index >= 0 && index < filters.size()) box->selectNameFilter(filters[index]);
     }
     const std::string& name = dialog.FileName();
-    if (!dialog.InitialDir().empty()) box->setDirectory(L1(dialog.InitialDir()));
-    else if (!ExtractFilePath(name).empty()) box->setDirectory(L1(ExtractFilePath(name)));
+    if (!dialog.InitialDir().empty())
+        box->setDirectory(L1(dialog.InitialDir()));
+    else if (!ExtractFilePath(name).empty())
+        box->setDirectory(L1(ExtractFilePath(name)));
     if (!name.empty()) box->selectFile(L1(ExtractFileName(name)));
     const bool accepted = box->exec() == QDialog::Accepted && box && !box->selectedFiles().isEmpty();
     if (accepted) {

@@ -5,7 +5,8 @@
 
 namespace vantrel::qt {
 
-TQtRenderer::TQtRenderer() : FCore(std::make_unique<RendererCore>()), FDialogs(std::make_unique<QtDialogs>(FCore.get())) {
+TQtRenderer::TQtRenderer()
+    : FCore(std::make_unique<RendererCore>()), FDialogs(std::make_unique<QtDialogs>(FCore.get())) {
     SetDialogService(FDialogs.get());
 }
 

@@ -1,5 +1,7 @@
 #include "QtWidgets.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
@@ -8,7 +10,6 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
-#include <qdrawutil.h>
 
 namespace vantrel::qt {
 
@@ -44,7 +45,8 @@ void PanelWidget::paintEvent(QPaintEvent* event) {
     if (FCaption.isEmpty()) return;
     QPainter p(this);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(contentsRect().adjusted(2, 0, -2, 0), static_cast<int>(FAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, FCaption);
+    p.drawText(contentsRect().adjusted(2, 0, -2, 0),
+               static_cast<int>(FAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, FCaption);
 }
 
 void StatusBarWidget::SetPanels(std::vector<Panel> panels, bool simple, const QString& simpleText) {

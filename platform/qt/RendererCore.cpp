@@ -79,16 +79,21 @@ bool IsInput(Kind k) {
         case Kind::RichEdit:
         case Kind::DateTimePicker:
         case Kind::TreeView:
-        case Kind::DrawGrid: return true;
-        default: return false;
+        case Kind::DrawGrid:
+            return true;
+        default:
+            return false;
     }
 }
 
 Qt::Alignment ToAlignment(TAlignment a) {
     switch (a) {
-        case taRightJustify: return Qt::AlignRight;
-        case taCenter: return Qt::AlignHCenter;
-        default: return Qt::AlignLeft;
+        case taRightJustify:
+            return Qt::AlignRight;
+        case taCenter:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
     }
 }
 
@@ -102,8 +107,10 @@ void NoFocus(QWidget* w) {
 std::string MemoText(const QString& text) {
     std::string out;
     for (char c : L1(text)) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -188,7 +195,8 @@ void RendererCore::QueueRealise(TControl* control) {
     if (std::find(FPending.begin(), FPending.end(), control) == FPending.end()) FPending.push_back(control);
     if (FFlushQueued) return;
     FFlushQueued = true;
-    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 void RendererCore::Flush() {
@@ -219,12 +227,21 @@ void RendererCore::Flush() {
         Node* n = Find(component);
         if (!n) continue;
         switch (n->Type) {
-            case Kind::ListView: SyncRows(n); break;
+            case Kind::ListView:
+                SyncRows(n);
+                break;
             case Kind::ListBox:
-            case Kind::CheckListBox: SyncListBox(n, true, -1); break;
-            case Kind::ComboBox: SyncCombo(n, true); break;
-            case Kind::RadioGroup: SyncRadioGroup(n, true); break;
-            default: break;
+            case Kind::CheckListBox:
+                SyncListBox(n, true, -1);
+                break;
+            case Kind::ComboBox:
+                SyncCombo(n, true);
+                break;
+            case Kind::RadioGroup:
+                SyncRadioGroup(n, true);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -233,7 +250,8 @@ void RendererCore::MarkDirty(Node* node) {
     FDirty.insert(node->Control);
     if (FFlushQueued) return;
     FFlushQueued = true;
-    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 bool RendererCore::IsDirty(const Node* node) const { return FDirty.count(node->Control) != 0; }
@@ -283,7 +301,9 @@ void RendererCore::Create(Node* n, QWidget* parent) {
             break;
         }
         case Kind::SpeedButton:
-        case Kind::ToolButton: w = new QToolButton(parent); break;
+        case Kind::ToolButton:
+            w = new QToolButton(parent);
+            break;
         case Kind::ToolSeparator: {
             auto* line = new QFrame(parent);
             line->setFrameShape(QFrame::VLine);
@@ -291,10 +311,16 @@ void RendererCore::Create(Node* n, QWidget* parent) {
             w = line;
             break;
         }
-        case Kind::Panel: w = new PanelWidget(parent); break;
+        case Kind::Panel:
+            w = new PanelWidget(parent);
+            break;
         case Kind::GroupBox:
-        case Kind::RadioGroup: w = new QGroupBox(parent); break;
-        case Kind::CheckBox: w = new QCheckBox(parent); break;
+        case Kind::RadioGroup:
+            w = new QGroupBox(parent);
+            break;
+        case Kind::CheckBox:
+            w = new QCheckBox(parent);
+            break;
         case Kind::RadioButton: {
             auto* radio = new QRadioButton(parent);
             radio->setAutoExclusive(false);  // the control unchecks its siblings itself
@@ -356,14 +382,18 @@ void RendererCore::Create(Node* n, QWidget* parent) {
             w = pages;
             break;
         }
-        case Kind::StatusBar: w = new StatusBarWidget(parent); break;
+        case Kind::StatusBar:
+            w = new StatusBarWidget(parent);
+            break;
         case Kind::ProgressBar: {
             auto* bar = new QProgressBar(parent);
             bar->setTextVisible(false);
             w = bar;
             break;
         }
-        case Kind::Image: w = new ImageWidget(parent); break;
+        case Kind::Image:
+            w = new ImageWidget(parent);
+            break;
         case Kind::Bevel: {
             auto* bevel = new QFrame(parent);
             bevel->setFrameShape(QFrame::Box);
@@ -410,7 +440,9 @@ void RendererCore::Create(Node* n, QWidget* parent) {
         }
         case Kind::TabSheet:
         case Kind::Container:
-        case Kind::Graphic: w = new QWidget(parent); break;
+        case Kind::Graphic:
+            w = new QWidget(parent);
+            break;
     }
     n->Widget = w;
     if (!n->Client) n->Client = w;
@@ -437,7 +469,8 @@ void RendererCore::Unrealise(Node* node, bool destroyed) {
     std::vector<Node*> inside;
     if (root) {
         for (auto& [component, other] : FNodes) {
-            if (other.get() != node && other->Widget && root->isAncestorOf(other->Widget)) inside.push_back(other.get());
+            if (other.get() != node && other->Widget && root->isAncestorOf(other->Widget))
+                inside.push_back(other.get());
         }
     }
     for (Node* other : inside) Forget(other, false);
@@ -454,8 +487,9 @@ void RendererCore::Forget(Node* node, bool destroyed) {
     w->hide();
     // Events of this widget may be on their way through Qt right now: delete it later.
     w->deleteLater();
-    FGraveyard.erase(std::remove_if(FGraveyard.begin(), FGraveyard.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
-                     FGraveyard.end());
+    FGraveyard.erase(
+        std::remove_if(FGraveyard.begin(), FGraveyard.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
+        FGraveyard.end());
     FGraveyard.emplace_back(w);
 }
 
@@ -513,22 +547,35 @@ void RendererCore::Changed(TComponent* component, TProp property, int index) {
             if (parent && parent->Type == Kind::ScrollBox) SyncScrollExtent(parent);
             break;
         }
-        case TProp::Visible: SyncVisible(n); break;
-        case TProp::Enabled: n->Widget->setEnabled(n->Control->Enabled()); break;
-        case TProp::Hint: n->Widget->setToolTip(ShortHint(n->Control->Hint())); break;
-        case TProp::Color: SyncPalette(n); break;
+        case TProp::Visible:
+            SyncVisible(n);
+            break;
+        case TProp::Enabled:
+            n->Widget->setEnabled(n->Control->Enabled());
+            break;
+        case TProp::Hint:
+            n->Widget->setToolTip(ShortHint(n->Control->Hint()));
+            break;
+        case TProp::Color:
+            SyncPalette(n);
+            break;
         case TProp::Font:
             SyncFont(n);
             SyncPalette(n);
             if (n->Type == Kind::RadioGroup) ArrangeRadioGroup(n);
             break;
-        case TProp::Focus: ApplyFocus(dynamic_cast<TWinControl*>(n->Control)); break;
-        case TProp::TabOrder: break;
+        case TProp::Focus:
+            ApplyFocus(dynamic_cast<TWinControl*>(n->Control));
+            break;
+        case TProp::TabOrder:
+            break;
         case TProp::Repaint:
             n->Widget->update();
             if (n->Surface != n->Widget) n->Surface->update();
             break;
-        default: SyncContent(n, property, index); break;
+        default:
+            SyncContent(n, property, index);
+            break;
     }
 }
 
@@ -540,10 +587,13 @@ void RendererCore::Destroyed(TComponent* component) {
         }
     }
     for (auto it = FIcons.begin(); it != FIcons.end();) {
-        if (it->first.first == component) it = FIcons.erase(it);
-        else ++it;
+        if (it->first.first == component)
+            it = FIcons.erase(it);
+        else
+            ++it;
     }
     if (FRowDraw.View == component) FRowDraw = RowDraw{};
+    if (FDragSource == component) DragEnd();
     if (Node* n = Find(component)) Forget(n, true);
 }
 
@@ -561,7 +611,8 @@ void RendererCore::FormShown(TForm* form, bool modal) {
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     SyncGeometry(n);
     w->show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // offscreen windows have no stacking
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();  // offscreen windows have no stacking
     w->activateWindow();
     ApplyFocus(form->ActiveControl());
 }
@@ -611,8 +662,10 @@ void RendererCore::Popup(TPopupMenu* menu, int x, int y) {
     const auto it = chosen ? actions.find(chosen) : actions.end();
     TMenuItem* item = it == actions.end() ? nullptr : it->second;
     if (!item) return;
-    if (Application) Application->Guard([item] { item->UserClick(); });
-    else item->UserClick();
+    if (Application)
+        Application->Guard([item] { item->UserClick(); });
+    else
+        item->UserClick();
 }
 
 const QFontMetrics& RendererCore::Metrics(const TFont& font) {
@@ -622,7 +675,9 @@ const QFontMetrics& RendererCore::Metrics(const TFont& font) {
     return *it->second;
 }
 
-int RendererCore::TextWidth(const TFont& font, const std::string& text) { return Metrics(font).horizontalAdvance(L1(text)); }
+int RendererCore::TextWidth(const TFont& font, const std::string& text) {
+    return Metrics(font).horizontalAdvance(L1(text));
+}
 
 int RendererCore::TextHeight(const TFont& font) { return Metrics(font).height(); }
 
@@ -675,8 +730,11 @@ void RendererCore::SyncGeometry(Node* n) {
             w->move(rect.topLeft());
             break;
         }
-        case Kind::TabSheet: break;  // placed by its page control
-        default: w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height())); break;
+        case Kind::TabSheet:
+            break;  // placed by its page control
+        default:
+            w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height()));
+            break;
     }
     if (n->Type == Kind::RadioGroup) ArrangeRadioGroup(n);
 }
@@ -731,15 +789,21 @@ void RendererCore::SyncFormFlags(Node* n) {
     auto* form = static_cast<TForm*>(n->Control);
     QWidget* w = n->Widget;
     w->setWindowTitle(L1(form->Caption()));
-    if (!form->Icon()->Empty()) w->setWindowIcon(QIcon(ToQPixmap(form->Icon()->Pixels())));
-    else if (Application && !Application->Icon()->Empty()) w->setWindowIcon(QIcon(ToQPixmap(Application->Icon()->Pixels())));
+    if (!form->Icon()->Empty())
+        w->setWindowIcon(QIcon(ToQPixmap(form->Icon()->Pixels())));
+    else if (Application && !Application->Icon()->Empty())
+        w->setWindowIcon(QIcon(ToQPixmap(Application->Icon()->Pixels())));
     if (!w->isWindow()) return;
     Qt::WindowFlags flags;
     const TBorderIcons icons = form->BorderIcons();
     switch (form->BorderStyle()) {
-        case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+        case bsNone:
+            flags = Qt::Window | Qt::FramelessWindowHint;
+            break;
         case bsToolWindow:
-        case bsSizeToolWin: flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+        case bsSizeToolWin:
+            flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+            break;
         case bsDialog:
             flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
             if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -801,8 +865,9 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             const TBitmap* glyph = button->Glyph();
             q->setIcon(glyph->Empty() ? QIcon() : QIcon(ToQPixmap(glyph->Pixels())));
             if (!glyph->Empty()) q->setIconSize(QSize(glyph->Width(), glyph->Height()));
-            q->setToolButtonStyle(glyph->Empty() ? Qt::ToolButtonTextOnly
-                                                 : (button->Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon));
+            q->setToolButtonStyle(
+                glyph->Empty() ? Qt::ToolButtonTextOnly
+                               : (button->Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon));
             q->setAutoRaise(button->Flat());
             q->setCheckable(button->GroupIndex() > 0 || button->Down());
             q->setChecked(button->Down());
@@ -841,10 +906,14 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             q->setLineWidth(std::max(1, panel->BevelWidth()));
             break;
         }
-        case Kind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(L1(static_cast<TGroupBox*>(c)->Caption())); break;
+        case Kind::GroupBox:
+            static_cast<QGroupBox*>(w)->setTitle(UnmarkedCaption(static_cast<TGroupBox*>(c)->Caption()));
+            break;
         case Kind::RadioGroup:
-            if (all || property == TProp::Items) SyncRadioGroup(n, true);
-            else SyncRadioGroup(n, false);
+            if (all || property == TProp::Items)
+                SyncRadioGroup(n, true);
+            else
+                SyncRadioGroup(n, false);
             break;
         case Kind::CheckBox: {
             auto* box = static_cast<TCheckBox*>(c);
@@ -852,7 +921,9 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             const QSignalBlocker block(q);
             q->setText(L1(box->Caption()));
             q->setTristate(box->AllowGrayed() || box->State() == cbGrayed);
-            q->setCheckState(box->State() == cbChecked ? Qt::Checked : box->State() == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+            q->setCheckState(box->State() == cbChecked  ? Qt::Checked
+                             : box->State() == cbGrayed ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
             q->setLayoutDirection(box->Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
             break;
         }
@@ -894,16 +965,20 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             break;
         }
         case Kind::ComboBox:
-            if (all) SyncCombo(n, true);
-            else if (property == TProp::Items || property == TProp::Appearance) MarkDirty(n);
-            else if (!IsDirty(n)) SyncCombo(n, false);
+            if (all)
+                SyncCombo(n, true);
+            else if (property == TProp::Items || property == TProp::Appearance)
+                MarkDirty(n);
+            else if (!IsDirty(n))
+                SyncCombo(n, false);
             break;
         case Kind::ListBox:
         case Kind::CheckListBox: {
             auto* box = static_cast<TCustomListBox*>(c);
             auto* q = static_cast<QListWidget*>(w);
             if (all || property == TProp::Appearance) {
-                q->setSelectionMode(box->MultiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+                q->setSelectionMode(box->MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                                       : QAbstractItemView::SingleSelection);
             }
             if (all) {
                 SyncListBox(n, true, -1);
@@ -913,7 +988,8 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
                 if (property == TProp::Checked && n->Type == Kind::CheckListBox && index >= 0 && index < q->count() &&
                     index < box->Items()->Count()) {
                     n->Syncing = true;
-                    q->item(index)->setCheckState(static_cast<TCheckListBox*>(box)->Checked(index) ? Qt::Checked : Qt::Unchecked);
+                    q->item(index)->setCheckState(static_cast<TCheckListBox*>(box)->Checked(index) ? Qt::Checked
+                                                                                                   : Qt::Unchecked);
                     n->Syncing = false;
                 } else {
                     SyncListBox(n, false, property == TProp::ItemIndex ? index : -1);
@@ -928,7 +1004,8 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             auto* view = static_cast<TListView*>(c);
             auto* q = static_cast<QTreeWidget*>(w);
             if (all || property == TProp::Appearance) {
-                q->setSelectionMode(view->MultiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+                q->setSelectionMode(view->MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                                        : QAbstractItemView::SingleSelection);
                 q->setAllColumnsShowFocus(view->RowSelect());
                 static_cast<ListViewDelegate*>(q->itemDelegate())->GridLines = view->GridLines();
                 q->viewport()->update();
@@ -940,26 +1017,35 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
                        property == TProp::Appearance) {
                 MarkDirty(n);
             } else if (!IsDirty(n)) {
-                if (property == TProp::Row) SyncRow(n, index);
-                else if (property == TProp::Selection) SyncSelection(n, index);
+                if (property == TProp::Row)
+                    SyncRow(n, index);
+                else if (property == TProp::Selection)
+                    SyncSelection(n, index);
             }
             break;
         }
         case Kind::PageControl:
             if (all) break;  // pages are added once the sheets exist
-            if (property == TProp::Pages) SyncPages(n);
-            else if (property == TProp::ActivePage) SyncActivePage(n);
-            else if (property == TProp::TabVisible) SyncPages(n);
+            if (property == TProp::Pages)
+                SyncPages(n);
+            else if (property == TProp::ActivePage)
+                SyncActivePage(n);
+            else if (property == TProp::TabVisible)
+                SyncPages(n);
             break;
         case Kind::TabSheet:
             if (property == TProp::Caption) {
                 auto* sheet = static_cast<TTabSheet*>(c);
                 if (Node* pc = sheet->PageControl() ? Find(sheet->PageControl()) : nullptr) {
-                    static_cast<PageControlWidget*>(pc->Widget.data())->Bar()->setTabText(sheet->PageIndex(), L1(sheet->Caption()));
+                    static_cast<PageControlWidget*>(pc->Widget.data())
+                        ->Bar()
+                        ->setTabText(sheet->PageIndex(), UnmarkedCaption(sheet->Caption()));
                 }
             }
             break;
-        case Kind::StatusBar: SyncStatusBar(n); break;
+        case Kind::StatusBar:
+            SyncStatusBar(n);
+            break;
         case Kind::ProgressBar: {
             auto* bar = static_cast<TProgressBar*>(c);
             auto* q = static_cast<QProgressBar*>(w);
@@ -970,13 +1056,14 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
         case Kind::Image: {
             auto* image = static_cast<TImage*>(c);
             const TGraphic* graphic = image->Picture()->Graphic();
-            static_cast<ImageWidget*>(w)->SetPicture(graphic && !graphic->Empty() ? ToQPixmap(graphic->Pixels()) : QPixmap(),
-                                                     image->Stretch(), image->Center());
+            static_cast<ImageWidget*>(w)->SetPicture(
+                graphic && !graphic->Empty() ? ToQPixmap(graphic->Pixels()) : QPixmap(), image->Stretch(),
+                image->Center());
             break;
         }
         case Kind::ScrollBox:
-            static_cast<QScrollArea*>(w)->setFrameStyle(static_cast<TScrollBox*>(c)->BorderStyle() == bsNone ? QFrame::NoFrame
-                                                                                                              : QFrame::StyledPanel);
+            static_cast<QScrollArea*>(w)->setFrameStyle(
+                static_cast<TScrollBox*>(c)->BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
             break;
         case Kind::DateTimePicker: {
             const double days = static_cast<TDateTimePicker*>(c)->DateTime();
@@ -994,7 +1081,8 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
         case Kind::Bevel:
         case Kind::TreeView:
         case Kind::Container:
-        case Kind::Graphic: break;
+        case Kind::Graphic:
+            break;
     }
 }
 
@@ -1004,20 +1092,32 @@ void RendererCore::SyncState(Node* n) {
         case Kind::RadioButton:
         case Kind::SpeedButton:
         case Kind::ToolButton:
-        case Kind::Memo: SyncContent(n, TProp::Checked, -1); break;
-        case Kind::Edit: SyncEditText(n); break;
-        case Kind::RadioGroup: SyncRadioGroup(n, false); break;
+        case Kind::Memo:
+            SyncContent(n, TProp::Checked, -1);
+            break;
+        case Kind::Edit:
+            SyncEditText(n);
+            break;
+        case Kind::RadioGroup:
+            SyncRadioGroup(n, false);
+            break;
         case Kind::ComboBox:
         case Kind::ListBox:
         case Kind::CheckListBox:
         case Kind::ListView:
             Flush();
-            if (n->Type == Kind::ComboBox) SyncCombo(n, false);
-            else if (n->Type == Kind::ListView) SyncSelection(n, -1);
-            else SyncListBox(n, false, -1);
+            if (n->Type == Kind::ComboBox)
+                SyncCombo(n, false);
+            else if (n->Type == Kind::ListView)
+                SyncSelection(n, -1);
+            else
+                SyncListBox(n, false, -1);
             break;
-        case Kind::PageControl: SyncActivePage(n); break;
-        default: break;
+        case Kind::PageControl:
+            SyncActivePage(n);
+            break;
+        default:
+            break;
     }
 }
 
@@ -1102,15 +1202,15 @@ void RendererCore::SyncListBox(Node* n, bool items, int index) {
         }
     }
     const int current = box->ItemIndex();
-    q->selectionModel()->setCurrentIndex(current >= 0 && current < shown ? q->model()->index(current, 0) : QModelIndex(),
-                                         QItemSelectionModel::NoUpdate);
+    q->selectionModel()->setCurrentIndex(
+        current >= 0 && current < shown ? q->model()->index(current, 0) : QModelIndex(), QItemSelectionModel::NoUpdate);
     n->Syncing = false;
 }
 
 void RendererCore::SyncRadioGroup(Node* n, bool items) {
     auto* group = static_cast<TRadioGroup*>(n->Control);
     auto* box = static_cast<QGroupBox*>(n->Widget.data());
-    box->setTitle(L1(group->Caption()));
+    box->setTitle(UnmarkedCaption(group->Caption()));
     if (items || static_cast<int>(n->Buttons.size()) != group->Items()->Count()) {
         for (QAbstractButton* b : n->Buttons) delete b;
         n->Buttons.clear();
@@ -1145,7 +1245,8 @@ void RendererCore::ArrangeRadioGroup(Node* n) {
     const int buttonHeight = room / perColumn;
     const int top = fontHeight + 1 + (room % perColumn) / 2;
     for (int i = 0; i < count; ++i) {
-        n->Buttons[static_cast<size_t>(i)]->setGeometry((i / perColumn) * buttonWidth + 8, top + (i % perColumn) * buttonHeight,
+        n->Buttons[static_cast<size_t>(i)]->setGeometry((i / perColumn) * buttonWidth + 8,
+                                                        top + (i % perColumn) * buttonHeight,
                                                         std::max(0, buttonWidth - 8), buttonHeight);
     }
 }
@@ -1160,11 +1261,14 @@ QIcon RendererCore::ImageIcon(const TImageList* images, int index) const {
 
 void RendererCore::ImagesChanged(const TImageList* images) {
     for (auto it = FIcons.begin(); it != FIcons.end();) {
-        if (it->first.first == images) it = FIcons.erase(it);
-        else ++it;
+        if (it->first.first == images)
+            it = FIcons.erase(it);
+        else
+            ++it;
     }
     for (auto& [component, node] : FNodes) {
-        if (node->Type == Kind::ListView && static_cast<TListView*>(node->Control)->SmallImages() == images) MarkDirty(node.get());
+        if (node->Type == Kind::ListView && static_cast<TListView*>(node->Control)->SmallImages() == images)
+            MarkDirty(node.get());
         if (node->Type == Kind::ToolButton) {
             TToolBar* bar = static_cast<TToolButton*>(node->Control)->ToolBar();
             if (bar && bar->Images() == images) SyncToolButton(node.get());
@@ -1182,8 +1286,10 @@ void RendererCore::SyncToolButton(Node* n) {
     q->setText(L1(button->Caption()));
     q->setIcon(icon);
     if (images) q->setIconSize(QSize(images->Width(), images->Height()));
-    if (icon.isNull()) q->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    else q->setToolButtonStyle(bar && bar->ShowCaptions() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    if (icon.isNull())
+        q->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    else
+        q->setToolButtonStyle(bar && bar->ShowCaptions() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     q->setAutoRaise(!bar || bar->Flat());
     q->setCheckable(button->Style() == tbsCheck || button->Down());
     q->setChecked(button->Down());
@@ -1198,7 +1304,8 @@ void RendererCore::SyncColumns(Node* n) {
     n->Syncing = true;
     if (q->columnCount() != columns) q->setColumnCount(columns);
     QStringList labels;
-    for (int i = 0; i < columns; ++i) labels << (report && i < count ? L1(view->Columns()->Items(i)->Caption()) : QString());
+    for (int i = 0; i < columns; ++i)
+        labels << (report && i < count ? L1(view->Columns()->Items(i)->Caption()) : QString());
     q->setHeaderLabels(labels);
     if (report) {
         for (int i = 0; i < count; ++i) {
@@ -1268,7 +1375,8 @@ void RendererCore::SyncRow(Node* n, int index) {
         // A custom draw handler may change its row while the row is painted: the cell is painted
         // from the control anyway, so the view need not hear about it (and paint again).
         const QSignalBlocker block(FPainting ? q->model() : nullptr);
-        FillRow(q->topLevelItem(index), view, item, q->columnCount(), ImageIcon(view->SmallImages(), item->ImageIndex()));
+        FillRow(q->topLevelItem(index), view, item, q->columnCount(),
+                ImageIcon(view->SmallImages(), item->ImageIndex()));
     }
     n->Syncing = false;
 }
@@ -1339,8 +1447,9 @@ bool RendererCore::PrepareCell(Node* n, QStyleOptionViewItem& option, const QMod
         if (!(font == *view->Font())) option.font = ToQFont(font);
     }
     // The cell shows what the row holds now (a handler may just have changed it).
-    option.text = column == 0 ? L1(item->Caption())
-                              : (column - 1 < item->SubItems()->Count() ? L1(item->SubItems()->Strings(column - 1)) : QString());
+    option.text =
+        column == 0 ? L1(item->Caption())
+                    : (column - 1 < item->SubItems()->Count() ? L1(item->SubItems()->Strings(column - 1)) : QString());
     return true;
 }
 
@@ -1353,9 +1462,10 @@ void RendererCore::SyncPages(Node* n) {
     while (bar->count() > 0) bar->removeTab(0);
     for (int i = 0; i < pages->PageCount(); ++i) {
         TTabSheet* sheet = pages->Pages(i);
-        bar->addTab(L1(sheet->Caption()));
+        bar->addTab(UnmarkedCaption(sheet->Caption()));
         bar->setTabVisible(i, sheet->TabVisible());
-        if (Node* s = Find(sheet); s && s->Widget && q->Stack()->indexOf(s->Widget) < 0) q->Stack()->addWidget(s->Widget);
+        if (Node* s = Find(sheet); s && s->Widget && q->Stack()->indexOf(s->Widget) < 0)
+            q->Stack()->addWidget(s->Widget);
     }
     n->Syncing = false;
     q->Layout();
@@ -1382,7 +1492,8 @@ void RendererCore::SyncStatusBar(Node* n) {
         const TStatusPanel* p = bar->Panels()->Items(i);
         panels.push_back({L1(p->Text()), p->Width(), ToAlignment(p->Alignment())});
     }
-    static_cast<StatusBarWidget*>(n->Widget.data())->SetPanels(std::move(panels), bar->SimplePanel(), L1(bar->SimpleText()));
+    static_cast<StatusBarWidget*>(n->Widget.data())
+        ->SetPanels(std::move(panels), bar->SimplePanel(), L1(bar->SimpleText()));
 }
 
 void RendererCore::SyncScrollExtent(Node* n) {

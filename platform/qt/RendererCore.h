@@ -69,9 +69,9 @@ enum class Kind {
 struct Node {
     TControl* Control = nullptr;
     Kind Type = Kind::Container;
-    QPointer<QWidget> Widget;  // the control's own widget
-    QWidget* Client = nullptr;   // where the children's widgets go
-    QWidget* Surface = nullptr;  // where the control's mouse input arrives (a scroll area's viewport)
+    QPointer<QWidget> Widget;               // the control's own widget
+    QWidget* Client = nullptr;              // where the children's widgets go
+    QWidget* Surface = nullptr;             // where the control's mouse input arrives (a scroll area's viewport)
     std::vector<QAbstractButton*> Buttons;  // a radio group's buttons
     std::vector<QRect> Applied;             // recent geometries given to a form's window
     bool Syncing = false;                   // widget changes now are ours, not the person's
@@ -179,9 +179,10 @@ private:
     const QFontMetrics& Metrics(const TFont& font);
     // A drag by the person (between press and release).
     QPoint FPressGlobal;
-    QPoint FLastGlobal;    // where the person's last mouse input happened
-    int FInputDepth = 0;   // inside the handling of the person's input
+    QPoint FLastGlobal;   // where the person's last mouse input happened
+    int FInputDepth = 0;  // inside the handling of the person's input
     bool FDragCursor = false;
+    TControl* FDragSource = nullptr;
     int FPassedKey = 0;  // a key press left to the widget (its release goes there too)
     bool FPainting = false;
     std::function<void(unsigned, unsigned)> FOldBeep;

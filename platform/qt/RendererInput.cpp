@@ -39,10 +39,17 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = 
 
 bool ButtonOf(Qt::MouseButton button, TMouseButton& out) {
     switch (button) {
-        case Qt::LeftButton: out = mbLeft; return true;
-        case Qt::RightButton: out = mbRight; return true;
-        case Qt::MiddleButton: out = mbMiddle; return true;
-        default: return false;
+        case Qt::LeftButton:
+            out = mbLeft;
+            return true;
+        case Qt::RightButton:
+            out = mbRight;
+            return true;
+        case Qt::MiddleButton:
+            out = mbMiddle;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -52,27 +59,46 @@ uint16_t VirtualKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<uint16_t>('0' + (key - Qt::Key_0));
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<uint16_t>(VK_F1 + (key - Qt::Key_F1));
     switch (key) {
-        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Backspace:
+            return VK_BACK;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Backtab:
+            return VK_TAB;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return VK_RETURN;
-        case Qt::Key_Shift: return VK_SHIFT;
-        case Qt::Key_Control: return VK_CONTROL;
-        case Qt::Key_Alt: return VK_MENU;
-        case Qt::Key_Escape: return VK_ESCAPE;
-        case Qt::Key_Space: return VK_SPACE;
-        case Qt::Key_PageUp: return 0x21;
-        case Qt::Key_PageDown: return 0x22;
-        case Qt::Key_End: return VK_END;
-        case Qt::Key_Home: return VK_HOME;
-        case Qt::Key_Left: return VK_LEFT;
-        case Qt::Key_Up: return VK_UP;
-        case Qt::Key_Right: return VK_RIGHT;
-        case Qt::Key_Down: return VK_DOWN;
-        case Qt::Key_Insert: return VK_INSERT;
-        case Qt::Key_Delete: return VK_DELETE;
-        default: return 0;
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_PageUp:
+            return 0x21;
+        case Qt::Key_PageDown:
+            return 0x22;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        default:
+            return 0;
     }
 }
 
@@ -95,8 +121,10 @@ bool IsNavigation(int key) {
         case Qt::Key_Home:
         case Qt::Key_End:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown: return true;
-        default: return false;
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -111,8 +139,10 @@ bool FocusesItself(Kind k) {
         case Kind::ListBox:
         case Kind::CheckListBox:
         case Kind::PageControl:
-        case Kind::Form: return true;
-        default: return false;
+        case Kind::Form:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -141,7 +171,8 @@ void RendererCore::Connect(Node* n) {
                 node->Applied.push_back(now);
                 if (node->Applied.size() > 4) node->Applied.erase(node->Applied.begin());
                 Input(form, [form, now] {
-                    form->SetBounds(now.x(), now.y(), now.width() + form->FrameWidth(), now.height() + form->FrameHeight());
+                    form->SetBounds(now.x(), now.y(), now.width() + form->FrameWidth(),
+                                    now.height() + form->FrameHeight());
                 });
             };
             q->OnActivated = [this, form] {
@@ -213,13 +244,14 @@ void RendererCore::Connect(Node* n) {
             QObject::connect(tree->header(), &QHeaderView::sectionClicked, this, [this, view](int column) {
                 if (Find(view)) Input(view, [view, column] { view->UserClickColumn(column); });
             });
-            QObject::connect(tree->header(), &QHeaderView::sectionResized, this, [this, view](int column, int, int size) {
-                Node* node = Find(view);
-                if (!node || node->Syncing || column >= view->Columns()->Count()) return;
-                node->Syncing = true;
-                Input(view, [view, column, size] { view->Columns()->Items(column)->SetWidth(size); });
-                if (Node* again = Find(view)) again->Syncing = false;
-            });
+            QObject::connect(tree->header(), &QHeaderView::sectionResized, this,
+                             [this, view](int column, int, int size) {
+                                 Node* node = Find(view);
+                                 if (!node || node->Syncing || column >= view->Columns()->Count()) return;
+                                 node->Syncing = true;
+                                 Input(view, [view, column, size] { view->Columns()->Items(column)->SetWidth(size); });
+                                 if (Node* again = Find(view)) again->Syncing = false;
+                             });
             static_cast<ListViewDelegate*>(tree->itemDelegate())->Prepare = [this, view](QStyleOptionViewItem& option,
                                                                                          const QModelIndex& index) {
                 Node* node = Find(view);
@@ -227,7 +259,8 @@ void RendererCore::Connect(Node* n) {
             };
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -270,7 +303,8 @@ QPoint RendererCore::ClientPoint(Node* node, QWidget* from, QPoint position) con
     QWidget* w = node->Widget;
     QPoint p = from == w ? position : from->mapTo(w, position);
     // A framed scrolling control counts from inside its frame.
-    if (node->Type == Kind::ListView || node->Type == Kind::ListBox || node->Type == Kind::CheckListBox || node->Type == Kind::Memo) {
+    if (node->Type == Kind::ListView || node->Type == Kind::ListBox || node->Type == Kind::CheckListBox ||
+        node->Type == Kind::Memo) {
         p -= static_cast<QFrame*>(w)->contentsRect().topLeft();
     }
     return p;
@@ -286,8 +320,10 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease:
         case QEvent::InputMethod:
         case QEvent::ContextMenu:
-        case QEvent::Wheel: break;
-        default: return false;
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
     }
     Node* n = NodeOf(watched);
     if (!n) return false;
@@ -296,11 +332,13 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
     n = NodeOf(watched);
     if (!n) return false;
     switch (event->type()) {
-        case QEvent::ContextMenu: return true;  // controls open their own popup menus
+        case QEvent::ContextMenu:
+            return true;  // controls open their own popup menus
         case QEvent::Wheel:
             // Tabs change by a click only (the control may refuse the change).
             return n->Type == Kind::PageControl && receiver == static_cast<PageControlWidget*>(n->Widget.data())->Bar();
-        case QEvent::KeyPress: return KeyInput(n, receiver, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress:
+            return KeyInput(n, receiver, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             return !(FPassedKey != 0 && key->key() == FPassedKey);
@@ -318,7 +356,8 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        default: return MouseInput(n, receiver, static_cast<QMouseEvent*>(event));
+        default:
+            return MouseInput(n, receiver, static_cast<QMouseEvent*>(event));
     }
 }
 
@@ -359,7 +398,8 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
             FPressGlobal = e->globalPosition().toPoint();
             if (n->Type == Kind::ListView) {
                 auto* view = static_cast<TListView*>(c);
-                Input(view, [view, button, shift, client] { view->UserMouseDown(button, shift, client.x(), client.y()); });
+                Input(view,
+                      [view, button, shift, client] { view->UserMouseDown(button, shift, client.x(), client.y()); });
                 return true;
             }
             if (n->Type == Kind::ListBox || n->Type == Kind::CheckListBox) {
@@ -374,7 +414,8 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
                     option.initFrom(q);
                     option.rect = q->visualItemRect(item);
                     option.features |= QStyleOptionViewItem::HasCheckIndicator;
-                    onCheck = q->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, q).contains(at);
+                    onCheck =
+                        q->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, q).contains(at);
                 }
                 Input(box, [box, button, shift, client] { box->UserMouseDown(button, shift, client.x(), client.y()); });
                 if (!Find(box)) return true;
@@ -390,7 +431,8 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
                 return true;
             }
             auto* win = dynamic_cast<TWinControl*>(c);
-            if (win && button == mbLeft && !FocusesItself(n->Type) && win->TabStop() && win->CanFocus() && !win->Focused()) {
+            if (win && button == mbLeft && !FocusesItself(n->Type) && win->TabStop() && win->CanFocus() &&
+                !win->Focused()) {
                 Input(win, [win] { win->SetFocus(); });
                 // A control that kept the focus elsewhere (a refused value) gets no click.
                 if (!Find(win) || !win->Focused()) return true;
@@ -428,7 +470,8 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
             Input(c, [c] { c->UserDblClick(); });
             return list || !Find(c);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -462,6 +505,7 @@ void RendererCore::DragMove(Node* source, QPoint global, QPoint) {
     }
     const bool far = (global - FPressGlobal).manhattanLength() >= QApplication::startDragDistance();
     if (!accept && !far) return;
+    FDragSource = source->Control;
     const Qt::CursorShape shape = accept ? Qt::DragMoveCursor : Qt::ForbiddenCursor;
     if (FDragCursor) {
         QApplication::changeOverrideCursor(shape);
@@ -472,6 +516,7 @@ void RendererCore::DragMove(Node* source, QPoint global, QPoint) {
 }
 
 void RendererCore::DragEnd() {
+    FDragSource = nullptr;
     if (!FDragCursor) return;
     QApplication::restoreOverrideCursor();
     FDragCursor = false;
@@ -482,6 +527,10 @@ void RendererCore::DragEnd() {
 
 bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
     FPassedKey = 0;
+    // Keys reaching the window itself belong to the form's focused control.
+    if (n->Type == Kind::Form) {
+        if (Node* active = Find(static_cast<TForm*>(n->Control)->ActiveControl())) n = active;
+    }
     auto* control = dynamic_cast<TWinControl*>(n->Control);
     if (!control) return true;
     const int key = e->key();
@@ -512,7 +561,8 @@ bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
             q->insertPlainText(QString(QChar(static_cast<unsigned char>(k))));
             return true;
         }
-        if (IsNavigation(key) || key == Qt::Key_Delete || (ctrl && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_A))) {
+        if (IsNavigation(key) || key == Qt::Key_Delete ||
+            (ctrl && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_A))) {
             return pass();
         }
         return true;
@@ -527,7 +577,8 @@ bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
             return true;
         }
         if (ctrl && (key == Qt::Key_C || key == Qt::Key_X)) {
-            if (q->echoMode() == QLineEdit::Normal && q->hasSelectedText()) QApplication::clipboard()->setText(q->selectedText());
+            if (q->echoMode() == QLineEdit::Normal && q->hasSelectedText())
+                QApplication::clipboard()->setText(q->selectedText());
             if (key == Qt::Key_X && !edit->ReadOnly() && q->hasSelectedText()) {
                 Input(edit, [edit] { edit->UserKeyDown(VK_DELETE); });
             }
@@ -549,7 +600,8 @@ bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
             if (!Find(combo)) return true;
             // Moving through the list (and a drop-down list's search by letter) is the widget's;
             // it reports the choice through its activated signal.
-            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_F4) {
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                key == Qt::Key_F4) {
                 return pass();
             }
             if (combo->Style() == csDropDownList && types && static_cast<unsigned char>(typed) >= 0x20) return pass();
@@ -566,21 +618,36 @@ bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
                 const int page = std::max(1, tree->viewport()->height() / rowHeight - 1);
                 int target = current;
                 switch (key) {
-                    case Qt::Key_Up: target = current - 1; break;
-                    case Qt::Key_Down: target = current + 1; break;
-                    case Qt::Key_Home: target = 0; break;
-                    case Qt::Key_End: target = count - 1; break;
-                    case Qt::Key_PageUp: target = current - page; break;
-                    default: target = current + page; break;
+                    case Qt::Key_Up:
+                        target = current - 1;
+                        break;
+                    case Qt::Key_Down:
+                        target = current + 1;
+                        break;
+                    case Qt::Key_Home:
+                        target = 0;
+                        break;
+                    case Qt::Key_End:
+                        target = count - 1;
+                        break;
+                    case Qt::Key_PageUp:
+                        target = current - page;
+                        break;
+                    default:
+                        target = current + page;
+                        break;
                 }
                 target = std::clamp(target, 0, count - 1);
                 Input(view, [view, target, shift] {
                     TListItem* item = view->Items()->Item(target);
-                    if (shift.Contains(ssShift) && view->MultiSelect()) item->SetSelected(true);
-                    else view->SetSelected(item);
+                    if (shift.Contains(ssShift) && view->MultiSelect())
+                        item->SetSelected(true);
+                    else
+                        view->SetSelected(item);
                     view->SetItemFocused(item);
                 });
-                if (Node* again = Find(view); again && target < tree->topLevelItemCount()) tree->scrollToItem(tree->topLevelItem(target));
+                if (Node* again = Find(view); again && target < tree->topLevelItemCount())
+                    tree->scrollToItem(tree->topLevelItem(target));
             }
             break;
         }
@@ -590,7 +657,10 @@ bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
             const int count = box->Items()->Count();
             if ((key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End) && count > 0) {
                 const int current = box->ItemIndex();
-                int target = key == Qt::Key_Up ? current - 1 : key == Qt::Key_Down ? current + 1 : key == Qt::Key_Home ? 0 : count - 1;
+                int target = key == Qt::Key_Up     ? current - 1
+                             : key == Qt::Key_Down ? current + 1
+                             : key == Qt::Key_Home ? 0
+                                                   : count - 1;
                 target = std::clamp(target, 0, count - 1);
                 if (target != current) Input(box, [box, target, shift] { box->UserClickItem(target, shift); });
             } else if (key == Qt::Key_Space && n->Type == Kind::CheckListBox && box->ItemIndex() >= 0) {
@@ -607,7 +677,8 @@ bool RendererCore::KeyInput(Node* n, QWidget* receiver, QKeyEvent* e) {
                 if (next) Input(pages, [pages, next] { pages->UserSelectPage(next); });
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (types && Find(control)) Input(control, [control, typed] { control->UserKeyPress(typed); });
     (void)receiver;

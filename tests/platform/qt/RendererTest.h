@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -10,8 +11,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -27,8 +26,10 @@ namespace vantrel::test {
 inline const bool WidgetApplication = [] {
     AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
         static TempDir settings;
-        const std::pair<const char*, const char*> folders[] = {
-            {"XDG_CONFIG_HOME", "config"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_DATA_HOME", "data"}, {"XDG_RUNTIME_DIR", "runtime"}};
+        const std::pair<const char*, const char*> folders[] = {{"XDG_CONFIG_HOME", "config"},
+                                                               {"XDG_CACHE_HOME", "cache"},
+                                                               {"XDG_DATA_HOME", "data"},
+                                                               {"XDG_RUNTIME_DIR", "runtime"}};
         for (const auto& [variable, folder] : folders) {
             settings.Write(std::string(folder) + "/.keep", "");
             ::setenv(variable, settings.File(folder).c_str(), 1);

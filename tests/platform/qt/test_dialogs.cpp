@@ -34,7 +34,8 @@ TEST_F(DialogTest, MessageBoxesShowTheirButtonsAndAnswerWithThePressedOne) {
         {MB_OK | MB_ICONINFORMATION, B::Ok, QMessageBox::Information, B::Ok, B::Ok, IDOK},
         {MB_OKCANCEL | MB_ICONQUESTION, B::Ok | B::Cancel, QMessageBox::Question, B::Ok, B::Cancel, IDCANCEL},
         {MB_YESNO | MB_ICONWARNING, B::Yes | B::No, QMessageBox::Warning, B::Yes, B::No, IDNO},
-        {MB_YESNOCANCEL | MB_ICONERROR | MB_DEFBUTTON2, B::Yes | B::No | B::Cancel, QMessageBox::Critical, B::No, B::Yes, IDYES},
+        {MB_YESNOCANCEL | MB_ICONERROR | MB_DEFBUTTON2, B::Yes | B::No | B::Cancel, QMessageBox::Critical, B::No,
+         B::Yes, IDYES},
         {MB_ABORTRETRYIGNORE, B::Abort | B::Retry | B::Ignore, QMessageBox::NoIcon, B::Abort, B::Ignore, IDIGNORE},
         {MB_RETRYCANCEL | MB_DEFBUTTON2, B::Retry | B::Cancel, QMessageBox::NoIcon, B::Cancel, B::Retry, IDRETRY},
     };

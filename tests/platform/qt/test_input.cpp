@@ -243,6 +243,27 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheFormAndAnExitHandlerMayKeepIt) {
     EXPECT_EQ(Events, (std::vector<std::string>{"exit"}));
 }
 
+TEST_F(InputTest, AMessageBoxTakingTheFocusIsNoExit) {
+    auto* edit = Add<TEdit>();
+    Add<TEdit>(nullptr, 8, 40);
+    edit->OnExit = Log("exit");
+    edit->OnKeyPress = [](TObject*, char& key) {
+        if (key == '?') MessageBox(nullptr, "Really?", "Question", MB_YESNO);
+    };
+    ShowForm();
+    WhenModal([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    QTest::keyClicks(WidgetOf(edit), "?");
+    Settle();
+    EXPECT_TRUE(Events.empty());
+    EXPECT_TRUE(edit->Focused());
+    QTest::keyClicks(WidgetOf(edit), "x");  // typing goes on where it was
+    EXPECT_EQ(edit->Text(), "?x");
+}
+
 TEST_F(InputTest, ModalFormEndsByItsButtonsOrByClosingItsWindow) {
     auto* ok = Add<TButton>(nullptr, 8, 8);
     ok->SetCaption("OK");

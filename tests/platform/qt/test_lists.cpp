@@ -82,7 +82,9 @@ TEST_F(ListTest, ListViewShowsColumnsRowsAndTheirChanges) {
 TEST_F(ListTest, ClicksSelectRowsAndFireOnSelectItemPerChangedRow) {
     TListView* view = MakeView(5);
     std::vector<std::string> selects;
-    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) { selects.push_back(item->Caption() + (selected ? "+" : "-")); };
+    view->OnSelectItem = [&](TObject*, TListItem* item, bool selected) {
+        selects.push_back(item->Caption() + (selected ? "+" : "-"));
+    };
     view->OnClick = Log("click");
     ShowForm();
     QWidget* viewport = Tree(view)->viewport();
@@ -146,8 +148,8 @@ TEST_F(ListTest, DraggingARowWithShiftDropsItOnTheRowUnderTheCursor) {
         QTest::mousePress(viewport, Qt::LeftButton, Qt::ShiftModifier, from);
         const QPoint step = (to - from) / 4;
         for (int i = 1; i <= 4; ++i) {
-            QMouseEvent move(QEvent::MouseMove, from + step * i, viewport->mapToGlobal(from + step * i), Qt::NoButton, Qt::LeftButton,
-                             Qt::ShiftModifier);
+            QMouseEvent move(QEvent::MouseMove, from + step * i, viewport->mapToGlobal(from + step * i), Qt::NoButton,
+                             Qt::LeftButton, Qt::ShiftModifier);
             QApplication::sendEvent(viewport, &move);
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ShiftModifier, to);
@@ -171,26 +173,27 @@ TEST_F(ListTest, CustomDrawColoursRowsAndMayChangeThemBeforeTheyAreDrawn) {
     view->OnCustomDrawItem = [](TObject* sender, TListItem* item, TCustomDrawState, bool&) {
         auto* v = static_cast<TListView*>(sender);
         if (item->Index() == 1) v->Canvas()->Brush()->Color = clRed;
+        if (item->Index() == 2) v->Canvas()->Font()->SetColor(clBlue);
         item->SetCaption("");  // as a view that shows only an icon in its first column
     };
     ShowForm();
     QTreeWidget* tree = Tree(view);
     tree->clearSelection();
     const QImage image = tree->viewport()->grab().toImage();
-    const auto reddish = [&](int row) {
+    const auto count = [&](int row, const std::function<bool(const QColor&)>& like) {
         const QRect r = tree->visualItemRect(tree->topLevelItem(row)).intersected(image.rect());
-        int count = 0;
+        int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
-            }
+            for (int x = r.left(); x <= r.right(); ++x) n += like(image.pixelColor(x, y)) ? 1 : 0;
         }
-        return count;
+        return n;
     };
-    EXPECT_GT(reddish(1), 100);
-    EXPECT_EQ(reddish(0), 0);
-    EXPECT_EQ(reddish(2), 0);
+    const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto blue = [](const QColor& c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
+    EXPECT_GT(count(1, red), 100);  // the row's background
+    EXPECT_EQ(count(0, red) + count(2, red), 0);
+    EXPECT_GT(count(2, blue), 10);  // the row's text
+    EXPECT_EQ(count(0, blue) + count(1, blue), 0);
     Settle();
     EXPECT_EQ(view->Items()->Item(0)->Caption(), "");
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "");
@@ -235,7 +238,8 @@ TEST_F(ListTest, ARightClickOpensThePopupMenuAndRunsTheChosenItem) {
     WhenModal([&] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
-        for (QAction* action : popup->actions()) shown << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
+        for (QAction* action : popup->actions())
+            shown << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
         QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions().front()).center());
     });
     QTest::mouseClick(Tree(view)->viewport(), Qt::RightButton, {}, RowCentre(view, 2));
@@ -272,7 +276,8 @@ TEST_F(ListTest, ListBoxesSelectAndCheckItemsThroughTheControl) {
     option.initFrom(checkList);
     option.rect = checkList->visualItemRect(checkList->item(1));
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect indicator = checkList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, checkList);
+    const QRect indicator =
+        checkList->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, checkList);
     QTest::mouseClick(checkList->viewport(), Qt::LeftButton, {}, indicator.center());
     EXPECT_TRUE(checks->Checked(1));
     EXPECT_EQ(checkList->item(1)->checkState(), Qt::Checked);

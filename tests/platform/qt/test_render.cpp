@@ -63,21 +63,33 @@ TEST_F(RenderTest, EveryChangeOfAControlReachesItsWidget) {
         std::function<bool()> shown;
     };
     const std::vector<Case> cases = {
-        {"caption", [&] { button->SetCaption("&Apply"); }, [&] { return WidgetOf<QPushButton>(button)->text() == "&Apply"; }},
-        {"label accelerator", [&] { label->SetCaption("&Name:"); }, [&] { return WidgetOf<QLabel>(label)->text() == "Name:"; }},
-        {"bounds", [&] { button->SetBounds(20, 30, 90, 27); }, [&] { return WidgetOf(button)->geometry() == QRect(20, 30, 90, 27); }},
+        {"caption", [&] { button->SetCaption("&Apply"); },
+         [&] { return WidgetOf<QPushButton>(button)->text() == "&Apply"; }},
+        {"label accelerator", [&] { label->SetCaption("&Name:"); },
+         [&] { return WidgetOf<QLabel>(label)->text() == "Name:"; }},
+        {"bounds", [&] { button->SetBounds(20, 30, 90, 27); },
+         [&] { return WidgetOf(button)->geometry() == QRect(20, 30, 90, 27); }},
         {"visible", [&] { button->SetVisible(false); }, [&] { return WidgetOf(button)->isHidden(); }},
         {"enabled", [&] { label->SetEnabled(false); }, [&] { return !WidgetOf(label)->isEnabled(); }},
-        {"hint", [&] { button->SetHint("Write|Writes the configuration"); }, [&] { return WidgetOf(button)->toolTip() == "Write"; }},
+        {"hint", [&] { button->SetHint("Write|Writes the configuration"); },
+         [&] { return WidgetOf(button)->toolTip() == "Write"; }},
         {"colour", [&] { label->SetColor(clYellow); },
-         [&] { return WidgetOf(label)->autoFillBackground() && WidgetOf(label)->palette().color(QPalette::Window) == QColor(255, 255, 0); }},
+         [&] {
+             return WidgetOf(label)->autoFillBackground() &&
+                    WidgetOf(label)->palette().color(QPalette::Window) == QColor(255, 255, 0);
+         }},
         {"font", [&] { label->Font()->SetStyle(fsBold); }, [&] { return WidgetOf(label)->font().bold(); }},
         {"font colour", [&] { label->Font()->SetColor(clRed); },
          [&] { return WidgetOf(label)->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }},
         {"parent font", [&] { Form->Font()->SetSize(12); }, [&] { return WidgetOf(button)->font().pixelSize() == 16; }},
-        {"progress", [&] { bar->SetMax(200); bar->SetPosition(150); },
+        {"progress",
+         [&] {
+             bar->SetMax(200);
+             bar->SetPosition(150);
+         },
          [&] { return WidgetOf<QProgressBar>(bar)->maximum() == 200 && WidgetOf<QProgressBar>(bar)->value() == 150; }},
-        {"form caption", [&] { Form->SetCaption("VNX-7350AP Manager"); }, [&] { return WidgetOf(Form)->windowTitle() == "VNX-7350AP Manager"; }},
+        {"form caption", [&] { Form->SetCaption("VNX-7350AP Manager"); },
+         [&] { return WidgetOf(Form)->windowTitle() == "VNX-7350AP Manager"; }},
         {"form size", [&] { Form->SetClientWidth(520); }, [&] { return WidgetOf(Form)->width() == 520; }},
         {"aligned child", [&] { Form->SetClientHeight(330); },
          [&] { return WidgetOf(status)->geometry() == QRect(0, 330 - status->Height(), 520, status->Height()); }},
@@ -120,7 +132,8 @@ TBitmap* Gradient(TBitmap* bitmap, int size) {
     pixels.Height = size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            pixels.Argb.push_back(0xFF000000u | static_cast<uint32_t>(x * 255 / size) << 16 | static_cast<uint32_t>(y * 255 / size) << 8 | 0x40u);
+            pixels.Argb.push_back(0xFF000000u | static_cast<uint32_t>(x * 255 / size) << 16 |
+                                  static_cast<uint32_t>(y * 255 / size) << 8 | 0x40u);
         }
     }
     bitmap->SetPixels(pixels);
