@@ -1,6 +1,7 @@
 #include "KsInterfaceText.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "Application.h"
 #include "Classes.h"
@@ -8,9 +9,9 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Graphics.h"
-#include "KsIni.h"
 #include "KsText.h"
 #include "Menus.h"
+#include "Profile.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -264,13 +265,29 @@ void Apply(TComponent* c, Property p, const std::string& v, const std::string& f
     }
 }
 
-void LoadOne(TComponent* c, const KsIni& ini, const std::string& section, const std::string& folder) {
+// The section's keys (upper case) and values, read once for the whole tree; as with a single
+// key read, the first line of a key wins and a value is cut to 4095 characters.
+using SectionValues = std::unordered_map<std::string, std::string>;
+
+SectionValues ReadSection(const std::string& iniFileName, const std::string& section) {
+    SectionValues values;
+    for (auto& [key, value] : GetPrivateProfileSection(section, iniFileName)) {
+        if (value.size() > 4095) value.resize(4095);
+        values.emplace(UpperCase(key), Trim(value));
+    }
+    return values;
+}
+
+void LoadOne(TComponent* c, const SectionValues& section, const std::string& folder) {
     std::string values[PropertyCount];
-    for (int p = 0; p < PropertyCount; ++p) values[p] = ini.ReadString(section, c->Name() + Suffixes[p], "");
+    for (int p = 0; p < PropertyCount; ++p) {
+        const auto it = section.find(UpperCase(c->Name() + Suffixes[p]));
+        if (it != section.end()) values[p] = it->second;
+    }
     for (int p = 0; p < PropertyCount; ++p) {
         if (!values[p].empty()) Apply(c, static_cast<Property>(p), values[p], folder);
     }
-    for (int i = 0; i < c->ComponentCount(); ++i) LoadOne(c->Components(i), ini, section, folder);
+    for (int i = 0; i < c->ComponentCount(); ++i) LoadOne(c->Components(i), section, folder);
 }
 
 }  // namespace
@@ -280,6 +297,5 @@ void LoadComponentProperties(TComponent* root, const std::string& iniFileName, c
     if (Application) Application->SetName("Application");
     std::string folder = pictureFolder;
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-    const KsIni ini(iniFileName);
-    if (root) LoadOne(root, ini, section, folder);
+    if (root) LoadOne(root, ReadSection(iniFileName, section), folder);
 }

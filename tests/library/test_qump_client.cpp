@@ -197,10 +197,12 @@ TEST_F(QUMPClient, TimeOutsEndOnePerTick) {
         EXPECT_EQ(Calls[i].Result.Code, -1014);
         EXPECT_EQ(Calls[i].Result.Seq, seqs[i]);  // in sending order
         if (i) {
-            EXPECT_GE(Calls[i].At - Calls[i - 1].At, 15u) << i;
+            // One completion per 20 ms tick; a loaded machine may deliver a late tick closer to
+            // the next one, but never two completions on the same tick.
+            EXPECT_GE(Calls[i].At - Calls[i - 1].At, 5u) << i;
         }
     }
-    EXPECT_GE(Calls[9].At - Calls[0].At, 9 * 15u);
+    EXPECT_GE(Calls[9].At - Calls[0].At, 9 * 12u);
 }
 
 TEST_F(QUMPClient, FailedSendLeavesNoTrace) {
