@@ -367,16 +367,49 @@ std::string FormatDateTime(const std::string& format, TDateTime dt) {
     return out;
 }
 
+// Reads an unsigned decimal number at t[i], advancing i; false when there is no digit.
+static bool ReadDateNumber(const std::string& t, size_t& i, int& value) {
+    const size_t start = i;
+    value = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 9) value = value * 10 + (t[i++] - '0');
+    return i > start && (i >= t.size() || t[i] < '0' || t[i] > '9');
+}
+
 TDateTime StrToDateTime(const std::string& s) {
     const std::string t = Trim(s);
+    const auto fail = [&]() { return EConvertError("'" + s + "' is not a valid date and time"); };
+    const char ds = FormatSettings.DateSeparator, ts = FormatSettings.TimeSeparator;
+    size_t i = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    char ds = FormatSettings.DateSeparator, ts = FormatSettings.TimeSeparator;
-    const std::string pattern = Format("%%d%c%%d%c%%d %%d%c%%d%c%%d", ds, ds, ts, ts);
-    int n = 0;
-    const int got = std::sscanf(t.c_str(), (pattern + "%n").c_str(), &y, &mo, &d, &h, &mi, &sec, &n);
-    const bool ok = (got == 6) || (got == 5) || (got == 3);
-    if (!ok || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0) {
-        throw EConvertError("'" + s + "' is not a valid date and time");
+    if (!ReadDateNumber(t, i, y) || i >= t.size() || t[i++] != ds || !ReadDateNumber(t, i, mo) || i >= t.size() ||
+        t[i++] != ds || !ReadDateNumber(t, i, d)) {
+        throw fail();
+    }
+    auto skipBlanks = [&]() {
+        while (i < t.size() && t[i] == ' ') ++i;
+    };
+    skipBlanks();
+    if (i < t.size()) {
+        if (!ReadDateNumber(t, i, h) || i >= t.size() || t[i++] != ts || !ReadDateNumber(t, i, mi)) throw fail();
+        if (i < t.size() && t[i] == ts) {
+            ++i;
+            if (!ReadDateNumber(t, i, sec)) throw fail();
+        }
+        skipBlanks();
+        if (i < t.size()) {
+            // A 12-hour clock marker: "am"/"pm", "a"/"p" or the settings' own strings.
+            const std::string marker = t.substr(i);
+            const bool am = SameText(marker, "am") || SameText(marker, "a") || SameText(marker, FormatSettings.TimeAMString);
+            const bool pm = SameText(marker, "pm") || SameText(marker, "p") || SameText(marker, FormatSettings.TimePMString);
+            if ((!am && !pm) || h < 1 || h > 12) throw fail();
+            h = h % 12 + (pm ? 12 : 0);
+        }
+    }
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap) || h > 23 ||
+        mi > 59 || sec > 59) {
+        throw fail();
     }
     const TDateTime date = EncodeDate(y, mo, d);
     return date >= 0 ? date + EncodeTime(h, mi, sec, 0) : date - EncodeTime(h, mi, sec, 0);

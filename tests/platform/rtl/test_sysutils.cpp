@@ -76,6 +76,28 @@ TEST(Dates, FormatAndParse) {
     EXPECT_THROW(StrToDateTime("2026-12-12"), EConvertError);
 }
 
+TEST(Dates, ParseTwelveHourClockAndRejectGarbage) {
+    const TDateTime day = EncodeDate(2026, 12, 12);
+    const struct {
+        const char* text;
+        int h, m, s;
+    } good[] = {
+        {"2026/12/12 09:05:07 pm", 21, 5, 7}, {"2026/12/12 09:05:07 PM", 21, 5, 7}, {"2026/12/12 09:05:07 am", 9, 5, 7},
+        {"2026/12/12 12:00:00 am", 0, 0, 0},  {"2026/12/12 12:30:00 pm", 12, 30, 0}, {"2026/12/12 21:05", 21, 5, 0},
+        {"2026/12/12", 0, 0, 0},
+    };
+    for (const auto& c : good) {
+        EXPECT_DOUBLE_EQ(StrToDateTime(c.text), day + EncodeTime(c.h, c.m, c.s, 0)) << c.text;
+    }
+    // What the formatter writes parses back to the same second.
+    const TDateTime t = day + EncodeTime(23, 59, 58, 0);
+    EXPECT_DOUBLE_EQ(StrToDateTime(FormatDateTime("yyyy/mm/dd hh:nn:ss am/pm", t)), t);
+    for (const char* bad : {"2026/12/12 13:00:00 pm", "2026/12/12 00:10:00 am", "2026/12/12 09:05:07 xm",
+                            "2026/12/12 09:05:07 junk", "2026/02/30", "2026/12/12 9", "2026/12/12x"}) {
+        EXPECT_THROW(StrToDateTime(bad), EConvertError) << bad;
+    }
+}
+
 TEST(StringList, TextCommaTextAndLookups) {
     TStringList l;
     l.SetText("a\r\nb\nc\rd");
