@@ -12,10 +12,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <locale.h>
 #include <thread>
 #include <vector>
 
 TFormatSettings FormatSettings;
+
+namespace {
+
+// Number texts follow FormatSettings, never the C library's locale, which the GUI toolkit sets
+// from the user's environment (a comma locale would turn 2.5 into "2,5" and refuse "2.5").
+class ClassicNumbers {
+public:
+    ClassicNumbers() : FOld(Classic() ? ::uselocale(Classic()) : nullptr) {}
+    ~ClassicNumbers() {
+        if (FOld) ::uselocale(FOld);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    static locale_t Classic() {
+        static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t FOld;
+};
+
+}  // namespace
 
 // ---- Text ----
 
@@ -97,6 +121,7 @@ int CompareStr(const std::string& a, const std::string& b) {
 std::string StringOfChar(char c, int count) { return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string(); }
 
 std::string Format(const char* fmt, ...) {
+    const ClassicNumbers classic;
     va_list ap;
     va_start(ap, fmt);
     va_list ap2;
@@ -199,6 +224,7 @@ bool TryStrToFloat(const std::string& s, double& value) {
             return false;
     }
     char* end = nullptr;
+    const ClassicNumbers classic;
     const double v = std::strtod(c.c_str(), &end);
     if (end == c.c_str() || *end != '\0' || !std::isfinite(v)) return false;
     value = v;
@@ -216,6 +242,7 @@ std::string FloatToStr(double value) {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     // General form: up to 15 significant digits, fixed notation unless the exponent is
     // out of the range the general form keeps (then d.dddE+xx).
+    const ClassicNumbers classic;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", value);
     std::string r(buf);

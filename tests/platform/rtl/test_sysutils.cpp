@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cstdlib>
 
 #include "Classes.h"
 #include "Profile.h"
@@ -61,6 +64,24 @@ TEST(Numbers, FloatToStrGeneralForm) {
     EXPECT_EQ(FloatToStr(1e20), "1E+20");
     EXPECT_DOUBLE_EQ(StrToFloat("2.5"), 2.5);
     EXPECT_THROW(StrToFloat("2,5"), EConvertError);
+}
+
+// The GUI toolkit takes the C library's locale from the environment; number texts must not follow it.
+TEST(Numbers, IgnoreTheEnvironmentsDecimalComma) {
+    const TempDir dir;
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + dir.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build a comma locale here";
+    ::setenv("LOCPATH", dir.Path().c_str(), 1);
+    const bool comma = ::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (comma) {
+        EXPECT_EQ(FloatToStr(2.5), "2.5");
+        EXPECT_EQ(FloatToStr(1e-7), "1E-7");
+        EXPECT_DOUBLE_EQ(StrToFloat("2.5"), 2.5);
+        EXPECT_EQ(Format("%.1f", 2.5), "2.5");
+    }
+    ::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+    if (!comma) GTEST_SKIP() << "the comma locale did not load";
 }
 
 TEST(Dates, FormatAndParse) {
