@@ -1,6 +1,7 @@
 #include "KsEditConstraint.h"
 
 #include <cfloat>
+#include <cmath>
 #include <charconv>
 #include <cstring>
 
@@ -161,6 +162,13 @@ double LeadingNumber(const std::string& text) {
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
     double value = 0;
     const auto result = std::from_chars(first, text.data() + end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond a double: a whole part other than 0 is too large (the largest value of its sign),
+        // otherwise the number is too small and reads as 0.
+        const size_t whole = text.find_first_not_of("+-0");
+        const bool large = whole < end && IsDigit(text[whole]);
+        return large ? (text[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0;
+    }
     return result.ec == std::errc() ? value : 0;
 }
 

@@ -12,10 +12,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <locale.h>
 #include <thread>
 #include <vector>
 
 TFormatSettings FormatSettings;
+
+namespace {
+
+// Number texts follow FormatSettings, never the C library's locale, which the GUI toolkit sets
+// from the user's environment (a comma locale would turn 2.5 into "2,5" and refuse "2.5").
+class ClassicNumbers {
+public:
+    ClassicNumbers() : FOld(Classic() ? ::uselocale(Classic()) : nullptr) {}
+    ~ClassicNumbers() {
+        if (FOld) ::uselocale(FOld);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    static locale_t Classic() {
+        static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t FOld;
+};
+
+}  // namespace
 
 // ---- Text ----
 
@@ -97,6 +121,7 @@ int CompareStr(const std::string& a, const std::string& b) {
 std::string StringOfChar(char c, int count) { return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string(); }
 
 std::string Format(const char* fmt, ...) {
+    const ClassicNumbers classic;
     va_list ap;
     va_start(ap, fmt);
     va_list ap2;
@@ -199,6 +224,7 @@ bool TryStrToFloat(const std::string& s, double& value) {
             return false;
     }
     char* end = nullptr;
+    const ClassicNumbers classic;
     const double v = std::strtod(c.c_str(), &end);
     if (end == c.c_str() || *end != '\0' || !std::isfinite(v)) return false;
     value = v;
@@ -216,6 +242,7 @@ std::string FloatToStr(double value) {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     // General form: up to 15 significant digits, fixed notation unless the exponent is
     // out of the range the general form keeps (then d.dddE+xx).
+    const ClassicNumbers classic;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", value);
     std::string r(buf);
@@ -367,16 +394,49 @@ std::string FormatDateTime(const std::string& format, TDateTime dt) {
     return out;
 }
 
+// Reads an unsigned decimal number at t[i], advancing i; false when there is no digit.
+static bool ReadDateNumber(const std::string& t, size_t& i, int& value) {
+    const size_t start = i;
+    value = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 9) value = value * 10 + (t[i++] - '0');
+    return i > start && (i >= t.size() || t[i] < '0' || t[i] > '9');
+}
+
 TDateTime StrToDateTime(const std::string& s) {
     const std::string t = Trim(s);
+    const auto fail = [&]() { return EConvertError("'" + s + "' is not a valid date and time"); };
+    const char ds = FormatSettings.DateSeparator, ts = FormatSettings.TimeSeparator;
+    size_t i = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    char ds = FormatSettings.DateSeparator, ts = FormatSettings.TimeSeparator;
-    const std::string pattern = Format("%%d%c%%d%c%%d %%d%c%%d%c%%d", ds, ds, ts, ts);
-    int n = 0;
-    const int got = std::sscanf(t.c_str(), (pattern + "%n").c_str(), &y, &mo, &d, &h, &mi, &sec, &n);
-    const bool ok = (got == 6) || (got == 5) || (got == 3);
-    if (!ok || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0) {
-        throw EConvertError("'" + s + "' is not a valid date and time");
+    if (!ReadDateNumber(t, i, y) || i >= t.size() || t[i++] != ds || !ReadDateNumber(t, i, mo) || i >= t.size() ||
+        t[i++] != ds || !ReadDateNumber(t, i, d)) {
+        throw fail();
+    }
+    auto skipBlanks = [&]() {
+        while (i < t.size() && t[i] == ' ') ++i;
+    };
+    skipBlanks();
+    if (i < t.size()) {
+        if (!ReadDateNumber(t, i, h) || i >= t.size() || t[i++] != ts || !ReadDateNumber(t, i, mi)) throw fail();
+        if (i < t.size() && t[i] == ts) {
+            ++i;
+            if (!ReadDateNumber(t, i, sec)) throw fail();
+        }
+        skipBlanks();
+        if (i < t.size()) {
+            // A 12-hour clock marker: "am"/"pm", "a"/"p" or the settings' own strings.
+            const std::string marker = t.substr(i);
+            const bool am = SameText(marker, "am") || SameText(marker, "a") || SameText(marker, FormatSettings.TimeAMString);
+            const bool pm = SameText(marker, "pm") || SameText(marker, "p") || SameText(marker, FormatSettings.TimePMString);
+            if ((!am && !pm) || h < 1 || h > 12) throw fail();
+            h = h % 12 + (pm ? 12 : 0);
+        }
+    }
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap) || h > 23 ||
+        mi > 59 || sec > 59) {
+        throw fail();
     }
     const TDateTime date = EncodeDate(y, mo, d);
     return date >= 0 ? date + EncodeTime(h, mi, sec, 0) : date - EncodeTime(h, mi, sec, 0);

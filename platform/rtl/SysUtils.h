@@ -83,7 +83,7 @@ TDateTime EncodeTime(int hour, int min, int sec, int msec);
 void DecodeDate(TDateTime dt, int& year, int& month, int& day);
 void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
 std::string FormatDateTime(const std::string& format, TDateTime dt);
-TDateTime StrToDateTime(const std::string& s);  // "yyyy/mm/dd[ hh:nn[:ss]]" in the settings' separators
+TDateTime StrToDateTime(const std::string& s);  // "yyyy/mm/dd[ hh:nn[:ss][ am/pm]]" in the settings' separators
 
 // ---- Files and paths ("/" separated) ----
 bool FileExists(const std::string& path);

@@ -154,6 +154,7 @@ TEST_F(EditConstraintTest, FiltersChanges) {
 }
 
 TEST_F(EditConstraintTest, ValidatesOnLeaving) {
+    const std::string huge(400, '9');  // beyond the range of a double
     const struct {
         const char* format;
         const char* text;
@@ -165,6 +166,7 @@ TEST_F(EditConstraintTest, ValidatesOnLeaving) {
         {"%i{l2n}", "", "(KsCommon) Empty value is not allowed!"},
         {"%i", "2147483648", " Please enter a number between -2147483648 and 2147483647!"},
         {"%u", "4294967295", ""},
+        {"%u{n0x9}", huge.c_str(), " Please enter a number between 0 and 9!"},
         {"%f{n-2.5x1}", "-2.6", " Please enter a number between -2.5 and 1!"},
         {"%f{n-2.5x1}", "-.5", ""},
         {"%s{l3}", "abcd", "(KsCommon) Please enter a string whose length is less than 3!"},

@@ -105,6 +105,7 @@ TEST(QUMPCodec, EncodesEveryTypeFromItsText) {
         {QUMP_UINT32, "-1", "FFFFFFFF"},
         {QUMP_DOUBLE, "1", "000000003FF00000"},
         {QUMP_DATETIME, "1899/12/30 12:00:00", "000000003FE00000"},
+        {QUMP_DATETIME, "1899/12/30 06:00:00 pm", "000000003FE80000"},  // as a reply reads
         {QUMP_TIMETICKS, "1 day 0:00:00.00", "0083D600"},
         {QUMP_TIMETICKS, "0:00:01.00", "00000064"},
         {QUMP_IPADDRESS, "10.1.2.3", "0A010203"},

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cstdlib>
 
 #include "Classes.h"
 #include "Profile.h"
@@ -63,6 +66,24 @@ TEST(Numbers, FloatToStrGeneralForm) {
     EXPECT_THROW(StrToFloat("2,5"), EConvertError);
 }
 
+// The GUI toolkit takes the C library's locale from the environment; number texts must not follow it.
+TEST(Numbers, IgnoreTheEnvironmentsDecimalComma) {
+    const TempDir dir;
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + dir.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build a comma locale here";
+    ::setenv("LOCPATH", dir.Path().c_str(), 1);
+    const bool comma = ::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    if (comma) {
+        EXPECT_EQ(FloatToStr(2.5), "2.5");
+        EXPECT_EQ(FloatToStr(1e-7), "1E-7");
+        EXPECT_DOUBLE_EQ(StrToFloat("2.5"), 2.5);
+        EXPECT_EQ(Format("%.1f", 2.5), "2.5");
+    }
+    ::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+    if (!comma) GTEST_SKIP() << "the comma locale did not load";
+}
+
 TEST(Dates, FormatAndParse) {
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss am/pm", 0.5), "1899/12/30 12:00:00 pm");
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss am/pm", 0), "1899/12/30 12:00:00 am");
@@ -74,6 +95,28 @@ TEST(Dates, FormatAndParse) {
     EXPECT_EQ(ms, 89);
     EXPECT_DOUBLE_EQ(StrToDateTime("2026/12/12 21:05:07"), EncodeDate(2026, 12, 12) + EncodeTime(21, 5, 7, 0));
     EXPECT_THROW(StrToDateTime("2026-12-12"), EConvertError);
+}
+
+TEST(Dates, ParseTwelveHourClockAndRejectGarbage) {
+    const TDateTime day = EncodeDate(2026, 12, 12);
+    const struct {
+        const char* text;
+        int h, m, s;
+    } good[] = {
+        {"2026/12/12 09:05:07 pm", 21, 5, 7}, {"2026/12/12 09:05:07 PM", 21, 5, 7}, {"2026/12/12 09:05:07 am", 9, 5, 7},
+        {"2026/12/12 12:00:00 am", 0, 0, 0},  {"2026/12/12 12:30:00 pm", 12, 30, 0}, {"2026/12/12 21:05", 21, 5, 0},
+        {"2026/12/12", 0, 0, 0},
+    };
+    for (const auto& c : good) {
+        EXPECT_DOUBLE_EQ(StrToDateTime(c.text), day + EncodeTime(c.h, c.m, c.s, 0)) << c.text;
+    }
+    // What the formatter writes parses back to the same second.
+    const TDateTime t = day + EncodeTime(23, 59, 58, 0);
+    EXPECT_DOUBLE_EQ(StrToDateTime(FormatDateTime("yyyy/mm/dd hh:nn:ss am/pm", t)), t);
+    for (const char* bad : {"2026/12/12 13:00:00 pm", "2026/12/12 00:10:00 am", "2026/12/12 09:05:07 xm",
+                            "2026/12/12 09:05:07 junk", "2026/02/30", "2026/12/12 9", "2026/12/12x"}) {
+        EXPECT_THROW(StrToDateTime(bad), EConvertError) << bad;
+    }
 }
 
 TEST(StringList, TextCommaTextAndLookups) {
