@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <clocale>
 #include <deque>
 
 #include "Dialogs.h"
@@ -31,6 +32,9 @@ void DrainPosted() {
 }  // namespace
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {
+    // Qt takes the C library's locale from the environment; numbers on the wire, in files and in
+    // texts use "." whatever the user's locale, so the numeric part stays the plain one.
+    std::setlocale(LC_NUMERIC, "C");
     SetName("Application");
     if (!Application) Application = this;
 }
