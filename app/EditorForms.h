@@ -7,6 +7,10 @@
 #include "ConfigForm.h"
 #include "Forms.h"
 
+class TButton;
+class TPageControl;
+class TRadioButton;
+
 // The configuration editor for firmware 2.50 and later.
 class TConfig_VNX_7350 : public TConfig_Form {
 public:
@@ -28,6 +32,23 @@ class TWizardForm7350 : public TConfig_Form {
 public:
     explicit TWizardForm7350(TComponent* AOwner);
     ~TWizardForm7350() override;
+
+    // ---- What the main window's wizard button resets and starts ----
+    TPageControl* WizardControl;  // the wizard's pages; it starts on the first
+    TButton* btPrev;
+    TButton* btNext;
+    TRadioButton* RB_nosecurity;
+    TRadioButton* RB_wep;
+    TRadioButton* RB_wpapsk;
+    TEdit* Edupdateinterval;
+    TEdit* EdPassPhrase;
+    // Queues the upload of the first selected device's configuration into Config/Temp/<MAC>.RD
+    // and its load into the wizard, and runs the queue (no progress window).
+    virtual void ReadDeviceConfig();
+    // Queues the first selected device's channel-list request and runs the queue.
+    virtual void RequestChannelList();
+    // The no-security choice: the key settings are of no use then.
+    void RB_nosecurityClick(TObject* Sender);
 };
 
 // The configuration editor for firmware below 2.50.

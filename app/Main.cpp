@@ -240,6 +240,9 @@ void TMainForm::BuildToolBar() {
     TB_System->OnClick = [this](TObject* sender) { TB_SystemClick(sender); };
     Refresh->OnClick = [this](TObject* sender) { RefreshClick(sender); };
     TB_About->OnClick = [this](TObject* sender) { TB_AboutClick(sender); };
+    TB_ConfigUpdate->OnClick = [this](TObject* sender) { TB_ConfigUpdateClick(sender); };
+    TB_FWUpdate->OnClick = [this](TObject* sender) { TB_FWUpdateClick(sender); };
+    TB_Wizard->OnClick = [this](TObject* sender) { TB_WizardClick(sender); };
 }
 
 void TMainForm::BuildMessages() {
@@ -312,6 +315,8 @@ void TMainForm::BuildDeviceList() {
     N1 = item("N1", "-");
     Delete1 = item("Delete1", "Delete ");
     Delete1->OnClick = [this](TObject* sender) { Delete1Click(sender); };
+    CopyCFG1->OnClick = [this](TObject* sender) { CopyCFG1Click(sender); };
+    PasteCFG1->OnClick = [this](TObject* sender) { PasteCFG1Click(sender); };
 
     DeviceListView = new TListView(this);
     DeviceListView->SetName("DeviceListView");
@@ -336,6 +341,15 @@ void TMainForm::BuildDeviceList() {
     };
     DeviceListView->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
         DeviceListViewMouseDown(sender, button, shift, x, y);
+    };
+    DeviceListView->OnDblClick = [this](TObject* sender) { DeviceListViewDblClick(sender); };
+    DeviceListView->OnSelectItem = [this](TObject* sender, TListItem* item, bool selected) {
+        DeviceListViewSelectItem(sender, item, selected);
+    };
+    DeviceListView->OnDragOver = [this](TObject* sender, TObject* source, int x, int y, TDragState state,
+                                        bool& accept) { DeviceListViewDragOver(sender, source, x, y, state, accept); };
+    DeviceListView->OnDragDrop = [this](TObject* sender, TObject* source, int x, int y) {
+        DeviceListViewDragDrop(sender, source, x, y);
     };
 }
 
@@ -527,14 +541,6 @@ void TMainForm::Delete1Click(TObject*) {
 void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomDrawState, bool& DefaultDraw) {
     Item->SetCaption("");
     DefaultDraw = true;
-}
-
-void TMainForm::DeviceListViewMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
-    if (DeviceListView->SelCount() == 0) return;
-    if (Button != mbRight) return;
-    if (!DeviceListView->GetItemAt(X, Y)) return;
-    const TPoint at = DeviceListView->ClientToScreen({X, Y});
-    PopupMenu1->Popup(at.x, at.y);
 }
 
 // ---------------------------------------------------------------------------------------------

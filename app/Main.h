@@ -118,6 +118,24 @@ public:
     void OnTftpStatus(KsTFTPMsg* msg, bool* cancel);
     void TB_AboutClick(TObject* Sender);
 
+    // ---- Firmware upgrade (MainFirmware.cpp) ----
+    void TB_FWUpdateClick(TObject* Sender);
+
+    // ---- Read, configure, copy and paste (MainConfigure.cpp) ----
+    // Makes the editor that fits the first selected row CurrentEditor: 0, or -1 when the
+    // operation must not go on (no row, or a model the editors do not know).
+    int SelectEditorForRow();
+    // Reads the first selected device's configuration into CurrentEditor and opens it.
+    void GetConfigAndEdit();
+    void TB_ConfigUpdateClick(TObject* Sender);
+    void DeviceListViewDblClick(TObject* Sender);
+    void TB_WizardClick(TObject* Sender);
+    void CopyCFG1Click(TObject* Sender);
+    void PasteCFG1Click(TObject* Sender);
+    void DeviceListViewSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void DeviceListViewDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void DeviceListViewDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+
     // Whether the saved list was read at start-up (or there was none): only then does the close
     // rewrite or delete it.
     bool DeviceListLoaded() const { return FDeviceListLoaded; }
@@ -130,6 +148,9 @@ private:
     // A row leaves the list: the copy source and paste target forget it.
     void ForgetRow(TListItem* item);
     void ForgetAllRows();
+    // The copy of SourceItem's configuration into the editor on behalf of TargetItem, behind a
+    // progress window; then the editor opens when the target row reads "OK". Whether it opened.
+    bool CopyIntoEditor();
 
     bool FDeviceListLoaded = false;
 };

@@ -83,11 +83,16 @@ TProgressForm* CreateProgressForm(TWinControl* parentWindow, const std::string& 
     return ProgressForm;
 }
 
-void RunQueueWithProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt) {
+TProgressForm* ShowQueueProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt) {
     TProgressForm* form = CreateProgressForm(parentWindow, title, prompt);
     CommandQueue1->SavedProgressClose = form->OnClose;
     form->OnClose = [](TObject* sender, TCloseAction& action) { CommandQueue1->ProgressFormClose(sender, action); };
     form->Show();
+    return form;
+}
+
+void RunQueueWithProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt) {
+    ShowQueueProgress(parentWindow, title, prompt);
     struct Cleanup {
         ~Cleanup() { FreeProgressForm(); }
     } cleanup;

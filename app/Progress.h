@@ -36,6 +36,9 @@ void FreeProgressForm();
 // Replaces ProgressForm by a new window owned by the application inside parentWindow, with the
 // operation's title and prompt (not shown yet).
 TProgressForm* CreateProgressForm(TWinControl* parentWindow, const std::string& title, const std::string& prompt);
+// Replaces ProgressForm by a new window for the command queue and shows it: a close request of
+// the window asks whether to abort the queue. The caller runs the queue and frees the window.
+TProgressForm* ShowQueueProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt);
 // Runs the command queue with a progress window: a close request of the window asks whether to
 // abort; the window goes when the queue is empty or aborted.
 void RunQueueWithProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt);

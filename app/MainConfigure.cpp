@@ -1,0 +1,271 @@
+// The main window's ways into the configuration editors and the setup wizard: read the first
+// selected device's configuration into the editor that fits its firmware and open it; copy one
+// device's configuration to another by the list's popup menu or by dragging a row onto another
+// with Shift held.
+#include <string>
+
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "DeviceSelection.h"
+#include "Dialogs.h"
+#include "EditorForms.h"
+#include "Main.h"
+#include "Menus.h"
+#include "Progress.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+namespace {
+
+const char* const OwnModel = "VNX-7350AP";
+// The first firmware text that the newer editor serves.
+const std::string NewerEditorFirmware = "2.50";
+
+// Characters 2 to 5 of the row's "F/W Version" (fewer when the column is shorter, none under two
+// characters). Firmware texts compare as byte strings.
+std::string FirmwareText(TListItem* row) {
+    const std::string version = GetDeviceField(row, "F/W Version");
+    return version.size() < 2 ? std::string() : version.substr(1, 4);
+}
+
+TConfig_Form* EditorForFirmware(const std::string& firmware) {
+    if (firmware < NewerEditorFirmware) return VNX_7350V240;
+    return Config_VNX_7350;
+}
+
+// A read succeeded: the row is still listed and reads "OK".
+bool ReadOk(TListItem* row) { return IsListedDevice(row) && HasProgressColumns(row) && GetDeviceStatus(row) == "OK"; }
+
+// The editor's window icon; a missing or unreadable icon file leaves it as it is.
+void LoadEditorIcon(TForm* editor, const std::string& appDir) {
+    const std::string file = appDir + "bmp/WriteConfig.ico";
+    if (!FileExists(file)) return;
+    try {
+        editor->Icon()->LoadFromFile(file);
+    } catch (const Exception&) {
+        // The editor opens with the icon it has.
+    }
+}
+
+// The target's address goes to both editor units: the reader of whichever editor runs puts it
+// into the "ip" key in place of the source device's address.
+void HandOverTargetAddress(TListItem* target) {
+    const std::string ip = GetDeviceField(target, "IP Address");
+    PasteTargetIP = ip;
+    PastePending = true;
+    Vnx_7350v240::PasteTargetIP = ip;
+    Vnx_7350v240::PastePending = true;
+}
+
+// Frees the progress window and, for a copy, clears both editor units' paste flags, however the
+// read ended.
+struct ReadCleanup {
+    bool Copy = false;
+    ~ReadCleanup() {
+        FreeProgressForm();
+        if (Copy) {
+            PastePending = false;
+            Vnx_7350v240::PastePending = false;
+        }
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Editor choice, read and edit
+
+int TMainForm::SelectEditorForRow() {
+    TListItem* row = DeviceListView->Selected();
+    if (!row) return -1;
+    CurrentEditor = EditorForFirmware(FirmwareText(row));
+    const std::string model = GetDeviceField(row, "Model Name");
+    if (model != OwnModel) {
+        ShowMessage("Unknown Model:" + model);
+        return -1;
+    }
+    return 0;
+}
+
+void TMainForm::GetConfigAndEdit() {
+    CommandQueue1->CheckIdle();
+    if (!CurrentEditor) return;
+    if (AnySelectedAbsent(DeviceListView)) {
+        MessageBox(this, "Not all the selected ap is existed", "Configure", MB_OK);
+        return;
+    }
+    TListItem* first = DeviceListView->Selected();
+    if (!first) return;
+    TConfig_Form* editor = CurrentEditor;
+    {
+        const ReadCleanup cleanup;
+        LoadEditorIcon(editor, AppDir);
+        if (DeviceListView->SelCount() == 1)
+            editor->SetDeviceConfigMode();
+        else
+            editor->SetMultipleDeviceConfigMode();
+        ShowQueueProgress(this, "Get config", "Get config...");
+        editor->ReadConfiguration();
+    }
+    if (!ReadOk(first)) return;
+    editor->ShowModal();
+}
+
+void TMainForm::TB_ConfigUpdateClick(TObject*) {
+    // The editor choice must not change under a running operation's load steps.
+    CommandQueue1->CheckIdle();
+    if (DeviceListView->SelCount() == 0) {
+        ShowMessage("No device selected!");
+        return;
+    }
+    if (SelectEditorForRow() != 0) return;
+    GetConfigAndEdit();
+}
+
+void TMainForm::DeviceListViewDblClick(TObject*) {
+    CommandQueue1->CheckIdle();
+    if (SelectEditorForRow() != 0) return;
+    GetConfigAndEdit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The setup wizard
+
+void TMainForm::TB_WizardClick(TObject*) {
+    CommandQueue1->CheckIdle();
+    if (DeviceListView->SelCount() == 0) {
+        ShowMessage("No device selected!");
+        return;
+    }
+    if (AnySelectedAbsent(DeviceListView)) {
+        MessageBox(this, "Not all the selected ap is existed", "Wizard", MB_OK);
+        return;
+    }
+    TWizardForm7350* wizard = WizardForm7350;
+    if (!wizard) return;
+    CurrentEditor = wizard;
+    wizard->WizardControl->SetActivePageIndex(0);
+    wizard->btPrev->SetEnabled(false);
+    wizard->btNext->SetCaption("&Next>");
+    // Neither outcome is looked at: the wizard opens with what it got.
+    wizard->ReadDeviceConfig();
+    wizard->RequestChannelList();
+    wizard->RB_nosecurity->SetChecked(true);
+    wizard->RB_wep->SetChecked(false);
+    wizard->RB_wpapsk->SetChecked(false);
+    wizard->RB_nosecurityClick(wizard->RB_nosecurity);
+    wizard->Edupdateinterval->SetText("1800");
+    wizard->EdPassPhrase->SetText("");
+    wizard->ShowModal();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Selection, copy and paste
+
+void TMainForm::DeviceListViewSelectItem(TObject*, TListItem* Item, bool Selected) {
+    if (!Selected || !Item) return;
+    const std::string model = GetDeviceField(Item, "Model Name");
+    for (TListItem* row : SelectedRows(DeviceListView)) {
+        if (GetDeviceField(row, "Model Name") != model) {
+            ShowMessage("Different models are selected!");
+            DeviceListView->ClearSelection();
+            return;
+        }
+    }
+}
+
+void TMainForm::CopyCFG1Click(TObject*) {
+    TListItem* first = DeviceListView->Selected();
+    if (!first) {
+        ShowMessage(" Source no selected,please select again");
+        return;
+    }
+    SourceItem = first;
+    PasteCFG1->SetEnabled(true);
+}
+
+bool TMainForm::CopyIntoEditor() {
+    TConfig_Form* editor = CurrentEditor;
+    TListItem* target = TargetItem;
+    if (!editor || !target || !SourceItem) return false;
+    HandOverTargetAddress(target);
+    {
+        ReadCleanup cleanup;
+        cleanup.Copy = true;
+        LoadEditorIcon(editor, AppDir);
+        editor->SetDeviceConfigMode();
+        ShowQueueProgress(this, "Get config", "Get config...");
+        editor->CopyConfiguration(SourceItem, target);
+    }
+    if (!ReadOk(target)) return false;
+    editor->ShowModal();
+    return true;
+}
+
+void TMainForm::PasteCFG1Click(TObject*) {
+    CommandQueue1->CheckIdle();
+    TListItem* first = DeviceListView->Selected();
+    if (!first) return;
+    TargetItem = first;
+    if (SourceItem == TargetItem) {
+        ShowMessage(" source and target must be different,please select again");
+        PasteCFG1->SetEnabled(false);
+        return;
+    }
+    if (!SourceItem) {
+        ShowMessage("target or Source no selected,please select again");
+        return;
+    }
+    if (FirmwareText(TargetItem) < FirmwareText(SourceItem)) {
+        ShowMessage("The F/W Version of target is older than Source,please select again");
+        return;
+    }
+    // The apply operation steps over the source row.
+    SourceItem->SetSelected(true);
+    CurrentEditor = EditorForFirmware(FirmwareText(TargetItem));
+    if (CopyIntoEditor()) PasteCFG1->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse, drag and drop
+
+void TMainForm::DeviceListViewMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TListItem* first = DeviceListView->Selected();
+    if (!first) return;
+    const std::string firmware = FirmwareText(first);
+    // A running operation's load steps go to CurrentEditor: it changes only while none runs (the
+    // copy, the paste and the drop refuse to start meanwhile anyway).
+    const auto chooseEditor = [this, &firmware] {
+        if (!CommandQueue1->IsRunning()) CurrentEditor = EditorForFirmware(firmware);
+    };
+    if (Button == mbLeft && Shift.Contains(ssShift)) {
+        SourceItem = DeviceListView->GetItemAt(X, Y);
+        if (!SourceItem) return;
+        // The drag begins once the mouse has moved by the threshold.
+        DeviceListView->BeginDrag(false);
+        chooseEditor();
+    } else if (Button == mbRight) {
+        if (!DeviceListView->GetItemAt(X, Y)) return;
+        // Chosen before the menu opens: its items run while it is shown.
+        chooseEditor();
+        const TPoint at = DeviceListView->ClientToScreen({X, Y});
+        PopupMenu1->Popup(at.x, at.y);
+    }
+}
+
+void TMainForm::DeviceListViewDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+    Accept = dynamic_cast<TListView*>(Source) != nullptr && DeviceListView->GetItemAt(X, Y) != nullptr;
+}
+
+void TMainForm::DeviceListViewDragDrop(TObject*, TObject* Source, int X, int Y) {
+    if (!dynamic_cast<TListView*>(Source)) return;
+    CommandQueue1->CheckIdle();
+    TargetItem = DeviceListView->GetItemAt(X, Y);
+    if (TargetItem) TargetItem->SetSelected(true);
+    if (!TargetItem || !SourceItem) {
+        ShowMessage("target or Source no selected,please select again");
+        return;
+    }
+    CopyIntoEditor();
+}

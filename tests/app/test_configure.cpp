@@ -1,0 +1,335 @@
+// Reading a device's configuration into the editor that fits it, the setup wizard, and copying a
+// configuration from one device to another by the popup menu or by drag and drop, against
+// simulated devices on loopback.
+#include "WorkflowSupport.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+// The setup wizard, taking note of the channel lists the device offers.
+class RecordingWizard : public TWizardForm7350 {
+public:
+    using TWizardForm7350::TWizardForm7350;
+    std::vector<std::string> Channels;
+    void SetChannelList(const std::string& channels) override { Channels.push_back(channels); }
+};
+
+class ConfigureTest : public WorkflowTest {
+protected:
+    TPoint CentreOf(int index) const {
+        const TRect r = Main->DeviceListView->ItemRect(index);
+        return {r.Left + 10, (r.Top + r.Bottom) / 2};
+    }
+    TPoint BelowTheRows() const {
+        const TRect r = Main->DeviceListView->ItemRect(Main->DeviceListView->Items()->Count());
+        return {r.Left + 10, r.Bottom + 5};
+    }
+    void SelectOnly(TListItem* row) const { Main->DeviceListView->SetSelected(row); }
+    // A Shift-drag from the row, moved past the drag threshold.
+    void StartDrag(int index) const {
+        const TPoint at = CentreOf(index);
+        Main->DeviceListView->UserMouseDown(mbLeft, ssShift, at.x, at.y);
+        Main->DeviceListView->UserMouseMove(TShiftState(ssShift | ssLeft), at.x, at.y + 8);
+    }
+    std::vector<std::string> Modals() const { return ScriptedDialogs().ModalForms(); }
+    static PasteSeen Flags() {
+        return {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
+    }
+    std::string Read(int host) const { return "read " + MacOf(host); }
+    std::string Copy(int from, int to) const { return "copy " + MacOf(from) + " " + MacOf(to); }
+};
+
+TEST_F(ConfigureTest, TheEditorFollowsTheFirmwareTextComparedAsText) {
+    TListItem* row = AddDevice(11);
+    const struct {
+        const char* Version;
+        bool Newer;
+    } cases[] = {
+        {"V2.45", false}, {"V2.50", true}, {"V2.6", true}, {"V2.50b7", true}, {"V10.0", false}, {"V", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        row->SubItems()->SetString(4, c.Version);
+        Main->CurrentEditor = nullptr;
+        EXPECT_EQ(Main->SelectEditorForRow(), 0) << c.Version;
+        EXPECT_EQ(Main->CurrentEditor, c.Newer ? static_cast<TConfig_Form*>(Newer) : Older) << c.Version;
+    }
+    // No row: nothing chosen.
+    row->SetSelected(false);
+    EXPECT_EQ(Main->SelectEditorForRow(), -1);
+    EXPECT_EQ(Main->CurrentEditor, Older);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ConfigureTest, AnotherModelIsNamedAndNothingIsRead) {
+    AddDevice(11, "V2.60", "VNX-7450AP");
+    Main->CurrentEditor = nullptr;
+    Main->TB_ConfigUpdate->UserClick();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Plain("Unknown Model:VNX-7450AP")});
+    EXPECT_EQ(Main->CurrentEditor, Newer);  // chosen all the same
+    EXPECT_TRUE(Newer->Calls.empty());
+    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
+}
+
+TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
+    AddDevice(11, "V2.45");
+    // An icon that cannot be read does not keep the editor shut.
+    Dir.Write("bmp/WriteConfig.ico", "not an icon");
+    Main->TB_ConfigUpdate->UserClick();
+
+    ASSERT_EQ(Watch.Windows.size(), 1u);
+    EXPECT_EQ(Watch.Windows[0].Caption, "Get config");
+    EXPECT_EQ(Watch.Windows[0].Prompt, "Get config...");
+    EXPECT_EQ(Older->Calls, (std::vector<std::string>{"single", Read(11), "load"}));
+    EXPECT_EQ(Older->Loaded, ConfigOf(11));
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
+    EXPECT_EQ(ProgressForm, nullptr);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleMode) {
+    AddDevice(11);
+    AddDevice(12);
+    AddDevice(13);
+    Main->DeviceListView->UserDblClick();
+    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"multiple", Read(11), "load"}));
+    EXPECT_EQ(Newer->Caption(), "Mutilple Device Configuration");
+    EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
+    EXPECT_TRUE(DeviceOf(13).State().Uploaded.empty());
+    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
+    EXPECT_EQ(Main->DeviceListView->SelCount(), 3);
+}
+
+TEST_F(ConfigureTest, AFailedReadLeavesItsTextAndTheEditorShut) {
+    AddDevice(11);
+    DeviceOf(11).Settings().Mode = apsim::Behaviour::Silent;
+    Main->ConfigUploadTime = 30;
+    Main->TB_ConfigUpdate->UserClick();
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "No Response!");
+    EXPECT_TRUE(Modals().empty());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(ProgressForm, nullptr);
+}
+
+TEST_F(ConfigureTest, ConfigurationAndWizardRefuseAnEmptySelectionAndAbsentDevices) {
+    TListItem* row = AddDevice(11);
+    row->SetSelected(false);
+    Main->DeviceListView->UserDblClick();  // says nothing
+    Main->TB_ConfigUpdate->UserClick();
+    Main->TB_Wizard->UserClick();
+    row->SetSelected(true);
+    row->SetImageIndex(IconAbsent);
+    Main->TB_ConfigUpdate->UserClick();
+    Main->TB_Wizard->UserClick();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Plain("No device selected!"), Plain("No device selected!"),
+                                                 "Configure|Not all the selected ap is existed",
+                                                 "Wizard|Not all the selected ap is existed"}));
+    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Modals().empty());
+    EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
+}
+
+TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannels) {
+    delete WizardForm7350;
+    auto* wizard = new RecordingWizard(Application);
+    WizardForm7350 = wizard;
+    AddDevice(11);
+    // What an earlier run left.
+    wizard->WizardControl->SetActivePageIndex(1);
+    wizard->btNext->SetCaption("&Finish");
+    wizard->RB_wpapsk->SetChecked(true);
+    wizard->Edupdateinterval->SetText("60");
+    wizard->EdPassPhrase->SetText("secret");
+
+    Main->TB_Wizard->UserClick();
+
+    EXPECT_EQ(Main->CurrentEditor, wizard);
+    EXPECT_EQ(wizard->WizardControl->ActivePageIndex(), 0);
+    EXPECT_FALSE(wizard->btPrev->Enabled());
+    EXPECT_EQ(wizard->btNext->Caption(), "&Next>");
+    EXPECT_TRUE(wizard->RB_nosecurity->Checked());
+    EXPECT_FALSE(wizard->RB_wep->Checked());
+    EXPECT_FALSE(wizard->RB_wpapsk->Checked());
+    EXPECT_EQ(wizard->Edupdateinterval->Text(), "1800");
+    EXPECT_EQ(wizard->EdPassPhrase->Text(), "");
+    EXPECT_FALSE(wizard->EdPassPhrase->Enabled());
+    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
+    EXPECT_EQ(Modals(), std::vector<std::string>{"WizardForm7350"});
+    EXPECT_TRUE(Watch.Windows.empty());
+    // The channel list arrives without holding the queue.
+    ASSERT_TRUE(PumpUntil([wizard] { return !wizard->Channels.empty(); }, 3000));
+    EXPECT_EQ(wizard->Channels[0], "1 2 3 4 5 6 7 8 9 10 11 ");
+}
+
+TEST_F(ConfigureTest, ARowOfAnotherModelClearsTheSelection) {
+    AddDevice(11);
+    AddDevice(12)->SetSelected(false);
+    AddRow("VNX-7450AP", MacOf(13), "127.0.0.13");
+    Main->DeviceListView->UserClickRow(Row(1), ssCtrl);  // same model: both stay
+    EXPECT_EQ(Main->DeviceListView->SelCount(), 2);
+    Main->DeviceListView->UserClickRow(Row(1), ssCtrl);  // unselected: not compared
+    EXPECT_TRUE(Boxes().empty());
+    Main->DeviceListView->UserClickRow(Row(2), ssCtrl);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Plain("Different models are selected!")});
+    EXPECT_EQ(Main->DeviceListView->SelCount(), 0);
+}
+
+TEST_F(ConfigureTest, CopyAndPasteRefusals) {
+    TListItem* source = AddDevice(11, "V2.50");
+    TListItem* target = AddDevice(12, "V2.45");
+    Main->DeviceListView->ClearSelection();
+    Main->CopyCFG1->UserClick();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Plain(" Source no selected,please select again")});
+    EXPECT_FALSE(Main->PasteCFG1->Enabled());
+
+    // Paste without a source.
+    SelectOnly(target);
+    ScriptedDialogs().Reset();
+    Main->PasteCFG1Click(nullptr);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Plain("target or Source no selected,please select again")});
+
+    // The source is the first selected row.
+    SelectOnly(source);
+    Main->CopyCFG1->UserClick();
+    EXPECT_EQ(Main->SourceItem, source);
+    EXPECT_TRUE(Main->PasteCFG1->Enabled());
+    target->SetSelected(true);
+    ScriptedDialogs().Reset();
+    Main->PasteCFG1->UserClick();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Plain(" source and target must be different,please select again")});
+    EXPECT_FALSE(Main->PasteCFG1->Enabled());
+
+    // A target with older firmware.
+    Main->CopyCFG1->UserClick();
+    SelectOnly(target);
+    ScriptedDialogs().Reset();
+    Main->PasteCFG1->UserClick();
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{Plain("The F/W Version of target is older than Source,please select again")});
+    EXPECT_TRUE(Main->PasteCFG1->Enabled());
+
+    EXPECT_TRUE(Newer->Calls.empty());
+    EXPECT_TRUE(Older->Calls.empty());
+    EXPECT_TRUE(Watch.Windows.empty());
+}
+
+TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddress) {
+    TListItem* source = AddDevice(11, "V2.45");
+    TListItem* target = AddDevice(12, "V2.60");
+    SelectOnly(source);
+    Main->CopyCFG1->UserClick();
+    SelectOnly(target);
+    Main->PasteCFG1->UserClick();
+
+    EXPECT_EQ(Main->CurrentEditor, Newer);  // by the target's firmware
+    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"single", Copy(11, 12), "load"}));
+    EXPECT_TRUE(Newer->CopyMode);
+    EXPECT_EQ(Newer->Loaded, ConfigOf(11));
+    EXPECT_EQ(Newer->SeenAtLoad, (PasteSeen{"127.0.0.12", true, "127.0.0.12", true}));
+    EXPECT_FALSE(Flags().Pending);
+    EXPECT_FALSE(Flags().OlderPending);
+    EXPECT_TRUE(source->Selected());
+    EXPECT_TRUE(target->Selected());
+    EXPECT_EQ(Main->TargetItem, target);
+    EXPECT_EQ(GetDeviceStatus(target), "OK");
+    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
+    EXPECT_FALSE(Main->PasteCFG1->Enabled());
+    ASSERT_EQ(Watch.Windows.size(), 1u);
+    EXPECT_EQ(Watch.Windows[0].Caption, "Get config");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ConfigureTest, AFailedPasteClearsTheFlagsAndKeepsThePasteItem) {
+    TListItem* source = AddDevice(11);
+    TListItem* target = AddDevice(12);
+    DeviceOf(11).Settings().Mode = apsim::Behaviour::Silent;
+    Main->ConfigUploadTime = 30;
+    SelectOnly(source);
+    Main->CopyCFG1->UserClick();
+    SelectOnly(target);
+    Main->PasteCFG1->UserClick();
+    // The load finds no file: the old one went before the upload.
+    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"single", Copy(11, 12), "load"}));
+    EXPECT_EQ(GetDeviceStatus(source), "No Response!");
+    EXPECT_EQ(GetDeviceStatus(target), "Unsuccess!");
+    EXPECT_FALSE(Flags().Pending);
+    EXPECT_FALSE(Flags().OlderPending);
+    EXPECT_TRUE(Modals().empty());
+    EXPECT_TRUE(Main->PasteCFG1->Enabled());
+}
+
+TEST_F(ConfigureTest, TheMenuOpensAtTheCursorOverARowOnly) {
+    AddDevice(11, "V2.45");
+    AddDevice(12, "V2.60");
+    const TPoint empty = BelowTheRows();
+    Main->DeviceListView->UserMouseDown(mbRight, {}, empty.x, empty.y);
+    EXPECT_EQ(Main->PopupMenu1->PopupCount(), 0);
+
+    Main->CurrentEditor = nullptr;
+    const TPoint at = CentreOf(1);
+    Main->DeviceListView->UserMouseDown(mbRight, {}, at.x, at.y);
+    ASSERT_EQ(Main->PopupMenu1->PopupCount(), 1);
+    const TPoint screen = Main->DeviceListView->ClientToScreen(at);
+    EXPECT_EQ(Main->PopupMenu1->PopupX(), screen.x);
+    EXPECT_EQ(Main->PopupMenu1->PopupY(), screen.y);
+    // The first selected row's firmware chooses, not the clicked row's.
+    EXPECT_EQ(Main->DeviceListView->SelCount(), 2);
+    EXPECT_EQ(Main->CurrentEditor, Older);
+}
+
+TEST_F(ConfigureTest, ADropOnEmptySpaceOrFromElsewhereDoesNothing) {
+    AddDevice(11);
+    StartDrag(0);
+    ASSERT_TRUE(Main->DeviceListView->Dragging());
+    EXPECT_EQ(Main->SourceItem, Row(0));
+    const TPoint empty = BelowTheRows();
+    EXPECT_FALSE(TControl::UserDragOver(Main->DeviceListView, empty.x, empty.y));
+    EXPECT_FALSE(TControl::UserDragDrop(Main->DeviceListView, empty.x, empty.y));
+    // Something that is not a list view.
+    const TPoint at = CentreOf(0);
+    bool accept = true;
+    Main->DeviceListViewDragOver(Main->DeviceListView, Main->TB_About, at.x, at.y, dsDragMove, accept);
+    EXPECT_FALSE(accept);
+    Main->DeviceListViewDragDrop(Main->DeviceListView, Main->TB_About, at.x, at.y);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Newer->Calls.empty());
+    EXPECT_TRUE(Watch.Windows.empty());
+}
+
+TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndTheEditorOpens) {
+    AddDevice(11, "V2.45");
+    StartDrag(0);
+    EXPECT_EQ(Main->CurrentEditor, Older);
+    const TPoint at = CentreOf(0);
+    EXPECT_TRUE(TControl::UserDragOver(Main->DeviceListView, at.x, at.y));
+    EXPECT_TRUE(TControl::UserDragDrop(Main->DeviceListView, at.x, at.y));
+
+    EXPECT_EQ(Main->TargetItem, Row(0));
+    EXPECT_EQ(Older->Calls, (std::vector<std::string>{"single", Copy(11, 11), "load"}));
+    EXPECT_EQ(Older->SeenAtLoad, (PasteSeen{"127.0.0.11", true, "127.0.0.11", true}));
+    EXPECT_FALSE(Flags().Pending);
+    EXPECT_FALSE(Flags().OlderPending);
+    EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
+    AddDevice(11, "V2.60");
+    AddDevice(12, "V2.45")->SetSelected(false);
+    SelectOnly(Row(0));
+    StartDrag(0);
+    const TPoint at = CentreOf(1);
+    EXPECT_TRUE(TControl::UserDragDrop(Main->DeviceListView, at.x, at.y));
+    EXPECT_TRUE(Row(1)->Selected());
+    // The editor the drag chose; no firmware check on a drop.
+    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"single", Copy(11, 12), "load"}));
+    EXPECT_EQ(Newer->SeenAtLoad.Ip, "127.0.0.12");
+    EXPECT_EQ(GetDeviceStatus(Row(1)), "OK");
+    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
+}
+
+}  // namespace

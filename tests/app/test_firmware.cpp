@@ -1,0 +1,210 @@
+// The firmware upgrade of the main window against simulated devices on loopback: the steps it
+// queues, the image reaching every device after its configuration was saved, and its refusals.
+#include <algorithm>
+
+#include "WorkflowSupport.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+// An image whose first line is its version, then every byte value.
+std::string Image() {
+    std::string image = "2.60\r\n";
+    for (int i = 0; i < 3000; ++i) image += static_cast<char>(i % 256);
+    return image;
+}
+
+class FirmwareTest : public WorkflowTest {
+protected:
+    void TearDown() override {
+        CountryId.clear();
+        WorkflowTest::TearDown();
+    }
+
+    // The image chosen in the file dialog and the upgrade confirmed (or the reply given).
+    void Upgrade(const std::string& path, int confirm = IDOK) {
+        ScriptedDialogs().QueueFile(path);
+        ScriptedDialogs().QueueReply(confirm);
+        Main->TB_FWUpdate->UserClick();
+    }
+
+    std::string Ori(int host) const { return Temp(MacOf(host) + ".ORI"); }
+    std::string Rd(int host) const { return Temp(MacOf(host) + ".RD"); }
+};
+
+TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
+    CountryId = "XY";
+    AddDevice(11);
+    AddDevice(13)->SetSelected(false);
+    AddDevice(12, "Updated:XY");  // marked by an earlier upgrade
+    const std::string image = Image();
+    // A folder whose name looks like an image does not matter.
+    Dir.Write("firmware/old.tfp/image.tfp", image);
+    const std::string path = Dir.File("firmware/old.tfp/image.tfp");
+    std::string markAtStart;
+    Watch.OnShown = [&] { markAtStart = GetDeviceField(Row(2), "F/W Version"); };
+
+    Upgrade(path);
+
+    const TScriptedDialogs::TFileRequest& dialog = ScriptedDialogs().FileDialogs().at(0);
+    EXPECT_EQ(dialog.Title, "Select firmware image file");
+    EXPECT_EQ(dialog.Filter, ".tfp|*.tfp|*.*|*.*");
+    EXPECT_EQ(dialog.InitialDir, Main->AppDir + "firmware");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Upgrade firmware|Start to upgrade firmware? Wireless AP's password "
+                                                "will be reset to default value."});
+    ASSERT_EQ(Watch.Windows.size(), 1u);
+    EXPECT_EQ(Watch.Windows[0].Caption, "Upgrade Firmware");
+    EXPECT_EQ(Watch.Windows[0].Prompt, "Uploading firmware image and updating flash...");
+    // Read, transfer and flash per device (350 = upload or download time + tolerance), the
+    // barrier, the restarts, the conditional clear, the reboot wait and the final marks.
+    EXPECT_EQ(Watch.Windows[0].Queue, (std::vector<std::string>{
+                                          "16 0 350 [] [" + Ori(11) + "]",
+                                          "15 0 350 [] [" + path + "]",
+                                          "23 0 0 []",
+                                          "16 2 350 [] [" + Ori(12) + "]",
+                                          "15 2 350 [] [" + path + "]",
+                                          "23 2 0 []",
+                                          "2 - 350 [..]",
+                                          "5 - 0",
+                                          "11 0 0 [1]",
+                                          "25 0 0 []",
+                                          "11 2 0 [1]",
+                                          "25 2 0 []",
+                                          "6 - 0 [0]",
+                                          "1 - 20",
+                                          "10 0 0 [..] [.....]",
+                                          "21 0 0 [" + Ori(11) + "] [" + Rd(11) + "]",
+                                          "10 2 0 [..] [.....]",
+                                          "21 2 0 [" + Ori(12) + "] [" + Rd(12) + "]",
+                                      }));
+    EXPECT_EQ(markAtStart, "Unknown");
+
+    for (int host : {11, 12}) {
+        const apsim::Device& device = DeviceOf(host);
+        EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), image) << host;
+        EXPECT_EQ(device.Settings().Firmware, "2.60") << host;
+        EXPECT_EQ(device.Actions(), (std::vector<int>{13, 10, 4, 1})) << host;
+        EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(host) + ".ORI"), ConfigOf(host)) << host;
+    }
+    for (int index : {0, 2}) {
+        EXPECT_EQ(GetDeviceStatus(Row(index)), "OK") << index;
+        EXPECT_EQ(GetDeviceAction(Row(index)), "Update F/W") << index;
+        EXPECT_EQ(GetDeviceField(Row(index), "F/W Version"), "Updated:XY") << index;
+    }
+    EXPECT_TRUE(DeviceOf(13).Actions().empty());
+    EXPECT_FALSE(HasProgressColumns(Row(1)));
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_EQ(ProgressForm, nullptr);
+}
+
+TEST_F(FirmwareTest, OnlyAFileNamedLikeAnImageIsTaken) {
+    AddDevice(11);
+    const std::string format = Plain("File format error! Please try again.");
+    const std::string confirm =
+        "Upgrade firmware|Start to upgrade firmware? Wireless AP's password will be reset to default value.";
+    const struct {
+        const char* Name;
+        std::string Box;
+    } cases[] = {
+        {"image.tfp", confirm}, {"x.tfp/image.tfp", confirm}, {"image.TFP", format},
+        {"image.bin", format},  {"a.tfp.tfp", format},        {"a.tfp.old", format},
+        {"x.tfp/image", format},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs().Reset();
+        Upgrade(Dir.File(c.Name), IDCANCEL);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.Box}) << c.Name;
+    }
+    // Cancelled dialog: nothing at all.
+    ScriptedDialogs().Reset();
+    ScriptedDialogs().QueueFileCancel();
+    Main->TB_FWUpdate->UserClick();
+    EXPECT_TRUE(Boxes().empty());
+
+    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_FALSE(HasProgressColumns(Row(0)));
+    EXPECT_TRUE(DeviceOf(11).Actions().empty());
+}
+
+TEST_F(FirmwareTest, NoSelectionOrAnAbsentDeviceStopsBeforeTheFileDialog) {
+    AddDevice(11)->SetSelected(false);
+    Main->TB_FWUpdate->UserClick();
+    AddDevice(12)->SetImageIndex(IconAbsent);
+    Main->TB_FWUpdate->UserClick();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{Plain("No device selected!"),
+                                                 "FWUpdate|Not all the selected ap is existed"}));
+    EXPECT_TRUE(ScriptedDialogs().FileDialogs().empty());
+    EXPECT_TRUE(Watch.Windows.empty());
+}
+
+TEST_F(FirmwareTest, ADeviceThatWentAwayDuringTheConfirmationIsLeftOut) {
+    AddDevice(11);
+    AddDevice(12);
+    AddDevice(13);
+    Dir.Write("image.tfp", Image());
+    ScriptedDialogs().QueueFile(Dir.File("image.tfp"));
+    ScriptedDialogs().QueueReply([this](const TMessageBoxRequest&) {
+        Row(1)->SetImageIndex(IconAbsent);
+        return IDOK;
+    });
+    Main->TB_FWUpdate->UserClick();
+
+    EXPECT_EQ(Boxes().at(1), "Upgrade firmware|Current APs isn't  exist");
+    EXPECT_EQ(Boxes().size(), 2u);
+    ASSERT_EQ(Watch.Windows.size(), 1u);
+    // No step for the second row (the row is the second word of a step).
+    for (const std::string& step : Watch.Windows[0].Queue) {
+        const size_t blank = step.find(' ');
+        EXPECT_NE(step.substr(blank + 1, step.find(' ', blank + 1) - blank - 1), "1") << step;
+    }
+    EXPECT_EQ(Watch.Windows[0].Queue.size(), 18u);
+    EXPECT_TRUE(DeviceOf(12).Actions().empty());
+    EXPECT_FALSE(HasProgressColumns(Row(1)));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_EQ(GetDeviceStatus(Row(2)), "OK");
+}
+
+TEST_F(FirmwareTest, WhenEveryDeviceWentAwayNothingRuns) {
+    AddDevice(11);
+    AddDevice(12);
+    Dir.Write("image.tfp", Image());
+    ScriptedDialogs().QueueFile(Dir.File("image.tfp"));
+    ScriptedDialogs().QueueReply([this](const TMessageBoxRequest&) {
+        Row(0)->SetImageIndex(IconAbsent);
+        Row(1)->SetImageIndex(IconAbsent);
+        return IDOK;
+    });
+    Main->TB_FWUpdate->UserClick();
+    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Boxes().at(2), "Upgrade firmware|Current APs isn't  exist");
+    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+}
+
+TEST_F(FirmwareTest, WhenEveryTransferFailsNoDeviceRestartsAndTheRebootWaitIsSkipped) {
+    AddDevice(11);
+    AddDevice(12);
+    Main->RebootTime = 1000;  // ten seconds that the run must not wait
+    const uint64_t start = GetTickCount64();
+    Upgrade(Dir.File("missing.tfp"));
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+    ASSERT_EQ(Watch.Windows.size(), 1u);
+    for (int host : {11, 12}) {
+        const std::vector<int>& actions = DeviceOf(host).Actions();
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), 1), 0) << host;
+        EXPECT_EQ(DeviceOf(host).State().Reboots, 0) << host;
+        // The configuration was saved all the same.
+        EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(host) + ".ORI"), ConfigOf(host)) << host;
+    }
+    for (int index : {0, 1}) {
+        const std::string status = GetDeviceStatus(Row(index));
+        EXPECT_NE(status, "OK") << index;
+        EXPECT_NE(status, ".....") << index;
+        EXPECT_NE(GetDeviceAction(Row(index)), "Update F/W") << index;
+    }
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+}
+
+}  // namespace
