@@ -333,3 +333,30 @@ TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A running operation's load steps go to CurrentEditor: nothing started from the list may change
+// it, and the workflows refuse to start.
+TEST_F(ConfigureTest, WhileTheQueueRunsTheEditorStaysAndTheWorkflowsAreRefused) {
+    AddDevice(11, "V2.45");
+    Main->CurrentEditor = Newer;
+    CommandQueue1->AddCommand(CmdDelay, nullptr, 30);
+    Application->Post([this] {
+        const TPoint at = CentreOf(0);
+        Main->DeviceListView->UserMouseDown(mbRight, {}, at.x, at.y);
+        Main->TB_ConfigUpdate->UserClick();
+        Main->DeviceListView->UserDblClick();
+        Main->TB_Wizard->UserClick();
+        Main->TB_FWUpdate->UserClick();
+        Main->PasteCFG1Click(nullptr);
+    });
+    CommandQueue1->Run();
+    EXPECT_EQ(Main->CurrentEditor, Newer);
+    EXPECT_EQ(Main->PopupMenu1->PopupCount(), 1);
+    EXPECT_EQ(Boxes(), std::vector<std::string>(5, Plain(QueueBusyText)));
+    EXPECT_TRUE(ScriptedDialogs().FileDialogs().empty());
+    EXPECT_TRUE(Older->Calls.empty());
+}
+
+}  // namespace
