@@ -29,7 +29,9 @@ bool IsFirmwareImageName(const std::string& path) {
 }
 
 // A time setting in ticks as a command takes it: cut toward zero, within the range of int.
-int Ticks(double value) { return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))); }
+int Ticks(double value) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 }  // namespace
 

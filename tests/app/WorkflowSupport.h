@@ -81,11 +81,11 @@ public:
 
     void SetDeviceConfigMode() override {
         Base::SetDeviceConfigMode();
-        Calls.push_back("single");
+        Calls.emplace_back("single");
     }
     void SetMultipleDeviceConfigMode() override {
         Base::SetMultipleDeviceConfigMode();
-        Calls.push_back("multiple");
+        Calls.emplace_back("multiple");
     }
     void ReadConfiguration() override {
         TListItem* row = MainForm->DeviceListView->Selected();
@@ -104,7 +104,7 @@ public:
         CopyMode = true;
     }
     int LoadConfigFile(const std::string& file) override {
-        Calls.push_back("load");
+        Calls.emplace_back("load");
         if (!FileExists(file)) return -1;
         std::ifstream in(file, std::ios::binary);
         Loaded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -46,7 +46,8 @@ TEST_F(ConfigureTest, TheEditorFollowsTheFirmwareTextComparedAsText) {
         const char* Version;
         bool Newer;
     } cases[] = {
-        {"V2.45", false}, {"V2.50", true}, {"V2.6", true}, {"V2.50b7", true}, {"V10.0", false}, {"V", false}, {"", false},
+        {"V2.45", false}, {"V2.50", true}, {"V2.6", true}, {"V2.50b7", true},
+        {"V10.0", false}, {"V", false},    {"", false},
     };
     for (const auto& c : cases) {
         row->SubItems()->SetString(4, c.Version);

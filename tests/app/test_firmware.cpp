@@ -107,9 +107,8 @@ TEST_F(FirmwareTest, OnlyAFileNamedLikeAnImageIsTaken) {
         const char* Name;
         std::string Box;
     } cases[] = {
-        {"image.tfp", confirm}, {"x.tfp/image.tfp", confirm}, {"image.TFP", format},
-        {"image.bin", format},  {"a.tfp.tfp", format},        {"a.tfp.old", format},
-        {"x.tfp/image", format},
+        {"image.tfp", confirm}, {"x.tfp/image.tfp", confirm}, {"image.TFP", format},   {"image.bin", format},
+        {"a.tfp.tfp", format},  {"a.tfp.old", format},        {"x.tfp/image", format},
     };
     for (const auto& c : cases) {
         ScriptedDialogs().Reset();
@@ -133,8 +132,8 @@ TEST_F(FirmwareTest, NoSelectionOrAnAbsentDeviceStopsBeforeTheFileDialog) {
     Main->TB_FWUpdate->UserClick();
     AddDevice(12)->SetImageIndex(IconAbsent);
     Main->TB_FWUpdate->UserClick();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{Plain("No device selected!"),
-                                                 "FWUpdate|Not all the selected ap is existed"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{Plain("No device selected!"), "FWUpdate|Not all the selected ap is existed"}));
     EXPECT_TRUE(ScriptedDialogs().FileDialogs().empty());
     EXPECT_TRUE(Watch.Windows.empty());
 }
