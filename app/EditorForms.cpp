@@ -1,7 +1,6 @@
 #include "EditorForms.h"
 
 TConfig_VNX_7350* Config_VNX_7350 = nullptr;
-TSetIPForm* SetIPForm = nullptr;
 TWizardForm7350* WizardForm7350 = nullptr;
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
@@ -30,23 +29,22 @@ void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption(DeviceConfigCaption); 
 
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption(MultipleDeviceConfigCaption); }
 
-TSetIPForm::TSetIPForm(TComponent* AOwner) : TForm(AOwner) {
-    SetName("SetIPForm");
-    SetCaption("Set IP");
-}
-
-TSetIPForm::~TSetIPForm() {
-    if (SetIPForm == this) SetIPForm = nullptr;
-}
-
 TWizardForm7350::TWizardForm7350(TComponent* AOwner) : TConfig_Form(AOwner) {
     SetName("WizardForm7350");
     SetCaption("Wizard");
+
+    EdPassword = new TEdit(this);
+    EdPassword->SetName("EdPassword");
+    EdPassword->SetParent(this);
+    EdPassword->SetMaxLength(12);
+    EdPassword->SetPasswordChar('*');
 }
 
 TWizardForm7350::~TWizardForm7350() {
     if (WizardForm7350 == this) WizardForm7350 = nullptr;
 }
+
+int TWizardForm7350::SaveWizardConfigFile(TListItem*, const std::string&) { return -1; }
 
 TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TConfig_Form(AOwner) {
     SetName("VNX_7350V240");
