@@ -29,9 +29,7 @@ std::string WrittenFile(const std::string& appDir, TListItem* row) {
 std::string UploadedFile(const std::string& written) { return written.substr(0, written.size() - 3) + ".RD"; }
 
 // An address or mask that a device cannot be given.
-bool UsableAddress(const std::string& text) {
-    return !text.empty() && text != "0.0.0.0" && text != "255.255.255.255";
-}
+bool UsableAddress(const std::string& text) { return !text.empty() && text != "0.0.0.0" && text != "255.255.255.255"; }
 
 }  // namespace
 

@@ -110,8 +110,8 @@ void TSetIPForm::BtnOKClick(TObject*) {
     const std::string mask = PanelMask->Caption();
     // Beyond the empty and the all-zero or all-one address, both must be four numbers: the
     // workflow takes the address apart at its last dot.
-    const bool usable = !address.empty() && address != "0.0.0.0" && address != "255.255.255.255" &&
-                        !mask.empty() && IsDottedQuad(address) && IsDottedQuad(mask);
+    const bool usable = !address.empty() && address != "0.0.0.0" && address != "255.255.255.255" && !mask.empty() &&
+                        IsDottedQuad(address) && IsDottedQuad(mask);
     if (usable) return;
     MessageBox(this, "Wrong IP address, or Net Mask!", "Error", MB_OK);
     SetModalResult(mrNone);
