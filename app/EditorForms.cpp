@@ -6,7 +6,6 @@
 #include "StdCtrls.h"
 
 TConfig_VNX_7350* Config_VNX_7350 = nullptr;
-TSetIPForm* SetIPForm = nullptr;
 TWizardForm7350* WizardForm7350 = nullptr;
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
@@ -34,15 +33,6 @@ TConfig_VNX_7350::~TConfig_VNX_7350() {
 void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption(DeviceConfigCaption); }
 
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption(MultipleDeviceConfigCaption); }
-
-TSetIPForm::TSetIPForm(TComponent* AOwner) : TForm(AOwner) {
-    SetName("SetIPForm");
-    SetCaption("Set IP");
-}
-
-TSetIPForm::~TSetIPForm() {
-    if (SetIPForm == this) SetIPForm = nullptr;
-}
 
 TWizardForm7350::TWizardForm7350(TComponent* AOwner) : TConfig_Form(AOwner) {
     SetName("WizardForm7350");
@@ -93,6 +83,12 @@ TWizardForm7350::TWizardForm7350(TComponent* AOwner) : TConfig_Form(AOwner) {
     };
     EdPassPhrase = edit("EdPassPhrase", 80);
     Edupdateinterval = edit("Edupdateinterval", 108);
+
+    EdPassword = new TEdit(this);
+    EdPassword->SetName("EdPassword");
+    EdPassword->SetParent(this);
+    EdPassword->SetMaxLength(12);
+    EdPassword->SetPasswordChar('*');
 }
 
 TWizardForm7350::~TWizardForm7350() {
@@ -133,6 +129,8 @@ void TWizardForm7350::RB_nosecurityClick(TObject*) {
     EdPassPhrase->SetEnabled(false);
     Edupdateinterval->SetEnabled(false);
 }
+
+int TWizardForm7350::SaveWizardConfigFile(TListItem*, const std::string&) { return -1; }
 
 TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TConfig_Form(AOwner) {
     SetName("VNX_7350V240");

@@ -1,11 +1,12 @@
-// The configuration editors, the Set-IP dialog and the setup wizard as far as the start-up needs
-// them: their forms exist from the start to the end of the program, created in their order.
+// The configuration editors and the setup wizard as far as the start-up needs them: their forms
+// exist from the start to the end of the program, created in their order.
 #pragma once
 
 #include <string>
 
 #include "ConfigForm.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 
 class TButton;
 class TPageControl;
@@ -18,13 +19,6 @@ public:
     ~TConfig_VNX_7350() override;
     void SetDeviceConfigMode() override;
     void SetMultipleDeviceConfigMode() override;
-};
-
-// The Set-IP dialog.
-class TSetIPForm : public TForm {
-public:
-    explicit TSetIPForm(TComponent* AOwner);
-    ~TSetIPForm() override;
 };
 
 // The setup wizard.
@@ -49,6 +43,13 @@ public:
     virtual void RequestChannelList();
     // The no-security choice: the key settings are of no use then.
     void RB_nosecurityClick(TObject* Sender);
+
+    // ---- What the main window's apply operation uses ----
+    // The devices' new access password (owned by the form).
+    TEdit* EdPassword;
+    // Writes the wizard's configuration for the row (may be nullptr) to the file: 0, or any other
+    // value when nothing usable was written. This form writes nothing and returns -1.
+    virtual int SaveWizardConfigFile(TListItem* device, const std::string& fileName);
 };
 
 // The configuration editor for firmware below 2.50.
@@ -61,7 +62,6 @@ public:
 };
 
 extern TConfig_VNX_7350* Config_VNX_7350;
-extern TSetIPForm* SetIPForm;
 extern TWizardForm7350* WizardForm7350;
 extern TVNX_7350V240* VNX_7350V240;
 

@@ -19,6 +19,7 @@
 #include "NMUDP.h"
 #include "ORDEL.h"
 #include "Progress.h"
+#include "SetIP.h"
 #include "SysUtils.h"
 #include "SystemForm.h"
 
@@ -237,6 +238,7 @@ void TMainForm::BuildToolBar() {
     ToolBar->LayoutButtons();
 
     TB_Discover->OnClick = [this](TObject* sender) { TB_DiscoverClick(sender); };
+    TB_SetIP->OnClick = [this](TObject* sender) { TB_SetIPClick(sender); };
     TB_System->OnClick = [this](TObject* sender) { TB_SystemClick(sender); };
     Refresh->OnClick = [this](TObject* sender) { RefreshClick(sender); };
     TB_About->OnClick = [this](TObject* sender) { TB_AboutClick(sender); };

@@ -114,6 +114,14 @@ public:
     void LoadSystemSettings();
     void TB_SystemClick(TObject* Sender);
 
+    // ---- Workflows on the selected devices ----
+    // Writes the current form's configuration to devices and returns when the queue has run:
+    // "upconfig" (an editor) and "wizard" (the setup wizard) write the selected rows, any other
+    // mode (an editor after a copy) TargetItem and the selected rows after it, without SourceItem.
+    void ApplyConfiguration(const std::string& mode);
+    // Gives the selected devices an address (several: consecutive free host numbers).
+    void TB_SetIPClick(TObject* Sender);
+
     // ---- Log and small dialogs ----
     void OnTftpStatus(KsTFTPMsg* msg, bool* cancel);
     void TB_AboutClick(TObject* Sender);
@@ -157,6 +165,10 @@ private:
 
 // The main window as TMainForm (nullptr while there is none).
 TMainForm* TheMainForm();
+
+// The ticks of a command from time settings (10 ms ticks each): their sum cut toward zero, kept
+// within the range of an int.
+int SettingTicks(float first, float second = 0.0f);
 
 // The folder of the program's pictures: the program folder + "bmp/".
 std::string ProgramPictureFolder();

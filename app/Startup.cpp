@@ -6,6 +6,7 @@
 #include "EditorForms.h"
 #include "Forms.h"
 #include "Main.h"
+#include "SetIP.h"
 
 bool AnotherInstanceRunning() { return FindWindow(CheckFormCaption); }
 

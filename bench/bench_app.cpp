@@ -1,7 +1,7 @@
 // The program at fleet size: the start-up with 500 saved devices that all answer the presence
 // check (they live at 127.0.x.y, which the loopback interface answers; the echo needs root or
-// cap_net_raw), a Refresh over those 500 rows, and a discovery that lists 500 simulated devices
-// of another process.
+// cap_net_raw), a Refresh over those 500 rows, a discovery that lists 500 simulated devices
+// of another process, and a configuration written to 50 simulated devices in one batch.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -12,8 +12,12 @@
 #include <string>
 
 #include "ApProcess.h"
+#include "ApSimulator.h"
 #include "Application.h"
+#include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
+#include "ConfigForm.h"
 #include "Dialogs.h"
 #include "KsQUMPClient.h"
 #include "KsTFTPServer.h"
@@ -153,6 +157,75 @@ void BM_Discover500Devices(benchmark::State& state) {
 #endif
 }
 BENCHMARK(BM_Discover500Devices)->Arg(0)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Stands in for a configuration editor: every device gets a configuration of about 1.5 KB.
+class BenchEditor : public TConfig_Form {
+public:
+    explicit BenchEditor(TComponent* owner) : TConfig_Form(owner) { ConfigListBox = new TListBox(this); }
+    static std::string ConfigOf(const std::string& mac) {
+        std::string text = "VNX-7350AP\r\nname=AP-" + mac + "\r\n";
+        while (text.size() < 1500) text += "key" + std::to_string(text.size()) + "=" + mac + "\r\n";
+        return text;
+    }
+    int SaveConfigFile(TListItem* device, const std::string& fileName) override {
+        WriteFileBytes(fileName, ConfigOf(GetDeviceField(device, "Mac Address")));
+        return 0;
+    }
+};
+
+// "upconfig" to 50 selected devices (write, flash, re-save and restart each), with times short
+// enough for simulated devices; the reboot wait (0.2 s) and the barriers' polling are part of it.
+void BM_Apply50Devices(benchmark::State& state) {
+    constexpr int count = 50;
+    ProgramFolder folder;
+    apsim::Simulator lan(apsim::SimulatorOptions{});
+    SetQUMPAddress("127.0.0.1:" + std::to_string(lan.Port()));
+    CreateStartupForms();
+    TMainForm* main = TheMainForm();
+    main->Timer1->SetEnabled(false);
+    lan.SetTftpPort(main->TftpServer->Port());
+    lan.SetRebootTime(100);
+    main->QumpSetTimeout = 100;
+    main->TimingTolerance = 100;
+    main->ConfigDownloadTime = 1000;
+    main->ConfigFlashUpdateTime = 1000;
+    main->RebootTime = 20;
+    main->CurrentEditor = new BenchEditor(main);
+    for (int n = 1; n <= count; ++n) {
+        apsim::DeviceSettings s;
+        s.Mac = Format("0200%08X", n);
+        s.Ip = Format("127.0.1.%d", n);
+        s.Netmask = "255.0.0.0";
+        lan.AddDevice(s);
+        TListItem* row = main->DeviceListView->Items()->Add();
+        row->SetCaption("29520");
+        for (const std::string& text :
+             {std::string("VNX-7350AP"), s.Mac, s.Ip, s.Netmask, std::string("2.50"), std::string("AP")}) {
+            row->SubItems()->Add(text);
+        }
+        row->SetSelected(true);
+    }
+    int ok = 0, held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < lan.DeviceCount(); ++i) lan.DeviceAt(i).Settings().Config = "old";
+        state.ResumeTiming();
+        main->ApplyConfiguration("upconfig");
+        state.PauseTiming();
+        ok = held = 0;
+        for (int i = 0; i < count; ++i) {
+            TListItem* row = main->DeviceListView->Items()->Item(i);
+            ok += GetDeviceStatus(row) == "OK";
+            held += lan.DeviceAt(static_cast<size_t>(i)).Settings().Config ==
+                    BenchEditor::ConfigOf(GetDeviceField(row, "Mac Address"));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["rows_ok"] = ok;
+    state.counters["devices_holding_it"] = held;
+    DestroyStartupForms();
+}
+BENCHMARK(BM_Apply50Devices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

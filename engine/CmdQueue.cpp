@@ -68,6 +68,7 @@ void CommandQueue::Run() {
         bool& Flag;
         ~Reset() { Flag = false; }
     } reset{FRunning};
+    if (OnRun) OnRun(*this);
     while (!IsEmpty()) {
         if (IsBlocked()) {
             // Up to 100 ms of messages at a time (answers, the response timer, the progress

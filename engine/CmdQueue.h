@@ -114,6 +114,9 @@ public:
 
     TCloseEvent SavedProgressClose;  // the progress window's own close handler
     std::string TftpDir;             // the folder the TFTP server was last pointed at
+    // Called by Run before the first command executes, with the whole batch still queued (tests
+    // look at what a workflow built through it).
+    std::function<void(const CommandQueue& queue)> OnRun;
 
     // Appends a command; the queue owns it from here on. Refused while the queue runs.
     void Add(Command* command);

@@ -762,12 +762,23 @@ void RendererCore::SyncPalette(Node* n) {
             palette.setColor(QPalette::Button, q);
         }
     }
+    const auto customText = [](TColor text) { return text != clWindowText && text != clDefault && text != clNone; };
     const TColor text = c->Font()->Color();
-    if (text != clWindowText && text != clDefault && text != clNone) {
+    if (customText(text)) {
         const QColor q = ToQColor(text);
         palette.setColor(QPalette::WindowText, q);
         palette.setColor(QPalette::Text, q);
         palette.setColor(QPalette::ButtonText, q);
+    } else if (c->Parent() && customText(c->Parent()->Font()->Color())) {
+        // Qt would hand the parent's text colour down: a control whose own font has the default
+        // colour (an octet field in a panel whose caption is hidden in its background colour)
+        // keeps the default text colours.
+        const QPalette base = QApplication::palette(w);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+                palette.setColor(group, role, base.color(group, role));
+            }
+        }
     }
     w->setAutoFillBackground(custom && !input);
     w->setPalette(palette);

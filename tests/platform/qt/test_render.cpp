@@ -1,5 +1,6 @@
 // Forms become windows when first shown, each control a widget at its place, kept in step with
 // every change of the control; a sample form with one control of each kind is drawn to a PNG.
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
@@ -99,6 +100,28 @@ TEST_F(RenderTest, EveryChangeOfAControlReachesItsWidget) {
         Settle();
         EXPECT_TRUE(c.shown()) << c.what;
     }
+}
+
+TEST_F(RenderTest, AChildWithTheDefaultTextColourIsNotDrawnInItsParentsColour) {
+    // An address panel hides its caption in white on white; its fields and dots stay readable.
+    auto* panel = Add<TPanel>();
+    panel->SetColor(clWindow);
+    TFont white(*panel->Font());
+    white.SetColor(clWindow);
+    panel->SetFont(white);
+    auto* field = Add<TEdit>(panel, 4, 2);
+    auto* dot = Add<TLabel>(panel, 30, 2);
+    TFont black(*panel->Font());
+    black.SetColor(clWindowText);
+    field->SetFont(black);
+    dot->SetFont(black);
+    auto* follower = Add<TLabel>(panel, 40, 2);  // follows the panel's font
+    ShowForm();
+    const QColor text = QApplication::palette().color(QPalette::Text);
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(WidgetOf(field)->palette().color(QPalette::Text), text);
+    EXPECT_EQ(WidgetOf(dot)->palette().color(QPalette::WindowText), windowText);
+    EXPECT_EQ(WidgetOf(follower)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
 }
 
 TEST_F(RenderTest, APersonResizingTheWindowResizesTheFormAndItsAlignedControls) {

@@ -1,0 +1,131 @@
+// The main window's apply operation: the calling form writes each device's configuration file,
+// and the queue makes the devices fetch it, write it to flash and (with ApplyReset) restart.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "Dialogs.h"
+#include "EditorForms.h"
+#include "Main.h"
+#include "Progress.h"
+#include "SysUtils.h"
+
+int SettingTicks(float first, float second) {
+    const double sum = static_cast<double>(first) + static_cast<double>(second);
+    if (!(sum > INT_MIN)) return sum != sum ? 0 : INT_MIN;  // NaN gives 0
+    if (sum >= INT_MAX) return INT_MAX;
+    return static_cast<int>(sum);
+}
+
+namespace {
+
+// The written configuration of a row, and the name its uploaded one takes.
+std::string WrittenFile(const std::string& appDir, TListItem* row) {
+    return appDir + "Config/Temp/" + GetDeviceField(row, "Mac Address") + ".WR";
+}
+std::string UploadedFile(const std::string& written) { return written.substr(0, written.size() - 3) + ".RD"; }
+
+// An address or mask that a device cannot be given.
+bool UsableAddress(const std::string& text) { return !text.empty() && text != "0.0.0.0" && text != "255.255.255.255"; }
+
+}  // namespace
+
+void TMainForm::ApplyConfiguration(const std::string& mode) {
+    CommandQueue1->CheckIdle();
+    const bool wizard = mode == "wizard";
+    const bool copy = !wizard && mode != "upconfig";
+    TListItems* listed = DeviceListView->Items();
+
+    // The rows to write, in order.
+    std::vector<TListItem*> rows;
+    if (copy) {
+        // The target first (even when it is the source), then the selected rows after it.
+        const int target = TargetItem ? listed->IndexOf(TargetItem) : -1;
+        if (target >= 0) {
+            rows.push_back(TargetItem);
+            for (int i = target + 1; i < listed->Count(); ++i) {
+                TListItem* row = listed->Item(i);
+                if (row->Selected() && row != SourceItem) rows.push_back(row);
+            }
+        }
+    } else {
+        for (int i = 0; i < listed->Count(); ++i) {
+            if (listed->Item(i)->Selected()) rows.push_back(listed->Item(i));
+        }
+    }
+
+    // Nothing to write: no barrier, no reboot wait, no progress window.
+    if (rows.empty()) return;
+
+    TWizardForm7350* wizardForm = wizard ? WizardForm7350 : nullptr;
+    const std::string newPassword = wizardForm ? wizardForm->EdPassword->Text() : AccessPassword;
+    if (wizard && newPassword != AccessPassword) {
+        MessageBox(this, "After AP reboot, please input new password in system setting!", "warning", MB_OK);
+    }
+
+    // Each row's file is made afresh: a row whose writer fails is marked and sends nothing (the
+    // gate skips its steps), so neither a stale file nor a failed row can end "OK".
+    auto writeFile = [&](TListItem* row, const std::string& file) {
+        SetDeviceStatus(row, ".....");
+        DeleteFile(file);
+        int result = -1;
+        if (wizard) {
+            if (wizardForm) result = wizardForm->SaveWizardConfigFile(row, file);
+        } else if (CurrentEditor) {
+            result = CurrentEditor->SaveConfigFile(row, file);
+        }
+        if (result != 0) SetDeviceStatus(row, "Unsuccess!");
+    };
+
+    CommandQueue& queue = *CommandQueue1;
+    const int writeTicks = SettingTicks(ConfigDownloadTime, TimingTolerance);
+    for (TListItem* row : rows) {
+        const std::string file = WrittenFile(AppDir, row);
+        writeFile(row, file);
+        if (!copy && rows.size() == 1) {
+            // A single device first takes the address of its new configuration.
+            const std::string ip = TConfig_Form::GetFileValue(file, "ip");
+            const std::string mask = TConfig_Form::GetFileValue(file, "mask");
+            if (UsableAddress(ip) && UsableAddress(mask)) {
+                queue.AddCommand(CmdSetRetry, row, 0, "0");
+                queue.AddCommand(CmdSetIP, row, 0, AccessPassword, ip, mask);
+            }
+            queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(QumpSetTimeout, TimingTolerance), "..");
+            queue.AddCommand(CmdDelay, nullptr, 500);
+        }
+        queue.AddCommand(CmdWriteConfig, row, writeTicks, AccessPassword, file);
+        queue.AddCommand(CmdFlashConfig, row, 0, AccessPassword);
+    }
+    queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(ConfigFlashUpdateTime, TimingTolerance), "..");
+
+    // The wizard's password is the devices' from their restart on; the one in use comes back
+    // when the queue has run, whatever way it ended.
+    struct PasswordRestore {
+        std::string& Password;
+        std::string Kept;
+        bool Active;
+        ~PasswordRestore() {
+            if (Active) Password = Kept;
+        }
+    } restore{AccessPassword, AccessPassword, wizard};
+    if (wizard) AccessPassword = newPassword;
+
+    if (ApplyReset) {
+        for (TListItem* row : rows) {
+            if (!copy) queue.AddCommand(CmdStoreConfigFile, row, 0, WrittenFile(AppDir, row));
+            queue.AddCommand(CmdSetRetry, row, 0, "1");
+            queue.AddCommand(CmdReset, row, 0, AccessPassword);
+        }
+        queue.AddCommand(CmdDelay, nullptr, SettingTicks(RebootTime));
+    }
+    for (TListItem* row : rows) {
+        const std::string file = WrittenFile(AppDir, row);
+        queue.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
+        queue.AddCommand(CmdConfigDone, row, 0, file, UploadedFile(file));
+    }
+
+    RunQueueWithProgress(this, "Devices configure", "Setting configurations to devices...");
+}

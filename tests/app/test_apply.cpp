@@ -1,0 +1,374 @@
+// The main window's apply operation: the batch it builds for each mode, the wizard's password,
+// the writer's failures, and writes that simulated devices fetch.
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include "AppWorkflowSupport.h"
+#include "ConfigEnvelope.h"
+#include "ConfigForm.h"
+#include "EditorForms.h"
+#include "Progress.h"
+#include "Timer.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+// Stands in for a configuration editor: writes the text it was given for the row's device.
+class TestEditor : public TConfig_Form {
+public:
+    explicit TestEditor(TComponent* owner) : TConfig_Form(owner) { ConfigListBox = new TListBox(this); }
+    std::map<std::string, std::string> Texts;  // by MAC; others get Default
+    std::string Default = "VNX-7350AP\r\nname=AP\r\n";
+    std::map<std::string, int> Results;  // by MAC; others 0
+    std::vector<std::string> Written;    // the files, in order
+
+    int SaveConfigFile(TListItem* device, const std::string& fileName) override {
+        Written.push_back(fileName);
+        const std::string mac = GetDeviceField(device, "Mac Address");
+        if (Results.count(mac) && Results[mac] != 0) return Results[mac];
+        WriteFileBytes(fileName, Texts.count(mac) ? Texts[mac] : Default);
+        return 0;
+    }
+};
+
+// The wizard as the apply operation sees it.
+class TestWizard : public TWizardForm7350 {
+public:
+    explicit TestWizard(TComponent* owner) : TWizardForm7350(owner) {}
+    int Result = 0;
+    std::vector<std::string> Written;
+    int SaveWizardConfigFile(TListItem*, const std::string& fileName) override {
+        Written.push_back(fileName);
+        if (Result == 0) WriteFileBytes(fileName, "VNX-7350AP\r\npassword=new\r\n");
+        return Result;
+    }
+};
+
+class ApplyTest : public WorkflowTest {
+protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        Editor = new TestEditor(Main);
+        Main->CurrentEditor = Editor;
+    }
+
+    std::string Wr(int n) const { return Dir.Path() + "Config/Temp/" + MacOf(n) + ".WR"; }
+    std::string Rd(int n) const { return Dir.Path() + "Config/Temp/" + MacOf(n) + ".RD"; }
+
+    TestEditor* Editor = nullptr;
+};
+
+// Default settings (no system.ini): set-IP 5 s, tolerance 5 s, download 30 s, flash 60 s, reboot
+// 50 s, ApplyReset on.
+const Step SetRetry0(int row) { return {CmdSetRetry, row, 0, {"0"}}; }
+const Step FirstBarrier{CmdWaitAll, -1, 1000, {".."}};
+const Step FiveSeconds{CmdDelay, -1, 500, {}};
+const Step FlashBarrier{CmdWaitAll, -1, 6500, {".."}};
+const Step RebootWait{CmdDelay, -1, 5000, {}};
+
+TEST_F(ApplyTest, OneDeviceFirstTakesTheAddressOfItsNewConfiguration) {
+    Row(MacOf(1), "127.0.0.2");
+    Editor->Default = "VNX-7350AP\r\nip=10.1.2.3\r\nmask=255.255.0.0\r\n";
+    Main->AccessPassword = "pw";
+    Main->ApplyConfiguration("upconfig");
+    EXPECT_EQ(Batch(), (std::vector<Step>{SetRetry0(0),
+                                          {CmdSetIP, 0, 0, {"pw", "10.1.2.3", "255.255.0.0"}},
+                                          FirstBarrier,
+                                          FiveSeconds,
+                                          {CmdWriteConfig, 0, 3500, {"pw", Wr(1)}},
+                                          {CmdFlashConfig, 0, 0, {"pw"}},
+                                          FlashBarrier,
+                                          {CmdStoreConfigFile, 0, 0, {Wr(1)}},
+                                          {CmdSetRetry, 0, 0, {"1"}},
+                                          {CmdReset, 0, 0, {"pw"}},
+                                          RebootWait,
+                                          {CmdReplaceStatus, 0, 0, {"..", "....."}},
+                                          {CmdConfigDone, 0, 0, {Wr(1), Rd(1)}}}));
+    EXPECT_EQ(Editor->Written, std::vector<std::string>{Wr(1)});
+    EXPECT_EQ(Progress, std::vector<std::string>{"Devices configure|Setting configurations to devices..."});
+    EXPECT_EQ(ProgressForm, nullptr);
+}
+
+TEST_F(ApplyTest, AnAddressThatCannotBeSetIsLeftToTheConfiguration) {
+    const char* const files[] = {
+        "VNX-7350AP\r\nmask=255.255.0.0\r\n",
+        "VNX-7350AP\r\nip=0.0.0.0\r\nmask=255.255.0.0\r\n",
+        "VNX-7350AP\r\nip=10.1.2.3\r\nmask=255.255.255.255\r\n",
+        "VNX-7350AP\r\nip=255.255.255.255\r\nmask=255.0.0.0\r\n",
+        "VNX-7350AP\r\nip=10.1.2.3\r\nmask=\r\n",
+    };
+    Row(MacOf(1), "127.0.0.2");
+    Main->ApplyReset = false;
+    for (const char* file : files) {
+        Batches.clear();
+        Editor->Default = file;
+        Main->ApplyConfiguration("upconfig");
+        EXPECT_EQ(Batch(), (std::vector<Step>{FirstBarrier,
+                                              FiveSeconds,
+                                              {CmdWriteConfig, 0, 3500, {"", Wr(1)}},
+                                              {CmdFlashConfig, 0, 0, {""}},
+                                              FlashBarrier,
+                                              {CmdReplaceStatus, 0, 0, {"..", "....."}},
+                                              {CmdConfigDone, 0, 0, {Wr(1), Rd(1)}}}))
+            << file;
+    }
+}
+
+TEST_F(ApplyTest, SeveralDevicesShareOneBarrierAndOneRebootWait) {
+    Row(MacOf(1), "127.0.0.2");
+    Row(MacOf(2), "127.0.0.3", false);
+    Row(MacOf(3), "127.0.0.4");
+    Editor->Default = "VNX-7350AP\r\nip=10.1.2.3\r\nmask=255.255.0.0\r\n";  // not read for several
+    Main->ConfigDownloadTime = 1234.9f;
+    Main->TimingTolerance = 10.5f;
+    Main->ApplyConfiguration("upconfig");
+    EXPECT_EQ(Batch(), (std::vector<Step>{{CmdWriteConfig, 0, 1245, {"", Wr(1)}},
+                                          {CmdFlashConfig, 0, 0, {""}},
+                                          {CmdWriteConfig, 2, 1245, {"", Wr(3)}},
+                                          {CmdFlashConfig, 2, 0, {""}},
+                                          {CmdWaitAll, -1, 6010, {".."}},
+                                          {CmdStoreConfigFile, 0, 0, {Wr(1)}},
+                                          {CmdSetRetry, 0, 0, {"1"}},
+                                          {CmdReset, 0, 0, {""}},
+                                          {CmdStoreConfigFile, 2, 0, {Wr(3)}},
+                                          {CmdSetRetry, 2, 0, {"1"}},
+                                          {CmdReset, 2, 0, {""}},
+                                          RebootWait,
+                                          {CmdReplaceStatus, 0, 0, {"..", "....."}},
+                                          {CmdConfigDone, 0, 0, {Wr(1), Rd(1)}},
+                                          {CmdReplaceStatus, 2, 0, {"..", "....."}},
+                                          {CmdConfigDone, 2, 0, {Wr(3), Rd(3)}}}));
+    EXPECT_EQ(Editor->Written, (std::vector<std::string>{Wr(1), Wr(3)}));
+    // The mode text is compared exactly: "UpConfig" is a copy, and without a target nothing is
+    // written.
+    Batches.clear();
+    Main->ApplyConfiguration("UpConfig");
+    EXPECT_TRUE(Batches.empty());
+}
+
+TEST_F(ApplyTest, CopyModeWritesTheTargetAndTheSelectedRowsAfterItButNotTheSource) {
+    struct Case {
+        const char* What;
+        std::vector<int> Selected;
+        int Source;
+        int Target;
+        std::vector<int> Written;
+    };
+    const Case cases[] = {
+        {"source after the target", {1, 2, 3, 4}, 3, 1, {1, 2, 4}},
+        {"onto the source itself", {2}, 2, 2, {2}},
+        {"rows above the target stay", {0, 1, 3}, 0, 3, {3}},
+        {"an unselected target", {0, 4}, 0, 2, {2, 4}},
+    };
+    for (int i = 0; i < 5; ++i) Row(MacOf(i + 1), "127.0.0." + std::to_string(i + 2), false);
+    TListItems* rows = Main->DeviceListView->Items();
+    Main->AccessPassword = "pw";
+    for (const Case& c : cases) {
+        Batches.clear();
+        Main->DeviceListView->ClearSelection();
+        for (int r : c.Selected) rows->Item(r)->SetSelected(true);
+        Main->SourceItem = rows->Item(c.Source);
+        Main->TargetItem = rows->Item(c.Target);
+        std::vector<Step> want;
+        for (int r : c.Written) {
+            want.push_back({CmdWriteConfig, r, 3500, {"pw", Wr(r + 1)}});
+            want.push_back({CmdFlashConfig, r, 0, {"pw"}});
+        }
+        want.push_back(FlashBarrier);
+        for (int r : c.Written) {
+            want.push_back({CmdSetRetry, r, 0, {"1"}});
+            want.push_back({CmdReset, r, 0, {"pw"}});
+        }
+        want.push_back(RebootWait);
+        for (int r : c.Written) {
+            want.push_back({CmdReplaceStatus, r, 0, {"..", "....."}});
+            want.push_back({CmdConfigDone, r, 0, {Wr(r + 1), Rd(r + 1)}});
+        }
+        Main->ApplyConfiguration("");
+        EXPECT_EQ(Batch(), want) << c.What;
+        for (int r : c.Written) EXPECT_EQ(GetDeviceStatus(rows->Item(r)), ".....") << c.What;
+    }
+}
+
+TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterTheRun) {
+    auto* wizard = new TestWizard(Main);
+    TWizardForm7350* const startupWizard = WizardForm7350;
+    WizardForm7350 = wizard;
+    Main->CurrentEditor = wizard;
+    Row(MacOf(1), "127.0.0.2");
+    Row(MacOf(2), "127.0.0.3");
+    Main->AccessPassword = "old";
+
+    // The same password: no warning, the same password throughout.
+    wizard->EdPassword->SetText("old");
+    Main->ApplyConfiguration("wizard");
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(Batch().size(), 16u);
+    EXPECT_EQ(Batch()[7], (Step{CmdReset, 0, 0, {"old"}}));
+
+    // A new one: the warning, the old password for write and flash, the new one for the resets,
+    // and the old one back after the run.
+    Batches.clear();
+    wizard->EdPassword->SetText("new");
+    std::string duringRun;
+    CommandQueue1->OnRun = [&](const CommandQueue& queue) {
+        Batches.push_back(Record(queue));
+        duringRun = Main->AccessPassword;
+        CommandQueue1->Clear();
+    };
+    Main->ApplyConfiguration("wizard");
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OK);
+    const std::vector<Step> batch = Batch();
+    ASSERT_EQ(batch.size(), 16u);
+    EXPECT_EQ(batch[0], (Step{CmdWriteConfig, 0, 3500, {"old", Wr(1)}}));
+    EXPECT_EQ(batch[3], (Step{CmdFlashConfig, 1, 0, {"old"}}));
+    EXPECT_EQ(batch[7], (Step{CmdReset, 0, 0, {"new"}}));
+    EXPECT_EQ(batch[10], (Step{CmdReset, 1, 0, {"new"}}));
+    EXPECT_EQ(duringRun, "new");
+    EXPECT_EQ(Main->AccessPassword, "old");
+    EXPECT_EQ(wizard->Written, (std::vector<std::string>{Wr(1), Wr(2), Wr(1), Wr(2)}));
+    EXPECT_TRUE(Editor->Written.empty());
+    WizardForm7350 = startupWizard;
+}
+
+TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
+    auto* wizard = new TestWizard(Main);
+    TWizardForm7350* const startupWizard = WizardForm7350;
+    WizardForm7350 = wizard;
+    Main->CurrentEditor = wizard;
+    HoldBack = false;
+    ShortTimes();
+    Row(MacOf(1), "127.0.0.2");  // no device answers: the write holds the queue
+    Row(MacOf(2), "127.0.0.3");
+    Main->AccessPassword = "old";
+    wizard->EdPassword->SetText("new");
+    ScriptedDialogs().QueueReply(IDOK);  // the warning
+
+    // The user closes the progress window while the first write waits.
+    TTimer closer(nullptr);
+    closer.SetInterval(50);
+    closer.OnTimer = [&](TObject*) {
+        if (!CommandQueue1->IsBlocked() || !ProgressForm) return;
+        closer.SetEnabled(false);
+        ScriptedDialogs().QueueReply(IDYES);
+        ProgressForm->UserClose();
+    };
+    closer.SetEnabled(true);
+    const uint64_t start = GetTickCount64();
+    Main->ApplyConfiguration("wizard");
+    EXPECT_LT(GetTickCount64() - start, 3000u);
+    EXPECT_EQ(Main->AccessPassword, "old");
+    EXPECT_EQ(ScriptedDialogs().LastText(), "Are you sure to abort the operations?");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "Aborted!");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Aborted!");
+    EXPECT_EQ(ProgressForm, nullptr);
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    WizardForm7350 = startupWizard;
+}
+
+TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
+    // The stub wizard writes nothing; the editor fails for one device that has an old file.
+    Row(MacOf(1), "127.0.0.2");
+    Row(MacOf(2), "127.0.0.3");
+    ForceDirectories(Dir.Path() + "Config/Temp/");
+    Dir.Write("Config/Temp/" + MacOf(2) + ".WR", "stale");
+    Editor->Results[MacOf(2)] = -1;
+    Main->ApplyConfiguration("upconfig");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), ".....");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Unsuccess!");
+    EXPECT_FALSE(FileExists(Wr(2)));
+
+    Batches.clear();
+    Main->ApplyConfiguration("wizard");  // the program's own wizard form
+    ASSERT_EQ(Batches.size(), 1u);
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "Unsuccess!");
+    EXPECT_FALSE(FileExists(Wr(1)));
+}
+
+// ---- With simulated devices ----
+
+std::string ConfigOf(int n) {
+    std::string text = "VNX-7350AP\r\nname=AP-" + std::to_string(n) + "\r\n";
+    while (text.size() < 1500) text += "key" + std::to_string(text.size()) + "=value" + std::to_string(n) + "\r\n";
+    return text;
+}
+
+TEST_F(ApplyTest, SelectedDevicesFetchTheirOwnFilesAndAFailedRowSendsNothing) {
+    HoldBack = false;
+    ShortTimes();
+    for (int n = 1; n <= 4; ++n) {
+        Device(MacOf(n), "127.0.0." + std::to_string(n + 1), "old");
+        Row(MacOf(n), "127.0.0." + std::to_string(n + 1), n != 3);
+        Editor->Texts[MacOf(n)] = ConfigOf(n);
+    }
+    ForceDirectories(Dir.Path() + "Config/Temp/");
+    Dir.Write("Config/Temp/" + MacOf(4) + ".WR", ConfigOf(99));  // left from an earlier write
+    Editor->Results[MacOf(4)] = -1;
+
+    Main->ApplyConfiguration("upconfig");
+    TListItems* rows = Main->DeviceListView->Items();
+    for (int n : {1, 2}) {
+        EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Settings().Config, ConfigOf(n)) << n;
+        EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Actions(), (std::vector<int>{10, 4, 1})) << n;
+        EXPECT_EQ(GetDeviceStatus(rows->Item(n - 1)), "OK") << n;
+        EXPECT_EQ(GetDeviceAction(rows->Item(n - 1)), "Config") << n;
+    }
+    for (int n : {3, 4}) {
+        EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Settings().Config, "old") << n;
+        EXPECT_TRUE(Sim->DeviceAt(static_cast<size_t>(n - 1)).Actions().empty()) << n;
+    }
+    EXPECT_FALSE(HasProgressColumns(rows->Item(2)));
+    EXPECT_EQ(GetDeviceStatus(rows->Item(3)), "Unsuccess!");
+    // The re-save step leaves the written files enciphered for the next write.
+    EXPECT_NE(Dir.Read("Config/Temp/" + MacOf(1) + ".WR"), ConfigOf(1));
+    EXPECT_EQ(ProgressForm, nullptr);
+}
+
+TEST_F(ApplyTest, OneDeviceTakesItsNewAddressAndThenFetchesOverIt) {
+    HoldBack = false;
+    ShortTimes();
+    apsim::Device& device = Device(MacOf(1), "127.0.0.2", "old");
+    Row(MacOf(1), "127.0.0.2");
+    Editor->Default = "VNX-7350AP\r\nip=127.0.0.20\r\nmask=255.0.0.0\r\n";
+    Main->ApplyConfiguration("upconfig");
+    TListItem* row = Main->DeviceListView->Items()->Item(0);
+    EXPECT_EQ(device.Settings().Ip, "127.0.0.20");
+    EXPECT_EQ(GetDeviceField(row, "IP Address"), "127.0.0.20");
+    EXPECT_EQ(device.Settings().Config, Editor->Default);
+    EXPECT_EQ(device.Actions(), (std::vector<int>{3, 10, 4, 1}));
+    EXPECT_EQ(GetDeviceStatus(row), "OK");
+}
+
+TEST_F(ApplyTest, FiftyDevicesInOneBatch) {
+    HoldBack = false;
+    ShortTimes();
+    Main->ConfigDownloadTime = 1000;
+    Main->ConfigFlashUpdateTime = 1000;
+    constexpr int count = 50;
+    for (int n = 1; n <= count; ++n) {
+        const std::string ip = "127.0.1." + std::to_string(n);
+        Device(MacOf(n), ip, "old");
+        Row(MacOf(n), ip);
+        Editor->Texts[MacOf(n)] = ConfigOf(n);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Main->ApplyConfiguration("upconfig");
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "apply to " << count << " simulated devices: " << ms << " ms\n";
+    RecordProperty("apply_50_ms", static_cast<int>(ms));
+    int ok = 0;
+    for (int n = 1; n <= count; ++n) {
+        TListItem* row = Main->DeviceListView->Items()->Item(n - 1);
+        ok += GetDeviceStatus(row) == "OK";
+        EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Settings().Config, ConfigOf(n)) << n;
+    }
+    EXPECT_EQ(ok, count);
+}
+
+}  // namespace
