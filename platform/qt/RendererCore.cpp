@@ -132,6 +132,19 @@ bool SameMemoText(const QString& shown, const std::string& text) {
 
 constexpr size_t kAppliedKept = 4;
 
+// A line edit keeps this many pixels free on either side of its text, inside any frame.
+constexpr int kLineEditMargin = 2;
+// The smallest pixel size a borderless edit's font is reduced to for its text to fit.
+constexpr int kSmallestFittedPixels = 8;
+
+// Whether a line edit shows text in font whole on room pixels, wherever its cursor: the text and
+// a pixel for the cursor at its end (a line edit scrolls its text only to keep the cursor in view;
+// the font's overhang, which for a font with combining marks is most of a character, merely moves
+// text that fits).
+bool FitsLine(const QFont& font, const QString& text, int room) {
+    return QFontMetrics(font).horizontalAdvance(text) + 1 <= room;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -737,6 +750,7 @@ void RendererCore::SyncGeometry(Node* n) {
             break;
     }
     if (n->Type == Kind::RadioGroup) ArrangeRadioGroup(n);
+    if (n->Type == Kind::Edit) SyncFont(n);
 }
 
 void RendererCore::SyncVisible(Node* n) {
@@ -787,6 +801,7 @@ void RendererCore::SyncPalette(Node* n) {
 void RendererCore::SyncFont(Node* n) {
     TControl* c = n->Control;
     QWidget* w = n->Widget;
+    if (n->Type == Kind::Edit && FitEditFont(n)) return;
     const TWinControl* parent = c->Parent();
     if (n->Type != Kind::Form && parent && Find(parent) && *parent->Font() == *c->Font()) {
         // The same font as the parent's: inherit it (and follow it).
@@ -794,6 +809,21 @@ void RendererCore::SyncFont(Node* n) {
         return;
     }
     w->setFont(ToQFont(*c->Font()));
+}
+
+bool RendererCore::FitEditFont(Node* n) {
+    auto* edit = static_cast<TCustomEdit*>(n->Control);
+    auto* q = static_cast<QLineEdit*>(n->Widget.data());
+    if (edit->BorderStyle() != bsNone) return false;
+    const QMargins margins = q->textMargins();
+    const int room = std::max(0, edit->Width()) - margins.left() - margins.right() - 2 * kLineEditMargin;
+    const QString text = q->displayText();
+    QFont font = ToQFont(*edit->Font());
+    if (FitsLine(font, text, room)) return false;
+    const int smallest = std::min(font.pixelSize(), kSmallestFittedPixels);
+    while (font.pixelSize() > smallest && !FitsLine(font, text, room)) font.setPixelSize(font.pixelSize() - 1);
+    q->setFont(font);
+    return true;
 }
 
 void RendererCore::SyncFormFlags(Node* n) {
@@ -953,7 +983,10 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
             if (all || property == TProp::Appearance) {
                 q->setReadOnly(edit->ReadOnly());
                 q->setEchoMode(edit->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
-                q->setFrame(edit->BorderStyle() != bsNone);
+                const bool borderless = edit->BorderStyle() == bsNone;
+                q->setFrame(!borderless);
+                // Without a border the text may use the whole width.
+                q->setTextMargins(borderless ? QMargins(-kLineEditMargin, 0, -kLineEditMargin, 0) : QMargins());
             }
             SyncEditText(n);
             break;
@@ -1148,6 +1181,7 @@ void RendererCore::SyncEditText(Node* n) {
         q->setCursorPosition(start);
     }
     n->Syncing = false;
+    SyncFont(n);  // a borderless edit's font fits its text
 }
 
 void RendererCore::SyncCombo(Node* n, bool items) {

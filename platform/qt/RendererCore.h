@@ -119,6 +119,10 @@ private:
     void SyncVisible(Node* node);
     void SyncPalette(Node* node);
     void SyncFont(Node* node);
+    // A borderless edit whose text is wider than the edit in its font gets the font reduced until
+    // the text fits (down to a readable size); the control's font stays as it is. False when the
+    // edit takes its own font.
+    bool FitEditFont(Node* node);
     void SyncContent(Node* node, TProp property, int index);
     void SyncState(Node* node);
     void SyncFormFlags(Node* node);

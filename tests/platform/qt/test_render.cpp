@@ -14,6 +14,8 @@
 #include <set>
 #include <typeinfo>
 
+#include "KsEditConstraintExt.h"
+#include "Lists.h"
 #include "RendererTest.h"
 
 using vantrel::test::RendererTest;
@@ -122,6 +124,67 @@ TEST_F(RenderTest, AChildWithTheDefaultTextColourIsNotDrawnInItsParentsColour) {
     EXPECT_EQ(WidgetOf(field)->palette().color(QPalette::Text), text);
     EXPECT_EQ(WidgetOf(dot)->palette().color(QPalette::WindowText), windowText);
     EXPECT_EQ(WidgetOf(follower)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+}
+
+// Where the line edit draws its cursor at the given position, as it scrolled its text last time it
+// was drawn with the cursor at scrolledTo.
+int CursorX(QLineEdit* edit, int scrolledTo, int position) {
+    edit->setCursorPosition(scrolledTo);
+    edit->grab();
+    edit->setCursorPosition(position);
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+TEST_F(RenderTest, ABorderlessEditShowsItsWholeTextThoughItIsNarrowForTheFont) {
+    // The address panels' octet fields are 21 pixels wide, laid out for a smaller dialog font.
+    KsEditConstraintExt constraints(Form, false);
+    TList octets;
+    auto* address = Add<TPanel>();
+    constraints.MakeIPPanel(address, &octets, true);
+    auto* mask = Add<TPanel>(nullptr, 8, 40);
+    constraints.MakeMaskPanel(mask, &octets);
+    KsEditConstraintExt::SetPanelText(address, "192.168.100.254");
+    KsEditConstraintExt::SetPanelText(mask, "255.255.255.0");
+    auto* framed = Add<TEdit>(nullptr, 8, 80);  // an edit with a border keeps its look
+    framed->SetText("10.0.0.1");
+    ASSERT_EQ(octets.Count(), 8);
+    std::vector<TFont> modelFonts;
+    for (int i = 0; i < octets.Count(); ++i) modelFonts.push_back(*static_cast<TEdit*>(octets.Items(i))->Font());
+    ShowForm();
+    Settle();
+
+    const QFont framedFont = WidgetOf(framed)->font();
+    for (int i = 0; i < octets.Count(); ++i) {
+        auto* octet = static_cast<TEdit*>(octets.Items(i));
+        auto* q = WidgetOf<QLineEdit>(octet);
+        ASSERT_NE(q, nullptr);
+        const std::string text = octet->Text();
+        SCOPED_TRACE(text);
+        EXPECT_EQ(q->text().toStdString(), text);
+        // The control keeps its design: its place, size and font.
+        EXPECT_EQ(q->geometry(), QRect(octet->Left(), 0, 21, 18));
+        EXPECT_TRUE(*octet->Font() == modelFonts[static_cast<size_t>(i)]);
+        // The text is not scrolled to show its end: its start stays where it is with the cursor at
+        // the start, and the end lies inside the field.
+        const int length = static_cast<int>(q->text().size());
+        const int start = CursorX(q, 0, 0);
+        EXPECT_GE(start, 0);
+        EXPECT_EQ(CursorX(q, length, 0), start);
+        EXPECT_LT(CursorX(q, length, length), q->width());
+        // Drawn no smaller than readable, and in the control's font where that fits.
+        EXPECT_GE(q->font().pixelSize(), 8);
+        if (text.size() < 3) {
+            EXPECT_EQ(q->font().toString(), framedFont.toString());
+        }
+    }
+    // Typed into: a short number goes back to the full font, a long one fits again.
+    auto* first = static_cast<TEdit*>(octets.Items(0));
+    first->SetText("1");
+    EXPECT_EQ(WidgetOf(first)->font().toString(), framedFont.toString());
+    first->SetText("223");
+    auto* q = WidgetOf<QLineEdit>(first);
+    EXPECT_EQ(CursorX(q, 3, 0), CursorX(q, 0, 0));
+    EXPECT_EQ(WidgetOf(framed)->font().toString(), framedFont.toString());
 }
 
 TEST_F(RenderTest, APersonResizingTheWindowResizesTheFormAndItsAlignedControls) {
