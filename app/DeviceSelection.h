@@ -1,13 +1,9 @@
-// The selected rows of the device list, as the main window's workflows walk them.
+// The selected rows of the device list and their presence, as the main window's workflows walk
+// them (the selected rows themselves: SelectedRows of the engine).
 #pragma once
 
-#include <vector>
+#include "CmdQueue.h"
 
-class TListItem;
-class TListView;
-
-// The selected rows, in list order.
-std::vector<TListItem*> SelectedRows(const TListView* view);
 // Whether the row's presence icon shows its device absent.
 bool ShownAbsent(const TListItem* row);
 // Whether any selected row shows its device absent.

@@ -107,17 +107,17 @@ inline void QueueConfigWrite(const TMainFormBase& form, const std::vector<std::p
     const std::string& pw = form.AccessPassword;
     for (const auto& [row, file] : writes) {
         SetDeviceStatus(row, ".....");
-        q.AddCommand(CmdWriteConfig, row, static_cast<int>(form.ConfigDownloadTime + form.TimingTolerance), pw, file);
+        q.AddCommand(CmdWriteConfig, row, SettingTicks(form.ConfigDownloadTime, form.TimingTolerance), pw, file);
         q.AddCommand(CmdFlashConfig, row, 0, pw);
     }
-    q.AddCommand(CmdWaitAll, nullptr, static_cast<int>(form.ConfigFlashUpdateTime + form.TimingTolerance), "..");
+    q.AddCommand(CmdWaitAll, nullptr, SettingTicks(form.ConfigFlashUpdateTime, form.TimingTolerance), "..");
     q.AddCommand(CmdResetCount, nullptr, 0);
     for (const auto& [row, file] : writes) {
         q.AddCommand(CmdSetRetry, row, 0, "1");
         q.AddCommand(CmdReset, row, 0, pw);
     }
     q.AddCommand(CmdClearIfCount, nullptr, 0, "0");
-    q.AddCommand(CmdDelay, nullptr, static_cast<int>(form.RebootTime));
+    q.AddCommand(CmdDelay, nullptr, SettingTicks(form.RebootTime));
     for (const auto& [row, file] : writes) {
         q.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
         q.AddCommand(CmdConfigDone, row, 0, file, file.substr(0, file.size() - 3) + ".RD");
