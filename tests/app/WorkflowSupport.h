@@ -22,6 +22,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EditorForms.h"
+#include "EngineTestSupport.h"
 #include "Progress.h"
 
 namespace vantrel::test {
@@ -171,11 +172,7 @@ protected:
         SetQUMPAddress("127.0.0.1:" + std::to_string(Sim->Port()));
         Sim->SetTftpPort(TftpPort);
         Sim->SetRebootTime(100);
-        SetNetInterfaceSource([](KsNetInterface out[10]) {
-            out[0].Address = "127.0.0.1";
-            out[0].Netmask = "255.0.0.0";
-            return 1;
-        });
+        UseLoopbackInterface();
         Start();
         Main->Timer1->SetEnabled(false);  // no presence checks under the test's feet
         delete Config_VNX_7350;
@@ -196,31 +193,17 @@ protected:
 
     void TearDown() override {
         if (CommandQueue1) CommandQueue1->OnRun = nullptr;
-        // A request of a silent device would keep the end waiting for its time-out.
-        if (CommandClient) {
-            CommandClient->Pending.clear();
-            CommandClient->PendingEx.clear();
-        }
+        DropPendingRequests();
         PasteTargetIP.clear();
         PastePending = false;
         Vnx_7350v240::PasteTargetIP.clear();
         Vnx_7350v240::PastePending = false;
         AppTest::TearDown();
-        SetNetInterfaceSource({});
+        ResetNetInterfaces();
         Sim.reset();
     }
 
-    // Times short enough for the simulated devices, long enough for a loaded machine.
-    void ShortTimes() const {
-        Main->QumpSetTimeout = 50;
-        Main->TimingTolerance = 50;
-        Main->ConfigUploadTime = 300;
-        Main->ConfigDownloadTime = 400;
-        Main->ConfigFlashUpdateTime = 400;
-        Main->FWDownloadTime = 300;
-        Main->FWFlashUpdateTime = 300;
-        Main->RebootTime = 20;
-    }
+    void ShortTimes() const { SetShortTimes(*Main); }
 
     // A present row of the model on the loopback network (mask 255.0.0.0), selected unless told
     // otherwise.

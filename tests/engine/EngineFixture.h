@@ -20,6 +20,7 @@
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "EngineTestSupport.h"
 #include "TestSupport.h"
 
 namespace vantrel::test {
@@ -130,36 +131,21 @@ protected:
     void SetUp() override {
         ScriptedDialogs().Reset();
         Form = new TestMainForm(nullptr);
-        // Short times so that failures end quickly.
-        Form->QumpSetTimeout = 50;
-        Form->ConfigUploadTime = 300;
-        Form->ConfigDownloadTime = 300;
-        Form->ConfigFlashUpdateTime = 300;
-        Form->FWDownloadTime = 300;
-        Form->FWFlashUpdateTime = 300;
-        Form->TimingTolerance = 50;
-        Form->RebootTime = 20;
-        SetNetInterfaceSource([](KsNetInterface out[10]) {
-            out[0].Address = "127.0.0.1";
-            out[0].Netmask = "255.0.0.0";
-            return 1;
-        });
+        SetShortTimes(*Form);
+        UseLoopbackInterface();
         OpenNetwork();
         CommandQueue1 = new CommandQueue(Form);
     }
 
     void TearDown() override {
-        if (CommandClient) {
-            CommandClient->Pending.clear();
-            CommandClient->PendingEx.clear();
-        }
+        DropPendingRequests();
         delete CommandQueue1;
         CommandQueue1 = nullptr;
         delete Form;
         Server.reset();
         Sim.reset();
         SetQUMPAddress("");
-        SetNetInterfaceSource({});
+        ResetNetInterfaces();
         CountryId.clear();
         ScriptedDialogs().Reset();
     }
