@@ -30,14 +30,7 @@ bool IsFirmwareImageName(const std::string& path) {
 
 void TMainForm::TB_FWUpdateClick(TObject*) {
     CommandQueue1->CheckIdle();
-    if (DeviceListView->SelCount() == 0) {
-        ShowMessage("No device selected!");
-        return;
-    }
-    if (AnySelectedAbsent(DeviceListView)) {
-        MessageBox(this, "Not all the selected ap is existed", "FWUpdate", MB_OK);
-        return;
-    }
+    if (!SelectionUsable(this, DeviceListView, "FWUpdate")) return;
     OpenDialog->SetInitialDir(AppDir + "firmware");
     if (!OpenDialog->Execute()) return;
     const std::string image = OpenDialog->FileName();

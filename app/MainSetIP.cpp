@@ -28,15 +28,8 @@ std::string NextHost(const std::string& host) {
 
 void TMainForm::TB_SetIPClick(TObject*) {
     if (CommandQueue1) CommandQueue1->CheckIdle();
+    if (!SelectionUsable(this, DeviceListView, "SetIP")) return;
     std::vector<TListItem*> rows = SelectedRows(DeviceListView);
-    if (rows.empty()) {
-        ShowMessage("No device selected!");
-        return;
-    }
-    if (AnySelectedAbsent(DeviceListView)) {
-        MessageBox(this, "Not all the selected ap is existed", "SetIP", MB_OK);
-        return;
-    }
 
     delete SetIPForm;
     SetIPForm = MakeForm<TSetIPForm>(Application, nullptr);
