@@ -1,16 +1,8 @@
 #include "DeviceSelection.h"
 
 #include "ComCtrls.h"
+#include "Dialogs.h"
 #include "Main.h"
-
-std::vector<TListItem*> SelectedRows(const TListView* view) {
-    std::vector<TListItem*> rows;
-    TListItems* items = view->Items();
-    for (int i = 0; i < items->Count(); ++i) {
-        if (items->Item(i)->Selected()) rows.push_back(items->Item(i));
-    }
-    return rows;
-}
 
 bool ShownAbsent(const TListItem* row) { return row->ImageIndex() == IconAbsent; }
 
@@ -19,4 +11,16 @@ bool AnySelectedAbsent(const TListView* view) {
         if (ShownAbsent(row)) return true;
     }
     return false;
+}
+
+bool SelectionUsable(TWinControl* owner, const TListView* view, const std::string& caption) {
+    if (view->SelCount() == 0) {
+        ShowMessage("No device selected!");
+        return false;
+    }
+    if (AnySelectedAbsent(view)) {
+        MessageBox(owner, "Not all the selected ap is existed", caption, MB_OK);
+        return false;
+    }
+    return true;
 }

@@ -1,14 +1,17 @@
-// The selected rows of the device list, as the main window's workflows walk them.
+// The selected rows of the device list and their presence, as the main window's workflows walk
+// them (the selected rows themselves: SelectedRows of the engine).
 #pragma once
 
-#include <vector>
+#include <string>
 
-class TListItem;
-class TListView;
+#include "CmdQueue.h"
 
-// The selected rows, in list order.
-std::vector<TListItem*> SelectedRows(const TListView* view);
+class TWinControl;
+
 // Whether the row's presence icon shows its device absent.
 bool ShownAbsent(const TListItem* row);
 // Whether any selected row shows its device absent.
 bool AnySelectedAbsent(const TListView* view);
+// Whether an operation on the selected rows may start: with none selected it says "No device
+// selected!", with one shown absent it says so in a box of owner captioned caption.
+bool SelectionUsable(TWinControl* owner, const TListView* view, const std::string& caption);

@@ -109,7 +109,7 @@ void TWizardForm7350::ReadDeviceConfig() {
     // The steps run only for a row that is ready.
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdReadConfig, row,
-                              static_cast<int>(MainForm->ConfigUploadTime + MainForm->TimingTolerance),
+                              SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance),
                               MainForm->AccessPassword, file);
     CommandQueue1->AddCommand(CmdWizardLoadConfig, row, 0, file);
     CommandQueue1->Run();

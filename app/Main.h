@@ -166,9 +166,5 @@ private:
 // The main window as TMainForm (nullptr while there is none).
 TMainForm* TheMainForm();
 
-// The ticks of a command from time settings (10 ms ticks each): their sum cut toward zero, kept
-// within the range of an int.
-int SettingTicks(float first, float second = 0.0f);
-
 // The folder of the program's pictures: the program folder + "bmp/".
 std::string ProgramPictureFolder();

@@ -1,24 +1,17 @@
 // The main window's apply operation: the calling form writes each device's configuration file,
 // and the queue makes the devices fetch it, write it to flash and (with ApplyReset) restart.
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigForm.h"
+#include "DeviceSelection.h"
 #include "Dialogs.h"
 #include "EditorForms.h"
 #include "Main.h"
 #include "Progress.h"
 #include "SysUtils.h"
-
-int SettingTicks(float first, float second) {
-    const double sum = static_cast<double>(first) + static_cast<double>(second);
-    if (!(sum > INT_MIN)) return sum != sum ? 0 : INT_MIN;  // NaN gives 0
-    if (sum >= INT_MAX) return INT_MAX;
-    return static_cast<int>(sum);
-}
 
 namespace {
 
@@ -46,15 +39,12 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
         const int target = TargetItem ? listed->IndexOf(TargetItem) : -1;
         if (target >= 0) {
             rows.push_back(TargetItem);
-            for (int i = target + 1; i < listed->Count(); ++i) {
-                TListItem* row = listed->Item(i);
-                if (row->Selected() && row != SourceItem) rows.push_back(row);
+            for (TListItem* row : SelectedRows(DeviceListView)) {
+                if (listed->IndexOf(row) > target && row != SourceItem) rows.push_back(row);
             }
         }
     } else {
-        for (int i = 0; i < listed->Count(); ++i) {
-            if (listed->Item(i)->Selected()) rows.push_back(listed->Item(i));
-        }
+        rows = SelectedRows(DeviceListView);
     }
 
     // Nothing to write: no barrier, no reboot wait, no progress window.

@@ -134,14 +134,7 @@ void TMainForm::DeviceListViewDblClick(TObject*) {
 
 void TMainForm::TB_WizardClick(TObject*) {
     CommandQueue1->CheckIdle();
-    if (DeviceListView->SelCount() == 0) {
-        ShowMessage("No device selected!");
-        return;
-    }
-    if (AnySelectedAbsent(DeviceListView)) {
-        MessageBox(this, "Not all the selected ap is existed", "Wizard", MB_OK);
-        return;
-    }
+    if (!SelectionUsable(this, DeviceListView, "Wizard")) return;
     TWizardForm7350* wizard = WizardForm7350;
     if (!wizard) return;
     CurrentEditor = wizard;

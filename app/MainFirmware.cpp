@@ -2,8 +2,6 @@
 // the PC, then fetches the image from the PC's TFTP server and writes it to flash; when every
 // flash write has been answered the devices restart, and after the reboot time their rows are
 // marked.
-#include <algorithm>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -28,23 +26,11 @@ bool IsFirmwareImageName(const std::string& path) {
     return at != std::string::npos && at + ImageExtension.size() == name.size();
 }
 
-// A time setting in ticks as a command takes it: cut toward zero, within the range of int.
-int Ticks(double value) {
-    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
 }  // namespace
 
 void TMainForm::TB_FWUpdateClick(TObject*) {
     CommandQueue1->CheckIdle();
-    if (DeviceListView->SelCount() == 0) {
-        ShowMessage("No device selected!");
-        return;
-    }
-    if (AnySelectedAbsent(DeviceListView)) {
-        MessageBox(this, "Not all the selected ap is existed", "FWUpdate", MB_OK);
-        return;
-    }
+    if (!SelectionUsable(this, DeviceListView, "FWUpdate")) return;
     OpenDialog->SetInitialDir(AppDir + "firmware");
     if (!OpenDialog->Execute()) return;
     const std::string image = OpenDialog->FileName();
@@ -77,14 +63,14 @@ void TMainForm::TB_FWUpdateClick(TObject*) {
         SetDeviceAction(row, "");
         SetDeviceStatus(row, ".....");
         const std::string saved = folder + GetDeviceField(row, "Mac Address") + ".ORI";
-        queue.AddCommand(CmdReadConfig, row, Ticks(ConfigUploadTime + TimingTolerance), password, saved);
-        queue.AddCommand(CmdUpdateFirmware, row, Ticks(FWDownloadTime + TimingTolerance), password, image);
+        queue.AddCommand(CmdReadConfig, row, SettingTicks(ConfigUploadTime, TimingTolerance), password, saved);
+        queue.AddCommand(CmdUpdateFirmware, row, SettingTicks(FWDownloadTime, TimingTolerance), password, image);
         queue.AddCommand(CmdFlashFirmware, row, 0, password);
         rows.push_back(row);
     }
     if (rows.empty()) return;
 
-    queue.AddCommand(CmdWaitAll, nullptr, Ticks(FWFlashUpdateTime + TimingTolerance), "..");
+    queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(FWFlashUpdateTime, TimingTolerance), "..");
     queue.AddCommand(CmdResetCount, nullptr, 0);
     for (TListItem* row : rows) {
         queue.AddCommand(CmdSetRetry, row, 0, "1");
@@ -92,7 +78,7 @@ void TMainForm::TB_FWUpdateClick(TObject*) {
     }
     // No restart ran: every device failed before it, and the reboot wait is of no use.
     queue.AddCommand(CmdClearIfCount, nullptr, 0, "0");
-    queue.AddCommand(CmdDelay, nullptr, Ticks(RebootTime));
+    queue.AddCommand(CmdDelay, nullptr, SettingTicks(RebootTime));
     for (TListItem* row : rows) {
         const std::string mac = GetDeviceField(row, "Mac Address");
         queue.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");

@@ -6,6 +6,7 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigText.h"
+#include "DeviceSelection.h"
 #include "Dialogs.h"
 #include "Main.h"
 #include "Progress.h"
@@ -27,26 +28,8 @@ std::string NextHost(const std::string& host) {
 
 void TMainForm::TB_SetIPClick(TObject*) {
     if (CommandQueue1) CommandQueue1->CheckIdle();
-    TListItems* listed = DeviceListView->Items();
-    const auto selectedRows = [listed] {
-        std::vector<TListItem*> rows;
-        for (int i = 0; i < listed->Count(); ++i) {
-            if (listed->Item(i)->Selected()) rows.push_back(listed->Item(i));
-        }
-        return rows;
-    };
-
-    std::vector<TListItem*> rows = selectedRows();
-    if (rows.empty()) {
-        ShowMessage("No device selected!");
-        return;
-    }
-    for (TListItem* row : rows) {
-        if (row->ImageIndex() == IconAbsent) {
-            MessageBox(this, "Not all the selected ap is existed", "SetIP", MB_OK);
-            return;
-        }
-    }
+    if (!SelectionUsable(this, DeviceListView, "SetIP")) return;
+    std::vector<TListItem*> rows = SelectedRows(DeviceListView);
 
     delete SetIPForm;
     SetIPForm = MakeForm<TSetIPForm>(Application, nullptr);
@@ -78,7 +61,8 @@ void TMainForm::TB_SetIPClick(TObject*) {
     // The rows as they are when the dialog has closed. Each takes the first candidate that no
     // other row shows (the first row showing an address is the one that counts), the rows served
     // before it showing their new addresses. The whole plan is made before any row changes.
-    rows = selectedRows();
+    rows = SelectedRows(DeviceListView);
+    TListItems* listed = DeviceListView->Items();
     std::map<TListItem*, std::string> planned;
     const auto firstRowShowing = [&](const std::string& ip) -> TListItem* {
         for (int i = 0; i < listed->Count(); ++i) {

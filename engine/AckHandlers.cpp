@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-double Tolerance() { return TicksOf(MainForm ? MainForm->TimingTolerance : 0); }
+double Tolerance() { return SettingTicks(MainForm ? MainForm->TimingTolerance : 0); }
 
 // The handlers of the save, reset and factory reset requests share one shape.
 void ActionAck(KsQUMPError* result, uint8_t type) {
@@ -46,7 +46,7 @@ void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList*) {
     const int retry = RetryCount(row);
     if (retry > 0) {
         SetDeviceField(row, "Retry", IntToStr(retry - 1));
-        Command command(CmdGetVersion, row, TicksOf(1000.0 + Tolerance()));
+        Command command(CmdGetVersion, row, SettingTicks(1000.0, Tolerance()));
         command.Args->Add(result->Password);
         ReadyIfWaiting(row);
         Delay(500);
@@ -119,7 +119,7 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
         const std::string sent = values->Var(1)->Value;
         const bool bare = kind.Type == CmdPutSiteSurvey || kind.Type == CmdPutClientInfo;
         const std::string file = bare ? sent : JoinPath(CommandQueue1->TftpDir, sent);
-        Reissue(row, kind.Type, TicksOf(time + tolerance), {result->Password, file});
+        Reissue(row, kind.Type, SettingTicks(time, tolerance), {result->Password, file});
         return;
     }
     FailIfWaiting(row, result->Message);

@@ -1,5 +1,7 @@
 #include "CmdQueue.h"
 
+#include <climits>
+
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "MainFormBase.h"
@@ -26,6 +28,13 @@ Command::Command(uint8_t type, TListItem* item, int ticks)
     : Type(type), Item(item), Ticks(ticks), Args(new TStringList) {}
 
 Command::~Command() { delete Args; }
+
+int SettingTicks(double first, double second) {
+    const double sum = first + second;
+    if (!(sum > INT_MIN)) return sum != sum ? 0 : INT_MIN;  // NaN gives 0
+    if (sum >= INT_MAX) return INT_MAX;
+    return static_cast<int>(sum);
+}
 
 CommandQueue::CommandQueue(TComponent* Owner) {
     FResponseTimer = std::make_unique<TTimer>(nullptr);
@@ -113,10 +122,8 @@ void CommandQueue::Clear() {
     items.swap(FItems);
     for (Command* command : items) delete command;
     if (MainForm && MainForm->DeviceListView) {
-        TListItems* rows = MainForm->DeviceListView->Items();
-        for (int i = 0; i < rows->Count(); ++i) {
-            TListItem* row = rows->Item(i);
-            if (row->Selected() && HasProgressColumns(row)) SetDeviceField(row, "Retry", "0");
+        for (TListItem* row : SelectedRows(MainForm->DeviceListView)) {
+            if (HasProgressColumns(row)) SetDeviceField(row, "Retry", "0");
         }
     }
     UnBlock();
@@ -163,12 +170,8 @@ void CommandQueue::ProgressFormClose(TObject* Sender, TCloseAction& Action) {
     Clear();
     auto markRows = [this] {
         if (MainForm && MainForm->DeviceListView) {
-            TListItems* rows = MainForm->DeviceListView->Items();
-            for (int i = 0; i < rows->Count(); ++i) {
-                TListItem* row = rows->Item(i);
-                if (row->Selected() && HasProgressColumns(row) && GetDeviceStatus(row) != "OK") {
-                    SetDeviceStatus(row, "Aborted!");
-                }
+            for (TListItem* row : SelectedRows(MainForm->DeviceListView)) {
+                if (HasProgressColumns(row) && GetDeviceStatus(row) != "OK") SetDeviceStatus(row, "Aborted!");
             }
         }
         UnBlock();

@@ -20,6 +20,7 @@
 
 class KsQUMPClient;
 class TListItem;
+class TListView;
 class TTimer;
 
 // Command::Type. "gated" steps run only while their row's Status is exactly "....."; the others
@@ -102,6 +103,10 @@ public:
     static void OnDeleteSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values);
     static void OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values);
 };
+
+// The ticks of a command from time settings (10 ms ticks each): their sum cut toward zero, kept
+// within the range of an int (NaN gives 0).
+int SettingTicks(double first, double second = 0.0);
 
 class CommandQueue {
 public:
@@ -196,6 +201,8 @@ int ExecuteCommand(Command* command);
 // "Retry". A discovered row has six sub-items; the first write of Status or Action adds the
 // last three.
 
+// The selected rows of a list, in list order.
+std::vector<TListItem*> SelectedRows(const TListView* view);
 // The first selected row whose "Mac Address" is exactly mac, or nullptr.
 TListItem* FindSelectedDevice(const std::string& mac);
 // "TIMEOUT!" in any letter case is written as "No Response!".

@@ -154,29 +154,29 @@ bool ExecuteDeviceRequest(Command* command) {
             vars.Var(0)->Value = command->Args->Strings(1);
             vars.Var(1)->Value = command->Args->Strings(2);
             vars.Var(2)->Value = "3";
-            Send(command, vars, QUMP_SET, &Command::OnSetIPAck, TicksOf(m.QumpSetTimeout + 500.0), false);
+            Send(command, vars, QUMP_SET, &Command::OnSetIPAck, SettingTicks(m.QumpSetTimeout, 500.0), false);
             return true;
         }
         case CmdWriteConfig:
-            Transfer(command, "10", "Write Config:1", TicksOf(m.ConfigDownloadTime));
+            Transfer(command, "10", "Write Config:1", SettingTicks(m.ConfigDownloadTime));
             return true;
         case CmdUpdateFirmware:
-            Transfer(command, "10", "Update F/W:1", TicksOf(m.FWDownloadTime));
+            Transfer(command, "10", "Update F/W:1", SettingTicks(m.FWDownloadTime));
             return true;
         case CmdReadConfig:
-            Transfer(command, "13", "Read Config", TicksOf(m.ConfigUploadTime));
+            Transfer(command, "13", "Read Config", SettingTicks(m.ConfigUploadTime));
             return true;
         case CmdPutSiteSurvey:
-            Upload(command, "16", "Put SitSurvey", TicksOf(m.ConfigUploadTime));
+            Upload(command, "16", "Put SitSurvey", SettingTicks(m.ConfigUploadTime));
             return true;
         case CmdPutClientInfo:
-            Upload(command, "17", "Put Client Info", TicksOf(m.ConfigUploadTime));
+            Upload(command, "17", "Put Client Info", SettingTicks(m.ConfigUploadTime));
             return true;
         case CmdFlashConfig:
-            DeviceAction(command, "4", "Write Config:2", &Command::OnFlashConfigAck, TicksOf(m.ConfigFlashUpdateTime));
+            DeviceAction(command, "4", "Write Config:2", &Command::OnFlashConfigAck, SettingTicks(m.ConfigFlashUpdateTime));
             return true;
         case CmdFlashFirmware:
-            DeviceAction(command, "4", "Update F/W:2", &Command::OnFlashFirmwareAck, TicksOf(m.FWFlashUpdateTime));
+            DeviceAction(command, "4", "Update F/W:2", &Command::OnFlashFirmwareAck, SettingTicks(m.FWFlashUpdateTime));
             return true;
         case CmdSaveConfig: {
             KsQUMPVarList vars(ActionTable);
@@ -197,7 +197,7 @@ bool ExecuteDeviceRequest(Command* command) {
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Get ChannelList");
             KsQUMPVarList vars(ChannelTable);
-            Send(command, vars, QUMP_GET, &Command::OnGetChannelListAck, TicksOf(m.QumpSetTimeout + 500.0), false);
+            Send(command, vars, QUMP_GET, &Command::OnGetChannelListAck, SettingTicks(m.QumpSetTimeout, 500.0), false);
             return true;
         }
         default:

@@ -47,14 +47,19 @@ bool IsListedDevice(const TListItem* item) {
     return MainForm->DeviceListView->Items()->IndexOf(item) >= 0;
 }
 
+std::vector<TListItem*> SelectedRows(const TListView* view) {
+    std::vector<TListItem*> rows;
+    TListItems* items = view->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        if (items->Item(i)->Selected()) rows.push_back(items->Item(i));
+    }
+    return rows;
+}
+
 TListItem* FindSelectedDevice(const std::string& mac) {
     if (!MainForm || !MainForm->DeviceListView) return nullptr;
-    TListItems* rows = MainForm->DeviceListView->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        if (row->Selected() && row->SubItems()->Count() > SubMac && row->SubItems()->Strings(SubMac) == mac) {
-            return row;
-        }
+    for (TListItem* row : SelectedRows(MainForm->DeviceListView)) {
+        if (row->SubItems()->Count() > SubMac && row->SubItems()->Strings(SubMac) == mac) return row;
     }
     return nullptr;
 }

@@ -11,9 +11,6 @@ namespace engine {
 void Log(const std::string& line);
 bool EngineeringView();
 
-// A time setting (floating-point ticks) as whole ticks, truncated toward zero.
-int TicksOf(double value);
-
 // The row's "Mac Address".
 std::string MacOf(TListItem* row);
 

@@ -20,8 +20,6 @@ void Log(const std::string& line) {
 
 bool EngineeringView() { return MainForm && MainForm->EngineeringView; }
 
-int TicksOf(double value) { return static_cast<int>(value); }
-
 std::string MacOf(TListItem* row) { return GetDeviceField(row, "Mac Address"); }
 
 std::string CleanMessage(const std::string& message) {
@@ -90,22 +88,23 @@ bool NeedsRow(uint8_t type) {
 void WaitAll(Command* command) {
     const std::string awaited = command->Args->Strings(0);
     CommandQueue1->Block(nullptr, command->Ticks);
-    auto showing = [&awaited](TListItem* row) {
-        return row->Selected() && HasProgressColumns(row) && GetDeviceStatus(row) == awaited;
+    // The selected rows that still show the awaited status.
+    auto waiting = [&awaited] {
+        std::vector<TListItem*> rows;
+        if (!MainForm || !MainForm->DeviceListView) return rows;
+        for (TListItem* row : SelectedRows(MainForm->DeviceListView)) {
+            if (HasProgressColumns(row) && GetDeviceStatus(row) == awaited) rows.push_back(row);
+        }
+        return rows;
     };
     for (;;) {
         Delay(20);
-        TListItems* rows = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Items() : nullptr;
-        bool waiting = false;
-        for (int i = 0; rows && i < rows->Count() && !waiting; ++i) waiting = showing(rows->Item(i));
-        if (!waiting) {
+        if (waiting().empty()) {
             CommandQueue1->UnBlock();
             return;
         }
         if (!CommandQueue1->IsBlocked()) {
-            for (int i = 0; i < rows->Count(); ++i) {
-                if (showing(rows->Item(i))) SetDeviceStatus(rows->Item(i), "No Response!");
-            }
+            for (TListItem* row : waiting()) SetDeviceStatus(row, "No Response!");
             return;
         }
     }

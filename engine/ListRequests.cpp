@@ -101,7 +101,7 @@ namespace engine {
 bool ExecuteListRequest(Command* command) {
     TListItem* row = command->Item;
     const TMainFormBase& m = *MainForm;
-    const int setTimeout = TicksOf(m.QumpSetTimeout + 500.0);
+    const int setTimeout = SettingTicks(m.QumpSetTimeout, 500.0);
     std::string server;
     switch (command->Type) {
         case CmdDetectRogue: {
@@ -117,7 +117,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(6)->Value = "19";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Detect");
-            SendEx(command, vars, &Command::OnDetectAck, TicksOf(m.ConfigUploadTime), true);
+            SendEx(command, vars, &Command::OnDetectAck, SettingTicks(m.ConfigUploadTime), true);
             return true;
         }
         case CmdGetAPList: {
@@ -129,7 +129,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(2)->Value = "20";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Detect");
-            SendEx(command, vars, &Command::OnDetectAck, TicksOf(m.ConfigUploadTime), true);
+            SendEx(command, vars, &Command::OnDetectAck, SettingTicks(m.ConfigUploadTime), true);
             return true;
         }
         case CmdAddRogueAP: {
@@ -172,7 +172,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(5)->Value = "21";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Put System Log");
-            SendEx(command, vars, &Command::OnPutSystemLogAck, TicksOf(m.ConfigUploadTime), false);
+            SendEx(command, vars, &Command::OnPutSystemLogAck, SettingTicks(m.ConfigUploadTime), false);
             return true;
         }
         case CmdDeleteSystemLog: {
@@ -205,7 +205,7 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
         // A scan carries seven variables (three filters, its actions, the result's name), an AP
         // list upload three.
         const std::string& dir = CommandQueue1->TftpDir;
-        const int ticks = TicksOf(MainForm->ConfigUploadTime + TicksOf(MainForm->TimingTolerance));
+        const int ticks = SettingTicks(MainForm->ConfigUploadTime, SettingTicks(MainForm->TimingTolerance));
         if (values->GetCount() >= 7) {
             Reissue(row, CmdDetectRogue, ticks,
                     {result->Password, values->Var(0)->Value, values->Var(1)->Value, values->Var(2)->Value,

@@ -1,14 +1,17 @@
 // Shared by the tests of the main window's workflows: the program started in a temporary folder
-// with simulated devices on loopback that fetch from and upload to its TFTP server, editors that
-// read as the real ones do (the engine's upload and load steps) and record what they are asked,
-// and a look at the command queue at the moment its progress window appears (before it runs).
+// with simulated devices on loopback that fetch from and upload to its TFTP server (rows at 127.x
+// addresses, the PC's interface on the loopback network), editors that read as the real ones do
+// (the engine's upload and load steps) and write what a test gives them, and the record of each
+// batch a workflow hands the command queue, as Run finds it, with the progress window then shown.
 #pragma once
 
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,47 +19,49 @@
 #include "ApSimulator.h"
 #include "AppTestSupport.h"
 #include "CmdQueue.h"
+#include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EditorForms.h"
+#include "EngineTestSupport.h"
 #include "Progress.h"
-#include "Renderer.h"
 
 namespace vantrel::test {
 
-// One queued command as text: "type row ticks [args...]" (row: its index in the list, or "-").
-inline std::string DescribeCommand(const Command& c) {
-    std::string text = std::to_string(c.Type) + " ";
-    text += c.Item ? std::to_string(c.Item->Index()) : std::string("-");
-    text += " " + std::to_string(c.Ticks);
-    for (int i = 0; i < c.Args->Count(); ++i) text += " [" + c.Args->Strings(i) + "]";
-    return text;
+// One queued command as a workflow built it: its type, the index of its row (-1: none), its
+// ticks and its text arguments.
+struct Step {
+    int Type = 0;
+    int Row = -1;
+    int Ticks = 0;
+    std::vector<std::string> Args;
+    bool operator==(const Step&) const = default;
+};
+
+inline void PrintTo(const Step& s, std::ostream* os) {
+    *os << "{type " << s.Type << ", row " << s.Row << ", ticks " << s.Ticks << ",";
+    for (const std::string& a : s.Args) *os << " \"" << a << "\"";
+    *os << "}";
 }
 
-// Records, each time a progress window is shown, its caption, its prompt and the queue then.
-class ProgressWatch : public IRenderer {
-public:
-    struct Shown {
-        std::string Caption;
-        std::string Prompt;
-        std::vector<std::string> Queue;
-    };
-    std::vector<Shown> Windows;
-    std::function<void()> OnShown;  // runs when a progress window is shown
-
-    void Changed(TComponent*, TProp, int) override {}
-    void Destroyed(TComponent*) override {}
-    void FormHidden(TForm*) override {}
-    void FormShown(TForm* form, bool) override {
-        auto* progress = dynamic_cast<TProgressForm*>(form);
-        if (!progress) return;
-        Shown shown{progress->Caption(), progress->LB_Prompt->Caption(), {}};
-        for (int i = 0; CommandQueue1 && i < CommandQueue1->Count(); ++i) {
-            shown.Queue.push_back(DescribeCommand(*CommandQueue1->Items(i)));
-        }
-        Windows.push_back(std::move(shown));
-        if (OnShown) OnShown();
-    }
+// One run of the command queue: the progress window shown then ("caption|prompt", empty when
+// the queue ran without one) and the whole batch before its first command executed.
+struct QueueRun {
+    std::string Window;
+    std::vector<Step> Steps;
 };
+
+inline std::string MacOf(int n) {
+    char mac[13];
+    std::snprintf(mac, sizeof mac, "0200000000%02X", n);
+    return mac;
+}
+
+// A configuration of some size that names the device at 127.0.0.<host>.
+inline std::string ConfigOf(int host) {
+    std::string text = "VNX-7350AP\r\nip=127.0.0." + std::to_string(host) + "\r\n";
+    while (text.size() < 1300) text += "key" + std::to_string(text.size()) + "=" + std::to_string(host) + "\r\n";
+    return text;
+}
 
 // What an editor's reader saw of the paste hand-over, both units.
 struct PasteSeen {
@@ -69,15 +74,24 @@ struct PasteSeen {
 
 // An editor that reads as the real editors do: the first selected device (or the copy's source)
 // uploads its configuration to Config/Temp/<MAC>.RD and the load step hands the file to this form.
+// Asked to write a device's configuration, it writes the text given for the device.
 template <class Base>
 class TestEditor : public Base {
 public:
-    explicit TestEditor(TComponent* owner) : Base(owner) {}
+    explicit TestEditor(TComponent* owner) : Base(owner) {
+        // The re-save step of a write enciphers the file through this list.
+        if (!this->ConfigListBox) this->ConfigListBox = new TListBox(this);
+    }
 
     std::vector<std::string> Calls;  // "single", "multiple", "read MAC", "copy MAC MAC", "load"
     std::string Loaded;              // the text of the last file loaded
     PasteSeen SeenAtLoad;
     bool CopyMode = false;
+
+    std::map<std::string, std::string> Texts;  // to write, by MAC; others get Default
+    std::string Default = "VNX-7350AP\r\nname=AP\r\n";
+    std::map<std::string, int> Results;  // of the writes, by MAC; others 0
+    std::vector<std::string> Written;    // the files asked for, in order
 
     void SetDeviceConfigMode() override {
         Base::SetDeviceConfigMode();
@@ -111,12 +125,19 @@ public:
         SeenAtLoad = {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
         return 0;
     }
+    int SaveConfigFile(TListItem* device, const std::string& fileName) override {
+        Written.push_back(fileName);
+        const std::string mac = GetDeviceField(device, "Mac Address");
+        if (Results.count(mac) && Results[mac] != 0) return Results[mac];
+        WriteFileBytes(fileName, Texts.count(mac) ? Texts[mac] : Default);
+        return 0;
+    }
 
 private:
     static void QueueRead(TListItem* from, TListItem* into) {
         const std::string file = MainForm->AppDir + "Config/Temp/" + GetDeviceField(from, "Mac Address") + ".RD";
         CommandQueue1->AddCommand(CmdReadConfig, from,
-                                  static_cast<int>(MainForm->ConfigUploadTime + MainForm->TimingTolerance),
+                                  SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance),
                                   MainForm->AccessPassword, file);
         CommandQueue1->AddCommand(CmdLoadConfig, into, 0, file);
     }
@@ -125,8 +146,24 @@ private:
 using NewerEditor = TestEditor<TConfig_VNX_7350>;
 using OlderEditor = TestEditor<TVNX_7350V240>;
 
-// The program with simulated devices on loopback, short times, and the test editors in place of
-// the two configuration editors.
+// The setup wizard: writes its file as a test says and takes note of the channel lists the
+// device offers.
+class TestWizard : public TWizardForm7350 {
+public:
+    using TWizardForm7350::TWizardForm7350;
+    int Result = 0;
+    std::vector<std::string> Written;
+    std::vector<std::string> Channels;
+    int SaveWizardConfigFile(TListItem*, const std::string& fileName) override {
+        Written.push_back(fileName);
+        if (Result == 0) WriteFileBytes(fileName, "VNX-7350AP\r\npassword=new\r\n");
+        return Result;
+    }
+    void SetChannelList(const std::string& channels) override { Channels.push_back(channels); }
+};
+
+// The program with simulated devices on loopback, the test editors in place of the two
+// configuration editors, and every run of the command queue recorded.
 class WorkflowTest : public AppTest {
 protected:
     void SetUp() override {
@@ -135,70 +172,98 @@ protected:
         SetQUMPAddress("127.0.0.1:" + std::to_string(Sim->Port()));
         Sim->SetTftpPort(TftpPort);
         Sim->SetRebootTime(100);
-        SetNetInterfaceSource([](KsNetInterface out[10]) {
-            out[0].Address = "127.0.0.1";
-            out[0].Netmask = "255.0.0.0";
-            return 1;
-        });
+        UseLoopbackInterface();
         Start();
         Main->Timer1->SetEnabled(false);  // no presence checks under the test's feet
-        Main->QumpSetTimeout = 50;
-        Main->ConfigUploadTime = 300;
-        Main->FWDownloadTime = 300;
-        Main->FWFlashUpdateTime = 300;
-        Main->TimingTolerance = 50;
-        Main->RebootTime = 20;
         delete Config_VNX_7350;
         Newer = new NewerEditor(Application);
         Config_VNX_7350 = Newer;
         delete VNX_7350V240;
         Older = new OlderEditor(Application);
         VNX_7350V240 = Older;
-        SetRenderer(&Watch);
+        CommandQueue1->OnRun = [this](const CommandQueue& queue) {
+            QueueRun run;
+            if (ProgressForm) run.Window = ProgressForm->Caption() + "|" + ProgressForm->LB_Prompt->Caption();
+            run.Steps = Record(queue);
+            Runs.push_back(std::move(run));
+            if (AtRun) AtRun();
+            if (HoldBack) CommandQueue1->Clear();
+        };
     }
 
     void TearDown() override {
-        SetRenderer(nullptr);
+        if (CommandQueue1) CommandQueue1->OnRun = nullptr;
+        DropPendingRequests();
         PasteTargetIP.clear();
         PastePending = false;
         Vnx_7350v240::PasteTargetIP.clear();
         Vnx_7350v240::PastePending = false;
         AppTest::TearDown();
-        SetNetInterfaceSource({});
+        ResetNetInterfaces();
         Sim.reset();
     }
 
-    // A simulated device and its row (selected), both at 127.0.0.<host>.
-    TListItem* AddDevice(int host, const std::string& firmware = "V2.50", const std::string& model = "VNX-7350AP") {
-        apsim::DeviceSettings s;
-        s.Mac = MacOf(host);
-        s.Ip = "127.0.0." + std::to_string(host);
-        s.Netmask = "255.0.0.0";
-        s.Model = model;
-        s.Config = ConfigOf(host);
-        Sim->AddDevice(s);
-        TListItem* row = AddRow(model, s.Mac, s.Ip);
-        row->SubItems()->SetString(4, firmware);
-        row->SetSelected(true);
+    void ShortTimes() const { SetShortTimes(*Main); }
+
+    // A present row of the model on the loopback network (mask 255.0.0.0), selected unless told
+    // otherwise.
+    TListItem* ListRow(const std::string& mac, const std::string& ip, bool selected = true,
+                       const std::string& model = "VNX-7350AP") const {
+        TListItem* row = AddRow(model, mac, ip, "AP " + mac.substr(8));
+        row->SetCaption("29520");
+        SetDeviceField(row, "Netmask", "255.0.0.0");
+        row->SetSelected(selected);
         return row;
     }
 
-    apsim::Device& DeviceOf(int host) {
+    // A simulated device (mask 255.0.0.0).
+    apsim::Device& Device(const std::string& mac, const std::string& ip, const std::string& config = "",
+                          const std::string& model = "VNX-7350AP") const {
+        apsim::DeviceSettings s;
+        s.Mac = mac;
+        s.Ip = ip;
+        s.Netmask = "255.0.0.0";
+        s.Model = model;
+        s.Config = config;
+        return Sim->AddDevice(s);
+    }
+
+    // A simulated device holding ConfigOf(host) and its row (selected), both at 127.0.0.<host>.
+    TListItem* AddDevice(int host, const std::string& firmware = "V2.50", const std::string& model = "VNX-7350AP") {
+        const std::string ip = "127.0.0." + std::to_string(host);
+        Device(MacOf(host), ip, ConfigOf(host), model);
+        TListItem* row = ListRow(MacOf(host), ip, true, model);
+        SetDeviceField(row, "F/W Version", firmware);
+        return row;
+    }
+
+    apsim::Device& DeviceOf(int host) const {
         for (size_t i = 0; i < Sim->DeviceCount(); ++i) {
             if (Sim->DeviceAt(i).Settings().Mac == MacOf(host)) return Sim->DeviceAt(i);
         }
         throw std::runtime_error("no device " + MacOf(host));
     }
 
-    static std::string MacOf(int host) {
-        char mac[13];
-        std::snprintf(mac, sizeof mac, "0200000000%02X", host);
-        return mac;
+    std::vector<Step> Record(const CommandQueue& queue) const {
+        std::vector<Step> steps;
+        for (int i = 0; i < queue.Count(); ++i) {
+            const Command* c = queue.Items(i);
+            Step s{c->Type, c->Item ? Main->DeviceListView->Items()->IndexOf(c->Item) : -1, c->Ticks, {}};
+            for (int k = 0; k < c->Args->Count(); ++k) s.Args.push_back(c->Args->Strings(k));
+            steps.push_back(s);
+        }
+        return steps;
     }
-    static std::string ConfigOf(int host) {
-        std::string text = "VNX-7350AP\r\nip=127.0.0." + std::to_string(host) + "\r\n";
-        while (text.size() < 1300) text += "key" + std::to_string(text.size()) + "=" + std::to_string(host) + "\r\n";
-        return text;
+
+    // The single batch run so far.
+    std::vector<Step> Batch() const { return Runs.size() == 1 ? Runs[0].Steps : std::vector<Step>{}; }
+    // The progress windows shown by the runs so far, "caption|prompt".
+    std::vector<std::string> Windows() const {
+        std::vector<std::string> shown;
+        for (const QueueRun& run : Runs) {
+            if (!run.Window.empty()) shown.push_back(run.Window);
+        }
+        return shown;
     }
 
     // A plain message box as Boxes() lists it: the application's title is its caption.
@@ -209,7 +274,9 @@ protected:
     std::unique_ptr<apsim::Simulator> Sim;
     NewerEditor* Newer = nullptr;
     OlderEditor* Older = nullptr;
-    ProgressWatch Watch;
+    std::vector<QueueRun> Runs;     // each run of the queue as Run found it
+    std::function<void()> AtRun;    // runs as each run is recorded, before its first command
+    bool HoldBack = false;          // empty the queue instead of running it
 };
 
 }  // namespace vantrel::test

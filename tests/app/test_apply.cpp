@@ -5,60 +5,30 @@
 #include <iostream>
 #include <map>
 
-#include "AppWorkflowSupport.h"
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EditorForms.h"
 #include "Progress.h"
 #include "Timer.h"
+#include "WorkflowSupport.h"
 
 using namespace vantrel::test;
 
 namespace {
 
-// Stands in for a configuration editor: writes the text it was given for the row's device.
-class TestEditor : public TConfig_Form {
-public:
-    explicit TestEditor(TComponent* owner) : TConfig_Form(owner) { ConfigListBox = new TListBox(this); }
-    std::map<std::string, std::string> Texts;  // by MAC; others get Default
-    std::string Default = "VNX-7350AP\r\nname=AP\r\n";
-    std::map<std::string, int> Results;  // by MAC; others 0
-    std::vector<std::string> Written;    // the files, in order
-
-    int SaveConfigFile(TListItem* device, const std::string& fileName) override {
-        Written.push_back(fileName);
-        const std::string mac = GetDeviceField(device, "Mac Address");
-        if (Results.count(mac) && Results[mac] != 0) return Results[mac];
-        WriteFileBytes(fileName, Texts.count(mac) ? Texts[mac] : Default);
-        return 0;
-    }
-};
-
-// The wizard as the apply operation sees it.
-class TestWizard : public TWizardForm7350 {
-public:
-    explicit TestWizard(TComponent* owner) : TWizardForm7350(owner) {}
-    int Result = 0;
-    std::vector<std::string> Written;
-    int SaveWizardConfigFile(TListItem*, const std::string& fileName) override {
-        Written.push_back(fileName);
-        if (Result == 0) WriteFileBytes(fileName, "VNX-7350AP\r\npassword=new\r\n");
-        return Result;
-    }
-};
-
 class ApplyTest : public WorkflowTest {
 protected:
     void SetUp() override {
         WorkflowTest::SetUp();
-        Editor = new TestEditor(Main);
+        HoldBack = true;
+        Editor = Newer;
         Main->CurrentEditor = Editor;
     }
 
-    std::string Wr(int n) const { return Dir.Path() + "Config/Temp/" + MacOf(n) + ".WR"; }
-    std::string Rd(int n) const { return Dir.Path() + "Config/Temp/" + MacOf(n) + ".RD"; }
+    std::string Wr(int n) const { return Temp(MacOf(n) + ".WR"); }
+    std::string Rd(int n) const { return Temp(MacOf(n) + ".RD"); }
 
-    TestEditor* Editor = nullptr;
+    NewerEditor* Editor = nullptr;
 };
 
 // Default settings (no system.ini): set-IP 5 s, tolerance 5 s, download 30 s, flash 60 s, reboot
@@ -70,7 +40,7 @@ const Step FlashBarrier{CmdWaitAll, -1, 6500, {".."}};
 const Step RebootWait{CmdDelay, -1, 5000, {}};
 
 TEST_F(ApplyTest, OneDeviceFirstTakesTheAddressOfItsNewConfiguration) {
-    Row(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(1), "127.0.0.2");
     Editor->Default = "VNX-7350AP\r\nip=10.1.2.3\r\nmask=255.255.0.0\r\n";
     Main->AccessPassword = "pw";
     Main->ApplyConfiguration("upconfig");
@@ -88,7 +58,7 @@ TEST_F(ApplyTest, OneDeviceFirstTakesTheAddressOfItsNewConfiguration) {
                                           {CmdReplaceStatus, 0, 0, {"..", "....."}},
                                           {CmdConfigDone, 0, 0, {Wr(1), Rd(1)}}}));
     EXPECT_EQ(Editor->Written, std::vector<std::string>{Wr(1)});
-    EXPECT_EQ(Progress, std::vector<std::string>{"Devices configure|Setting configurations to devices..."});
+    EXPECT_EQ(Windows(), std::vector<std::string>{"Devices configure|Setting configurations to devices..."});
     EXPECT_EQ(ProgressForm, nullptr);
 }
 
@@ -100,10 +70,10 @@ TEST_F(ApplyTest, AnAddressThatCannotBeSetIsLeftToTheConfiguration) {
         "VNX-7350AP\r\nip=255.255.255.255\r\nmask=255.0.0.0\r\n",
         "VNX-7350AP\r\nip=10.1.2.3\r\nmask=\r\n",
     };
-    Row(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(1), "127.0.0.2");
     Main->ApplyReset = false;
     for (const char* file : files) {
-        Batches.clear();
+        Runs.clear();
         Editor->Default = file;
         Main->ApplyConfiguration("upconfig");
         EXPECT_EQ(Batch(), (std::vector<Step>{FirstBarrier,
@@ -118,9 +88,9 @@ TEST_F(ApplyTest, AnAddressThatCannotBeSetIsLeftToTheConfiguration) {
 }
 
 TEST_F(ApplyTest, SeveralDevicesShareOneBarrierAndOneRebootWait) {
-    Row(MacOf(1), "127.0.0.2");
-    Row(MacOf(2), "127.0.0.3", false);
-    Row(MacOf(3), "127.0.0.4");
+    ListRow(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(2), "127.0.0.3", false);
+    ListRow(MacOf(3), "127.0.0.4");
     Editor->Default = "VNX-7350AP\r\nip=10.1.2.3\r\nmask=255.255.0.0\r\n";  // not read for several
     Main->ConfigDownloadTime = 1234.9f;
     Main->TimingTolerance = 10.5f;
@@ -144,9 +114,9 @@ TEST_F(ApplyTest, SeveralDevicesShareOneBarrierAndOneRebootWait) {
     EXPECT_EQ(Editor->Written, (std::vector<std::string>{Wr(1), Wr(3)}));
     // The mode text is compared exactly: "UpConfig" is a copy, and without a target nothing is
     // written.
-    Batches.clear();
+    Runs.clear();
     Main->ApplyConfiguration("UpConfig");
-    EXPECT_TRUE(Batches.empty());
+    EXPECT_TRUE(Runs.empty());
 }
 
 TEST_F(ApplyTest, CopyModeWritesTheTargetAndTheSelectedRowsAfterItButNotTheSource) {
@@ -163,11 +133,11 @@ TEST_F(ApplyTest, CopyModeWritesTheTargetAndTheSelectedRowsAfterItButNotTheSourc
         {"rows above the target stay", {0, 1, 3}, 0, 3, {3}},
         {"an unselected target", {0, 4}, 0, 2, {2, 4}},
     };
-    for (int i = 0; i < 5; ++i) Row(MacOf(i + 1), "127.0.0." + std::to_string(i + 2), false);
+    for (int i = 0; i < 5; ++i) ListRow(MacOf(i + 1), "127.0.0." + std::to_string(i + 2), false);
     TListItems* rows = Main->DeviceListView->Items();
     Main->AccessPassword = "pw";
     for (const Case& c : cases) {
-        Batches.clear();
+        Runs.clear();
         Main->DeviceListView->ClearSelection();
         for (int r : c.Selected) rows->Item(r)->SetSelected(true);
         Main->SourceItem = rows->Item(c.Source);
@@ -198,8 +168,8 @@ TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterT
     TWizardForm7350* const startupWizard = WizardForm7350;
     WizardForm7350 = wizard;
     Main->CurrentEditor = wizard;
-    Row(MacOf(1), "127.0.0.2");
-    Row(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(2), "127.0.0.3");
     Main->AccessPassword = "old";
 
     // The same password: no warning, the same password throughout.
@@ -211,14 +181,10 @@ TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterT
 
     // A new one: the warning, the old password for write and flash, the new one for the resets,
     // and the old one back after the run.
-    Batches.clear();
+    Runs.clear();
     wizard->EdPassword->SetText("new");
     std::string duringRun;
-    CommandQueue1->OnRun = [&](const CommandQueue& queue) {
-        Batches.push_back(Record(queue));
-        duringRun = Main->AccessPassword;
-        CommandQueue1->Clear();
-    };
+    AtRun = [&] { duringRun = Main->AccessPassword; };
     Main->ApplyConfiguration("wizard");
     EXPECT_EQ(Boxes(),
               std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
@@ -243,8 +209,8 @@ TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
     Main->CurrentEditor = wizard;
     HoldBack = false;
     ShortTimes();
-    Row(MacOf(1), "127.0.0.2");  // no device answers: the write holds the queue
-    Row(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(1), "127.0.0.2");  // no device answers: the write holds the queue
+    ListRow(MacOf(2), "127.0.0.3");
     Main->AccessPassword = "old";
     wizard->EdPassword->SetText("new");
     ScriptedDialogs().QueueReply(IDOK);  // the warning
@@ -273,8 +239,8 @@ TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
 
 TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     // The stub wizard writes nothing; the editor fails for one device that has an old file.
-    Row(MacOf(1), "127.0.0.2");
-    Row(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(2), "127.0.0.3");
     ForceDirectories(Dir.Path() + "Config/Temp/");
     Dir.Write("Config/Temp/" + MacOf(2) + ".WR", "stale");
     Editor->Results[MacOf(2)] = -1;
@@ -283,27 +249,21 @@ TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Unsuccess!");
     EXPECT_FALSE(FileExists(Wr(2)));
 
-    Batches.clear();
+    Runs.clear();
     Main->ApplyConfiguration("wizard");  // the program's own wizard form
-    ASSERT_EQ(Batches.size(), 1u);
+    ASSERT_EQ(Runs.size(), 1u);
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "Unsuccess!");
     EXPECT_FALSE(FileExists(Wr(1)));
 }
 
 // ---- With simulated devices ----
 
-std::string ConfigOf(int n) {
-    std::string text = "VNX-7350AP\r\nname=AP-" + std::to_string(n) + "\r\n";
-    while (text.size() < 1500) text += "key" + std::to_string(text.size()) + "=value" + std::to_string(n) + "\r\n";
-    return text;
-}
-
 TEST_F(ApplyTest, SelectedDevicesFetchTheirOwnFilesAndAFailedRowSendsNothing) {
     HoldBack = false;
     ShortTimes();
     for (int n = 1; n <= 4; ++n) {
         Device(MacOf(n), "127.0.0." + std::to_string(n + 1), "old");
-        Row(MacOf(n), "127.0.0." + std::to_string(n + 1), n != 3);
+        ListRow(MacOf(n), "127.0.0." + std::to_string(n + 1), n != 3);
         Editor->Texts[MacOf(n)] = ConfigOf(n);
     }
     ForceDirectories(Dir.Path() + "Config/Temp/");
@@ -333,7 +293,7 @@ TEST_F(ApplyTest, OneDeviceTakesItsNewAddressAndThenFetchesOverIt) {
     HoldBack = false;
     ShortTimes();
     apsim::Device& device = Device(MacOf(1), "127.0.0.2", "old");
-    Row(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(1), "127.0.0.2");
     Editor->Default = "VNX-7350AP\r\nip=127.0.0.20\r\nmask=255.0.0.0\r\n";
     Main->ApplyConfiguration("upconfig");
     TListItem* row = Main->DeviceListView->Items()->Item(0);
@@ -353,7 +313,7 @@ TEST_F(ApplyTest, FiftyDevicesInOneBatch) {
     for (int n = 1; n <= count; ++n) {
         const std::string ip = "127.0.1." + std::to_string(n);
         Device(MacOf(n), ip, "old");
-        Row(MacOf(n), ip);
+        ListRow(MacOf(n), ip);
         Editor->Texts[MacOf(n)] = ConfigOf(n);
     }
     const auto start = std::chrono::steady_clock::now();

@@ -7,16 +7,13 @@ using namespace vantrel::test;
 
 namespace {
 
-// The setup wizard, taking note of the channel lists the device offers.
-class RecordingWizard : public TWizardForm7350 {
-public:
-    using TWizardForm7350::TWizardForm7350;
-    std::vector<std::string> Channels;
-    void SetChannelList(const std::string& channels) override { Channels.push_back(channels); }
-};
-
 class ConfigureTest : public WorkflowTest {
 protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+    }
+
     TPoint CentreOf(int index) const {
         const TRect r = Main->DeviceListView->ItemRect(index);
         return {r.Left + 10, (r.Top + r.Bottom) / 2};
@@ -69,7 +66,7 @@ TEST_F(ConfigureTest, AnotherModelIsNamedAndNothingIsRead) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{Plain("Unknown Model:VNX-7450AP")});
     EXPECT_EQ(Main->CurrentEditor, Newer);  // chosen all the same
     EXPECT_TRUE(Newer->Calls.empty());
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
 }
 
@@ -79,9 +76,7 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
     Dir.Write("bmp/WriteConfig.ico", "not an icon");
     Main->TB_ConfigUpdate->UserClick();
 
-    ASSERT_EQ(Watch.Windows.size(), 1u);
-    EXPECT_EQ(Watch.Windows[0].Caption, "Get config");
-    EXPECT_EQ(Watch.Windows[0].Prompt, "Get config...");
+    EXPECT_EQ(Windows(), std::vector<std::string>{"Get config|Get config..."});
     EXPECT_EQ(Older->Calls, (std::vector<std::string>{"single", Read(11), "load"}));
     EXPECT_EQ(Older->Loaded, ConfigOf(11));
     EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
@@ -128,14 +123,14 @@ TEST_F(ConfigureTest, ConfigurationAndWizardRefuseAnEmptySelectionAndAbsentDevic
     EXPECT_EQ(Boxes(), (std::vector<std::string>{Plain("No device selected!"), Plain("No device selected!"),
                                                  "Configure|Not all the selected ap is existed",
                                                  "Wizard|Not all the selected ap is existed"}));
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(Modals().empty());
     EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
 }
 
 TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannels) {
     delete WizardForm7350;
-    auto* wizard = new RecordingWizard(Application);
+    auto* wizard = new TestWizard(Application);
     WizardForm7350 = wizard;
     AddDevice(11);
     // What an earlier run left.
@@ -160,7 +155,7 @@ TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannel
     EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
     EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
     EXPECT_EQ(Modals(), std::vector<std::string>{"WizardForm7350"});
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
     // The channel list arrives without holding the queue.
     ASSERT_TRUE(PumpUntil([wizard] { return !wizard->Channels.empty(); }, 3000));
     EXPECT_EQ(wizard->Channels[0], "1 2 3 4 5 6 7 8 9 10 11 ");
@@ -215,7 +210,7 @@ TEST_F(ConfigureTest, CopyAndPasteRefusals) {
 
     EXPECT_TRUE(Newer->Calls.empty());
     EXPECT_TRUE(Older->Calls.empty());
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
 }
 
 TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddress) {
@@ -239,8 +234,7 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
     EXPECT_EQ(GetDeviceStatus(target), "OK");
     EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
     EXPECT_FALSE(Main->PasteCFG1->Enabled());
-    ASSERT_EQ(Watch.Windows.size(), 1u);
-    EXPECT_EQ(Watch.Windows[0].Caption, "Get config");
+    EXPECT_EQ(Windows(), std::vector<std::string>{"Get config|Get config..."});
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -298,7 +292,7 @@ TEST_F(ConfigureTest, ADropOnEmptySpaceOrFromElsewhereDoesNothing) {
     Main->DeviceListViewDragDrop(Main->DeviceListView, Main->TB_About, at.x, at.y);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Newer->Calls.empty());
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
 }
 
 TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndTheEditorOpens) {

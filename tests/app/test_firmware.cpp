@@ -17,6 +17,11 @@ std::string Image() {
 
 class FirmwareTest : public WorkflowTest {
 protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+    }
+
     void TearDown() override {
         CountryId.clear();
         WorkflowTest::TearDown();
@@ -43,7 +48,7 @@ TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
     Dir.Write("firmware/old.tfp/image.tfp", image);
     const std::string path = Dir.File("firmware/old.tfp/image.tfp");
     std::string markAtStart;
-    Watch.OnShown = [&] { markAtStart = GetDeviceField(Row(2), "F/W Version"); };
+    AtRun = [&] { markAtStart = GetDeviceField(Row(2), "F/W Version"); };
 
     Upgrade(path);
 
@@ -53,31 +58,29 @@ TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
     EXPECT_EQ(dialog.InitialDir, Main->AppDir + "firmware");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Upgrade firmware|Start to upgrade firmware? Wireless AP's password "
                                                 "will be reset to default value."});
-    ASSERT_EQ(Watch.Windows.size(), 1u);
-    EXPECT_EQ(Watch.Windows[0].Caption, "Upgrade Firmware");
-    EXPECT_EQ(Watch.Windows[0].Prompt, "Uploading firmware image and updating flash...");
+    EXPECT_EQ(Windows(), std::vector<std::string>{"Upgrade Firmware|Uploading firmware image and updating flash..."});
     // Read, transfer and flash per device (350 = upload or download time + tolerance), the
     // barrier, the restarts, the conditional clear, the reboot wait and the final marks.
-    EXPECT_EQ(Watch.Windows[0].Queue, (std::vector<std::string>{
-                                          "16 0 350 [] [" + Ori(11) + "]",
-                                          "15 0 350 [] [" + path + "]",
-                                          "23 0 0 []",
-                                          "16 2 350 [] [" + Ori(12) + "]",
-                                          "15 2 350 [] [" + path + "]",
-                                          "23 2 0 []",
-                                          "2 - 350 [..]",
-                                          "5 - 0",
-                                          "11 0 0 [1]",
-                                          "25 0 0 []",
-                                          "11 2 0 [1]",
-                                          "25 2 0 []",
-                                          "6 - 0 [0]",
-                                          "1 - 20",
-                                          "10 0 0 [..] [.....]",
-                                          "21 0 0 [" + Ori(11) + "] [" + Rd(11) + "]",
-                                          "10 2 0 [..] [.....]",
-                                          "21 2 0 [" + Ori(12) + "] [" + Rd(12) + "]",
-                                      }));
+    EXPECT_EQ(Batch(), (std::vector<Step>{
+                           {CmdReadConfig, 0, 350, {"", Ori(11)}},
+                           {CmdUpdateFirmware, 0, 350, {"", path}},
+                           {CmdFlashFirmware, 0, 0, {""}},
+                           {CmdReadConfig, 2, 350, {"", Ori(12)}},
+                           {CmdUpdateFirmware, 2, 350, {"", path}},
+                           {CmdFlashFirmware, 2, 0, {""}},
+                           {CmdWaitAll, -1, 350, {".."}},
+                           {CmdResetCount, -1, 0, {}},
+                           {CmdSetRetry, 0, 0, {"1"}},
+                           {CmdReset, 0, 0, {""}},
+                           {CmdSetRetry, 2, 0, {"1"}},
+                           {CmdReset, 2, 0, {""}},
+                           {CmdClearIfCount, -1, 0, {"0"}},
+                           {CmdDelay, -1, 20, {}},
+                           {CmdReplaceStatus, 0, 0, {"..", "....."}},
+                           {CmdFirmwareDone, 0, 0, {Ori(11), Rd(11)}},
+                           {CmdReplaceStatus, 2, 0, {"..", "....."}},
+                           {CmdFirmwareDone, 2, 0, {Ori(12), Rd(12)}},
+                       }));
     EXPECT_EQ(markAtStart, "Unknown");
 
     for (int host : {11, 12}) {
@@ -121,7 +124,7 @@ TEST_F(FirmwareTest, OnlyAFileNamedLikeAnImageIsTaken) {
     Main->TB_FWUpdate->UserClick();
     EXPECT_TRUE(Boxes().empty());
 
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(CommandQueue1->IsEmpty());
     EXPECT_FALSE(HasProgressColumns(Row(0)));
     EXPECT_TRUE(DeviceOf(11).Actions().empty());
@@ -135,7 +138,7 @@ TEST_F(FirmwareTest, NoSelectionOrAnAbsentDeviceStopsBeforeTheFileDialog) {
     EXPECT_EQ(Boxes(),
               (std::vector<std::string>{Plain("No device selected!"), "FWUpdate|Not all the selected ap is existed"}));
     EXPECT_TRUE(ScriptedDialogs().FileDialogs().empty());
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
 }
 
 TEST_F(FirmwareTest, ADeviceThatWentAwayDuringTheConfirmationIsLeftOut) {
@@ -152,13 +155,10 @@ TEST_F(FirmwareTest, ADeviceThatWentAwayDuringTheConfirmationIsLeftOut) {
 
     EXPECT_EQ(Boxes().at(1), "Upgrade firmware|Current APs isn't  exist");
     EXPECT_EQ(Boxes().size(), 2u);
-    ASSERT_EQ(Watch.Windows.size(), 1u);
-    // No step for the second row (the row is the second word of a step).
-    for (const std::string& step : Watch.Windows[0].Queue) {
-        const size_t blank = step.find(' ');
-        EXPECT_NE(step.substr(blank + 1, step.find(' ', blank + 1) - blank - 1), "1") << step;
-    }
-    EXPECT_EQ(Watch.Windows[0].Queue.size(), 18u);
+    ASSERT_EQ(Windows().size(), 1u);
+    // No step for the second row.
+    for (const Step& step : Batch()) EXPECT_NE(step.Row, 1) << ::testing::PrintToString(step);
+    EXPECT_EQ(Batch().size(), 18u);
     EXPECT_TRUE(DeviceOf(12).Actions().empty());
     EXPECT_FALSE(HasProgressColumns(Row(1)));
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
@@ -178,7 +178,7 @@ TEST_F(FirmwareTest, WhenEveryDeviceWentAwayNothingRuns) {
     Main->TB_FWUpdate->UserClick();
     EXPECT_EQ(Boxes().size(), 3u);
     EXPECT_EQ(Boxes().at(2), "Upgrade firmware|Current APs isn't  exist");
-    EXPECT_TRUE(Watch.Windows.empty());
+    EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(CommandQueue1->IsEmpty());
 }
 
@@ -189,7 +189,7 @@ TEST_F(FirmwareTest, WhenEveryTransferFailsNoDeviceRestartsAndTheRebootWaitIsSki
     const uint64_t start = GetTickCount64();
     Upgrade(Dir.File("missing.tfp"));
     EXPECT_LT(GetTickCount64() - start, 5000u);
-    ASSERT_EQ(Watch.Windows.size(), 1u);
+    ASSERT_EQ(Windows().size(), 1u);
     for (int host : {11, 12}) {
         const std::vector<int>& actions = DeviceOf(host).Actions();
         EXPECT_EQ(std::count(actions.begin(), actions.end(), 1), 0) << host;

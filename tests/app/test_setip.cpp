@@ -1,8 +1,8 @@
 // Set IP: the dialog, the host numbering of several devices, the refusals, and addresses that
 // simulated devices take.
-#include "AppWorkflowSupport.h"
 #include "KsEditConstraintExt.h"
 #include "SetIP.h"
+#include "WorkflowSupport.h"
 
 using namespace vantrel::test;
 
@@ -10,11 +10,16 @@ namespace {
 
 class SetIPTest : public WorkflowTest {
 protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        HoldBack = true;
+    }
+
     // The rows' addresses (selected ones first, then the others), all on 10.0.0.x.
     void Rows(const std::vector<std::string>& selected, const std::vector<std::string>& others = {}) const {
         int n = 0;
-        for (const std::string& ip : selected) Row(MacOf(++n), ip);
-        for (const std::string& ip : others) Row(MacOf(++n), ip, false);
+        for (const std::string& ip : selected) ListRow(MacOf(++n), ip);
+        for (const std::string& ip : others) ListRow(MacOf(++n), ip, false);
     }
 
     // The dialog answered with OK after the address and mask were put in.
@@ -39,7 +44,7 @@ TEST_F(SetIPTest, NothingSelectedOrAnAbsentDeviceStopsBeforeTheDialog) {
     Main->TB_SetIP->UserClick();
     EXPECT_EQ(Boxes(), std::vector<std::string>{"SetIP|Not all the selected ap is existed"});
     EXPECT_TRUE(ScriptedDialogs().ModalForms().empty());
-    EXPECT_TRUE(Batches.empty());
+    EXPECT_TRUE(Runs.empty());
 }
 
 TEST_F(SetIPTest, TheDialogShowsTheFirstRowAndFocusesTheFirstFieldAndCancelChangesNothing) {
@@ -71,7 +76,7 @@ TEST_F(SetIPTest, TheDialogShowsTheFirstRowAndFocusesTheFirstFieldAndCancelChang
         EXPECT_EQ(Ip(0), "10.0.0.7");
         EXPECT_FALSE(HasProgressColumns(Main->DeviceListView->Items()->Item(0)));
     }
-    EXPECT_TRUE(Batches.empty());
+    EXPECT_TRUE(Runs.empty());
     EXPECT_EQ(Application->ComponentCount(), 5);  // the start-up's dialog went with the first use
 }
 
@@ -113,7 +118,7 @@ TEST_F(SetIPTest, OkNeedsAUsableAddressAndFourNumbersInBothPanels) {
         form.SetModalResult(mrCancel);
     });
     Main->TB_SetIP->UserClick();
-    EXPECT_TRUE(Batches.empty());
+    EXPECT_TRUE(Runs.empty());
 }
 
 TEST_F(SetIPTest, AnEditedFieldReachesThePanelWhenOkIsClicked) {
@@ -160,7 +165,7 @@ TEST_F(SetIPTest, SeveralRowsTakeConsecutiveFreeHostNumbersInListOrder) {
         {"255 is set, then 1", {"10.0.0.5", "10.0.0.6"}, {"10.0.0.1"}, "10.0.0.255", {"10.0.0.255", "10.0.0.2"}},
     };
     for (const Case& c : cases) {
-        Batches.clear();
+        Runs.clear();
         Main->DeviceListView->Items()->Clear();
         Rows(c.Selected, c.Others);
         Main->AccessPassword = "pw";
@@ -177,7 +182,7 @@ TEST_F(SetIPTest, SeveralRowsTakeConsecutiveFreeHostNumbersInListOrder) {
             want.push_back({CmdReplaceStatus, static_cast<int>(r), 0, {".....", "OK"}});
         EXPECT_EQ(Batch(), want) << c.What;
         for (size_t r = 0; r < c.Given.size(); ++r) EXPECT_EQ(Ip(static_cast<int>(r)), c.Given[r]) << c.What;
-        EXPECT_EQ(Progress.back(), "Set IP|Setting IP...");
+        EXPECT_EQ(Windows().back(), "Set IP|Setting IP...");
         EXPECT_EQ(SetIPForm, nullptr);
     }
 }
@@ -202,16 +207,16 @@ TEST_F(SetIPTest, ARefusedMaskOrNoFreeHostQueuesNothingAndChangesNoRow) {
          "No free IP address left in 10.0.0.1 to 10.0.0.254 for 020000000002!", false},
     };
     for (const Case& c : cases) {
-        Batches.clear();
+        Runs.clear();
         ScriptedDialogs().Reset();
         Main->DeviceListView->Items()->Clear();
-        Row(MacOf(1), "10.0.1.1");
-        Row(MacOf(2), "10.0.1.2");
-        for (int i = 1; i <= c.Others; ++i) Row(MacOf(i + 2), "10.0.0." + std::to_string(i), false);
+        ListRow(MacOf(1), "10.0.1.1");
+        ListRow(MacOf(2), "10.0.1.2");
+        for (int i = 1; i <= c.Others; ++i) ListRow(MacOf(i + 2), "10.0.0." + std::to_string(i), false);
         AnswerWith(c.Entered, c.Mask);
         Main->TB_SetIP->UserClick();
         EXPECT_EQ(Boxes(), std::vector<std::string>{"Kestrune Skyrail Vantrel|" + c.Message}) << c.What;
-        EXPECT_TRUE(Batches.empty()) << c.What;
+        EXPECT_TRUE(Runs.empty()) << c.What;
         EXPECT_EQ(Ip(0), "10.0.1.1") << c.What;
         EXPECT_EQ(Ip(1), "10.0.1.2") << c.What;
         EXPECT_FALSE(HasProgressColumns(Main->DeviceListView->Items()->Item(0))) << c.What;
@@ -222,10 +227,10 @@ TEST_F(SetIPTest, ARefusedMaskOrNoFreeHostQueuesNothingAndChangesNoRow) {
 TEST_F(SetIPTest, SimulatedDevicesTakeConsecutiveAddresses) {
     HoldBack = false;
     ShortTimes();
-    Row(MacOf(1), "127.0.0.2");
-    Row(MacOf(9), "127.0.0.11", false);
-    Row(MacOf(2), "127.0.0.3");
-    Row(MacOf(3), "127.0.0.4");
+    ListRow(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(9), "127.0.0.11", false);
+    ListRow(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(3), "127.0.0.4");
     apsim::Device& a = Device(MacOf(1), "127.0.0.2");
     apsim::Device& b = Device(MacOf(2), "127.0.0.3");
     apsim::Device& c = Device(MacOf(3), "127.0.0.4");
@@ -261,8 +266,8 @@ TEST_F(SetIPTest, SimulatedDevicesTakeConsecutiveAddresses) {
 TEST_F(SetIPTest, ADeviceThatDoesNotAnswerKeepsItsNewAddressInTheListWithoutOK) {
     HoldBack = false;
     ShortTimes();
-    Row(MacOf(1), "127.0.0.2");
-    Row(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(1), "127.0.0.2");
+    ListRow(MacOf(2), "127.0.0.3");
     apsim::Device& a = Device(MacOf(1), "127.0.0.2");
     Device(MacOf(2), "127.0.0.3").Settings().Mode = apsim::Behaviour::Silent;
     AnswerWith("127.0.0.20", "255.0.0.0");

@@ -20,6 +20,7 @@
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "EngineTestSupport.h"
 #include "TestSupport.h"
 
 namespace vantrel::test {
@@ -107,17 +108,17 @@ inline void QueueConfigWrite(const TMainFormBase& form, const std::vector<std::p
     const std::string& pw = form.AccessPassword;
     for (const auto& [row, file] : writes) {
         SetDeviceStatus(row, ".....");
-        q.AddCommand(CmdWriteConfig, row, static_cast<int>(form.ConfigDownloadTime + form.TimingTolerance), pw, file);
+        q.AddCommand(CmdWriteConfig, row, SettingTicks(form.ConfigDownloadTime, form.TimingTolerance), pw, file);
         q.AddCommand(CmdFlashConfig, row, 0, pw);
     }
-    q.AddCommand(CmdWaitAll, nullptr, static_cast<int>(form.ConfigFlashUpdateTime + form.TimingTolerance), "..");
+    q.AddCommand(CmdWaitAll, nullptr, SettingTicks(form.ConfigFlashUpdateTime, form.TimingTolerance), "..");
     q.AddCommand(CmdResetCount, nullptr, 0);
     for (const auto& [row, file] : writes) {
         q.AddCommand(CmdSetRetry, row, 0, "1");
         q.AddCommand(CmdReset, row, 0, pw);
     }
     q.AddCommand(CmdClearIfCount, nullptr, 0, "0");
-    q.AddCommand(CmdDelay, nullptr, static_cast<int>(form.RebootTime));
+    q.AddCommand(CmdDelay, nullptr, SettingTicks(form.RebootTime));
     for (const auto& [row, file] : writes) {
         q.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
         q.AddCommand(CmdConfigDone, row, 0, file, file.substr(0, file.size() - 3) + ".RD");
@@ -130,36 +131,21 @@ protected:
     void SetUp() override {
         ScriptedDialogs().Reset();
         Form = new TestMainForm(nullptr);
-        // Short times so that failures end quickly.
-        Form->QumpSetTimeout = 50;
-        Form->ConfigUploadTime = 300;
-        Form->ConfigDownloadTime = 300;
-        Form->ConfigFlashUpdateTime = 300;
-        Form->FWDownloadTime = 300;
-        Form->FWFlashUpdateTime = 300;
-        Form->TimingTolerance = 50;
-        Form->RebootTime = 20;
-        SetNetInterfaceSource([](KsNetInterface out[10]) {
-            out[0].Address = "127.0.0.1";
-            out[0].Netmask = "255.0.0.0";
-            return 1;
-        });
+        SetShortTimes(*Form);
+        UseLoopbackInterface();
         OpenNetwork();
         CommandQueue1 = new CommandQueue(Form);
     }
 
     void TearDown() override {
-        if (CommandClient) {
-            CommandClient->Pending.clear();
-            CommandClient->PendingEx.clear();
-        }
+        DropPendingRequests();
         delete CommandQueue1;
         CommandQueue1 = nullptr;
         delete Form;
         Server.reset();
         Sim.reset();
         SetQUMPAddress("");
-        SetNetInterfaceSource({});
+        ResetNetInterfaces();
         CountryId.clear();
         ScriptedDialogs().Reset();
     }

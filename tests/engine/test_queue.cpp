@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "EngineFixture.h"
 
 namespace {
@@ -23,6 +26,19 @@ TEST_F(Queue, AddCommandCopiesItsTextsInOrder) {
     EXPECT_EQ(CommandQueue1->Items(0)->Args->Count(), 0);
     EXPECT_EQ(CommandQueue1->Items(0)->Ticks, 3);
     EXPECT_EQ(CommandQueue1->Items(1)->Args->Text(), "a\r\nb\r\n");
+}
+
+// Time settings are floats read from the settings file: any value gives a command's ticks.
+TEST(SettingTicks, SumsCutTowardZeroAndStayWithinAnInt) {
+    const struct {
+        double First, Second;
+        int Ticks;
+    } cases[] = {
+        {1234.9f, 10.5f, 1245},   {0.7, 0.0, 0},          {-0.7, 0.0, 0},         {-2.5, 0.0, -2},
+        {3.0e9, 0.0, INT_MAX},    {2.0e9, 2.0e9, INT_MAX}, {-3.0e9, 0.0, INT_MIN}, {NAN, 5.0, 0},
+        {INFINITY, 0.0, INT_MAX}, {-INFINITY, 0.0, INT_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingTicks(c.First, c.Second), c.Ticks) << c.First << " + " << c.Second;
 }
 
 TEST_F(Queue, GateCountsTheStepsThatRunAndClearIfCountDropsTheRest) {
