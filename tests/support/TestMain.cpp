@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cstdlib>
 #include <memory>
 
 #include "Application.h"
@@ -17,6 +18,9 @@ QtAppFactory& AppFactory() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // A test that forgets to point QUMP at its simulated devices talks to nothing on loopback
+    // rather than broadcasting to the LAN; every test that needs devices sets its own address.
+    setenv("VANTREL_QUMP_ADDRESS", "127.0.0.1:9", 0);
     std::unique_ptr<QCoreApplication> qt;
     if (vantrel::test::AppFactory()) qt.reset(vantrel::test::AppFactory()(argc, argv));
     else qt = std::make_unique<QCoreApplication>(argc, argv);
