@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "ApWire.h"
@@ -335,6 +336,8 @@ TEST_F(QUMPClient, ExtendedRequestsTravelTheSameWay) {
 }
 
 TEST(QUMPAddress, SettingEnvironmentAndDefault) {
+    const char* before = std::getenv("VANTREL_QUMP_ADDRESS");
+    const std::string saved = before ? before : "";
     TInetAddress to;
     SetQUMPAddress("");
     unsetenv("VANTREL_QUMP_ADDRESS");
@@ -346,12 +349,34 @@ TEST(QUMPAddress, SettingEnvironmentAndDefault) {
     SetQUMPAddress("localhost:4000");  // the in-process setting wins
     ASSERT_TRUE(ResolveQUMPAddress(to));
     EXPECT_EQ(to, (TInetAddress{0x7F000001u, 4000}));
-    for (const char* bad : {"127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:x", "no.such.host.invalid"}) {
+    // "no host" cannot be a host name: refused without asking a name server.
+    for (const char* bad : {"127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:x", "no host"}) {
         SetQUMPAddress(bad);
         EXPECT_FALSE(ResolveQUMPAddress(to)) << bad;
     }
     SetQUMPAddress("");
-    unsetenv("VANTREL_QUMP_ADDRESS");
+    if (before) {
+        setenv("VANTREL_QUMP_ADDRESS", saved.c_str(), 1);
+    } else {
+        unsetenv("VANTREL_QUMP_ADDRESS");
+    }
+}
+
+// A destination that cannot be resolved never falls back to the broadcast address: the client
+// exists, and every send fails with -1009 and leaves no trace.
+TEST(QUMPClientSocket, SendWithoutDestinationIsRefused) {
+    SetQUMPAddress("no host");
+    KsQUMPClient client(nullptr);
+    SetQUMPAddress("");
+    KsQUMPVarList vars(VersionTable);
+    try {
+        client.SendRequest("001122334455", "", &vars, QUMP_GET, nullptr, 10);
+        ADD_FAILURE() << "sent";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.HelpContext, -1009);
+    }
+    EXPECT_EQ(client.Sequence, 0);
+    EXPECT_TRUE(client.Pending.empty());
 }
 
 }  // namespace
