@@ -1,8 +1,8 @@
 #include "KsEditConstraint.h"
 
 #include <cfloat>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "Application.h"
@@ -111,35 +111,43 @@ void ParseFormat(const std::string& format, _EditConstraint_s& record, int& widt
     }
 }
 
-// The position (0-based) of the first character that the kind does not allow, or npos.
-size_t FirstRefused(const _EditConstraint_s& r, const std::string& text) {
+// The text without the characters that the kind does not allow. Each character is judged as it
+// would be once the refused ones before it have gone (a "-" is allowed where it becomes the first
+// character, a delimiter after the last kept one), so the result is that of removing the first
+// refused character again and again. refused receives the number of characters removed.
+std::string AllowedText(const _EditConstraint_s& r, const std::string& text, size_t& refused) {
+    std::string kept;
+    kept.reserve(text.size());
+    refused = 0;
     bool pointSeen = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         bool allowed = true;
         switch (r.Kind) {
             case 'u':
                 allowed = IsDigit(c);
                 break;
             case 'i':
-                allowed = IsDigit(c) || (c == '-' && i == 0);
+                allowed = IsDigit(c) || (c == '-' && kept.empty());
                 break;
             case 'f':
-                allowed = IsDigit(c) || (c == '-' && i == 0) || (c == '.' && !pointSeen);
+                allowed = IsDigit(c) || (c == '-' && kept.empty()) || (c == '.' && !pointSeen);
                 if (c == '.') pointSeen = true;
                 break;
             case 'h':
                 allowed = IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
                 break;
             case 'n':
-                allowed = IsDigit(c) || (c == r.Delimiter && i > 0 && text[i - 1] != r.Delimiter);
+                allowed = IsDigit(c) || (c == r.Delimiter && !kept.empty() && kept.back() != r.Delimiter);
                 break;
             default:
                 break;
         }
-        if (!allowed) return i;
+        if (allowed)
+            kept += c;
+        else
+            ++refused;
     }
-    return std::string::npos;
+    return kept;
 }
 
 // The longest leading decimal number of the text (sign, digits, a point and digits); 0 when
@@ -248,11 +256,14 @@ void KsEditConstraint::EditChange(TObject* sender) {
             return;
         }
     }
-    const size_t refused = FirstRefused(*r, text);
-    if (refused != std::string::npos) {
-        // Setting the shorter text runs this filter again, one refused character per call.
-        edit->SetText(text.substr(0, refused) + text.substr(refused + 1));
-        Beep(1000, 200);
+    size_t refused = 0;
+    const std::string allowed = AllowedText(*r, text, refused);
+    if (refused > 0) {
+        // All refused characters go in one change, one beep each: removing them one change at a
+        // time would nest a handler call per character, which a long paste overflows. Setting the
+        // allowed text runs this filter again, on a text it lets pass.
+        edit->SetText(allowed);
+        for (size_t i = 0; i < refused; ++i) Beep(1000, 200);
         return;
     }
     if (r->SavedOnChange) {

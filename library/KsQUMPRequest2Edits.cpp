@@ -172,7 +172,9 @@ void KsQUMPRequest2Edits::ListViewSelectItem(TObject* sender, TListItem* item, b
     }
 }
 
-// Only plain readable variables take cells; variables with a sub-list take none.
+// The cells are read as AddResultRow lays them out: a variable with a sub-list passes over the
+// cells of its sub-values (they are not read back), and each plain readable variable takes the
+// next cell.
 void KsQUMPRequest2Edits::SelectedRowToValues() {
     if (!ListView) return;
     const TListItem* row = ListView->Selected();
@@ -180,7 +182,11 @@ void KsQUMPRequest2Edits::SelectedRowToValues() {
     int k = 0;
     for (int i = 0; i < Request.Vars.GetCount(); ++i) {
         KsQUMPVar* var = Request.Vars.Var(i);
-        if (var->SubList || !Readable(var)) continue;
+        if (var->SubList) {
+            k += var->SubList->GetCount();
+            continue;
+        }
+        if (!Readable(var)) continue;
         std::string text;
         if (Cell(row, k++, text)) var->Value = text;
     }

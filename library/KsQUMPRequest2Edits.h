@@ -51,7 +51,8 @@ public:
     // Appends a row of the reply's value texts, unless a discover reply's MAC address equals
     // (exactly) the one of a listed row.
     void AddResultRow(int command);
-    // The first selected row's cells into the plain readable variables, in order.
+    // The first selected row's cells into the plain readable variables, each from the cell that
+    // AddResultRow gives it (the cells of sub-values are passed over).
     void SelectedRowToValues();
 
     void ValuesToControls();

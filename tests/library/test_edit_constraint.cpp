@@ -144,13 +144,31 @@ TEST_F(EditConstraintTest, FiltersChanges) {
     }
     Application->OnBeep = nullptr;
 
-    // a paste is one change: every refused character goes, one beep each
-    Set->Add("%u", Edit);
-    Edit->SetText("");
-    const int before = Application->BeepCount();
-    Edit->UserPaste("1a2b");
-    EXPECT_EQ(Edit->Text(), "12");
-    EXPECT_EQ(Application->BeepCount() - before, 2);
+    // a paste is one change: every refused character goes, one beep each, judged where it
+    // would stand once the refused ones before it are gone
+    const std::string junk(100000, 'x');  // far more than one handler call per character allows
+    const struct {
+        const char* format;
+        std::string pasted;
+        const char* result;
+        int beeps;
+    } pastes[] = {
+        {"%u", "1a2b", "12", 2},
+        {"%i", "a-5", "-5", 1},
+        {"%i", "-5-", "-5", 1},
+        {"%n.", "1.x.2", "1.2", 2},
+        {"%n.", ".x.1", "1", 3},
+        {"%f", "-.-1.2", "-.12", 2},
+        {"%u", "7" + junk + "8", "78", 100000},
+    };
+    for (const auto& c : pastes) {
+        auto* edit = NewEdit();
+        Set->Add(c.format, edit);
+        const int before = Application->BeepCount();
+        edit->UserPaste(c.pasted);
+        EXPECT_EQ(edit->Text(), c.result) << c.format << " " << c.pasted.substr(0, 10);
+        EXPECT_EQ(Application->BeepCount() - before, c.beeps) << c.format << " " << c.pasted.substr(0, 10);
+    }
 }
 
 TEST_F(EditConstraintTest, ValidatesOnLeaving) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -253,6 +254,18 @@ TEST_F(InterfaceTextTest, LoadsPicturesIconsAndImageLists) {
     Load("TestForm.Icon=missing.ico\nTestForm.Caption=still\n");
     EXPECT_EQ(Form->Icon()->Width(), 16);
     EXPECT_EQ(Form->Caption(), "still");
+}
+
+// Without a picture folder, file names are taken as they are: from the current folder.
+TEST_F(InterfaceTextTest, AnEmptyPictureFolderMeansTheCurrentFolder) {
+    Dir.Write("logo.jpg", JpegFile(8, 4, Red));
+    auto* image = Add<TImage>("Image1");
+    Dir.Write("system.ini", "[Test Form]\nImage1.Picture=logo.jpg\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Dir.Path());
+    LoadComponentProperties(Form, Dir.File("system.ini"), "Test Form", "");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(image->Picture()->Width(), 8);
 }
 
 // The acceptance form: texts, positions and a JPEG picture from one section.

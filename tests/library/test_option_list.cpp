@@ -17,7 +17,8 @@ TEST(OptionList, NumericValuesAndTexts) {
     EXPECT_EQ(list.ValueToText("+7"), "Seven");
     EXPECT_EQ(list.TextToValue("seven"), "7");
     EXPECT_EQ(list.TextToValue("2"), "3");  // display texts win over values
-    for (const char* input : {"(NULL)", "", "x", "9"}) {
+    // a number beyond 32 bits matches nothing, also not the value it would wrap to
+    for (const char* input : {"(NULL)", "", "x", "9", "4294967297", "-4294967294"}) {
         EXPECT_EQ(list.IndexOfValue(input), -1) << input;
         EXPECT_EQ(list.ValueToText(input), input);
     }

@@ -145,6 +145,7 @@ TEST_F(EditsRequest, ColumnsFollowTheReadableValues) {
     };
     const Texts names = {"Version",    "Device Name", "Product Code", "Model Name", "Mac Address",
                          "IP Address", "Netmask",     "F/W version",  "Device Name"};
+    std::vector<int> firstWidths;
     for (int fontSize : {8, 14}) {
         SCOPED_TRACE(fontSize);
         auto* view = Add<TListView>();
@@ -161,7 +162,7 @@ TEST_F(EditsRequest, ColumnsFollowTheReadableValues) {
             EXPECT_FALSE(column->AutoSize());
             EXPECT_EQ(column->Width(), view->Canvas()->TextWidth(names[static_cast<size_t>(i)] + "LR"));
         }
-        EXPECT_GT(view->Columns()->Items(0)->Width(), 0);
+        firstWidths.push_back(view->Columns()->Items(0)->Width());
         r.AddResultRow(5);
         EXPECT_EQ(Row(view->Items()->Item(0)), (Texts{"2.50", "Lobby", "", "VNX-7350AP", "", "", "", "", ""}));
 
@@ -170,6 +171,8 @@ TEST_F(EditsRequest, ColumnsFollowTheReadableValues) {
         r.BuildColumns(5);
         EXPECT_EQ(view->Columns()->Items(0)->Caption(), "kept");
     }
+    EXPECT_GT(firstWidths[0], 0);
+    EXPECT_GT(firstWidths[1], firstWidths[0]);  // a larger font, wider columns
     TListView* devices = DeviceList();
     KsQUMPRequest2Edits r(Form);
     r.Request.Vars.Append(DiscoveryTable);
@@ -203,12 +206,22 @@ TEST_F(EditsRequest, AttachingTakesOverTheViewsSelection) {
     EXPECT_EQ(view->ViewStyle(), vsReport);
     EXPECT_TRUE(view->MultiSelect());
 
-    TListItem* full = AddRow(view, {"2.40", "Lobby", "extra"});
+    // A row made from the values gives them back; the sub-values' cells are passed over.
+    KsQUMPResponseVar* mac = r->Request.Vars.Var(2)->SubList->Item(2);
+    r->Request.Vars.Var(0)->Value = "2.40";
+    mac->Value = "001122330001";
+    r->Request.Vars.Var(3)->Value = "Lobby";
+    r->AddResultRow(5);
+    TListItem* full = view->Items()->Item(0);
+    ASSERT_EQ(Row(full).size(), 9u);
+    r->Request.Vars.Var(0)->Value = "";
+    mac->Value = "";
+    r->Request.Vars.Var(3)->Value = "";
     TListItem* shortRow = AddRow(view, {"2.30"});
     full->SetSelected(true);
     EXPECT_EQ(r->Request.Vars.Var(0)->Value, "2.40");
     EXPECT_EQ(r->Request.Vars.Var(1)->Value, "7");  // not readable: takes no cell
-    EXPECT_EQ(r->Request.Vars.Var(2)->SubList->Item(0)->Value, "");
+    EXPECT_EQ(mac->Value, "");
     EXPECT_EQ(r->Request.Vars.Var(3)->Value, "Lobby");
     full->SetSelected(false);
     view->SetSelected(shortRow);
