@@ -295,7 +295,15 @@ TEST_F(ApplyTest, OneDeviceTakesItsNewAddressAndThenFetchesOverIt) {
     apsim::Device& device = Device(MacOf(1), "127.0.0.2", "old");
     ListRow(MacOf(1), "127.0.0.2");
     Editor->Default = "VNX-7350AP\r\nip=127.0.0.20\r\nmask=255.0.0.0\r\n";
+    // The five seconds the device is given to take its new address: a simulated one needs none.
+    AtRun = [] {
+        for (int i = 0; i < CommandQueue1->Count(); ++i) {
+            Command* step = CommandQueue1->Items(i);
+            if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 1;
+        }
+    };
     Main->ApplyConfiguration("upconfig");
+    ASSERT_EQ(Batch().at(3), FiveSeconds);
     TListItem* row = Main->DeviceListView->Items()->Item(0);
     EXPECT_EQ(device.Settings().Ip, "127.0.0.20");
     EXPECT_EQ(GetDeviceField(row, "IP Address"), "127.0.0.20");
