@@ -95,10 +95,11 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleMode) {
+TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleModeAndWritesAllThree) {
     AddDevice(11);
     AddDevice(12);
     AddDevice(13);
+    WriteWhenOpened(Newer);
     Main->DeviceListView->UserDblClick();
     EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"multiple", Read(11), "load"}));
     EXPECT_EQ(Newer->Caption(), "Mutilple Device Configuration");
@@ -106,6 +107,10 @@ TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleMode) {
     EXPECT_TRUE(DeviceOf(13).State().Uploaded.empty());
     EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
     EXPECT_EQ(Main->DeviceListView->SelCount(), 3);
+    for (int host : {11, 12, 13}) {
+        EXPECT_EQ(DeviceOf(host).Settings().Config, ConfigOf(11)) << host;
+        EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
+    }
 }
 
 TEST_F(ConfigureTest, AFailedReadLeavesItsTextAndTheEditorShut) {
