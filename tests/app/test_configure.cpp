@@ -331,6 +331,10 @@ TEST_F(ConfigureTest, ADropOnEmptySpaceOrFromElsewhereDoesNothing) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Newer->Calls.empty());
     EXPECT_TRUE(Windows().empty());
+    // A Shift-click on empty space forgets the source: a later drop has none.
+    Main->DeviceListView->UserMouseDown(mbLeft, ssShift, empty.x, empty.y);
+    EXPECT_EQ(Main->SourceItem, nullptr);
+    EXPECT_FALSE(Main->DeviceListView->Dragging());
 }
 
 TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
