@@ -1,6 +1,7 @@
 // The main window's apply operation: the calling form writes each device's configuration file,
 // and the queue makes the devices fetch it, write it to flash and (with ApplyReset) restart.
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "CmdQueue.h"
@@ -56,16 +57,21 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
         MessageBox(this, "After AP reboot, please input new password in system setting!", "warning", MB_OK);
     }
 
-    // Each row's file is made afresh: a row whose writer fails is marked and sends nothing (the
-    // gate skips its steps), so neither a stale file nor a failed row can end "OK".
+    // Each row's file is made afresh: a row whose writer fails (or throws) is marked and sends
+    // nothing (the gate skips its steps), so neither a stale file nor a failed row can end "OK",
+    // and the batch is never left half built in the queue.
     auto writeFile = [&](TListItem* row, const std::string& file) {
         SetDeviceStatus(row, ".....");
         DeleteFile(file);
         int result = -1;
-        if (wizard) {
-            if (wizardForm) result = wizardForm->SaveWizardConfigFile(row, file);
-        } else if (CurrentEditor) {
-            result = CurrentEditor->SaveConfigFile(row, file);
+        try {
+            if (wizard) {
+                if (wizardForm) result = wizardForm->SaveWizardConfigFile(row, file);
+            } else if (CurrentEditor) {
+                result = CurrentEditor->SaveConfigFile(row, file);
+            }
+        } catch (const std::exception&) {
+            result = -1;
         }
         if (result != 0) SetDeviceStatus(row, "Unsuccess!");
     };

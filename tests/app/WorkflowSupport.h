@@ -91,6 +91,7 @@ public:
     std::map<std::string, std::string> Texts;  // to write, by MAC; others get Default
     std::string Default = "VNX-7350AP\r\nname=AP\r\n";
     std::map<std::string, int> Results;  // of the writes, by MAC; others 0
+    std::string Throws;                  // the MAC whose write throws
     std::vector<std::string> Written;    // the files asked for, in order
 
     void SetDeviceConfigMode() override {
@@ -128,6 +129,7 @@ public:
     int SaveConfigFile(TListItem* device, const std::string& fileName) override {
         Written.push_back(fileName);
         const std::string mac = GetDeviceField(device, "Mac Address");
+        if (mac == Throws) throw Exception("Cannot create file \"" + fileName + "\"");
         if (Results.count(mac) && Results[mac] != 0) return Results[mac];
         WriteFileBytes(fileName, Texts.count(mac) ? Texts[mac] : Default);
         return 0;
@@ -274,9 +276,9 @@ protected:
     std::unique_ptr<apsim::Simulator> Sim;
     NewerEditor* Newer = nullptr;
     OlderEditor* Older = nullptr;
-    std::vector<QueueRun> Runs;     // each run of the queue as Run found it
-    std::function<void()> AtRun;    // runs as each run is recorded, before its first command
-    bool HoldBack = false;          // empty the queue instead of running it
+    std::vector<QueueRun> Runs;   // each run of the queue as Run found it
+    std::function<void()> AtRun;  // runs as each run is recorded, before its first command
+    bool HoldBack = false;        // empty the queue instead of running it
 };
 
 }  // namespace vantrel::test

@@ -238,15 +238,22 @@ TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
 }
 
 TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
-    // The stub wizard writes nothing; the editor fails for one device that has an old file.
+    // The stub wizard writes nothing; the editor fails for one device that has an old file and
+    // throws for another.
     ListRow(MacOf(1), "127.0.0.2");
     ListRow(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(3), "127.0.0.4");
     ForceDirectories(Dir.Path() + "Config/Temp/");
     Dir.Write("Config/Temp/" + MacOf(2) + ".WR", "stale");
     Editor->Results[MacOf(2)] = -1;
+    Editor->Throws = MacOf(3);
     Main->ApplyConfiguration("upconfig");
+    ASSERT_EQ(Runs.size(), 1u);  // the whole batch, the third row's steps included
+    EXPECT_EQ(Batch()[2], (Step{CmdWriteConfig, 1, 3500, {"", Wr(2)}}));
+    EXPECT_EQ(Batch()[4], (Step{CmdWriteConfig, 2, 3500, {"", Wr(3)}}));
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), ".....");
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Unsuccess!");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(2)), "Unsuccess!");
     EXPECT_FALSE(FileExists(Wr(2)));
 
     Runs.clear();
@@ -295,7 +302,15 @@ TEST_F(ApplyTest, OneDeviceTakesItsNewAddressAndThenFetchesOverIt) {
     apsim::Device& device = Device(MacOf(1), "127.0.0.2", "old");
     ListRow(MacOf(1), "127.0.0.2");
     Editor->Default = "VNX-7350AP\r\nip=127.0.0.20\r\nmask=255.0.0.0\r\n";
+    // The five seconds the device is given to take its new address: a simulated one needs none.
+    AtRun = [] {
+        for (int i = 0; i < CommandQueue1->Count(); ++i) {
+            Command* step = CommandQueue1->Items(i);
+            if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 1;
+        }
+    };
     Main->ApplyConfiguration("upconfig");
+    ASSERT_EQ(Batch().at(3), FiveSeconds);
     TListItem* row = Main->DeviceListView->Items()->Item(0);
     EXPECT_EQ(device.Settings().Ip, "127.0.0.20");
     EXPECT_EQ(GetDeviceField(row, "IP Address"), "127.0.0.20");

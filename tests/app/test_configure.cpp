@@ -33,6 +33,15 @@ protected:
     static PasteSeen Flags() {
         return {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
     }
+    // The editor's Write once it is open: it writes what it read, to the copy's rows after a copy.
+    template <class Editor>
+    void WriteWhenOpened(Editor* editor) const {
+        ScriptedDialogs().QueueModal([this, editor](TForm& form) {
+            editor->Default = editor->Loaded;
+            Main->ApplyConfiguration(editor->CopyMode ? "" : "upconfig");
+            form.SetModalResult(mrOk);
+        });
+    }
     std::string Read(int host) const { return "read " + MacOf(host); }
     std::string Copy(int from, int to) const { return "copy " + MacOf(from) + " " + MacOf(to); }
 };
@@ -86,10 +95,11 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleMode) {
+TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleModeAndWritesAllThree) {
     AddDevice(11);
     AddDevice(12);
     AddDevice(13);
+    WriteWhenOpened(Newer);
     Main->DeviceListView->UserDblClick();
     EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"multiple", Read(11), "load"}));
     EXPECT_EQ(Newer->Caption(), "Mutilple Device Configuration");
@@ -97,6 +107,10 @@ TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleMode) {
     EXPECT_TRUE(DeviceOf(13).State().Uploaded.empty());
     EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
     EXPECT_EQ(Main->DeviceListView->SelCount(), 3);
+    for (int host : {11, 12, 13}) {
+        EXPECT_EQ(DeviceOf(host).Settings().Config, ConfigOf(11)) << host;
+        EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
+    }
 }
 
 TEST_F(ConfigureTest, AFailedReadLeavesItsTextAndTheEditorShut) {
@@ -238,6 +252,30 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(ConfigureTest, APastedConfigurationIsWrittenToTheTargetAndTheRowsAfterItNotToTheSource) {
+    TListItem* source = AddDevice(11);
+    TListItem* target = AddDevice(12);
+    AddDevice(13);
+    SelectOnly(source);
+    Main->CopyCFG1->UserClick();
+    SelectOnly(target);
+    Row(2)->SetSelected(true);
+    WriteWhenOpened(Newer);
+    Main->PasteCFG1->UserClick();
+
+    EXPECT_EQ(DeviceOf(11).Actions(), std::vector<int>{13});
+    for (int index : {1, 2}) {
+        const apsim::Device& device = DeviceOf(11 + index);
+        EXPECT_EQ(device.Settings().Config, ConfigOf(11)) << index;
+        EXPECT_EQ(device.Actions(), (std::vector<int>{10, 4, 1})) << index;
+        EXPECT_EQ(GetDeviceStatus(Row(index)), "OK") << index;
+        EXPECT_EQ(GetDeviceAction(Row(index)), "Config") << index;
+    }
+    EXPECT_NE(GetDeviceAction(source), "Config");
+    EXPECT_FALSE(Main->PasteCFG1->Enabled());
+    EXPECT_EQ(ProgressForm, nullptr);
+}
+
 TEST_F(ConfigureTest, AFailedPasteClearsTheFlagsAndKeepsThePasteItem) {
     TListItem* source = AddDevice(11);
     TListItem* target = AddDevice(12);
@@ -293,10 +331,15 @@ TEST_F(ConfigureTest, ADropOnEmptySpaceOrFromElsewhereDoesNothing) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(Newer->Calls.empty());
     EXPECT_TRUE(Windows().empty());
+    // A Shift-click on empty space forgets the source: a later drop has none.
+    Main->DeviceListView->UserMouseDown(mbLeft, ssShift, empty.x, empty.y);
+    EXPECT_EQ(Main->SourceItem, nullptr);
+    EXPECT_FALSE(Main->DeviceListView->Dragging());
 }
 
-TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndTheEditorOpens) {
+TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     AddDevice(11, "V2.45");
+    WriteWhenOpened(Older);
     StartDrag(0);
     EXPECT_EQ(Main->CurrentEditor, Older);
     const TPoint at = CentreOf(0);
@@ -310,6 +353,10 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndTheEditorOpens) {
     EXPECT_FALSE(Flags().OlderPending);
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));
+    EXPECT_EQ(DeviceOf(11).Settings().Config, ConfigOf(11));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
 }
 
 TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
