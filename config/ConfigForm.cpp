@@ -226,6 +226,7 @@ int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
 }
 
 int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, bool fromDevice) {
+    const bool wasCiphered = CipheredConfig;
     CipheredConfig = false;
     try {
         if (!box) return -1;
@@ -247,7 +248,12 @@ int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, boo
         bool digestMatches = false;
         if (!DecipherConfigText(bytes, text, digestMatches)) return -1;
         if (!digestMatches) {
-            if (!fromDevice) return -1;
+            // A refused file leaves the form as it was, the flag of the configuration it holds
+            // included.
+            if (!fromDevice) {
+                CipheredConfig = wasCiphered;
+                return -1;
+            }
             if (ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         }
         TStringList plain;

@@ -127,8 +127,11 @@ TEST_F(Envelope, DigestMismatchRefusesAUserFileButNotADeviceFile) {
     damaged[0] ^= 0x55;  // the header no longer matches
     Dir.Write("bad.dcf", damaged);
     Box->Items()->Add("previous");
+    Form->CipheredConfig = true;  // the form holds a configuration that came enciphered
     EXPECT_EQ(Form->ReadConfigLines(Box, Dir.File("bad.dcf")), -1);
     EXPECT_EQ(Lines(Box), (std::vector<std::string>{"previous"}));
+    EXPECT_TRUE(Form->CipheredConfig);
+    Form->CipheredConfig = false;
 
     std::vector<std::string> log;
     ConfigFileLog = [&](const std::string& text) { log.push_back(text); };
