@@ -302,7 +302,9 @@ int ParseListFile(TListBox* box, TListView* view, const std::string& fileName, L
             item->SetCaption(row.Caption);
             for (const std::string& sub : row.SubItems) item->SubItems()->Add(sub);
         }
-    } catch (const EConvertError& e) {
+    } catch (const std::exception& e) {
+        // A field that is not a number (or any other failure) ends the parse: the rows so far
+        // stay, and nothing escapes into the command that asked for the file.
         if (Application) Application->ShowException(e);
         return -1;
     }
