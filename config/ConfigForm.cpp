@@ -236,17 +236,20 @@ int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, boo
             return -1;
         }
         // The form is told by the first line of the file read as text. An envelope whose digest
-        // begins with a zero byte has an empty first line and is still an envelope.
+        // begins with a zero byte has an empty first line and is still an envelope; one whose
+        // raw first line happens to hold the model name is known by its matching digest, so it
+        // is not rewritten as if it were plain text.
+        std::string text;
+        bool digestMatches = false;
+        const bool deciphers = DecipherConfigText(bytes, text, digestMatches);
         TStringList lines;
         lines.SetText(bytes.substr(0, bytes.find('\0')));
-        if (lines.Count() > 0 && IsPlainConfigHead(lines[0])) {
+        if (!(deciphers && digestMatches) && lines.Count() > 0 && IsPlainConfigHead(lines[0])) {
             box->Items()->Assign(lines);
             WriteFileBytes(fileName, EncipherConfigText(ConfigText(lines)));
             return 0;
         }
-        std::string text;
-        bool digestMatches = false;
-        if (!DecipherConfigText(bytes, text, digestMatches)) return -1;
+        if (!deciphers) return -1;
         if (!digestMatches) {
             // A refused file leaves the form as it was, the flag of the configuration it holds
             // included.

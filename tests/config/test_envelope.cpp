@@ -171,6 +171,17 @@ TEST_F(Envelope, EnvelopeWhoseDigestBeginsWithAZeroByteStillOpens) {
     EXPECT_EQ(Box->Items()->Count(), 2);
 }
 
+TEST_F(Envelope, EnvelopeWhoseRawFirstLineHoldsTheModelNameIsNotTakenForPlainText) {
+    // This text's envelope holds "VNX" in the bytes before its first line break.
+    const std::string text = "VNX-7350AP\r\nname=83547\r\n";
+    const std::string envelope = EncipherConfigText(text);
+    ASSERT_NE(envelope.substr(0, envelope.find_first_of(std::string("\r\n\0", 3))).find("VNX"), std::string::npos);
+    Dir.Write("v.dcf", envelope);
+    ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("v.dcf")), 0);
+    EXPECT_EQ(Lines(Box), (std::vector<std::string>{"VNX-7350AP", "name=83547"}));
+    EXPECT_EQ(Dir.Read("v.dcf"), envelope);
+}
+
 TEST_F(Envelope, EncipherConfigFileRewritesPlainFilesOnly) {
     Dir.Write("w.WR", "VNX-7350AP\r\nip=1.1.1.1\r\n");
     ASSERT_EQ(Form->EncipherConfigFile(Dir.File("w.WR")), 0);
