@@ -226,6 +226,7 @@ int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
 }
 
 int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, bool fromDevice) {
+    const bool wasCiphered = CipheredConfig;
     CipheredConfig = false;
     try {
         if (!box) return -1;
@@ -235,19 +236,27 @@ int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, boo
             return -1;
         }
         // The form is told by the first line of the file read as text. An envelope whose digest
-        // begins with a zero byte has an empty first line and is still an envelope.
+        // begins with a zero byte has an empty first line and is still an envelope; one whose
+        // raw first line happens to hold the model name is known by its matching digest, so it
+        // is not rewritten as if it were plain text.
+        std::string text;
+        bool digestMatches = false;
+        const bool deciphers = DecipherConfigText(bytes, text, digestMatches);
         TStringList lines;
         lines.SetText(bytes.substr(0, bytes.find('\0')));
-        if (lines.Count() > 0 && IsPlainConfigHead(lines[0])) {
+        if (!(deciphers && digestMatches) && lines.Count() > 0 && IsPlainConfigHead(lines[0])) {
             box->Items()->Assign(lines);
             WriteFileBytes(fileName, EncipherConfigText(ConfigText(lines)));
             return 0;
         }
-        std::string text;
-        bool digestMatches = false;
-        if (!DecipherConfigText(bytes, text, digestMatches)) return -1;
+        if (!deciphers) return -1;
         if (!digestMatches) {
-            if (!fromDevice) return -1;
+            // A refused file leaves the form as it was, the flag of the configuration it holds
+            // included.
+            if (!fromDevice) {
+                CipheredConfig = wasCiphered;
+                return -1;
+            }
             if (ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         }
         TStringList plain;
@@ -296,7 +305,9 @@ int ParseListFile(TListBox* box, TListView* view, const std::string& fileName, L
             item->SetCaption(row.Caption);
             for (const std::string& sub : row.SubItems) item->SubItems()->Add(sub);
         }
-    } catch (const EConvertError& e) {
+    } catch (const std::exception& e) {
+        // A field that is not a number (or any other failure) ends the parse: the rows so far
+        // stay, and nothing escapes into the command that asked for the file.
         if (Application) Application->ShowException(e);
         return -1;
     }

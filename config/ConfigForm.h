@@ -93,7 +93,8 @@ public:
     int EncipherConfigFile(const std::string& fileName);
     // A file the user opened: a plain file (its first line holds the model name) is loaded and
     // rewritten enciphered; an enciphered one is deciphered into the box, and refused with -1,
-    // the box unchanged, when its digest does not match. CipheredConfig ends false.
+    // the box and CipheredConfig unchanged, when its digest does not match. Otherwise
+    // CipheredConfig ends false.
     int ReadConfigLines(TListBox* box, const std::string& fileName);
     // A file a device uploaded: the same, but an enciphered file sets CipheredConfig and a digest
     // mismatch is only noted in ConfigFileLog.

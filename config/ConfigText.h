@@ -17,7 +17,8 @@ std::string DecodeCharCodes(const std::string& codes);
 // The next token of text from position (0-based), which moves on past the character where the
 // token stopped. Runs of the delimiter before the token are skipped, except when the delimiter
 // is the double quote. A token ends at the delimiter, at a zero byte or at the end of the text.
-// A position at or past the end gives "" and stays where it is.
+// At the end of the text the token is "" (the position moves one past the end); a position past
+// the end gives "" and stays where it is.
 std::string NextToken(int& position, const std::string& text, char delimiter);
 
 // A dotted address as a 32-bit number (192.168.0.1 gives 0xC0A80001); a part that is not a

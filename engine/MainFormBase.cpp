@@ -1,13 +1,20 @@
 #include "MainFormBase.h"
 
 #include "Application.h"
+#include "ConfigEnvelope.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
 TMainFormBase* MainForm = nullptr;
 
 TMainFormBase::TMainFormBase(TComponent* AOwner) : TForm(AOwner) {
-    if (!MainForm) MainForm = this;
+    if (MainForm) return;
+    MainForm = this;
+    // The notes of the configuration file functions (an uploaded file whose digest does not
+    // match) go to the log of the main window.
+    ConfigFileLog = [](const std::string& text) {
+        if (MainForm) MainForm->AddActionMessage(text);
+    };
 }
 
 TMainFormBase::~TMainFormBase() {

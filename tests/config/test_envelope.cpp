@@ -127,8 +127,11 @@ TEST_F(Envelope, DigestMismatchRefusesAUserFileButNotADeviceFile) {
     damaged[0] ^= 0x55;  // the header no longer matches
     Dir.Write("bad.dcf", damaged);
     Box->Items()->Add("previous");
+    Form->CipheredConfig = true;  // the form holds a configuration that came enciphered
     EXPECT_EQ(Form->ReadConfigLines(Box, Dir.File("bad.dcf")), -1);
     EXPECT_EQ(Lines(Box), (std::vector<std::string>{"previous"}));
+    EXPECT_TRUE(Form->CipheredConfig);
+    Form->CipheredConfig = false;
 
     std::vector<std::string> log;
     ConfigFileLog = [&](const std::string& text) { log.push_back(text); };
@@ -166,6 +169,17 @@ TEST_F(Envelope, EnvelopeWhoseDigestBeginsWithAZeroByteStillOpens) {
     Dir.Write("z.dcf", envelope);
     ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("z.dcf")), 0);
     EXPECT_EQ(Box->Items()->Count(), 2);
+}
+
+TEST_F(Envelope, EnvelopeWhoseRawFirstLineHoldsTheModelNameIsNotTakenForPlainText) {
+    // This text's envelope holds "VNX" in the bytes before its first line break.
+    const std::string text = "VNX-7350AP\r\nname=83547\r\n";
+    const std::string envelope = EncipherConfigText(text);
+    ASSERT_NE(envelope.substr(0, envelope.find_first_of(std::string("\r\n\0", 3))).find("VNX"), std::string::npos);
+    Dir.Write("v.dcf", envelope);
+    ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("v.dcf")), 0);
+    EXPECT_EQ(Lines(Box), (std::vector<std::string>{"VNX-7350AP", "name=83547"}));
+    EXPECT_EQ(Dir.Read("v.dcf"), envelope);
 }
 
 TEST_F(Envelope, EncipherConfigFileRewritesPlainFilesOnly) {

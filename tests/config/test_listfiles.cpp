@@ -106,8 +106,10 @@ TEST(ListLines, LongLinesAreReadFromTheirFirst255Characters) {
 }
 
 TEST(ListLines, QuotedHeadsNeverReadPastTheLine) {
-    for (const std::string& line : {std::string("\""), std::string("\"065"), std::string("x\"065 \""),
-                                    std::string("\"065 \" 00:11"), std::string(300, '"')}) {
+    // The last line's quote lies beyond the 255 characters that are kept.
+    for (const std::string& line :
+         {std::string("\""), std::string("\"065"), std::string("x\"065 \""), std::string("\"065 \" 00:11"),
+          std::string(300, '"'), std::string(300, ' ') + "\"065 \" 00:11:22:33:44:55  80 3 6 1"}) {
         EXPECT_THROW(ParseSiteSurveyLine(line), EConvertError) << line;
         EXPECT_THROW(ParseApListLine(line), EConvertError) << line;
     }

@@ -142,6 +142,24 @@ TEST_F(Panels, AddressPanelLayout) {
     EXPECT_TRUE(Set.ValidatePanels());
 }
 
+TEST_F(Panels, GivenListKeepsItsEarlierEdits) {
+    // The octets are the four edits the panel appends, not the first entries of the list.
+    auto* earlier = Make<TEdit>(Form, "EdEarlier");
+    earlier->SetTag(9);
+    earlier->SetBounds(200, 50, 60, 20);
+    TList edits;
+    edits.Add(earlier);
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    Set.MakeIPPanel(panel, &edits, true);
+    ASSERT_EQ(edits.Count(), 5);
+    EXPECT_EQ(earlier->Tag(), 9);
+    EXPECT_EQ(earlier->BoundsRect(), (TRect{200, 50, 260, 70}));
+    EXPECT_FALSE(static_cast<bool>(earlier->OnExit));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(static_cast<TEdit*>(edits.Items(k + 1))->Tag(), k);
+    KsEditConstraintExt::SetPanelText(panel, "10.1.2.3");
+    EXPECT_EQ(Octets(panel), "10|1|2|3");
+}
+
 TEST_F(Panels, SetPanelTextCutsAtEachDot) {
     auto* panel = Make<TPanel>(Form, "PanelIP");
     Set.MakeMaskPanel(panel, nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ConfigText.h"
 #include "EditorLinks.h"
 #include "EngineFixture.h"
@@ -135,6 +137,56 @@ TEST_F(LocalCommands, StoreConfigFileEnciphersAndKeepsTheStatus) {
     Execute(CmdStoreConfigFile, row, {dir.File("missing.WR")});
     EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!");
     EXPECT_EQ(Form->Log(), std::vector<std::string>{GetDeviceField(row, "Mac Address") + " Config file not exist!"});
+}
+
+TEST_F(LocalCommands, SiteSurveyThatStopsConvertingLeavesTheQueueAndItsWindowUsable) {
+    // An editor whose site-survey load parses the file into its view.
+    class SurveyEditor : public RecordingEditor {
+    public:
+        SurveyEditor() : RecordingEditor(nullptr), Box(new TListBox(this)), View(new TListView(this)) {}
+        int LoadSiteSurveyFile(const std::string& f) override { return ParseSiteSurveyFile(Box, View, f); }
+        TListBox* Box;
+        TListView* View;
+    };
+    auto survey = std::make_unique<SurveyEditor>();
+    Form->CurrentEditor = survey.get();
+    vantrel::test::TempDir dir;
+    const std::string lines = "\"065 \" 00:11:22:33:44:55  80 3 6 1\r\n\"066 \" 00:11:22:33:44:56  40 0 11 2\r\n";
+    dir.Write("bad", lines + "\"067 \" 00:11:22:33:44:57  20 1 1\r\n");  // no BSS type
+    dir.Write("good", lines);
+
+    // The progress window, hooked to the queue as the main window does it.
+    TForm progress(nullptr);
+    int closes = 0;
+    CommandQueue1->SavedProgressClose = [&](TObject*, TCloseAction&) { ++closes; };
+    progress.OnClose = [](TObject* sender, TCloseAction& action) { CommandQueue1->ProgressFormClose(sender, action); };
+    progress.Show();
+
+    TListItem* failed = Row();
+    TListItem* next = Row();
+    CommandQueue1->AddCommand(CmdLoadSiteSurvey, failed, 0, dir.File("bad"));
+    CommandQueue1->AddCommand(CmdSetRetry, next, 0, "4");
+    CommandQueue1->Run();
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    ASSERT_EQ(survey->View->Items()->Count(), 2);
+    EXPECT_EQ(survey->View->Items()->Item(1)->Caption(), "B");
+    EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);  // the report
+    EXPECT_EQ(GetDeviceStatus(failed), "Unsuccess!");
+    EXPECT_EQ(GetDeviceField(next, "Retry"), "4");  // the steps after it ran
+
+    // The next run loads, and the window still closes through the queue's question.
+    TListItem* loaded = Row();
+    CommandQueue1->AddCommand(CmdLoadSiteSurvey, loaded, 0, dir.File("good"));
+    CommandQueue1->Run();
+    EXPECT_EQ(GetDeviceStatus(loaded), "OK");
+    EXPECT_EQ(survey->View->Items()->Count(), 2);
+    ScriptedDialogs().QueueReply(IDYES);
+    progress.UserClose();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_EQ(ScriptedDialogs().Messages().size(), 2u);
+    Form->CurrentEditor = Editor;
 }
 
 TEST_F(LocalCommands, WizardLoadGoesThroughTheWizardsLoader) {

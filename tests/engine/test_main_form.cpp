@@ -1,6 +1,7 @@
 // What the engine uses of the main window: the log line, the pumped delay and the defaults.
 #include <gtest/gtest.h>
 
+#include "ConfigEnvelope.h"
 #include "EngineFixture.h"
 #include "Timer.h"
 
@@ -25,6 +26,17 @@ TEST_F(MainWindow, LogLinesAreAppendedAndSelected) {
     EXPECT_EQ(line.size(), std::string("hh:nn ss'cc second").size());
     EXPECT_EQ(line.substr(2, 1) + line.substr(5, 1) + line.substr(8, 1), ": '");
     EXPECT_EQ(Form->Log(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(MainWindow, AnUploadedConfigurationWithAWrongDigestIsLogged) {
+    vantrel::test::TempDir dir;
+    std::string damaged = EncipherConfigText("VNX-7350AP\r\nip=10.0.0.1\r\n");
+    damaged[0] ^= 0x55;
+    dir.Write("dev.RD", damaged);
+    TConfig_Form editor(nullptr);
+    TListBox box(nullptr);
+    EXPECT_EQ(editor.ReadDeviceConfigLines(&box, dir.File("dev.RD")), 0);
+    EXPECT_EQ(Form->Log(), std::vector<std::string>{"Configuration file digest mismatch: " + dir.File("dev.RD")});
 }
 
 TEST_F(MainWindow, DelayKeepsTheMessageLoopGoing) {
