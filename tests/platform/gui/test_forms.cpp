@@ -1,3 +1,6 @@
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QTimer>
 
 #include "GuiTest.h"
@@ -103,6 +106,27 @@ TEST_F(FormTest, AnExceptionEscapingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(messages[1].Text, "posted");
     EXPECT_EQ(messages[2].Text, "'x' is not a valid integer value");
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(FormTest, AnExceptionEscapingASocketHandlerIsShownAndTheSocketStaysServed) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0, pair), 0);
+    int reads = 0;
+    TSocketNotifier notifier(pair[0], [&] {
+        char b;
+        while (::recv(pair[0], &b, 1, 0) == 1) ++reads;
+        throw Exception("(KsQUMP) Bad packet!");
+    });
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_EQ(::send(pair[1], "x", 1, 0), 1);
+        for (int i = 0; i < 100 && ScriptedDialogs().Messages().size() < static_cast<size_t>(round); ++i) {
+            Application->WaitMessage(10);
+        }
+        EXPECT_EQ(reads, round);
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"(KsQUMP) Bad packet!", "(KsQUMP) Bad packet!"}));
+    ::close(pair[0]);
+    ::close(pair[1]);
 }
 
 TEST_F(FormTest, MessageBoxesAreRecordedAndAnsweredAsQueued) {
