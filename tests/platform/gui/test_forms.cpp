@@ -1,6 +1,3 @@
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QTimer>
 
 #include "GuiTest.h"
@@ -109,24 +106,20 @@ TEST_F(FormTest, AnExceptionEscapingAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 TEST_F(FormTest, AnExceptionEscapingASocketHandlerIsShownAndTheSocketStaysServed) {
-    int pair[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0, pair), 0);
+    const vantrel::test::SocketPair pair;
     int reads = 0;
-    TSocketNotifier notifier(pair[0], [&] {
-        char b;
-        while (::recv(pair[0], &b, 1, 0) == 1) ++reads;
+    TSocketNotifier notifier(pair.Readable(), [&] {
+        reads += pair.Drain();
         throw Exception("(KsQUMP) Bad packet!");
     });
     for (int round = 1; round <= 2; ++round) {
-        ASSERT_EQ(::send(pair[1], "x", 1, 0), 1);
+        ASSERT_TRUE(pair.Send());
         for (int i = 0; i < 100 && ScriptedDialogs().Messages().size() < static_cast<size_t>(round); ++i) {
             Application->WaitMessage(10);
         }
         EXPECT_EQ(reads, round);
     }
     EXPECT_EQ(Texts(), (std::vector<std::string>{"(KsQUMP) Bad packet!", "(KsQUMP) Bad packet!"}));
-    ::close(pair[0]);
-    ::close(pair[1]);
 }
 
 TEST_F(FormTest, MessageBoxesAreRecordedAndAnsweredAsQueued) {
