@@ -205,8 +205,12 @@ TEST(Time, TickCountIsMonotonicMilliseconds) {
         ASSERT_GE(now, last);
         last = now;
     }
-    EXPECT_GE(last - start, 20u);
-    EXPECT_LT(last - start, 1000u);
+    // Read after the 20 ms have passed, so at least 20 ticks lie between; microseconds would
+    // give 20000 or more.
+    const uint64_t end = GetTickCount64();
+    EXPECT_GE(end, last);
+    EXPECT_GE(end - start, 20u);
+    EXPECT_LT(end - start, 10000u);
 }
 
 TEST(StringList, TextCommaTextAndLookups) {
