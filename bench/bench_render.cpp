@@ -3,11 +3,12 @@
 // platform is chosen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <cstdlib>
 #include <memory>
 
 #include "Gui.h"
+#include "QtApplication.h"
 #include "QtRenderer.h"
 
 namespace {
@@ -109,7 +110,7 @@ BENCHMARK(BM_ReshowForm600)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication qt(argc, argv);
+    const std::unique_ptr<QCoreApplication> qt(vantrel::qt::CreateApplication(argc, argv));
     auto application = std::make_unique<TApplication>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

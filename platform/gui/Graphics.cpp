@@ -183,6 +183,8 @@ TPixels DecodeDib(const std::string& b, size_t header, size_t pixels, bool icon)
     } else {
         throw EInvalidGraphic("Bitmap image is not valid");
     }
+    // A height of INT32_MIN has no positive counterpart: refuse it before negating.
+    if (height == INT32_MIN) throw EInvalidGraphic("Bitmap image is not valid");
     bool topDown = height < 0;
     if (height < 0) height = -height;
     if (icon) height /= 2;
@@ -307,7 +309,7 @@ TPixels DecodeIco(const std::string& bytes) {
         const uint32_t w = Byte(bytes, entry) ? Byte(bytes, entry) : 256;
         const uint32_t h = Byte(bytes, entry + 1) ? Byte(bytes, entry + 1) : 256;
         const uint32_t bpp = U16(bytes, entry + 6);
-        const uint32_t offset = U32(bytes, entry + 12);
+        const size_t offset = U32(bytes, entry + 12);
         if (offset + 8 > bytes.size()) continue;
         if (bytes.compare(offset, 4, "\x89PNG") == 0) continue;
         const uint64_t score = static_cast<uint64_t>(w) * h * 64 + bpp;

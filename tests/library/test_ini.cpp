@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "KsIni.h"
 #include "KsMessages.h"
@@ -47,6 +52,27 @@ TEST(KsIni, WriteStringRoundTripsAndCutsLongValues) {
     for (int i = 0; i < 5000; ++i) longValue += static_cast<char>('a' + i % 26);
     ini.WriteString("System", "Long", longValue);
     EXPECT_EQ(ini.ReadString("System", "Long", ""), longValue.substr(0, 4095));
+}
+
+// A write makes the whole new file aside and puts it in place in one step: a reader never sees
+// half a file, and a failed write leaves the old one as it was.
+TEST(KsIni, WriteReplacesTheFileInOneStep) {
+    TempDir dir;
+    const std::string before = "; kept\r\n[System]\r\nName=old\r\n";
+    dir.Write("system.ini", before);
+    ASSERT_EQ(::link(dir.File("system.ini").c_str(), dir.File("snapshot.ini").c_str()), 0);
+    const KsIni ini(dir.File("system.ini"));
+    ini.WriteString("System", "Name", "new");
+    EXPECT_EQ(dir.Read("system.ini"), "; kept\r\n[System]\r\nName=new\r\n");
+    EXPECT_EQ(dir.Read("snapshot.ini"), before);  // the old file was never written into
+
+    // A path whose name is taken by a folder cannot be replaced: nothing is left behind.
+    ASSERT_TRUE(ForceDirectories(dir.File("taken.ini/inner")));
+    EXPECT_THROW(KsIni(dir.File("taken.ini")).WriteString("System", "Name", "v"), Exception);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"snapshot.ini", "system.ini", "taken.ini"}));
 }
 
 TEST(KsIni, FailedWriteThrowsWithTheFileName) {

@@ -52,6 +52,7 @@ TEST(MessageTables, TextsByCode) {
 TEST(MessageTables, ThrowCarriesTheCodeAsHelpContext) {
     try {
         ThrowQUMPError(-1010);
+        FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "(KsQUMP) Bad MAC address!");
         EXPECT_EQ(e.HelpContext, -1010);
@@ -84,6 +85,17 @@ TEST_F(CommonTable, FileReplacesTheTextsInOrder) {
         EXPECT_EQ(e.Message, "two");
         EXPECT_EQ(e.HelpContext, -2);
     }
+}
+
+// The file is read in pieces of at most 1023 characters; each piece of a longer line is a text.
+TEST_F(CommonTable, ALineLongerThan1023CharactersGivesOneTextPerPiece) {
+    const std::string longLine(1500, 'x');
+    Dir.Write("long.err", longLine + "\r\n" + std::string(1023, 'y') + "\nlast\n");
+    LoadMessageTable(&CommonMessages, Dir.File("long.err"));
+    EXPECT_EQ(GetCommonMessage(0), longLine.substr(0, 1023));
+    EXPECT_EQ(GetCommonMessage(-1), longLine.substr(1023));
+    EXPECT_EQ(GetCommonMessage(-2), std::string(1023, 'y'));  // its line end alone is an empty piece
+    EXPECT_EQ(GetCommonMessage(-3), "last");
 }
 
 TEST_F(CommonTable, MissingOrBlankFileKeepsTheTable) {

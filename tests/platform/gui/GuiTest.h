@@ -2,6 +2,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +11,32 @@
 #include "Gui.h"
 
 namespace vantrel::test {
+
+// Two connected datagram sockets, closed at the end: a byte sent on one makes the other readable.
+class SocketPair {
+public:
+    SocketPair() {
+        if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0, Fd) != 0) Fd[0] = Fd[1] = -1;
+    }
+    ~SocketPair() {
+        ::close(Fd[0]);
+        ::close(Fd[1]);
+    }
+    SocketPair(const SocketPair&) = delete;
+    SocketPair& operator=(const SocketPair&) = delete;
+    int Readable() const { return Fd[0]; }
+    bool Send() const { return ::send(Fd[1], "x", 1, 0) == 1; }
+    // Reads every waiting byte; returns how many there were.
+    int Drain() const {
+        char b;
+        int n = 0;
+        while (::recv(Fd[0], &b, 1, 0) == 1) ++n;
+        return n;
+    }
+
+private:
+    int Fd[2];
+};
 
 class GuiTest : public ::testing::Test {
 protected:

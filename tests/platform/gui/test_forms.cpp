@@ -105,6 +105,23 @@ TEST_F(FormTest, AnExceptionEscapingAHandlerIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(FormTest, AnExceptionEscapingASocketHandlerIsShownAndTheSocketStaysServed) {
+    const vantrel::test::SocketPair pair;
+    int reads = 0;
+    TSocketNotifier notifier(pair.Readable(), [&] {
+        reads += pair.Drain();
+        throw Exception("(KsQUMP) Bad packet!");
+    });
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(pair.Send());
+        for (int i = 0; i < 100 && ScriptedDialogs().Messages().size() < static_cast<size_t>(round); ++i) {
+            Application->WaitMessage(10);
+        }
+        EXPECT_EQ(reads, round);
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"(KsQUMP) Bad packet!", "(KsQUMP) Bad packet!"}));
+}
+
 TEST_F(FormTest, MessageBoxesAreRecordedAndAnsweredAsQueued) {
     auto& dialogs = ScriptedDialogs();
     dialogs.QueueReply(IDCANCEL);

@@ -171,6 +171,14 @@ TEST_F(GraphicsTest, UnreadablePicturesRaiseTheLoadersError) {
         EXPECT_THROW(picture.LoadFromFile(Dir.File(name)), EInvalidGraphic) << name;
     }
     EXPECT_EQ(picture.Graphic(), nullptr);
+
+    // Sizes and offsets at the ends of their ranges are refused, not computed with.
+    const std::string rows(16, '\0');
+    EXPECT_THROW(DecodeBmp(Bmp(2, INT32_MIN, 24, "", rows)), EInvalidGraphic);
+    EXPECT_THROW(DecodeBmp(Bmp(INT32_MIN, 2, 24, "", rows)), EInvalidGraphic);
+    std::string farIcon = Ico(2, Dib(2, 4, 32, "", std::string(24, '\0')));
+    farIcon.replace(18, 4, "\xFC\xFF\xFF\xFF");  // the image's offset
+    EXPECT_THROW(DecodeIco(farIcon), EInvalidGraphic);
 }
 
 TEST_F(GraphicsTest, ImageListReplacesOnlyExistingImages) {

@@ -1,6 +1,3 @@
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "GuiTest.h"
 
 using vantrel::test::GuiTest;
@@ -42,19 +39,15 @@ TEST_F(TimerTest, SettingIntervalOrEnabledRestartsTheCount) {
 }
 
 TEST_F(TimerTest, SocketsAreServedInsideAModalLoop) {
-    int pair[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0, pair), 0);
+    const vantrel::test::SocketPair pair;
     int received = 0;
-    TSocketNotifier notifier(pair[0], [&] {
-        char b;
-        while (::recv(pair[0], &b, 1, 0) == 1) ++received;
+    TSocketNotifier notifier(pair.Readable(), [&] {
+        received += pair.Drain();
         Form->SetModalResult(mrOk);
     });
-    ScriptedDialogs().QueueModal([&](TForm&) { ASSERT_EQ(::send(pair[1], "x", 1, 0), 1); });
+    ScriptedDialogs().QueueModal([&](TForm&) { ASSERT_TRUE(pair.Send()); });
     EXPECT_EQ(Form->ShowModal(), mrOk);
     EXPECT_EQ(received, 1);
-    ::close(pair[0]);
-    ::close(pair[1]);
 }
 
 }  // namespace

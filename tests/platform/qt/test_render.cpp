@@ -348,6 +348,16 @@ TEST_F(RenderTest, SampleFormWithEveryKindOfControlDrawsToAPng) {
     put(tree, 460, 320, 80, 60);
     auto* grid = Add<TDrawGrid>();
     put(grid, 8, 320, 180, 80);
+    auto* cool = Add<TCoolBar>();
+    put(cool, 200, 350, 120, 30);
+    auto* inCool = Add<TSpeedButton>(cool);
+    inCool->SetCaption("Cool");
+    put(inCool, 4, 3, 60, 24);
+    auto* scroller = Add<TPageScroller>();
+    put(scroller, 550, 320, 80, 60);
+    auto* inScroller = Add<TLabel>(scroller);
+    inScroller->SetCaption("Scroller");
+    put(inScroller, 4, 4, 60, 16);
     auto* status = Add<TStatusBar>();
     status->Panels()->Add()->SetText("Status");
     status->Panels()->Add()->SetText("Panel two");

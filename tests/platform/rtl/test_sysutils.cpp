@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "Classes.h"
@@ -25,6 +26,7 @@ TEST(Text, PositionsCountFromOneAndTolerateTheEnd) {
     Insert("ey", s, 9);
     EXPECT_EQ(s, "hey");
     EXPECT_EQ(Trim("\t\r\n a b \x01"), "a b");
+    EXPECT_EQ(Trim("\xa0x\xff"), "\xa0x\xff");   // bytes above 127 are text
     EXPECT_EQ(UpperCase("ab\xe4z"), "AB\xe4Z");  // ASCII letters only
     EXPECT_TRUE(SameText("TEdit", "tedit"));
 }
@@ -35,10 +37,18 @@ TEST(Numbers, StrToIntTable) {
         bool ok;
         int value;
     } cases[] = {
-        {"12", true, 12},           {"-12", true, -12},          {"+7", true, 7},
-        {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0},
-        {"12a", false, 0},          {"", false, 0},              {"-", false, 0},
-        {"1 ", false, 0},           {"$FF", true, 255},          {"0x10", true, 16},
+        {"12", true, 12},
+        {"-12", true, -12},
+        {"+7", true, 7},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1 ", false, 0},
+        {"$FF", true, 255},
+        {"0x10", true, 16},
     };
     for (const Case& c : cases) {
         int v = 0;
@@ -103,8 +113,12 @@ TEST(Dates, ParseTwelveHourClockAndRejectGarbage) {
         const char* text;
         int h, m, s;
     } good[] = {
-        {"2026/12/12 09:05:07 pm", 21, 5, 7}, {"2026/12/12 09:05:07 PM", 21, 5, 7}, {"2026/12/12 09:05:07 am", 9, 5, 7},
-        {"2026/12/12 12:00:00 am", 0, 0, 0},  {"2026/12/12 12:30:00 pm", 12, 30, 0}, {"2026/12/12 21:05", 21, 5, 0},
+        {"2026/12/12 09:05:07 pm", 21, 5, 7},
+        {"2026/12/12 09:05:07 PM", 21, 5, 7},
+        {"2026/12/12 09:05:07 am", 9, 5, 7},
+        {"2026/12/12 12:00:00 am", 0, 0, 0},
+        {"2026/12/12 12:30:00 pm", 12, 30, 0},
+        {"2026/12/12 21:05", 21, 5, 0},
         {"2026/12/12", 0, 0, 0},
     };
     for (const auto& c : good) {
@@ -119,6 +133,86 @@ TEST(Dates, ParseTwelveHourClockAndRejectGarbage) {
     }
 }
 
+// Dates and times are written with the settings' separators and 12-hour strings, which a test may set.
+TEST(Dates, FormatSettingsChooseTheSeparators) {
+    const TFormatSettings saved = FormatSettings;
+    const TDateTime t = EncodeDate(2026, 1, 2) + EncodeTime(15, 4, 5, 0);
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss ampm", t), "2026/01/02 03:04:05 PM");
+    FormatSettings.DateSeparator = '-';
+    FormatSettings.TimeSeparator = '.';
+    FormatSettings.TimePMString = "nm";
+    FormatSettings.DecimalSeparator = ',';
+    EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss ampm", t), "2026-01-02 03.04.05 nm");
+    EXPECT_EQ(FloatToStr(-2.5), "-2,5");
+    EXPECT_DOUBLE_EQ(StrToFloat("2,5"), 2.5);
+    FormatSettings = saved;
+    EXPECT_EQ(IntToStr(-2147483648LL), "-2147483648");
+}
+
+TEST(Files, ExistsDeleteFoldersAndTheProgramsPath) {
+    TempDir dir;
+    dir.Write("a.txt", "x");
+    EXPECT_TRUE(FileExists(dir.File("a.txt")));
+    EXPECT_FALSE(FileExists(dir.Path()));  // a folder is no file
+    EXPECT_TRUE(DirectoryExists(dir.Path()));
+    EXPECT_EQ(FileSize(dir.File("a.txt")), 1);
+    EXPECT_TRUE(DeleteFile(dir.File("a.txt")));
+    EXPECT_FALSE(DeleteFile(dir.File("a.txt")));
+    EXPECT_EQ(FileSize(dir.File("a.txt")), -1);
+    EXPECT_TRUE(ForceDirectories(dir.File("b/c/")));
+    EXPECT_TRUE(DirectoryExists(dir.File("b/c")));
+
+    const std::string here = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(dir.File("b")));
+    EXPECT_EQ(ExpandFileName("c"), IncludeTrailingPathDelimiter(GetCurrentDir()) + "c");
+    EXPECT_TRUE(DirectoryExists(ExpandFileName("c")));
+    ASSERT_TRUE(SetCurrentDir(here));
+
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"/opt/app/vantrelx", "/opt/app/", "vantrelx", ""},
+        {"Config/Temp/0011.WR", "Config/Temp/", "0011.WR", ".WR"},
+        {"/a.b/file", "/a.b/", "file", ""},
+        {"plain", "", "plain", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtractFileExt(c.path), c.ext) << c.path;
+    }
+    EXPECT_EQ(ChangeFileExt("/x/0011.WR", ".RD"), "/x/0011.RD");
+
+    // The program's path is the running executable's unless a test sets another one.
+    const std::string exe = ParamStr0();
+    EXPECT_TRUE(FileExists(exe)) << exe;
+    EXPECT_EQ(ExtractFileName(exe), "rtl_test_sysutils");
+    SetExeName(dir.File("vantrelx"));
+    EXPECT_EQ(ExtractFilePath(ParamStr0()), dir.Path());
+    SetExeName("");
+    EXPECT_EQ(ParamStr0(), exe);
+}
+
+TEST(Time, TickCountIsMonotonicMilliseconds) {
+    const uint64_t start = GetTickCount64();
+    const auto wall = std::chrono::steady_clock::now();
+    uint64_t last = start;
+    while (std::chrono::steady_clock::now() - wall < std::chrono::milliseconds(20)) {
+        const uint64_t now = GetTickCount64();
+        ASSERT_GE(now, last);
+        last = now;
+    }
+    // Read after the 20 ms have passed, so at least 20 ticks lie between; microseconds would
+    // give 20000 or more.
+    const uint64_t end = GetTickCount64();
+    EXPECT_GE(end, last);
+    EXPECT_GE(end - start, 20u);
+    EXPECT_LT(end - start, 10000u);
+}
+
 TEST(StringList, TextCommaTextAndLookups) {
     TStringList l;
     l.SetText("a\r\nb\nc\rd");
@@ -129,7 +223,12 @@ TEST(StringList, TextCommaTextAndLookups) {
     EXPECT_EQ(l.Count(), 3);
     EXPECT_EQ(l[1], "");
     EXPECT_EQ(l.IndexOf("B"), 2);
-    EXPECT_THROW(l.Strings(3), EStringListError);
+    try {
+        l.Strings(3);
+        ADD_FAILURE() << "no exception";
+    } catch (const EStringListError& e) {
+        EXPECT_EQ(e.Message, "List index out of bounds (3)");
+    }
 
     l.SetCommaText("1 2, \"a b\",c\"\"d,\"x\"\"y\"");
     ASSERT_EQ(l.Count(), 5);
