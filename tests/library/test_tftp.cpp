@@ -291,6 +291,22 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
     Settle();
     EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");  // the repeat is not written twice
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+    // The last ACK lost: the ended upload still answers its last block, and only that, from the
+    // device only, without further statuses.
+    peer.Reply(Data(2, "end"));
+    EXPECT_EQ(peer.Receive(), Ack(2));
+    Peer stranger(0x7F000002);
+    stranger.SendTo(Data(2, "end"), peer.From.Port);
+    EXPECT_FALSE(stranger.Receive(50));
+    peer.Reply(Data(1, Pattern(512, 1)));
+    peer.Reply(Data(3, "more"));
+    EXPECT_FALSE(peer.Receive(50));
+    EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+    // Later the socket is gone (200 ms x 3 here).
+    Application->PumpFor(700);
+    peer.Reply(Data(2, "end"));
+    EXPECT_FALSE(peer.Receive(50));
 }
 
 TEST_F(TftpServer, OnlyTheRequestingAddressSteersTheSession) {
