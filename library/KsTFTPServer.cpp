@@ -388,14 +388,15 @@ void _TFTPSession::ReceivePending() {
     if (n >= 4) OnReceive(FRecvBuf, static_cast<size_t>(n), from);
 }
 
-// The block a received number stands for: the next numbers above the last one handled in its
-// round of 65536; past the end of a round, a read accepts the acknowledgement of a block it has
-// sent and a write the very next block (number 0 after 65535).
+// The block a received number stands for, -1 for none: the next block with that number above
+// the last one handled. Among the first 65536 blocks any higher number counts; beyond them a
+// read accepts only the acknowledgement of a block it has sent and a write only the very next
+// block, so that a late repeat from the round before is not taken for a new block.
 int64_t _TFTPSession::BlockOf(unsigned number) const {
     const int64_t round = FLastBlock < 0 ? 0 : FLastBlock & ~int64_t{0xFFFF};
     int64_t block = round + number;
-    if (block > FLastBlock) return block;
-    block += 0x10000;
+    if (block <= FLastBlock) block += 0x10000;
+    if (block <= 0xFFFF) return block;
     if (FMsg.Mode == RRQ) return block <= FSentBlock ? block : -1;
     return block == FLastBlock + 1 ? block : -1;
 }
