@@ -43,7 +43,31 @@ bool InsideRoot(const std::string& requested) {
     return true;
 }
 
+// The device missed the ACK of its last block and sends that block again: the ACK goes again to
+// the sender, when that is the device.
+void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const TInetAddress& from, uint32_t device,
+                  const uint8_t* ack) {
+    if (length >= 4 && from.Address == device && Get16(data) == DATA && Get16(data + 2) == Get16(ack + 2))
+        socket.SendTo(ack, 4, from);
+}
+
 }  // namespace
+
+// An ended upload's socket with its last ACK.
+struct KsTFTPServer::TFinalAck {
+    std::unique_ptr<TUdpSocket> Socket;
+    uint32_t Device = 0;
+    uint8_t Ack[4] = {};
+    uint64_t Until = 0;
+
+    void Receive() {
+        uint8_t buffer[2048];
+        TInetAddress from;
+        bool truncated = false;
+        const long n = Socket->ReceiveFrom(buffer, sizeof buffer, from, truncated);
+        if (n >= 0) AnswerRepeat(*Socket, buffer, static_cast<size_t>(n), from, Device, Ack);
+    }
+};
 
 int TFTPPortOverride() {
     if (PortOverride < 0) {
@@ -104,6 +128,7 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
 
 void KsTFTPServer::Stop() {
     FSocket.Close();
+    FFinalAcks.clear();
     const uint64_t start = GetTickCount64();
     while (!FSessions.empty() && Application && GetTickCount64() - start < 10000) Application->WaitMessage(20);
     if (FTimer) FTimer->SetEnabled(false);
@@ -162,6 +187,7 @@ void KsTFTPServer::OnTimer() {
         ~Reset() { flag = false; }
     } reset{FInTick};
     const uint64_t now = GetTickCount64();
+    std::erase_if(FFinalAcks, [now](const std::unique_ptr<TFinalAck>& f) { return f->Until <= now; });
     for (size_t i = 0; i < FSessions.size(); ++i) {
         _TFTPSession* s = FSessions[i];
         if (s->Busy()) continue;
@@ -175,9 +201,27 @@ void KsTFTPServer::OnTimer() {
         }
         Forget(s);
         s->FServer = nullptr;
+        KeepFinalAck(*s);
         delete s;
         return;
     }
+}
+
+// A device whose last ACK was lost sends its last block again after its own time-out: the ended
+// upload's socket answers it for as long as a download would wait for an ACK.
+void KsTFTPServer::KeepFinalAck(_TFTPSession& session) {
+    if (!FSocket.IsOpen() || session.FMsg.Mode != WRQ || session.FState != _TFTPSession::Done || !session.FSocket ||
+        !session.FSocket->IsOpen())
+        return;
+    auto kept = std::make_unique<TFinalAck>();
+    kept->Socket = std::move(session.FSocket);
+    kept->Device = session.FPeer.Address;
+    std::memcpy(kept->Ack, session.FSendBuf, sizeof kept->Ack);
+    kept->Until = GetTickCount64() + static_cast<uint64_t>(std::max(session.FMsg.Timeout, 0)) * 10 *
+                                         static_cast<uint64_t>(std::max(Retries, 1));
+    TFinalAck* raw = kept.get();
+    raw->Socket->SetOnReadable([raw] { raw->Receive(); });
+    FFinalAcks.push_back(std::move(kept));
 }
 
 // ---- Session ----
@@ -188,16 +232,16 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
     FMsg.BytesTransferred = 0;
     FMsg.LastBlockSize = -1;
     SetStatus(1);
-    if (!FSocket.Open(0, 0)) {
+    if (!FSocket->Open(0, 0)) {
         SetStatus(-1109);
         return;
     }
-    FSocket.SetOnReadable([this] { ReceivePending(); });
+    FSocket->SetOnReadable([this] { ReceivePending(); });
 }
 
 _TFTPSession::~_TFTPSession() {
     if (FServer) FServer->Forget(this);
-    FSocket.Close();
+    if (FSocket) FSocket->Close();
     SetStatus(0);
     CloseFile();
 }
@@ -237,12 +281,12 @@ void _TFTPSession::CloseFile() {
 
 bool _TFTPSession::Send(size_t length) {
     FSendLength = length;
-    return FSocket.SendTo(FSendBuf, length, FPeer);
+    return FSocket->SendTo(FSendBuf, length, FPeer);
 }
 
 void _TFTPSession::SendError(int error) {
     const uint8_t packet[5] = {0, ERROR, 0, static_cast<uint8_t>(error), 0};
-    FSocket.SendTo(packet, sizeof packet, FPeer);
+    FSocket->SendTo(packet, sizeof packet, FPeer);
 }
 
 void _TFTPSession::ArmDeadline() { FDeadline = GetTickCount64() + static_cast<uint64_t>(FMsg.Timeout) * 10; }
@@ -281,7 +325,7 @@ bool _TFTPSession::WriteAll(const uint8_t* data, size_t length) {
 }
 
 void _TFTPSession::Start() {
-    if (FState != Running || !FSocket.IsOpen()) return;  // its socket could not be set up
+    if (FState != Running || !FSocket->IsOpen()) return;  // its socket could not be set up
     if (FCancel) {
         SetStatus(-1114);
         return;
@@ -340,25 +384,29 @@ void _TFTPSession::Start() {
 void _TFTPSession::ReceivePending() {
     TInetAddress from;
     bool truncated = false;
-    const long n = FSocket.ReceiveFrom(FRecvBuf, sizeof FRecvBuf, from, truncated);
+    const long n = FSocket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, from, truncated);
     if (n >= 4) OnReceive(FRecvBuf, static_cast<size_t>(n), from);
 }
 
-// The block a received number stands for: the next numbers above the last one handled in its
-// round of 65536; past the end of a round, a read accepts the acknowledgement of a block it has
-// sent and a write the very next block (number 0 after 65535).
+// The block a received number stands for, -1 for none: the next block with that number above
+// the last one handled. Among the first 65536 blocks any higher number counts; beyond them a
+// read accepts only the acknowledgement of a block it has sent and a write only the very next
+// block, so that a late repeat from the round before is not taken for a new block.
 int64_t _TFTPSession::BlockOf(unsigned number) const {
     const int64_t round = FLastBlock < 0 ? 0 : FLastBlock & ~int64_t{0xFFFF};
     int64_t block = round + number;
-    if (block > FLastBlock) return block;
-    block += 0x10000;
+    if (block <= FLastBlock) block += 0x10000;
+    if (block <= 0xFFFF) return block;
     if (FMsg.Mode == RRQ) return block <= FSentBlock ? block : -1;
     return block == FLastBlock + 1 ? block : -1;
 }
 
 void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (FFile < 0 || length < 4) return;
-    if (from.Address != FPeer.Address) return;  // only the device that asked
+    if (length < 4 || from.Address != FPeer.Address) return;  // only the device that asked
+    if (FFile < 0) {
+        if (FMsg.Mode == WRQ && FState == Done) AnswerRepeat(*FSocket, data, length, from, FPeer.Address, FSendBuf);
+        return;
+    }
     const bool reading = FMsg.Mode == RRQ;
     if (Get16(data) != (reading ? ACK : DATA)) return;
     const unsigned number = Get16(data + 2);
@@ -435,7 +483,7 @@ bool _TFTPSession::Retransmit(int retries) {
     if (FMsg.Mode != RRQ) return true;  // we never repeat an ACK: the device repeats its DATA
     if (FMsg.SendCount >= retries) return true;
     ++FMsg.SendCount;
-    if (!FSocket.SendTo(FSendBuf, FSendLength, FPeer)) {
+    if (!FSocket->SendTo(FSendBuf, FSendLength, FPeer)) {
         SetStatus(-1110);
         return false;
     }

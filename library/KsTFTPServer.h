@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,16 @@ public:
 
 private:
     friend class _TFTPSession;
+    struct TFinalAck;
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request) const;
     void Forget(_TFTPSession* session);
+    void KeepFinalAck(_TFTPSession& session);
 
     TUdpSocket FSocket;
     std::vector<_TFTPSession*> FSessions;  // not owned
+    // The sockets of ended uploads, still answering a repeated last block for a while.
+    std::vector<std::unique_ptr<TFinalAck>> FFinalAcks;
     TTimer* FTimer = nullptr;
     bool FInTick = false;
 };
@@ -107,7 +112,7 @@ public:
     int State() const { return FState; }
     uint64_t Deadline() const { return FDeadline; }  // monotonic ms, 0 = none pending
     const KsTFTPMsg& Msg() const { return FMsg; }
-    uint16_t LocalPort() const { return FSocket.LocalPort(); }
+    uint16_t LocalPort() const { return FSocket ? FSocket->LocalPort() : 0; }
     // Inside its status handler; the tick leaves it alone meanwhile.
     bool Busy() const { return FBusy > 0; }
 
@@ -131,7 +136,7 @@ private:
     TTFTPStatusEvent FOnStatus;
     std::string FRootDir;
     bool FCancel = false;
-    TUdpSocket FSocket;
+    std::unique_ptr<TUdpSocket> FSocket = std::make_unique<TUdpSocket>();
     int FFile = -1;
     // Block numbers count on past 65535 (the wire carries them modulo 65536).
     int64_t FLastBlock = -1;  // highest block handled

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,8 +108,10 @@ protected:
         Application->PumpFor(30);
     }
 
-    // Downloads a file as a well-behaved client and returns the data block sizes it got.
-    std::vector<size_t> Download(Peer& peer, const std::string& name, Bytes* content = nullptr) {
+    // Downloads a file as a well-behaved client and returns the data block sizes it got;
+    // beforeAck runs before each block is acknowledged.
+    std::vector<size_t> Download(Peer& peer, const std::string& name, Bytes* content = nullptr,
+                                 const std::function<void(unsigned block)>& beforeAck = {}) {
         std::vector<size_t> sizes;
         peer.SendTo(Request(1, name), port);
         for (unsigned block = 1;; ++block) {
@@ -117,6 +120,7 @@ protected:
             EXPECT_EQ(static_cast<uint8_t>((*p)[2]) << 8 | static_cast<uint8_t>((*p)[3]), block & 0xFFFF);
             sizes.push_back(p->size() - 4);
             if (content) *content += p->substr(4);
+            if (beforeAck) beforeAck(block);
             peer.Reply(Ack(block & 0xFFFF));
             if (p->size() < 516) break;
         }
@@ -291,6 +295,22 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
     Settle();
     EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");  // the repeat is not written twice
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+    // The last ACK lost: the ended upload still answers its last block, and only that, from the
+    // device only, without further statuses.
+    peer.Reply(Data(2, "end"));
+    EXPECT_EQ(peer.Receive(), Ack(2));
+    Peer stranger(0x7F000002);
+    stranger.SendTo(Data(2, "end"), peer.From.Port);
+    EXPECT_FALSE(stranger.Receive(50));
+    peer.Reply(Data(1, Pattern(512, 1)));
+    peer.Reply(Data(3, "more"));
+    EXPECT_FALSE(peer.Receive(50));
+    EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+    // Later the socket is gone (200 ms x 3 here).
+    Application->PumpFor(700);
+    peer.Reply(Data(2, "end"));
+    EXPECT_FALSE(peer.Receive(50));
 }
 
 TEST_F(TftpServer, OnlyTheRequestingAddressSteersTheSession) {
@@ -406,14 +426,17 @@ TEST_F(TftpServer, MalformedRequestsAreIgnored) {
 }
 
 TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
-    // 65537 full blocks and a short one: the block after 65535 is numbered 0.
+    // 65537 full blocks and a short one: the block after 65535 is numbered 0. A late repeat of
+    // block 65535's ACK or DATA in the next round is no new block.
     const size_t size = 65537 * 512 + 100;
     Bytes content = Pattern(size);
     dir.Write("big.bin", content);
     Peer reader;
     Bytes got;
     got.reserve(size);
-    std::vector<size_t> sizes = Download(reader, "big.bin", &got);
+    std::vector<size_t> sizes = Download(reader, "big.bin", &got, [&](unsigned block) {
+        if (block == 65537) reader.Reply(Ack(65535));
+    });
     EXPECT_EQ(sizes.size(), 65538u);
     EXPECT_TRUE(got == content);
     Settle();
@@ -426,6 +449,7 @@ TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
     ASSERT_EQ(writer.Receive(), Ack(0));
     for (size_t block = 1, pos = 0; pos <= size; ++block, pos += 512) {
         const size_t n = std::min<size_t>(512, size - pos);
+        if (block == 65538) writer.Reply(Data(65535, Pattern(512, 9)));
         writer.Reply(Data(block & 0xFFFF, content.substr(pos, n)));
         const auto ack = writer.Receive();
         ASSERT_EQ(ack, Ack(block & 0xFFFF)) << block;

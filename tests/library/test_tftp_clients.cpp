@@ -128,9 +128,32 @@ std::string RandomBytes(size_t n, unsigned seed) {
     return s;
 }
 
+// The command line of a client that downloads or uploads remote (a name in the server's folder)
+// from or to the local file.
+std::vector<std::string> ClientArgs(const std::string& client, const std::string& port, bool upload,
+                                    const std::string& remote, const std::string& file) {
+    if (client == "tftp") {
+        std::vector<std::string> args = {"tftp", "-m", "binary", "127.0.0.1", port, "-c", upload ? "put" : "get"};
+        if (upload)
+            args.insert(args.end(), {file, remote});
+        else
+            args.insert(args.end(), {remote, file});
+        return args;
+    }
+    if (client == "atftp") return {"atftp", upload ? "-p" : "-g", "-r", remote, "-l", file, "127.0.0.1", port};
+    const std::string url = "tftp://127.0.0.1:" + port + "/" + remote;
+    return upload ? std::vector<std::string>{"curl", "-sS", "-T", file, url}
+                  : std::vector<std::string>{"curl", "-sS", "-o", file, url};
+}
+
+const std::vector<std::string> Clients = {"tftp", "atftp", "curl"};
+
 class TftpClients : public ::testing::Test {
 protected:
     void SetUp() override {
+        for (const auto& c : Clients) {
+            if (!OnPath(c)) GTEST_SKIP() << c << " is not on PATH (scripts/setup installs tftp-hpa, atftp and curl)";
+        }
         server = std::make_unique<KsTFTPServer>(nullptr);
         server->SetTimeout(500, 3);
         server->SetStatusCallback([this](KsTFTPMsg* m, bool*) {
@@ -150,10 +173,6 @@ protected:
 };
 
 TEST_F(TftpClients, DownloadsAndUploadsAreByteIdentical) {
-    const std::vector<std::string> clients = {"tftp", "atftp", "curl"};
-    for (const auto& c : clients) {
-        if (!OnPath(c)) GTEST_SKIP() << c << " is not on PATH (scripts/setup installs tftp-hpa, atftp and curl)";
-    }
     // Empty, a multiple of 512, an odd size, and several megabytes.
     const size_t sizes[] = {0, 1024, 5001, 3 * 1024 * 1024 + 17};
     struct Transfer {
@@ -164,7 +183,7 @@ TEST_F(TftpClients, DownloadsAndUploadsAreByteIdentical) {
     std::vector<Transfer> transfers;
     Children children;
     unsigned seed = 1;
-    for (const auto& client : clients) {
+    for (const auto& client : Clients) {
         for (size_t size : sizes) {
             for (bool upload : {false, true}) {
                 Transfer t;
@@ -175,21 +194,7 @@ TEST_F(TftpClients, DownloadsAndUploadsAreByteIdentical) {
                 const std::string remote = root.File(t.name), file = local.File(t.name);
                 (upload ? local : root).Write(t.name, t.expected);
                 t.result = upload ? remote : file;
-                std::vector<std::string> args;
-                if (client == "tftp") {
-                    args = {"tftp", "-m", "binary", "127.0.0.1", port, "-c", upload ? "put" : "get"};
-                    if (upload)
-                        args.insert(args.end(), {file, t.name});
-                    else
-                        args.insert(args.end(), {t.name, file});
-                } else if (client == "atftp") {
-                    args = {"atftp", upload ? "-p" : "-g", "-r", t.name, "-l", file, "127.0.0.1", port};
-                } else {
-                    const std::string url = "tftp://127.0.0.1:" + port + "/" + t.name;
-                    args = upload ? std::vector<std::string>{"curl", "-sS", "-T", file, url}
-                                  : std::vector<std::string>{"curl", "-sS", "-o", file, url};
-                }
-                t.child = children.Spawn(args, local.File(t.name + ".log"));
+                t.child = children.Spawn(ClientArgs(client, port, upload, t.name, file), local.File(t.name + ".log"));
                 transfers.push_back(std::move(t));
             }
         }
@@ -207,20 +212,21 @@ TEST_F(TftpClients, DownloadsAndUploadsAreByteIdentical) {
 }
 
 TEST_F(TftpClients, FiftySimultaneousDownloadsOfAnImage) {
-    if (!OnPath("tftp")) GTEST_SKIP() << "tftp (tftp-hpa) is not on PATH; scripts/setup installs it";
     const std::string image = RandomBytes(8 * 1024 * 1024, 99);
     root.Write("image.tfp", image);
     Children children;
     constexpr int Count = 50;
     for (int i = 0; i < Count; ++i) {
         const std::string out = local.File("copy" + std::to_string(i));
-        children.Spawn({"tftp", "-m", "binary", "127.0.0.1", port, "-c", "get", "image.tfp", out}, out + ".log");
+        const std::string& client = Clients[static_cast<size_t>(i) % Clients.size()];
+        children.Spawn(ClientArgs(client, port, false, "image.tfp", out), out + ".log");
     }
     ASSERT_TRUE(children.Wait(240000));
     for (int i = 0; i < Count; ++i) {
         const std::string name = "copy" + std::to_string(i);
-        EXPECT_EQ(children.ExitCode(static_cast<size_t>(i)), 0) << local.Read(name + ".log");
-        EXPECT_TRUE(ReadFile(local.File(name)) == image) << name << " differs";
+        const std::string& client = Clients[static_cast<size_t>(i) % Clients.size()];
+        EXPECT_EQ(children.ExitCode(static_cast<size_t>(i)), 0) << client << ": " << local.Read(name + ".log");
+        EXPECT_TRUE(ReadFile(local.File(name)) == image) << name << " (" << client << ") differs";
         DeleteFile(local.File(name));
     }
     Application->PumpFor(100);
