@@ -132,8 +132,9 @@ TEST_F(EchoScripted, UnresolvableHostOrNoSocket) {
     std::vector<std::string> shown;
     Application->OnShowException = [&](const std::string& m) { shown.push_back(m); };
     Script({A::Reply});
-    EXPECT_FALSE(PingHost("no-such-host.invalid"));
-    EXPECT_FALSE(PingWithReply("no-such-host.invalid"));
+    // A name with a blank cannot be a host name: refused without asking a name server.
+    EXPECT_FALSE(PingHost("no host"));
+    EXPECT_FALSE(PingWithReply("no host"));
     Application->OnShowException = nullptr;
     EXPECT_EQ(shown, std::vector<std::string>(2, "Unable to resolve "));
     EXPECT_EQ(opened, 0);
