@@ -159,7 +159,10 @@ void CommandQueue::ForgetItem(TListItem* item) {
             ++it;
         }
     }
-    if (FAwaitedItem == item) FAwaitedItem = nullptr;
+    if (FAwaitedItem == item) {
+        FAwaitedItem = nullptr;
+        UnBlock();
+    }
 }
 
 void CommandQueue::ProgressFormClose(TObject* Sender, TCloseAction& Action) {

@@ -218,7 +218,7 @@ TEST_F(Queue, ARemovedRowIsNeverUsedAgain) {
     removed->Delete();
     EXPECT_EQ(CommandQueue1->Count(), 3);
     EXPECT_EQ(CommandQueue1->AwaitedItem(), nullptr);
-    CommandQueue1->UnBlock();
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
     CommandQueue1->Run();
     EXPECT_EQ(CommandQueue1->GetDoneCount(), 1u);
     EXPECT_EQ(GetDeviceField(kept, "Retry"), "4");
