@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "Timer.h"
 
 namespace {
 
@@ -120,6 +121,14 @@ TEST_F(Queue, ResponseTimerEndsAHoldWithNoResponse) {
     CommandQueue1->Block(row, 0);
     Application->PumpFor(100);
     EXPECT_TRUE(CommandQueue1->IsBlocked());
+    // Time-outs beyond the timer's range wait as long as it can, never a few milliseconds.
+    for (const int ticks : {429496730, INT_MAX}) {
+        CommandQueue1->Block(row, ticks);
+        EXPECT_EQ(CommandQueue1->ResponseTimer()->Interval(), unsigned{INT_MAX}) << ticks;
+    }
+    Application->PumpFor(20);
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(row), "..");
     CommandQueue1->UnBlock();
 }
 
