@@ -269,6 +269,22 @@ TEST_F(Queue, AbortAnsweredNoChangesNothing) {
     CommandQueue1->Clear();
 }
 
+TEST_F(Queue, AnAbortWhoseWindowFailsToCloseStillMarksTheRowsAndEndsTheHold) {
+    TListItem* row = ReadyRow(Form, "000000000001", "..");
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "2");
+    CommandQueue1->Block(row, 0);
+    CommandQueue1->SavedProgressClose = [](TObject*, TCloseAction&) {
+        CommandQueue1->Block(nullptr, 0);
+        throw Exception("close failed");
+    };
+    ScriptedDialogs().QueueReply(IDYES);
+    TCloseAction action = caHide;
+    EXPECT_THROW(CommandQueue1->ProgressFormClose(nullptr, action), Exception);
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(row), "Aborted!");
+}
+
 TEST_F(Queue, AbortDuringAHoldEmptiesTheQueueAndMarksTheRows) {
     TListItem* waiting = ReadyRow(Form, "000000000001", "..");
     TListItem* done = ReadyRow(Form, "000000000002", "OK");
