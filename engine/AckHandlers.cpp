@@ -40,7 +40,7 @@ void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList*) {
             (result->Code == 0 ? " Qump Ack: Get Version OK." : " Qump Ack: Get Version not done, but alive."));
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
-        CommandQueue1->UnBlock();
+        ReleaseHoldFor(result->Mac);
         return;
     }
     const int retry = RetryCount(row);
@@ -54,7 +54,7 @@ void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList*) {
         return;
     }
     ReadyIfWaiting(row);
-    CommandQueue1->UnBlock();
+    ReleaseHoldFor(result->Mac);
 }
 
 void Command::OnSetIPAck(KsQUMPError* result, KsQUMPVarList* values) {
@@ -102,7 +102,7 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
     if (result->Code == 0) {
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
-        CommandQueue1->UnBlock();
+        ReleaseHoldFor(result->Mac);
         return;
     }
     const int retry = RetryCount(row);
@@ -124,7 +124,7 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
     }
     FailIfWaiting(row, result->Message);
     Log(result->Mac + " Qump Ack:" + kind.Label + CleanMessage(result->Message));
-    CommandQueue1->UnBlock();
+    ReleaseHoldFor(result->Mac);
 }
 
 void Command::OnSaveConfigAck(KsQUMPError* result, KsQUMPVarList*) { ActionAck(result, CmdSaveConfig); }

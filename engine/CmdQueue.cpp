@@ -1,5 +1,6 @@
 #include "CmdQueue.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ComCtrls.h"
@@ -134,7 +135,9 @@ void CommandQueue::Block(TListItem* item, int ticks) {
     FResponseTimer->SetEnabled(false);
     FAwaitedItem = item;
     FBlocked = true;
-    FResponseTimer->SetInterval(ticks > 0 ? static_cast<unsigned>(ticks) * 10 : 0);
+    // The timer counts in milliseconds up to the largest int.
+    const int64_t milliseconds = std::min<int64_t>(ticks > 0 ? int64_t{ticks} * 10 : 0, INT_MAX);
+    FResponseTimer->SetInterval(static_cast<unsigned>(milliseconds));
     FResponseTimer->SetEnabled(true);
 }
 
@@ -159,7 +162,10 @@ void CommandQueue::ForgetItem(TListItem* item) {
             ++it;
         }
     }
-    if (FAwaitedItem == item) FAwaitedItem = nullptr;
+    if (FAwaitedItem == item) {
+        FAwaitedItem = nullptr;
+        UnBlock();
+    }
 }
 
 void CommandQueue::ProgressFormClose(TObject* Sender, TCloseAction& Action) {

@@ -36,9 +36,14 @@ bool FindServerAddress(TListItem* row, std::string& address);
 std::string PrepareTransferFile(const std::string& path, bool deleteOld);
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
-// queue is released first when asked; in the engineering view the unknown device is reported by
-// an exception, otherwise nullptr tells the handler to ignore the answer.
+// queue's hold on that device is released first when asked; in the engineering view the unknown
+// device is reported by an exception, otherwise nullptr tells the handler to ignore the answer.
 TListItem* AckRow(const KsQUMPError& result, bool releaseWhenMissing);
+
+// Ends the queue's hold when it waits on the device of that MAC, or on a row that has left the
+// list. An answer that comes late (after an abort, or after the response timer) never ends the
+// hold of another device's step or of a wait for all.
+void ReleaseHoldFor(const std::string& mac);
 
 // Runs a fresh command of that type for the row at once (a retry of a failed step) and frees it.
 void Reissue(TListItem* row, uint8_t type, int ticks, const std::vector<std::string>& args);

@@ -62,9 +62,14 @@ TListItem* AckRow(const KsQUMPError& result, bool releaseWhenMissing) {
     TListItem* row = FindSelectedDevice(result.Mac);
     // A row that never had a step has nothing to acknowledge.
     if (row && HasProgressColumns(row)) return row;
-    if (releaseWhenMissing && CommandQueue1) CommandQueue1->UnBlock();
+    if (releaseWhenMissing) ReleaseHoldFor(result.Mac);
     if (EngineeringView()) throw Exception("Error: Unknown device: " + result.Mac);
     return nullptr;
+}
+
+void ReleaseHoldFor(const std::string& mac) {
+    TListItem* awaited = CommandQueue1 ? CommandQueue1->AwaitedItem() : nullptr;
+    if (awaited && (!IsListedDevice(awaited) || MacOf(awaited) == mac)) CommandQueue1->UnBlock();
 }
 
 void Reissue(TListItem* row, uint8_t type, int ticks, const std::vector<std::string>& args) {

@@ -196,7 +196,7 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     if (result->Code == 0) {
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
-        CommandQueue1->UnBlock();
+        ReleaseHoldFor(result->Mac);
         return;
     }
     const int retry = RetryCount(row);
@@ -217,7 +217,7 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     }
     FailIfWaiting(row, result->Message);
     Log(result->Mac + CleanMessage(result->Message));
-    CommandQueue1->UnBlock();
+    ReleaseHoldFor(result->Mac);
 }
 
 void Command::OnAddRogueAPAck(KsQUMPError* result, KsQUMPVarListEx* values) { ListAck(result, values, CmdAddRogueAP); }
@@ -240,7 +240,7 @@ void Command::OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx*) {
     if (result->Code == 0) {
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
-        CommandQueue1->UnBlock();
+        ReleaseHoldFor(result->Mac);
         return;
     }
     // No retry: the failure shows in the row and the log, as for the sibling requests.

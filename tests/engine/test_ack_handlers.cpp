@@ -1,6 +1,9 @@
 // The acknowledgement handlers called as the QUMP client calls them, with answers made here.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "EngineFixture.h"
 
 namespace {
@@ -254,6 +257,46 @@ TEST_F(AckHandlers, AnAnswerForAnUnknownDevice) {
     Command::OnGetVersionAck(&ok, &NoVars);
     EXPECT_TRUE(CommandQueue1->IsBlocked());
     CommandQueue1->UnBlock();
+}
+
+TEST_F(AckHandlers, ALateAnswerNeverEndsTheHoldOfAnotherStep) {
+    // The answers of an aborted operation arrive while the next one waits on another device, or
+    // on all of them.
+    SetDeviceStatus(Row, "Aborted!");
+    SetDeviceAction(Row, "Write Config:1");
+    TListItem* next = Form->AddRow("001122334466");
+    SetDeviceStatus(next, "..");
+    KsQUMPVarList transfer(TransferVars);
+    KsQUMPVarListEx noVarsEx;
+    const std::function<void(KsQUMPError*)> handlers[] = {
+        [&](KsQUMPError* r) { Command::OnFileTransferAck(r, &transfer); },
+        [&](KsQUMPError* r) { Command::OnGetVersionAck(r, &NoVars); },
+        [&](KsQUMPError* r) { Command::OnDetectAck(r, &noVarsEx); },
+        [&](KsQUMPError* r) { Command::OnPutSystemLogAck(r, &noVarsEx); },
+    };
+    for (TListItem* awaited : {next, static_cast<TListItem*>(nullptr)}) {
+        for (const bool selected : {true, false}) {
+            Row->SetSelected(selected);
+            for (size_t i = 0; i < std::size(handlers); ++i) {
+                for (const int code : {0, -1014}) {
+                    CommandQueue1->Block(awaited, 0);
+                    KsQUMPError late = Answer(code, code ? "Timeout!" : "Ok!");
+                    handlers[i](&late);
+                    EXPECT_TRUE(CommandQueue1->IsBlocked()) << i << " " << code << " " << selected;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(GetDeviceStatus(Row), "Aborted!");
+    EXPECT_EQ(GetDeviceStatus(next), "..");
+
+    // The awaited device's own answer ends its hold.
+    CommandQueue1->Block(next, 0);
+    KsQUMPError own = Answer(0, "Ok!");
+    own.Mac = "001122334466";
+    Command::OnFileTransferAck(&own, &transfer);
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(next), ".....");
 }
 
 TEST_F(AckHandlers, AFailedChannelListShowsTheFailure) {

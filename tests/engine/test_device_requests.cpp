@@ -109,6 +109,7 @@ TEST_F(DeviceRequests, ABareFileNameIsServedFromTheCurrentFolder) {
     Dir.Write("bare.WR", "config=1\r\n");
     const std::string previous = GetCurrentDir();
     ASSERT_TRUE(SetCurrentDir(Dir.Path()));
+    Form->EngineeringView = true;
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "", "bare.WR");
     const bool ended = RunQueue();
@@ -117,6 +118,7 @@ TEST_F(DeviceRequests, ABareFileNameIsServedFromTheCurrentFolder) {
     EXPECT_EQ(SetValue(device, 0, 93), "bare.WR");
     EXPECT_EQ(Server->RootDir, "");
     EXPECT_EQ(IncludeTrailingPathDelimiter(CommandQueue1->TftpDir), Dir.Path());
+    EXPECT_EQ(Form->Log(), std::vector<std::string>{"Tftp sever path:" + CommandQueue1->TftpDir});
     EXPECT_EQ(Bytes(device.State().Fetched), "config=1\r\n");
 }
 
@@ -149,6 +151,13 @@ TEST_F(DeviceRequests, AReadReplacesTheLocalFileAndLaterUploadsLandBesideIt) {
     ASSERT_TRUE(RunQueue());
     EXPECT_EQ(GetDeviceStatus(row), "No Response!");
     EXPECT_FALSE(FileExists(file));
+    // So does one into the server's folder.
+    Dir.Write("Config/Temp/clientinfo", "stale");
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdPutClientInfo, row, 60, "", "clientinfo");
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), "No Response!");
+    EXPECT_FALSE(FileExists(Dir.File("Config/Temp/clientinfo")));
 }
 
 TEST_F(DeviceRequests, SetIPChangesTheDeviceAndTheRow) {
@@ -173,13 +182,21 @@ TEST_F(DeviceRequests, AWrongPasswordEndsTheWriteOrIsRetried) {
     device.Settings().Password = "secret";
     TListItem* row = Form->AddRow("001122334455");
     Dir.Write("a.WR", "x");
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "wrong", Dir.File("a.WR"));
-    CommandQueue1->AddCommand(CmdFlashConfig, row, 0, "wrong");
-    ASSERT_TRUE(RunQueue());
-    EXPECT_EQ(GetDeviceStatus(row), "Password Error!");
-    EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Qump Ack:Get config Password Error!"});
-    EXPECT_EQ(Sim->RequestsReceived(), 1u);
+    // Retry "2": the same request goes out twice more before the failure shows.
+    for (const char* retry : {"0", "2"}) {
+        Form->MO_ActionMessage->Items()->Clear();
+        const size_t before = Sim->RequestsReceived();
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdSetRetry, row, 0, retry);
+        CommandQueue1->AddCommand(CmdWriteConfig, row, 350, "wrong", Dir.File("a.WR"));
+        CommandQueue1->AddCommand(CmdFlashConfig, row, 0, "wrong");
+        ASSERT_TRUE(RunQueue());
+        EXPECT_EQ(GetDeviceStatus(row), "Password Error!");
+        EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+        EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Qump Ack:Get config Password Error!"});
+        EXPECT_EQ(Sim->RequestsReceived() - before, std::string(retry) == "2" ? 3u : 1u);
+        EXPECT_EQ(device.Actions(), std::vector<int>{});
+    }
 
     // With Retry 2 the same write goes out again at once, by its full path, with the password
     // of the answer; here the second attempt is accepted.
@@ -202,12 +219,13 @@ TEST_F(DeviceRequests, AWrongPasswordEndsTheWriteOrIsRetried) {
         {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
     };
     KsQUMPVarList values(table);
+    const size_t before = Sim->RequestsReceived();
     Command::OnFileTransferAck(&result, &values);
     EXPECT_EQ(GetDeviceField(row, "Retry"), "1");
     EXPECT_EQ(GetDeviceStatus(row), "..");
     EXPECT_TRUE(CommandQueue1->IsBlocked());
     ASSERT_TRUE(PumpUntil([] { return !CommandQueue1->IsBlocked(); }, 5000));
-    EXPECT_EQ(Sim->RequestsReceived(), 2u);
+    EXPECT_EQ(Sim->RequestsReceived() - before, 1u);
     EXPECT_EQ(Bytes(device.State().Fetched), "again");
     EXPECT_EQ(GetDeviceStatus(row), ".....");
     EXPECT_TRUE(Form->Log().empty());
@@ -260,6 +278,41 @@ TEST_F(DeviceRequests, FirmwareIsSavedTransferredFlashedAndTheDeviceRestarted) {
     EXPECT_EQ(GetDeviceField(row, "F/W Version"), "Updated:EU");
     EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
     EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Update F/W OK."});
+}
+
+TEST_F(DeviceRequests, StepsWithoutAFileSendTheirActionAndLog) {
+    const struct {
+        uint8_t type;
+        const char* action;  // the row's Action afterwards
+        std::vector<int> actions;
+        std::vector<std::string> log;  // after the MAC
+        const char* status;            // nullptr: the answer races the save's zero time-out
+    } cases[] = {
+        {CmdGetVersion, "before", {}, {" Qump:Get Version", " Qump Ack: Get Version OK."}, "....."},
+        {CmdSaveConfig, "Save Config", {3}, {" Qump:Save Config"}, nullptr},
+        {CmdReset, "Reset", {1}, {}, ".."},
+        {CmdFactoryReset, "Factory Reset", {2}, {}, ".."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string mac = "00112233440" + std::to_string(++n);
+        apsim::Device& device = AddDevice(mac);
+        TListItem* row = Form->AddRow(mac);
+        SetDeviceStatus(row, ".....");
+        SetDeviceAction(row, "before");
+        Form->MO_ActionMessage->Items()->Clear();
+        CommandQueue1->AddCommand(c.type, row, c.type == CmdGetVersion ? 350 : 0, "");
+        ASSERT_TRUE(RunQueue());
+        ASSERT_TRUE(PumpUntil([] { return CommandClient->Pending.empty(); }, 3000));
+        EXPECT_EQ(device.Actions(), c.actions) << int(c.type);
+        EXPECT_EQ(GetDeviceAction(row), c.action);
+        if (c.status) {
+            EXPECT_EQ(GetDeviceStatus(row), c.status) << int(c.type);
+        }
+        std::vector<std::string> log;
+        for (const std::string& line : c.log) log.push_back(mac + line);
+        EXPECT_EQ(Form->Log(), log) << int(c.type);
+    }
 }
 
 TEST_F(DeviceRequests, TheChannelBitmapBecomesTheWizardsChannelList) {

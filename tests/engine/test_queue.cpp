@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "Timer.h"
 
 namespace {
 
@@ -120,6 +121,14 @@ TEST_F(Queue, ResponseTimerEndsAHoldWithNoResponse) {
     CommandQueue1->Block(row, 0);
     Application->PumpFor(100);
     EXPECT_TRUE(CommandQueue1->IsBlocked());
+    // Time-outs beyond the timer's range wait as long as it can, never a few milliseconds.
+    for (const int ticks : {429496730, INT_MAX}) {
+        CommandQueue1->Block(row, ticks);
+        EXPECT_EQ(CommandQueue1->ResponseTimer()->Interval(), unsigned{INT_MAX}) << ticks;
+    }
+    Application->PumpFor(20);
+    EXPECT_TRUE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(row), "..");
     CommandQueue1->UnBlock();
 }
 
@@ -218,7 +227,7 @@ TEST_F(Queue, ARemovedRowIsNeverUsedAgain) {
     removed->Delete();
     EXPECT_EQ(CommandQueue1->Count(), 3);
     EXPECT_EQ(CommandQueue1->AwaitedItem(), nullptr);
-    CommandQueue1->UnBlock();
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
     CommandQueue1->Run();
     EXPECT_EQ(CommandQueue1->GetDoneCount(), 1u);
     EXPECT_EQ(GetDeviceField(kept, "Retry"), "4");
@@ -258,6 +267,22 @@ TEST_F(Queue, AbortAnsweredNoChangesNothing) {
     EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Warning");
     EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags & MB_TYPEMASK, MB_YESNO);
     CommandQueue1->Clear();
+}
+
+TEST_F(Queue, AnAbortWhoseWindowFailsToCloseStillMarksTheRowsAndEndsTheHold) {
+    TListItem* row = ReadyRow(Form, "000000000001", "..");
+    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "2");
+    CommandQueue1->Block(row, 0);
+    CommandQueue1->SavedProgressClose = [](TObject*, TCloseAction&) {
+        CommandQueue1->Block(nullptr, 0);
+        throw Exception("close failed");
+    };
+    ScriptedDialogs().QueueReply(IDYES);
+    TCloseAction action = caHide;
+    EXPECT_THROW(CommandQueue1->ProgressFormClose(nullptr, action), Exception);
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_FALSE(CommandQueue1->IsBlocked());
+    EXPECT_EQ(GetDeviceStatus(row), "Aborted!");
 }
 
 TEST_F(Queue, AbortDuringAHoldEmptiesTheQueueAndMarksTheRows) {
