@@ -115,7 +115,19 @@ void PageControlWidget::resizeEvent(QResizeEvent* event) {
     Layout();
 }
 
+void PageControlWidget::SetDisplayRect(const QRect& area) {
+    if (FDisplay == area) return;
+    FDisplay = area;
+    Layout();
+}
+
 void PageControlWidget::Layout() {
+    if (FDisplay.isValid()) {
+        // The pages sit where the model put them, so what it aligns in them fits.
+        FBar->setGeometry(FDisplay.left() - 2, 0, FDisplay.width() + 4, FBar->count() > 0 ? FDisplay.top() - 2 : 0);
+        FStack->setGeometry(FDisplay);
+        return;
+    }
     const int barHeight = FBar->count() > 0 ? FBar->sizeHint().height() : 0;
     FBar->setGeometry(2, 0, std::max(0, width() - 4), barHeight);
     // The pages sit inside the frame drawn around them.

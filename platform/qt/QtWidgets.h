@@ -92,6 +92,8 @@ public:
     void ShowPage(QWidget* page);
     // Places the bar and the stack (after tabs were added or removed).
     void Layout();
+    // The pages' area as the model has it: the stack takes it, the bar the room above it.
+    void SetDisplayRect(const QRect& area);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -101,6 +103,7 @@ private:
     QTabBar* FBar;
     QStackedWidget* FStack;
     QWidget* FEmpty;
+    QRect FDisplay;
 };
 
 // Paints list view cells; Prepare may change a cell's look (or ask for no default drawing) first.

@@ -745,6 +745,12 @@ void RendererCore::SyncGeometry(Node* n) {
         }
         case Kind::TabSheet:
             break;  // placed by its page control
+        case Kind::PageControl: {
+            const TRect area = static_cast<TPageControl*>(c)->DisplayRect();
+            static_cast<PageControlWidget*>(w)->SetDisplayRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+            w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height()));
+            break;
+        }
         default:
             w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height()));
             break;
