@@ -33,6 +33,13 @@ void FormWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && OnActivated) OnActivated();
 }
 
+void FormWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (isWindow()) return;
+    QPainter p(this);
+    qDrawWinPanel(&p, rect(), palette(), false);
+}
+
 void PanelWidget::SetCaption(const QString& caption, Qt::Alignment alignment) {
     if (caption == FCaption && alignment == FAlignment) return;
     FCaption = caption;

@@ -30,6 +30,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A form inside another window (a progress window) has a raised frame.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A panel: a bevelled frame with a caption.

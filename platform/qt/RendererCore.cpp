@@ -800,7 +800,9 @@ void RendererCore::SyncPalette(Node* n) {
             }
         }
     }
-    w->setAutoFillBackground(custom && !input);
+    // A form inside another window (a progress window) covers what lies under it.
+    const bool childForm = n->Type == Kind::Form && !w->isWindow();
+    w->setAutoFillBackground((custom && !input) || childForm);
     w->setPalette(palette);
 }
 

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -124,6 +125,25 @@ TEST_F(RenderTest, AChildWithTheDefaultTextColourIsNotDrawnInItsParentsColour) {
     EXPECT_EQ(WidgetOf(field)->palette().color(QPalette::Text), text);
     EXPECT_EQ(WidgetOf(dot)->palette().color(QPalette::WindowText), windowText);
     EXPECT_EQ(WidgetOf(follower)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+}
+
+TEST_F(RenderTest, AFormInsideAWindowCoversWhatLiesUnderIt) {
+    // A progress window inside the main window, over its device list.
+    auto* under = Add<TPanel>(nullptr, 0, 0);
+    under->SetBounds(0, 0, 400, 300);
+    under->SetColor(clRed);
+    ShowForm();
+    auto* child = new TForm(Form);
+    child->SetParent(Form);
+    child->SetBounds(100, 100, 200, 60);
+    child->SetClientWidth(200);
+    child->SetClientHeight(60);
+    child->Show();
+    Settle();
+    const QImage shot = WidgetOf(Form)->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(200, 130), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(100, 100), shot.pixelColor(200, 130));  // its frame
 }
 
 // Where the line edit draws its cursor at the given position, as it scrolled its text last time it
