@@ -30,7 +30,14 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !isWindow()) update();
     if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && OnActivated) OnActivated();
+}
+
+void FormWidget::SetCaptionBar(const QRect& bar) {
+    if (FCaptionBar == bar) return;
+    FCaptionBar = bar;
+    update();
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
@@ -38,6 +45,13 @@ void FormWidget::paintEvent(QPaintEvent* event) {
     if (isWindow()) return;
     QPainter p(this);
     qDrawWinPanel(&p, rect(), palette(), false);
+    if (FCaptionBar.isEmpty()) return;
+    p.fillRect(FCaptionBar, palette().color(QPalette::Active, QPalette::Highlight));
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    p.drawText(FCaptionBar.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, windowTitle());
 }
 
 void PanelWidget::SetCaption(const QString& caption, Qt::Alignment alignment) {

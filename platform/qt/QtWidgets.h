@@ -24,14 +24,19 @@ public:
     std::function<void()> OnCloseRequest;
     std::function<void()> OnGeometry;  // the window system moved or resized the window
     std::function<void()> OnActivated;
+    // Inside another window: where its caption (the window title) is drawn; empty for none.
+    void SetCaptionBar(const QRect& bar);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // A form inside another window (a progress window) has a raised frame.
+    // A form inside another window (a progress window) has a raised frame and its caption bar.
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect FCaptionBar;
 };
 
 // A panel: a bevelled frame with a caption.
