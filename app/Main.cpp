@@ -374,6 +374,15 @@ void TMainForm::LoadDesignPictures() {
     }
 }
 
+void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
+    if (key == VK_ESCAPE && ProgressForm && ProgressForm->Parent() == this && ProgressForm->Visible()) {
+        key = 0;
+        ProgressForm->Close();
+        return;
+    }
+    TMainFormBase::KeyDown(key, shift);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Start-up, close, destroy
 
