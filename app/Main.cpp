@@ -75,8 +75,8 @@ struct ColumnDesign {
     int Width;
 };
 const ColumnDesign DeviceColumns[DeviceColumnCount] = {
-    {"Exist", 36},       {"Model Name", 80},  {"Mac Address", 90}, {"IP Address", 84}, {"Netmask", 86},
-    {"F/W Version", 70}, {"Device Name", 86}, {"Action", 70},      {"Status", 70},     {"Retry", 0},
+    {"Exist", 36},       {"Model Name", 80},  {"Mac Address", 100}, {"IP Address", 84}, {"Netmask", 86},
+    {"F/W Version", 76}, {"Device Name", 86}, {"Action", 70},       {"Status", 70},     {"Retry", 0},
 };
 constexpr int RetryColumnWidth = 20;
 
@@ -372,6 +372,15 @@ void TMainForm::LoadDesignPictures() {
             // The panel stays empty.
         }
     }
+}
+
+void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
+    if (key == VK_ESCAPE && ProgressForm && ProgressForm->Parent() == this && ProgressForm->Visible()) {
+        key = 0;
+        ProgressForm->Close();
+        return;
+    }
+    TMainFormBase::KeyDown(key, shift);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -148,6 +148,11 @@ public:
     // rewrite or delete it.
     bool DeviceListLoaded() const { return FDeviceListLoaded; }
 
+protected:
+    // Escape in the window asks the progress window of the running operation to close (for a run
+    // of the command queue: whether to abort it).
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+
 private:
     void BuildToolBar();
     void BuildDeviceList();

@@ -15,8 +15,8 @@ TSystemForm* SystemForm = nullptr;
 namespace {
 constexpr int RowTop = 8;
 constexpr int RowHeight = 24;
-constexpr int EditLeft = 196;
-constexpr int EditWidth = 64;
+constexpr int EditLeft = 210;
+constexpr int EditWidth = 52;
 
 // A time field (ticks of 10 ms) as the seconds the dialog shows.
 std::string Seconds(float ticks) { return FloatToStr(static_cast<double>(ticks) * 0.01); }
@@ -109,7 +109,7 @@ TEdit* TSystemForm::AddRow(const char* labelName, const char* caption, const cha
     auto* label = new TLabel(this);
     label->SetName(labelName);
     label->SetParent(this);
-    label->SetLeft(8);
+    label->SetLeft(6);
     label->SetTop(top + 3);
     label->SetCaption(caption);
     auto* edit = new TEdit(this);

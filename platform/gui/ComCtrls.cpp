@@ -435,7 +435,10 @@ void TTabSheet::SetPageControl(TPageControl* pageControl) {
     if (FPageControl) FPageControl->RemovePage(this);
     if (pageControl) pageControl->InsertPage(this);
     SetParent(pageControl);
-    if (pageControl) SetBounds(0, 0, pageControl->ClientWidth(), pageControl->ClientHeight());
+    if (pageControl) {
+        const TRect area = pageControl->DisplayRect();
+        SetBounds(area.Left, area.Top, area.Width(), area.Height());
+    }
 }
 
 void TTabSheet::SetTabVisible(bool v) {
@@ -506,6 +509,19 @@ void TPageControl::RemovePage(TTabSheet* page) {
         Changed(TProp::ActivePage);
     }
     Changed(TProp::Pages);
+}
+
+TRect TPageControl::DisplayRect() const {
+    // A frame of 4 pixels, and the row of tabs above the pages.
+    constexpr int Frame = 4;
+    constexpr int TabRow = 24;
+    return {Frame, TabRow, std::max(Frame, ClientWidth() - Frame), std::max(TabRow, ClientHeight() - Frame)};
+}
+
+void TPageControl::BoundsChanged() {
+    TWinControl::BoundsChanged();
+    const TRect area = DisplayRect();
+    for (TTabSheet* page : FPages) page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
 }
 
 TTabSheet* TPageControl::Pages(int index) const {

@@ -305,6 +305,9 @@ public:
     void SetStyle(TTabStyle v);
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* images) { FImages = images; }
+    // Where the pages sit: inside the control's frame and below its row of tabs. Every page has
+    // these bounds and follows them when the control changes its size.
+    TRect DisplayRect() const;
     // The page after (or before) current among the pages whose tab is visible, wrapping.
     TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const;
     void SelectNextPage(bool goForward) { SetActivePage(FindNextPage(FActivePage, goForward, true)); }
@@ -314,6 +317,9 @@ public:
 
     // A person clicks the tab of page (ignored when the tab is hidden).
     void UserSelectPage(TTabSheet* page);
+
+protected:
+    void BoundsChanged() override;
 
 private:
     friend class TTabSheet;

@@ -30,7 +30,28 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !isWindow()) update();
     if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && OnActivated) OnActivated();
+}
+
+void FormWidget::SetCaptionBar(const QRect& bar) {
+    if (FCaptionBar == bar) return;
+    FCaptionBar = bar;
+    update();
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (isWindow()) return;
+    QPainter p(this);
+    qDrawWinPanel(&p, rect(), palette(), false);
+    if (FCaptionBar.isEmpty()) return;
+    p.fillRect(FCaptionBar, palette().color(QPalette::Active, QPalette::Highlight));
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    p.drawText(FCaptionBar.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, windowTitle());
 }
 
 void PanelWidget::SetCaption(const QString& caption, Qt::Alignment alignment) {
@@ -115,7 +136,19 @@ void PageControlWidget::resizeEvent(QResizeEvent* event) {
     Layout();
 }
 
+void PageControlWidget::SetDisplayRect(const QRect& area) {
+    if (FDisplay == area) return;
+    FDisplay = area;
+    Layout();
+}
+
 void PageControlWidget::Layout() {
+    if (FDisplay.isValid()) {
+        // The pages sit where the model put them, so what it aligns in them fits.
+        FBar->setGeometry(FDisplay.left() - 2, 0, FDisplay.width() + 4, FBar->count() > 0 ? FDisplay.top() - 2 : 0);
+        FStack->setGeometry(FDisplay);
+        return;
+    }
     const int barHeight = FBar->count() > 0 ? FBar->sizeHint().height() : 0;
     FBar->setGeometry(2, 0, std::max(0, width() - 4), barHeight);
     // The pages sit inside the frame drawn around them.

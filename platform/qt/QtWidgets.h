@@ -24,12 +24,19 @@ public:
     std::function<void()> OnCloseRequest;
     std::function<void()> OnGeometry;  // the window system moved or resized the window
     std::function<void()> OnActivated;
+    // Inside another window: where its caption (the window title) is drawn; empty for none.
+    void SetCaptionBar(const QRect& bar);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // A form inside another window (a progress window) has a raised frame and its caption bar.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect FCaptionBar;
 };
 
 // A panel: a bevelled frame with a caption.
@@ -92,6 +99,8 @@ public:
     void ShowPage(QWidget* page);
     // Places the bar and the stack (after tabs were added or removed).
     void Layout();
+    // The pages' area as the model has it: the stack takes it, the bar the room above it.
+    void SetDisplayRect(const QRect& area);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -101,6 +110,7 @@ private:
     QTabBar* FBar;
     QStackedWidget* FStack;
     QWidget* FEmpty;
+    QRect FDisplay;
 };
 
 // Paints list view cells; Prepare may change a cell's look (or ask for no default drawing) first.

@@ -295,6 +295,11 @@ void RendererCore::Create(Node* n, QWidget* parent) {
     switch (n->Type) {
         case Kind::Form: {
             auto* form = new FormWidget(parent, parent ? Qt::Widget : Qt::Window);
+            if (parent) {
+                // A form inside another window draws its own frame and caption around its client.
+                n->Client = new QWidget(form);
+                n->Surface = n->Client;
+            }
             w = form;
             break;
         }
@@ -725,7 +730,13 @@ void RendererCore::SyncGeometry(Node* n) {
         case Kind::Form: {
             auto* form = static_cast<TForm*>(c);
             if (!w->isWindow()) {
-                w->setGeometry(c->Left(), c->Top(), form->ClientWidth(), form->ClientHeight());
+                // Its frame and caption, then the client area inside them.
+                const int side = form->FrameWidth() / 2;
+                const int top = form->FrameHeight() - side;
+                w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height()));
+                static_cast<FormWidget*>(w)->SetCaptionBar(
+                    top > side ? QRect(side, side, std::max(0, c->Width() - 2 * side), top - side - 1) : QRect());
+                n->Client->setGeometry(side, top, form->ClientWidth(), form->ClientHeight());
                 break;
             }
             const QRect rect(c->Left(), c->Top(), form->ClientWidth(), form->ClientHeight());
@@ -745,6 +756,12 @@ void RendererCore::SyncGeometry(Node* n) {
         }
         case Kind::TabSheet:
             break;  // placed by its page control
+        case Kind::PageControl: {
+            const TRect area = static_cast<TPageControl*>(c)->DisplayRect();
+            static_cast<PageControlWidget*>(w)->SetDisplayRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
+            w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height()));
+            break;
+        }
         default:
             w->setGeometry(c->Left(), c->Top(), std::max(0, c->Width()), std::max(0, c->Height()));
             break;
@@ -794,7 +811,9 @@ void RendererCore::SyncPalette(Node* n) {
             }
         }
     }
-    w->setAutoFillBackground(custom && !input);
+    // A form inside another window (a progress window) covers what lies under it.
+    const bool childForm = n->Type == Kind::Form && !w->isWindow();
+    w->setAutoFillBackground((custom && !input) || childForm);
     w->setPalette(palette);
 }
 

@@ -90,9 +90,12 @@ TEST_F(LogTest, TheProgressBarGrowsOneStepATickUpTo75) {
     form->ProgressTimerTimer(form->ProgressTimer);
     EXPECT_EQ(form->ProgressBar->Position(), 0);
 
-    form->Close();
+    // Escape in the main window is the window's close request.
+    form->Show();
+    Main->DeviceListView->UserKeyDown(VK_ESCAPE);
     EXPECT_FALSE(form->ProgressTimer->Enabled());
     EXPECT_EQ(form->Parent(), nullptr);
+    EXPECT_FALSE(form->Visible());
     FreeProgressForm();
     EXPECT_EQ(ProgressForm, nullptr);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QListWidget>
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +110,17 @@ TEST_F(ScreenshotTest, TheMainWindowShowsTheDiscoveredDevices) {
         for (int x = firstRow.left() + 40; x < list.right(); ++x) colours.insert(shot.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 3u);  // text on the row
+
+    // The log list fills its page without running under the page's edge: its newest line, which
+    // the log selects, is in view.
+    for (int i = 0; i < 20; ++i) Main->AddActionMessage("line " + std::to_string(i));
+    Application->PumpFor(50);
+    QCoreApplication::processEvents();
+    auto* log = qobject_cast<QListWidget*>(Renderer->Widget(Main->MO_ActionMessage));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->parentWidget()->rect().contains(log->geometry()));
+    const QRect newest = log->visualItemRect(log->item(log->count() - 1));
+    EXPECT_TRUE(log->viewport()->rect().contains(newest));
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_F(SettingsTest, KeysSetTheFieldsAndTimers) {
              EXPECT_EQ(m->DiscoveryRetry, 3);
              EXPECT_EQ(m->QumpSetTimeout, 200);
          }},
+        {"AutoDiscover=2\r\n", [](TMainForm* m) { EXPECT_TRUE(m->Timer2->Enabled()); }},
         {"AutoRefresh=0\r\n", [](TMainForm* m) { EXPECT_FALSE(m->Timer1->Enabled()); }},
         {"AutoRefresh=2\r\nRefreshinterval=9\r\n",
          [](TMainForm* m) {

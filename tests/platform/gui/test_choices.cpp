@@ -172,6 +172,26 @@ TEST_F(ChoiceTest, PageControlChangesOnlyReportAPersonsTabChange) {
     EXPECT_EQ(pages->FindNextPage(sheet[2], true, true), sheet[1]);
 }
 
+TEST_F(ChoiceTest, PagesSitBelowTheTabsAndFollowTheControlsSize) {
+    auto* pages = Add<TPageControl>();
+    pages->SetBounds(0, 0, 300, 128);
+    auto* sheet = new TTabSheet(Form);
+    sheet->SetPageControl(pages);
+    auto* list = Add<TListBox>(sheet);
+    list->SetAlign(alClient);
+    const TRect area = pages->DisplayRect();
+    EXPECT_EQ(area, (TRect{4, 24, 296, 124}));
+    EXPECT_EQ((TRect{sheet->Left(), sheet->Top(), sheet->Left() + sheet->Width(), sheet->Top() + sheet->Height()}),
+              area);
+    EXPECT_EQ(list->Height(), 100);  // what fills the page stays inside it
+
+    pages->SetBounds(0, 0, 400, 200);
+    EXPECT_EQ(sheet->Width(), 392);
+    EXPECT_EQ(sheet->Height(), 172);
+    EXPECT_EQ(list->Width(), 392);
+    EXPECT_EQ(list->Height(), 172);
+}
+
 TEST_F(ChoiceTest, EnabledAndVisibleAreEachControlsOwnFlags) {
     auto* pages = Add<TPageControl>();
     auto* first = new TTabSheet(Form);

@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -124,6 +125,32 @@ TEST_F(RenderTest, AChildWithTheDefaultTextColourIsNotDrawnInItsParentsColour) {
     EXPECT_EQ(WidgetOf(field)->palette().color(QPalette::Text), text);
     EXPECT_EQ(WidgetOf(dot)->palette().color(QPalette::WindowText), windowText);
     EXPECT_EQ(WidgetOf(follower)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+}
+
+TEST_F(RenderTest, AFormInsideAWindowCoversWhatLiesUnderItWithItsFrameAndCaption) {
+    // A progress window inside the main window, over its device list.
+    auto* under = Add<TPanel>(nullptr, 0, 0);
+    under->SetBounds(0, 0, 400, 300);
+    under->SetColor(clRed);
+    ShowForm();
+    auto* child = new TForm(Form);
+    child->SetBorderStyle(bsDialog);
+    child->SetCaption("Working");
+    child->SetParent(Form);
+    child->SetBounds(100, 100, 0, 0);
+    child->SetClientWidth(200);
+    child->SetClientHeight(60);
+    auto* prompt = Add<TLabel>(child, 0, 0);
+    prompt->SetCaption("Prompt");
+    child->Show();
+    Settle();
+    QWidget* window = WidgetOf(Form);
+    EXPECT_EQ(WidgetOf(prompt)->mapTo(window, QPoint(0, 0)),
+              QPoint(100 + child->FrameWidth() / 2, 100 + child->FrameHeight() - child->FrameWidth() / 2));
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(250, 140), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(250, 105), QApplication::palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 // Where the line edit draws its cursor at the given position, as it scrolled its text last time it
