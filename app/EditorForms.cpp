@@ -2,6 +2,7 @@
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "DeviceSelection.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 
@@ -105,11 +106,10 @@ TListItem* FirstSelectedRow() {
 void TWizardForm7350::ReadDeviceConfig() {
     TListItem* row = FirstSelectedRow();
     if (!row || !CommandQueue1) return;
-    const std::string file = MainForm->AppDir + "Config/Temp/" + GetDeviceField(row, "Mac Address") + ".RD";
+    const std::string file = DeviceFile(MainForm->AppDir, row, ".RD");
     // The steps run only for a row that is ready.
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdReadConfig, row,
-                              SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance),
+    CommandQueue1->AddCommand(CmdReadConfig, row, SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance),
                               MainForm->AccessPassword, file);
     CommandQueue1->AddCommand(CmdWizardLoadConfig, row, 0, file);
     CommandQueue1->Run();

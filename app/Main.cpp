@@ -7,6 +7,7 @@
 #include "About.h"
 #include "CmdQueue.h"
 #include "ConfigForm.h"
+#include "DeviceSelection.h"
 #include "EditorForms.h"
 #include "KsCipher.h"
 #include "KsIni.h"
@@ -19,6 +20,7 @@
 #include "NMUDP.h"
 #include "ORDEL.h"
 #include "Progress.h"
+#include "ScopeExit.h"
 #include "SetIP.h"
 #include "SysUtils.h"
 #include "SystemForm.h"
@@ -389,7 +391,7 @@ void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
 void TMainForm::FormCreate(TObject*) {
     Application->Title = Caption();
     AppDir = ExtractFilePath(Application->ExeName());
-    ForceDirectories(AppDir + "Config/Temp/");
+    ForceDirectories(AppDir + DeviceFilesFolder);
 
     // Each of the following is guarded on its own: a failure shows and the start-up goes on.
     Application->Guard(
@@ -463,11 +465,8 @@ void TMainForm::TB_DiscoverClick(TObject*) {
     StatusBar->SetSimpleText("");
 
     CreateProgressForm(this, "Discover the devices", "Discovering devices...")->Show();
-    struct Cleanup {
-        ~Cleanup() { FreeProgressForm(); }
-    };
     {
-        const Cleanup cleanup;
+        const ScopeExit cleanup(FreeProgressForm);
         try {
             DiscoveryRequest->Request.Filter = ModelFilter ? ModelFilterExpression : "";
             DiscoveryRequest->ClearRows();

@@ -12,15 +12,10 @@
 #include "EditorForms.h"
 #include "Main.h"
 #include "Progress.h"
+#include "ScopeExit.h"
 #include "SysUtils.h"
 
 namespace {
-
-// The written configuration of a row, and the name its uploaded one takes.
-std::string WrittenFile(const std::string& appDir, TListItem* row) {
-    return appDir + "Config/Temp/" + GetDeviceField(row, "Mac Address") + ".WR";
-}
-std::string UploadedFile(const std::string& written) { return written.substr(0, written.size() - 3) + ".RD"; }
 
 // An address or mask that a device cannot be given.
 bool UsableAddress(const std::string& text) { return !text.empty() && text != "0.0.0.0" && text != "255.255.255.255"; }
@@ -79,7 +74,7 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
     CommandQueue& queue = *CommandQueue1;
     const int writeTicks = SettingTicks(ConfigDownloadTime, TimingTolerance);
     for (TListItem* row : rows) {
-        const std::string file = WrittenFile(AppDir, row);
+        const std::string file = DeviceFile(AppDir, row, ".WR");
         writeFile(row, file);
         if (!copy && rows.size() == 1) {
             // A single device first takes the address of its new configuration.
@@ -99,28 +94,23 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
 
     // The wizard's password is the devices' from their restart on; the one in use comes back
     // when the queue has run, whatever way it ended.
-    struct PasswordRestore {
-        std::string& Password;
-        std::string Kept;
-        bool Active;
-        ~PasswordRestore() {
-            if (Active) Password = Kept;
-        }
-    } restore{AccessPassword, AccessPassword, wizard};
+    const ScopeExit restore([this, wizard, kept = AccessPassword] {
+        if (wizard) AccessPassword = kept;
+    });
     if (wizard) AccessPassword = newPassword;
 
     if (ApplyReset) {
         for (TListItem* row : rows) {
-            if (!copy) queue.AddCommand(CmdStoreConfigFile, row, 0, WrittenFile(AppDir, row));
+            if (!copy) queue.AddCommand(CmdStoreConfigFile, row, 0, DeviceFile(AppDir, row, ".WR"));
             queue.AddCommand(CmdSetRetry, row, 0, "1");
             queue.AddCommand(CmdReset, row, 0, AccessPassword);
         }
         queue.AddCommand(CmdDelay, nullptr, SettingTicks(RebootTime));
     }
     for (TListItem* row : rows) {
-        const std::string file = WrittenFile(AppDir, row);
+        const std::string file = DeviceFile(AppDir, row, ".WR");
         queue.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
-        queue.AddCommand(CmdConfigDone, row, 0, file, UploadedFile(file));
+        queue.AddCommand(CmdConfigDone, row, 0, file, DeviceFile(AppDir, row, ".RD"));
     }
 
     RunQueueWithProgress(this, "Devices configure", "Setting configurations to devices...");

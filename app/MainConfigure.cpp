@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "Menus.h"
 #include "Progress.h"
+#include "ScopeExit.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -58,18 +59,11 @@ void HandOverTargetAddress(TListItem* target) {
     Vnx_7350v240::PastePending = true;
 }
 
-// Frees the progress window and, for a copy, clears both editor units' paste flags, however the
-// read ended.
-struct ReadCleanup {
-    bool Copy = false;
-    ~ReadCleanup() {
-        FreeProgressForm();
-        if (Copy) {
-            PastePending = false;
-            Vnx_7350v240::PastePending = false;
-        }
-    }
-};
+// Clears both editor units' paste flags.
+void ClearPastePending() {
+    PastePending = false;
+    Vnx_7350v240::PastePending = false;
+}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ void TMainForm::GetConfigAndEdit() {
     if (!first) return;
     TConfig_Form* editor = CurrentEditor;
     {
-        const ReadCleanup cleanup;
+        const ScopeExit cleanup(FreeProgressForm);
         LoadEditorIcon(editor, AppDir);
         if (DeviceListView->SelCount() == 1)
             editor->SetDeviceConfigMode();
@@ -184,8 +178,11 @@ bool TMainForm::CopyIntoEditor() {
     if (!editor || !target || !SourceItem) return false;
     HandOverTargetAddress(target);
     {
-        ReadCleanup cleanup;
-        cleanup.Copy = true;
+        // However the copy ends, the progress window goes and the paste flags are cleared.
+        const ScopeExit cleanup([] {
+            FreeProgressForm();
+            ClearPastePending();
+        });
         LoadEditorIcon(editor, AppDir);
         editor->SetDeviceConfigMode();
         ShowQueueProgress(this, "Get config", "Get config...");

@@ -45,7 +45,6 @@ void TMainForm::TB_FWUpdateClick(TObject*) {
 
     CommandQueue& queue = *CommandQueue1;
     const std::string& password = AccessPassword;
-    const std::string folder = AppDir + "Config/Temp/";
     // The rows that get the upgrade: the later steps are queued for exactly these, so that a row
     // whose presence changes meanwhile is never restarted or marked without its image.
     std::vector<TListItem*> rows;
@@ -62,7 +61,7 @@ void TMainForm::TB_FWUpdateClick(TObject*) {
         }
         SetDeviceAction(row, "");
         SetDeviceStatus(row, ".....");
-        const std::string saved = folder + GetDeviceField(row, "Mac Address") + ".ORI";
+        const std::string saved = DeviceFile(AppDir, row, ".ORI");
         queue.AddCommand(CmdReadConfig, row, SettingTicks(ConfigUploadTime, TimingTolerance), password, saved);
         queue.AddCommand(CmdUpdateFirmware, row, SettingTicks(FWDownloadTime, TimingTolerance), password, image);
         queue.AddCommand(CmdFlashFirmware, row, 0, password);
@@ -80,9 +79,8 @@ void TMainForm::TB_FWUpdateClick(TObject*) {
     queue.AddCommand(CmdClearIfCount, nullptr, 0, "0");
     queue.AddCommand(CmdDelay, nullptr, SettingTicks(RebootTime));
     for (TListItem* row : rows) {
-        const std::string mac = GetDeviceField(row, "Mac Address");
         queue.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
-        queue.AddCommand(CmdFirmwareDone, row, 0, folder + mac + ".ORI", folder + mac + ".RD");
+        queue.AddCommand(CmdFirmwareDone, row, 0, DeviceFile(AppDir, row, ".ORI"), DeviceFile(AppDir, row, ".RD"));
     }
     RunQueueWithProgress(this, "Upgrade Firmware", "Uploading firmware image and updating flash...");
 }

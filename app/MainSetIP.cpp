@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "Main.h"
 #include "Progress.h"
+#include "ScopeExit.h"
 #include "SetIP.h"
 #include "SysUtils.h"
 
@@ -33,12 +34,7 @@ void TMainForm::TB_SetIPClick(TObject*) {
 
     delete SetIPForm;
     SetIPForm = MakeForm<TSetIPForm>(Application, nullptr);
-    struct FreeDialog {
-        bool Active = true;
-        ~FreeDialog() {
-            if (Active) delete SetIPForm;  // clears SetIPForm
-        }
-    } freeDialog;
+    ScopeExit freeDialog([] { delete SetIPForm; });  // clears SetIPForm
     if (rows.size() == 1)
         SetIPForm->SetSingleMode();
     else
@@ -54,7 +50,7 @@ void TMainForm::TB_SetIPClick(TObject*) {
     std::string host = address.substr(lastDot + 1);
     if (!IsValidNetmask(mask)) {
         ShowMessage("Invalid submask!");
-        freeDialog.Active = false;  // kept until the next Set IP
+        freeDialog.Release();  // kept until the next Set IP
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CmdQueue.h"
+#include "ScopeExit.h"
 
 TProgressForm* ProgressForm = nullptr;
 
@@ -93,8 +94,6 @@ TProgressForm* ShowQueueProgress(TWinControl* parentWindow, const std::string& t
 
 void RunQueueWithProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt) {
     ShowQueueProgress(parentWindow, title, prompt);
-    struct Cleanup {
-        ~Cleanup() { FreeProgressForm(); }
-    } cleanup;
+    const ScopeExit cleanup(FreeProgressForm);
     CommandQueue1->Run();
 }

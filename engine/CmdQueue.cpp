@@ -6,6 +6,7 @@
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "MainFormBase.h"
+#include "ScopeExit.h"
 #include "SysUtils.h"
 #include "Timer.h"
 
@@ -74,10 +75,7 @@ void CommandQueue::AddCommandArgs(uint8_t type, TListItem* item, int ticks, cons
 void CommandQueue::Run() {
     CheckIdle();
     FRunning = true;
-    struct Reset {
-        bool& Flag;
-        ~Reset() { Flag = false; }
-    } reset{FRunning};
+    const ScopeExit reset([this] { FRunning = false; });
     if (OnRun) OnRun(*this);
     while (!IsEmpty()) {
         if (IsBlocked()) {

@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "KsMessages.h"
+#include "ScopeExit.h"
 #include "SysUtils.h"
 #include "Timer.h"
 
@@ -182,10 +183,7 @@ void KsTFTPServer::Forget(_TFTPSession* session) {
 void KsTFTPServer::OnTimer() {
     if (FInTick) return;  // a status handler pumping inside a tick
     FInTick = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FInTick};
+    const ScopeExit reset([this] { FInTick = false; });
     const uint64_t now = GetTickCount64();
     std::erase_if(FFinalAcks, [now](const std::unique_ptr<TFinalAck>& f) { return f->Until <= now; });
     for (size_t i = 0; i < FSessions.size(); ++i) {

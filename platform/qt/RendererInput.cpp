@@ -21,6 +21,7 @@
 #include "QtConvert.h"
 #include "QtWidgets.h"
 #include "RendererCore.h"
+#include "ScopeExit.h"
 
 namespace vantrel::qt {
 
@@ -266,13 +267,8 @@ void RendererCore::Connect(Node* n) {
 
 void RendererCore::Input(TControl* control, const std::function<void()>& fn) {
     TForm* form = GetParentForm(control);
-    struct Depth {
-        int& Value;
-        explicit Depth(int& v) : Value(v) { ++Value; }
-        ~Depth() { --Value; }
-        Depth(const Depth&) = delete;
-        Depth& operator=(const Depth&) = delete;
-    } depth(FInputDepth);
+    ++FInputDepth;
+    const ScopeExit depth([this] { --FInputDepth; });
     if (Application) {
         Application->Guard(fn);
     } else {
