@@ -4,10 +4,6 @@
 #include "Dialogs.h"
 #include "Main.h"
 
-std::string DeviceFile(const std::string& appDir, TListItem* row, const std::string& extension) {
-    return appDir + DeviceFilesFolder + GetDeviceField(row, "Mac Address") + extension;
-}
-
 bool ShownAbsent(const TListItem* row) { return row->ImageIndex() == IconAbsent; }
 
 bool AnySelectedAbsent(const TListView* view) {

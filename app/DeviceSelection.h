@@ -1,5 +1,6 @@
 // The rows of the device list as the main window's workflows walk them: their presence (the
-// selected rows themselves: SelectedRows of the engine) and the files kept for each device.
+// selected rows themselves: SelectedRows of the engine; the files kept for each device:
+// DeviceFile of the engine).
 #pragma once
 
 #include <string>
@@ -7,12 +8,6 @@
 #include "CmdQueue.h"
 
 class TWinControl;
-
-// The folder of the program folder that holds the files kept for each device.
-inline constexpr const char* DeviceFilesFolder = "Config/Temp/";
-// A device's file there: <appDir>Config/Temp/<MAC><extension> (".WR" a configuration written for
-// it, ".RD" one it uploaded, ".ORI" the one saved before a firmware upgrade).
-std::string DeviceFile(const std::string& appDir, TListItem* row, const std::string& extension);
 
 // Whether the row's presence icon shows its device absent.
 bool ShownAbsent(const TListItem* row);

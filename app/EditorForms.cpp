@@ -1,13 +1,8 @@
 #include "EditorForms.h"
 
-#include "CmdQueue.h"
-#include "ComCtrls.h"
-#include "DeviceSelection.h"
-#include "MainFormBase.h"
 #include "StdCtrls.h"
 
 TConfig_VNX_7350* Config_VNX_7350 = nullptr;
-TWizardForm7350* WizardForm7350 = nullptr;
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
 std::string PasteTargetIP;
@@ -34,103 +29,6 @@ TConfig_VNX_7350::~TConfig_VNX_7350() {
 void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption(DeviceConfigCaption); }
 
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption(MultipleDeviceConfigCaption); }
-
-TWizardForm7350::TWizardForm7350(TComponent* AOwner) : TConfig_Form(AOwner) {
-    SetName("WizardForm7350");
-    SetCaption("Wizard");
-
-    WizardControl = new TPageControl(this);
-    WizardControl->SetName("WizardControl");
-    WizardControl->SetParent(this);
-    WizardControl->SetBounds(0, 0, 320, 200);
-    for (const char* name : {"TS_Basic", "TS_Security"}) {
-        auto* page = new TTabSheet(this);
-        page->SetName(name);
-        page->SetPageControl(WizardControl);
-    }
-    WizardControl->SetActivePageIndex(0);
-    TTabSheet* security = WizardControl->Pages(1);
-
-    const auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 208, 75, 25);
-        return b;
-    };
-    btPrev = button("btPrev", "<&Prev", 152);
-    btNext = button("btNext", "&Next>", 232);
-
-    const auto radio = [this, security](const char* name, const char* caption, int top) {
-        auto* b = new TRadioButton(this);
-        b->SetName(name);
-        b->SetParent(security);
-        b->SetCaption(caption);
-        b->SetBounds(8, top, 120, 17);
-        return b;
-    };
-    RB_nosecurity = radio("RB_nosecurity", "No security", 8);
-    RB_wep = radio("RB_wep", "WEP", 32);
-    RB_wpapsk = radio("RB_wpapsk", "WPA-PSK", 56);
-    RB_nosecurity->OnClick = [this](TObject* sender) { RB_nosecurityClick(sender); };
-
-    const auto edit = [this, security](const char* name, int top) {
-        auto* e = new TEdit(this);
-        e->SetName(name);
-        e->SetParent(security);
-        e->SetBounds(136, top, 160, 21);
-        return e;
-    };
-    EdPassPhrase = edit("EdPassPhrase", 80);
-    Edupdateinterval = edit("Edupdateinterval", 108);
-
-    EdPassword = new TEdit(this);
-    EdPassword->SetName("EdPassword");
-    EdPassword->SetParent(this);
-    EdPassword->SetMaxLength(12);
-    EdPassword->SetPasswordChar('*');
-}
-
-TWizardForm7350::~TWizardForm7350() {
-    if (WizardForm7350 == this) WizardForm7350 = nullptr;
-}
-
-namespace {
-// The first selected row of the device list, or nullptr.
-TListItem* FirstSelectedRow() {
-    return MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
-}
-}  // namespace
-
-void TWizardForm7350::ReadDeviceConfig() {
-    TListItem* row = FirstSelectedRow();
-    if (!row || !CommandQueue1) return;
-    const std::string file = DeviceFile(MainForm->AppDir, row, ".RD");
-    // The steps run only for a row that is ready.
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdReadConfig, row, SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance),
-                              MainForm->AccessPassword, file);
-    CommandQueue1->AddCommand(CmdWizardLoadConfig, row, 0, file);
-    CommandQueue1->Run();
-}
-
-void TWizardForm7350::RequestChannelList() {
-    TListItem* row = FirstSelectedRow();
-    if (!row || !CommandQueue1) return;
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdSetRetry, row, 0, "0");
-    CommandQueue1->AddCommand(CmdGetChannelList, row, 0, MainForm->AccessPassword);
-    CommandQueue1->Run();
-}
-
-void TWizardForm7350::RB_nosecurityClick(TObject*) {
-    if (!RB_nosecurity->Checked()) return;
-    EdPassPhrase->SetEnabled(false);
-    Edupdateinterval->SetEnabled(false);
-}
-
-int TWizardForm7350::SaveWizardConfigFile(TListItem*, const std::string&) { return -1; }
 
 TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TConfig_Form(AOwner) {
     SetName("VNX_7350V240");

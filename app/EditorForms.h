@@ -1,4 +1,4 @@
-// The configuration editors and the setup wizard as far as the start-up needs them: their forms
+// The configuration editors as far as the start-up needs them, and the setup wizard: their forms
 // exist from the start to the end of the program, created in their order.
 #pragma once
 
@@ -7,10 +7,7 @@
 #include "ConfigForm.h"
 #include "Forms.h"
 #include "StdCtrls.h"
-
-class TButton;
-class TPageControl;
-class TRadioButton;
+#include "WizardForm7350.h"
 
 // The configuration editor for firmware 2.50 and later.
 class TConfig_VNX_7350 : public TConfig_Form {
@@ -19,37 +16,6 @@ public:
     ~TConfig_VNX_7350() override;
     void SetDeviceConfigMode() override;
     void SetMultipleDeviceConfigMode() override;
-};
-
-// The setup wizard.
-class TWizardForm7350 : public TConfig_Form {
-public:
-    explicit TWizardForm7350(TComponent* AOwner);
-    ~TWizardForm7350() override;
-
-    // ---- What the main window's wizard button resets and starts ----
-    TPageControl* WizardControl;  // the wizard's pages; it starts on the first
-    TButton* btPrev;
-    TButton* btNext;
-    TRadioButton* RB_nosecurity;
-    TRadioButton* RB_wep;
-    TRadioButton* RB_wpapsk;
-    TEdit* Edupdateinterval;
-    TEdit* EdPassPhrase;
-    // Queues the upload of the first selected device's configuration into Config/Temp/<MAC>.RD
-    // and its load into the wizard, and runs the queue (no progress window).
-    virtual void ReadDeviceConfig();
-    // Queues the first selected device's channel-list request and runs the queue.
-    virtual void RequestChannelList();
-    // The no-security choice: the key settings are of no use then.
-    void RB_nosecurityClick(TObject* Sender);
-
-    // ---- What the main window's apply operation uses ----
-    // The devices' new access password (owned by the form).
-    TEdit* EdPassword;
-    // Writes the wizard's configuration for the row (may be nullptr) to the file: 0, or any other
-    // value when nothing usable was written. This form writes nothing and returns -1.
-    virtual int SaveWizardConfigFile(TListItem* device, const std::string& fileName);
 };
 
 // The configuration editor for firmware below 2.50.
@@ -62,7 +28,6 @@ public:
 };
 
 extern TConfig_VNX_7350* Config_VNX_7350;
-extern TWizardForm7350* WizardForm7350;
 extern TVNX_7350V240* VNX_7350V240;
 
 // The editor's state that a paste and a configuration read share (UseAsciiCodes: ConfigText.h).

@@ -118,7 +118,7 @@ public:
     // Writes the current form's configuration to devices and returns when the queue has run:
     // "upconfig" (an editor) and "wizard" (the setup wizard) write the selected rows, any other
     // mode (an editor after a copy) TargetItem and the selected rows after it, without SourceItem.
-    void ApplyConfiguration(const std::string& mode);
+    void ApplyConfiguration(const std::string& mode) override;
     // Gives the selected devices an address (several: consecutive free host numbers).
     void TB_SetIPClick(TObject* Sender);
 

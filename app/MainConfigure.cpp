@@ -135,8 +135,10 @@ void TMainForm::TB_WizardClick(TObject*) {
     wizard->WizardControl->SetActivePageIndex(0);
     wizard->btPrev->SetEnabled(false);
     wizard->btNext->SetCaption("&Next>");
-    // Neither outcome is looked at: the wizard opens with what it got.
+    // The wizard opens only on the device's own configuration; a failed read is left in the
+    // row's Status (and the log) for the user.
     wizard->ReadDeviceConfig();
+    if (!ReadOk(DeviceListView->Selected())) return;
     wizard->RequestChannelList();
     wizard->RB_nosecurity->SetChecked(true);
     wizard->RB_wep->SetChecked(false);

@@ -212,6 +212,11 @@ void SetDeviceAction(TListItem* item, const std::string& text);
 std::string GetDeviceAction(TListItem* item);
 // "Unknown Field!" for a name that is not a field.
 std::string GetDeviceField(TListItem* item, const std::string& field);
+// The folder of the program folder that holds the files kept for each device.
+inline constexpr const char* DeviceFilesFolder = "Config/Temp/";
+// A device's file there: <appDir>Config/Temp/<MAC><extension> (".WR" a configuration written for
+// it, ".RD" one it uploaded, ".ORI" the one saved before a firmware upgrade).
+std::string DeviceFile(const std::string& appDir, TListItem* row, const std::string& extension);
 // 0, or -1 for an unknown name (nothing written).
 int SetDeviceField(TListItem* item, const std::string& field, const std::string& value);
 // The network part of a dotted address under a dotted mask ("10.1.2.3", "255.0.0.0" gives

@@ -81,6 +81,10 @@ std::string GetDeviceField(TListItem* item, const std::string& field) {
     return item->SubItems()->Strings(f->SubItem);
 }
 
+std::string DeviceFile(const std::string& appDir, TListItem* row, const std::string& extension) {
+    return appDir + DeviceFilesFolder + GetDeviceField(row, "Mac Address") + extension;
+}
+
 int SetDeviceField(TListItem* item, const std::string& field, const std::string& value) {
     const Field* f = FindField(field);
     if (!f) return -1;

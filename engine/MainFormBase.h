@@ -53,6 +53,10 @@ public:
     KsTFTPServer* TftpServer = nullptr;  // the PC's TFTP server
     std::string AccessPassword;          // the QUMP access password in use
 
+    // Writes the current configuration form's configuration to devices and returns when the
+    // work is done ("upconfig" and "wizard": the selected rows; the main window does it).
+    virtual void ApplyConfiguration(const std::string& mode) { (void)mode; }
+
     // Appends "hh:nn ss'cc " (in the engineering view "hh:nn ss'mmm ") and the line to the log
     // list and selects it.
     void AddActionMessage(const std::string& line);

@@ -445,7 +445,11 @@ void TTabSheet::SetTabVisible(bool v) {
     if (FTabVisible == v) return;
     FTabVisible = v;
     Changed(TProp::TabVisible);
-    if (FPageControl) NotifyChanged(FPageControl, TProp::TabVisible, PageIndex());
+    if (FPageControl) {
+        // The row of tabs comes or goes with the first or last visible tab.
+        FPageControl->PlacePages();
+        NotifyChanged(FPageControl, TProp::TabVisible, PageIndex());
+    }
 }
 
 int TTabSheet::PageIndex() const {
@@ -512,14 +516,20 @@ void TPageControl::RemovePage(TTabSheet* page) {
 }
 
 TRect TPageControl::DisplayRect() const {
-    // A frame of 4 pixels, and the row of tabs above the pages.
+    // A frame of 4 pixels, and the row of tabs above the pages unless every tab is hidden.
     constexpr int Frame = 4;
-    constexpr int TabRow = 24;
-    return {Frame, TabRow, std::max(Frame, ClientWidth() - Frame), std::max(TabRow, ClientHeight() - Frame)};
+    const bool tabs =
+        FPages.empty() || std::any_of(FPages.begin(), FPages.end(), [](const TTabSheet* p) { return p->TabVisible(); });
+    const int top = tabs ? 24 : Frame;
+    return {Frame, top, std::max(Frame, ClientWidth() - Frame), std::max(top, ClientHeight() - Frame)};
 }
 
 void TPageControl::BoundsChanged() {
     TWinControl::BoundsChanged();
+    PlacePages();
+}
+
+void TPageControl::PlacePages() {
     const TRect area = DisplayRect();
     for (TTabSheet* page : FPages) page->SetBounds(area.Left, area.Top, area.Width(), area.Height());
 }

@@ -305,8 +305,9 @@ public:
     void SetStyle(TTabStyle v);
     TImageList* Images() const { return FImages; }
     void SetImages(TImageList* images) { FImages = images; }
-    // Where the pages sit: inside the control's frame and below its row of tabs. Every page has
-    // these bounds and follows them when the control changes its size.
+    // Where the pages sit: inside the control's frame and below its row of tabs (none when every
+    // tab is hidden, so pages that change only from code fill the frame). Every page has these
+    // bounds and follows them when the control changes its size or its tabs come and go.
     TRect DisplayRect() const;
     // The page after (or before) current among the pages whose tab is visible, wrapping.
     TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const;
@@ -323,6 +324,8 @@ protected:
 
 private:
     friend class TTabSheet;
+    // Every page takes the display rectangle.
+    void PlacePages();
     void InsertPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
     std::vector<TTabSheet*> FPages;

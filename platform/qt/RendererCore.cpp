@@ -1093,8 +1093,12 @@ void RendererCore::SyncContent(Node* n, TProp property, int index) {
                 SyncPages(n);
             else if (property == TProp::ActivePage)
                 SyncActivePage(n);
-            else if (property == TProp::TabVisible)
+            else if (property == TProp::TabVisible) {
+                const TRect area = static_cast<TPageControl*>(c)->DisplayRect();
+                static_cast<PageControlWidget*>(n->Widget.data())
+                    ->SetDisplayRect(QRect(area.Left, area.Top, area.Width(), area.Height()));
                 SyncPages(n);
+            }
             break;
         case Kind::TabSheet:
             if (property == TProp::Caption) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "ApConfig.h"
 #include "ApSimulator.h"
 #include "SysUtils.h"
 #include "Timer.h"
@@ -91,6 +92,7 @@ void Simulator::InstallActions(Device& device) {
     device.DefineAction(2, [factory](Device& d) {
         d.Settings().Config = factory.Config;
         d.Settings().Name = factory.Name;
+        d.Settings().Password = factory.Password;
         return true;
     });
     // 3: save (a new address and netmask written with it are the device's from now on).
@@ -107,6 +109,9 @@ void Simulator::InstallActions(Device& device) {
             d.Settings().Firmware = ImageVersion(state.Fetched);
         } else {
             d.Settings().Config.assign(state.Fetched.begin(), state.Fetched.end());
+            // The configuration's password is the device's access password from now on.
+            std::string password;
+            if (ConfigurationPassword(d.Settings().Config, password)) d.Settings().Password = password;
         }
         return true;
     });

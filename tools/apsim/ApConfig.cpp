@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "ConfigEnvelope.h"
+#include "ConfigText.h"
+#include "DeviceConfigText.h"
 
 namespace apsim {
 
@@ -306,6 +308,29 @@ std::string WholeConfiguration(const DeviceSettings& s) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return s.Enciphered ? EncipherConfigText(text) : text;
+}
+
+bool ConfigurationPassword(const std::string& config, std::string& password) {
+    std::string text = config;
+    if (!IsPlainConfigHead(text.substr(0, text.find_first_of("\r\n")))) {
+        bool digestMatches = false;
+        if (!DecipherConfigText(config, text, digestMatches)) return false;
+    }
+    bool ascii = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const ConfigLine line = SplitConfigLine(text.substr(start, end - start));
+        start = end + 1;
+        if (line.Name.empty() && line.Value == "USEASCII") ascii = true;
+        if (line.Name != "password") continue;
+        std::string value = line.Value;
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        password = ascii ? DecodeCharCodes(value) : value;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace apsim

@@ -30,4 +30,9 @@ std::string DeviceChannelBitmap(const DeviceSettings& settings);
 // enciphered when settings.Enciphered.
 std::string WholeConfiguration(const DeviceSettings& settings);
 
+// The access password a configuration text sets: the value of its "password" line without its
+// double quotes, read from character codes when a "USEASCII" line comes before it; an enciphered
+// text is read through its envelope. False when the text has no such line (or cannot be read).
+bool ConfigurationPassword(const std::string& config, std::string& password);
+
 }  // namespace apsim
