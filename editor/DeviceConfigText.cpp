@@ -78,10 +78,20 @@ const WriteVocabulary LateTokens[] = {
 
 // Keys whose shown text is written in lower case.
 const std::initializer_list<const char*> LowerCasedKeys = {
-    "80211g_wmm",          "80211a_iapp_status",  "80211g_iapp_status",  "ikcp_status",
-    "80211g_channel_scan", "snmp_status",         "IGMPSNP",             "manage_wlan_status",
-    "ping_control_status", "dhcp_client_status",  "dhcps_status",        "80211g_auth_type",
-    "80211g_wep_status",   "80211g_data_control_status",
+    "80211g_wmm",
+    "80211a_iapp_status",
+    "80211g_iapp_status",
+    "ikcp_status",
+    "80211g_channel_scan",
+    "snmp_status",
+    "IGMPSNP",
+    "manage_wlan_status",
+    "ping_control_status",
+    "dhcp_client_status",
+    "dhcps_status",
+    "80211g_auth_type",
+    "80211g_wep_status",
+    "80211g_data_control_status",
 };
 
 // Texts that travel quoted: non-empty ones only, always, or only under USEASCII.
@@ -105,9 +115,9 @@ std::string Written(const WriteVocabulary& vocabulary, const std::string& name, 
 
 struct ApModeRow {
     const char* Token;
-    const char* Text;          // before firmware 2.10, or without the string change
-    const char* NewText;       // "" when it does not change
-    bool ByFirmware;           // NewText from firmware 2.10 on, else with the string change
+    const char* Text;     // before firmware 2.10, or without the string change
+    const char* NewText;  // "" when it does not change
+    bool ByFirmware;      // NewText from firmware 2.10 on, else with the string change
 };
 
 const ApModeRow ApModeRows[] = {
@@ -159,9 +169,7 @@ std::string TextAfterLastBlank(const std::string& value) {
 
 std::string CharCoded(const std::string& text, bool useAscii) { return useAscii ? EncodeCharCodes(text) : text; }
 
-std::string QuotedDeviceText(const std::string& text, bool useAscii) {
-    return "\"" + CharCoded(text, useAscii) + "\"";
-}
+std::string QuotedDeviceText(const std::string& text, bool useAscii) { return "\"" + CharCoded(text, useAscii) + "\""; }
 
 std::string UnquotedDeviceText(const std::string& value, bool useAscii) {
     std::string text = value;
@@ -214,7 +222,8 @@ std::string ShownValue(const std::string& name, const std::string& value, const 
         }
         return vocabulary.Other ? vocabulary.Other : value;
     }
-    if (HasKey(QuotedWhenSet, name) || HasKey(QuotedAlways, name)) return UnquotedDeviceText(value, rules.UseAsciiCodes);
+    if (HasKey(QuotedWhenSet, name) || HasKey(QuotedAlways, name))
+        return UnquotedDeviceText(value, rules.UseAsciiCodes);
     if (HasKey(QuotedUnderAscii, name)) return rules.UseAsciiCodes ? UnquotedDeviceText(value, true) : value;
     const std::string upper = UpperCase(name);
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) return WepKeyFromDevice(value);
@@ -352,9 +361,9 @@ int SecondaryNumber(const std::string& upperName, int maxNumber) {
 namespace {
 
 enum class Change {
-    EnableSets,   // "enable" sets the flag
+    EnableSets,  // "enable" sets the flag
     DisableClears,
-    IsEnable,     // the flag becomes whether the value is "enable"
+    IsEnable,  // the flag becomes whether the value is "enable"
 };
 
 struct CapabilityRow {
@@ -377,16 +386,14 @@ const CapabilityRow CapabilityRows[CapabilityCount] = {
     {Capability::ClientInfo, "80211g_client_info", "80211g_client_info = enable", false, false, Change::EnableSets},
     {Capability::WmmSupported, "80211g_wmm_supported", "80211g_wmm_supported = enable", false, false,
      Change::EnableSets},
-    {Capability::ConsoleSupported, "console_supported", "console_supported = enable", false, false,
-     Change::EnableSets},
+    {Capability::ConsoleSupported, "console_supported", "console_supported = enable", false, false, Change::EnableSets},
     {Capability::PreambleSupported, "80211g_preamble_supported", "80211g_preamble_supported = enable", false, false,
      Change::EnableSets},
     {Capability::IpFilterSupported, "ip_filter_supported", "ip_filter_supported = enable", false, true,
      Change::EnableSets},
-    {Capability::GroupingSupported, "grouping_supported", "grouping_supported = enable", false, true,
-     Change::IsEnable},
-    {Capability::DataControlSupported, "80211g_data_control_supported", "80211g_data_control_supported = enable",
-     false, true, Change::EnableSets},
+    {Capability::GroupingSupported, "grouping_supported", "grouping_supported = enable", false, true, Change::IsEnable},
+    {Capability::DataControlSupported, "80211g_data_control_supported", "80211g_data_control_supported = enable", false,
+     true, Change::EnableSets},
     {Capability::MssidWdsSupported, "Mssid_Wds_supported", " Mssid_Wds_supported = enable", false, false,
      Change::EnableSets},
     {Capability::RepeaterWpaAuthSupported, "80211g_Repeater_wpa_auth_supported",
@@ -515,7 +522,9 @@ std::string Joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::string MssidWmmLine(const std::vector<std::string>& words) { return "80211g_mssid_secondary_wmm =" + Joined(words); }
+std::string MssidWmmLine(const std::vector<std::string>& words) {
+    return "80211g_mssid_secondary_wmm =" + Joined(words);
+}
 
 std::string MssidBroadcastLine(const std::vector<std::string>& words) {
     return "80211g_mssid_secondary_broadcast =" + Joined(words);

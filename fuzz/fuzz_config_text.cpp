@@ -12,12 +12,17 @@
 namespace {
 
 const char* const Keys[] = {
-    "80211g_ap_mode",       "80211a_ap_mode",       "80211g_rate",          "80211g_ssid_suppress",
-    "80211g_tx_power",      "80211g_preamble",      "80211g_acl_mode",      "80211g_auth_type",
-    "80211g_superg",        "80211g_wmm",           "snmp_status",          "device_name",
-    "80211a_ssid",          "80211g_passphrase",    "snmp_public_community", "80211g_radius_secret",
-    "80211g_wep_key1",      "80211a_wep_key2",      "80211g_secondary1_key", "80211G_WEP128_KEY",
-    "80211g_channel_scan",  "80211g_secondary2_ssid",
+    "80211g_ap_mode",        "80211a_ap_mode",
+    "80211g_rate",           "80211g_ssid_suppress",
+    "80211g_tx_power",       "80211g_preamble",
+    "80211g_acl_mode",       "80211g_auth_type",
+    "80211g_superg",         "80211g_wmm",
+    "snmp_status",           "device_name",
+    "80211a_ssid",           "80211g_passphrase",
+    "snmp_public_community", "80211g_radius_secret",
+    "80211g_wep_key1",       "80211a_wep_key2",
+    "80211g_secondary1_key", "80211G_WEP128_KEY",
+    "80211g_channel_scan",   "80211g_secondary2_ssid",
 };
 
 void Check(bool condition) {
