@@ -1,8 +1,9 @@
 // Shared by the tests of the main window's workflows: the program started in a temporary folder
 // with simulated devices on loopback that fetch from and upload to its TFTP server (rows at 127.x
 // addresses, the PC's interface on the loopback network), editors that read as the real ones do
-// (the engine's upload and load steps) and write what a test gives them, and the record of each
-// batch a workflow hands the command queue, as Run finds it, with the progress window then shown.
+// (the engine's upload and load steps) and write what a test gives them, the program's own
+// wizard, and the record of each batch a workflow hands the command queue, as Run finds it, with
+// the progress window then shown.
 #pragma once
 
 #include <cstdio>
@@ -147,22 +148,6 @@ private:
 
 using NewerEditor = TestEditor<TConfig_VNX_7350>;
 using OlderEditor = TestEditor<TVNX_7350V240>;
-
-// The setup wizard: writes its file as a test says and takes note of the channel lists the
-// device offers.
-class TestWizard : public TWizardForm7350 {
-public:
-    using TWizardForm7350::TWizardForm7350;
-    int Result = 0;
-    std::vector<std::string> Written;
-    std::vector<std::string> Channels;
-    int SaveWizardConfigFile(TListItem*, const std::string& fileName) override {
-        Written.push_back(fileName);
-        if (Result == 0) WriteFileBytes(fileName, "VNX-7350AP\r\npassword=new\r\n");
-        return Result;
-    }
-    void SetChannelList(const std::string& channels) override { Channels.push_back(channels); }
-};
 
 // The program with simulated devices on loopback, the test editors in place of the two
 // configuration editors, and every run of the command queue recorded.

@@ -164,9 +164,7 @@ TEST_F(ApplyTest, CopyModeWritesTheTargetAndTheSelectedRowsAfterItButNotTheSourc
 }
 
 TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterTheRun) {
-    auto* wizard = new TestWizard(Main);
-    TWizardForm7350* const startupWizard = WizardForm7350;
-    WizardForm7350 = wizard;
+    TWizardForm7350* const wizard = WizardForm7350;
     Main->CurrentEditor = wizard;
     ListRow(MacOf(1), "127.0.0.2");
     ListRow(MacOf(2), "127.0.0.3");
@@ -197,15 +195,13 @@ TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterT
     EXPECT_EQ(batch[10], (Step{CmdReset, 1, 0, {"new"}}));
     EXPECT_EQ(duringRun, "new");
     EXPECT_EQ(Main->AccessPassword, "old");
-    EXPECT_EQ(wizard->Written, (std::vector<std::string>{Wr(1), Wr(2), Wr(1), Wr(2)}));
+    // The wizard wrote both devices' files.
+    for (int n : {1, 2}) EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(n) + ".WR").substr(0, 12), "VNX-7350AP\r\n");
     EXPECT_TRUE(Editor->Written.empty());
-    WizardForm7350 = startupWizard;
 }
 
 TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
-    auto* wizard = new TestWizard(Main);
-    TWizardForm7350* const startupWizard = WizardForm7350;
-    WizardForm7350 = wizard;
+    TWizardForm7350* const wizard = WizardForm7350;
     Main->CurrentEditor = wizard;
     HoldBack = false;
     ShortTimes();
@@ -234,12 +230,11 @@ TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Aborted!");
     EXPECT_EQ(ProgressForm, nullptr);
     EXPECT_TRUE(CommandQueue1->IsEmpty());
-    WizardForm7350 = startupWizard;
 }
 
 TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
-    // The stub wizard writes nothing; the editor fails for one device that has an old file and
-    // throws for another.
+    // The editor fails for one device that has an old file and throws for another; the wizard
+    // cannot write where a folder stands in the way of the first device's file.
     ListRow(MacOf(1), "127.0.0.2");
     ListRow(MacOf(2), "127.0.0.3");
     ListRow(MacOf(3), "127.0.0.4");
@@ -257,9 +252,11 @@ TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     EXPECT_FALSE(FileExists(Wr(2)));
 
     Runs.clear();
+    ForceDirectories(Wr(1));
     Main->ApplyConfiguration("wizard");  // the program's own wizard form
     ASSERT_EQ(Runs.size(), 1u);
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "Unsuccess!");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), ".....");
     EXPECT_FALSE(FileExists(Wr(1)));
 }
 

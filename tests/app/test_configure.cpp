@@ -143,10 +143,9 @@ TEST_F(ConfigureTest, ConfigurationAndWizardRefuseAnEmptySelectionAndAbsentDevic
 }
 
 TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannels) {
-    delete WizardForm7350;
-    auto* wizard = new TestWizard(Application);
-    WizardForm7350 = wizard;
+    TWizardForm7350* const wizard = WizardForm7350;
     AddDevice(11);
+    DeviceOf(11).Settings().Channels = "01FE";  // channels 1 to 8
     // What an earlier run left.
     wizard->WizardControl->SetActivePageIndex(1);
     wizard->btNext->SetCaption("&Finish");
@@ -171,8 +170,9 @@ TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannel
     EXPECT_EQ(Modals(), std::vector<std::string>{"WizardForm7350"});
     EXPECT_TRUE(Windows().empty());
     // The channel list arrives without holding the queue.
-    ASSERT_TRUE(PumpUntil([wizard] { return !wizard->Channels.empty(); }, 3000));
-    EXPECT_EQ(wizard->Channels[0], "1 2 3 4 5 6 7 8 9 10 11 ");
+    ASSERT_TRUE(PumpUntil([wizard] { return wizard->CBoxChannel->Items()->Count() == 8; }, 3000));
+    EXPECT_EQ(wizard->CBoxChannel->Items()->CommaText(), "1,2,3,4,5,6,7,8");
+    EXPECT_EQ(wizard->CBoxChannel->Text(), "6");
 }
 
 TEST_F(ConfigureTest, ARowOfAnotherModelClearsTheSelection) {

@@ -78,6 +78,27 @@ DeviceSettings Lobby() {
     return s;
 }
 
+// A written configuration's password line becomes the device's access password.
+TEST(ApsimConfig, TheWrittenConfigurationsPassword) {
+    const struct {
+        std::string config;
+        bool found;
+        const char* password;
+    } cases[] = {
+        {"VNX-7350AP\r\npassword =\"n3w\"\r\n", true, "n3w"},
+        {"VNX-7350AP\r\npassword =\"\"\r\n", true, ""},
+        {"VNX-7350AP\r\nUSEASCII\r\npassword =\"110 051 119 \"\r\n", true, "n3w"},
+        {EncipherConfigText("VNX-7350AP\r\npassword=abc\r\n"), true, "abc"},
+        {"VNX-7350AP\r\nmy_password =\"x\"\r\n", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string password = "unchanged";
+        EXPECT_EQ(ConfigurationPassword(c.config, password), c.found) << c.config;
+        EXPECT_EQ(password, c.found ? c.password : "unchanged") << c.config;
+    }
+}
+
 }  // namespace
 
 TEST(ApsimConfig, TheWholeConfigurationHoldsEveryKeyTheEditorBindsOnce) {
