@@ -274,20 +274,23 @@ ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, cons
 // ---- WEP keys ----
 
 std::string WepKeyFromDevice(const std::string& keyText) {
-    std::string key = Trim(UpperCase(keyText));
+    const std::string key = Trim(UpperCase(keyText));
     if (Contains(key, "EMPTY")) return "empty";
     if (Contains(key, "KEEP")) return "";
+    // Group by group, in one pass: a group runs from after its "0X" (or from its start) to the
+    // next blank; the text after it is trimmed before the next group.
     std::string result;
-    while (!key.empty()) {
-        const size_t prefix = key.find("0X");
-        const size_t blank = std::min(key.find(' '), key.size());
-        // The group runs from after the "0X" (or from the start) to the first blank.
-        const size_t start = prefix != std::string::npos && prefix + 2 <= blank ? prefix + 2 : 0;
+    size_t i = 0;
+    while (i < key.size()) {
+        const size_t blank = std::min(key.find(' ', i), key.size());
+        const size_t prefix = key.substr(i, blank - i).find("0X");
+        const size_t start = prefix == std::string::npos ? i : i + prefix + 2;
         std::string group = key.substr(start, blank - start);
-        key = Trim(key.substr(blank));
         while (group.size() < 2) group.insert(0, "0");
         if (!result.empty()) result += ' ';
         result += group;
+        i = blank;
+        while (i < key.size() && static_cast<unsigned char>(key[i]) <= 32) ++i;
     }
     return result;
 }

@@ -315,6 +315,10 @@ TEST(WepKeys, DeviceFormAndFormForm) {
     for (const Case& c : cases) EXPECT_EQ(WepKeyFromDevice(c.device), c.shown) << c.device;
 
     EXPECT_EQ(WepKeyToDevice("01 02 03 04 05"), "0x01 0x02 0x03 0x04 0x05");
+    // A hostile line of a million groups is read in one pass.
+    std::string huge;
+    for (int i = 0; i < 500000; ++i) huge += "0x1 ";
+    EXPECT_EQ(WepKeyFromDevice(huge).size(), 500000u * 3 - 1);
     EXPECT_EQ(WepKeyToDevice("01 "), "0x01 0x");
     EXPECT_EQ(WepKeyFromDevice(WepKeyToDevice("0A BC 0D 0E 05")), "0A BC 0D 0E 05");
 
