@@ -252,7 +252,8 @@ TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     EXPECT_FALSE(FileExists(Wr(2)));
 
     Runs.clear();
-    ForceDirectories(Wr(1));
+    DeleteFile(Wr(1));
+    ForceDirectories(Wr(1) + "/in-the-way");
     Main->ApplyConfiguration("wizard");  // the program's own wizard form
     ASSERT_EQ(Runs.size(), 1u);
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "Unsuccess!");

@@ -34,8 +34,8 @@ TEST(Pictures, EveryFileReadsBackAtItsSize) {
             clear += (p >> 24) == 0;
         }
         EXPECT_GT(opaque, static_cast<int>(pixels.Argb.size()) / 16);
-        if (c.Width != 87) {
-            EXPECT_GT(clear, 0);  // transparent around the drawing
+        if (c.Width != 87 && c.Width != 512) {  // the logo and the wizard's banner fill their area
+            EXPECT_GT(clear, 0);                  // transparent around the drawing
         }
     }
 }
