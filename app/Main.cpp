@@ -1,8 +1,13 @@
 #include "Main.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "About.h"
 #include "CmdQueue.h"
@@ -493,19 +498,37 @@ void TMainForm::LoadDeviceInfo() {
     ForgetAllRows();
     DeviceListView->Items()->Clear();
     const int count = OpenXMLDocument(DeviceInfoFileName);
+    if (count < 0) {
+        SetAsideUnreadableList();
+        return;
+    }
+    // Every row is whole before any of them is checked.
     for (int i = 1; i <= count; ++i) {
         // Each entry fills its own buffers: a field missing from the file stays empty.
         char fields[6][128] = {};
         GetDeviceValue(i, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
         TListItem* row = DeviceListView->Items()->Add();
         row->SetImageIndex(IconPresent);
-        const std::string ip = fields[2];
-        if (!PingHost(ip)) row->SetImageIndex(IconAbsent);
-        SendProbe(ip);
         for (const auto& field : fields) row->SubItems()->Add(field);
     }
     XMLClose();
     FDeviceListLoaded = true;
+    CheckPresence(TPresenceMarks::BothWays);
+}
+
+void TMainForm::SetAsideUnreadableList() {
+    const std::string aside = std::string(DeviceInfoFileName) + ".bad";
+    // An earlier list set aside is never replaced.
+    if (::renameat2(AT_FDCWD, DeviceInfoFileName, AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        FDeviceListLoaded = true;
+        AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName +
+                         " could not be read: it was moved aside as " + aside +
+                         " and the list starts empty.");
+        return;
+    }
+    const std::string reason = std::strerror(errno);
+    AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName + " could not be read, nor moved aside as " +
+                     aside + " (" + reason + "): it is kept as it is and is not rewritten when the program closes.");
 }
 
 void TMainForm::SaveDeviceInfo() {
@@ -556,26 +579,53 @@ void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomD
 // ---------------------------------------------------------------------------------------------
 // Presence checks
 
-void TMainForm::RefreshClick(TObject*) {
-    TListItems* rows = DeviceListView->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        const std::string ip = GetDeviceField(row, "IP Address");
-        row->SetImageIndex(PingHost(ip) ? IconPresent : IconAbsent);
-        SendProbe(ip);
-    }
-}
+void TMainForm::RefreshClick(TObject*) { CheckPresence(TPresenceMarks::BothWays); }
 
 void TMainForm::Timer1Timer(TObject*) {
+    if (FPresencePass) return;
     AddActionMessage("Start refresh........");
-    TListItems* rows = DeviceListView->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        const std::string ip = GetDeviceField(row, "IP Address");
-        if (!PingHost(ip)) row->SetImageIndex(IconAbsent);
-        SendProbe(ip);
-    }
+    CheckPresence(TPresenceMarks::AbsentOnly);
     AddActionMessage("End refresh.........");
+}
+
+void TMainForm::CheckPresence(TPresenceMarks marks) {
+    if (FPresencePass) return;
+    FPresencePass = true;
+    const ScopeExit done([this] { FPresencePass = false; });
+
+    TListItems* items = DeviceListView->Items();
+    std::vector<TListItem*> rows;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < items->Count(); ++i) {
+        rows.push_back(items->Item(i));
+        addresses.push_back(GetDeviceField(items->Item(i), "IP Address"));
+    }
+    if (rows.empty()) return;
+    const TEchoPass pass = PingHosts(addresses);
+    if (!pass.Available) {
+        // Unknown is not absent: the icons stay as they are.
+        if (!FEchoUnavailableTold) {
+            FEchoUnavailableTold = true;
+            AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + pass.Reason +
+                             "); the icons keep their state. Grant it with: sudo setcap "
+                             "cap_net_bind_service,cap_net_raw+ep " +
+                             Application->ExeName() + " (scripts/run offers it), or run the program as root.");
+        }
+    } else {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const TEchoResult result = pass.Results[i];
+            if (result == TEchoResult::Answered) {
+                if (marks == TPresenceMarks::BothWays) rows[i]->SetImageIndex(IconPresent);
+                continue;
+            }
+            rows[i]->SetImageIndex(IconAbsent);
+            if (result == TEchoResult::Unresolved && FUnresolvedTold.insert(addresses[i]).second) {
+                AddActionMessage("Unable to resolve \"" + addresses[i] + "\" (" + GetDeviceField(rows[i], "Mac Address") +
+                                 "): the device is marked absent.");
+            }
+        }
+    }
+    for (const std::string& address : addresses) SendProbe(address);
 }
 
 void TMainForm::Timer2Timer(TObject*) {}

@@ -18,6 +18,8 @@ namespace {
 
 // The caller's buffers for the fields of a device.
 constexpr size_t FieldBufferSize = 128;
+// What a reading of a file that cannot be read or parsed returns.
+constexpr int UnreadableFile = -1;
 
 // The fields of a stored row, in the table's order.
 enum Field { MacField, IPField, NetMaskField, ModeField, VersionField, NameField, FieldCount };
@@ -206,17 +208,18 @@ int XMLSave(void) {
 }
 
 int OpenXMLDocument(const char* path) {
-    if (!path) return DeviceCount;
+    if (!path) return UnreadableFile;
     try {
         pugi::xml_document document;
         const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-        if (!document.load_file(path, options)) return DeviceCount;
+        if (!document.load_file(path, options)) return UnreadableFile;
         // Each reading fills the table from its first row.
         DeviceEntryTable.assign(1, DeviceRow{});
         DeviceCount = 0;
         DeviceRow* row = nullptr;
         CollectDeviceEntries(document, 0, row);
     } catch (...) {
+        return UnreadableFile;
     }
     return DeviceCount;
 }

@@ -34,7 +34,8 @@ ORDEL_EXPORT int CreateNode(const struct DeviceInfoEntry* entry);
 ORDEL_EXPORT int XMLSave(void);
 
 // Reads the file at path into the table of devices (rows 1..count, every device the file holds)
-// and returns the count. A file that cannot be read leaves the table and the count as they were.
+// and returns the count. A file that cannot be read or parsed returns -1 and leaves the table and
+// the count as they were, so that a caller can tell it from a list without devices.
 ORDEL_EXPORT int OpenXMLDocument(const char* path);
 // Copies the fields of row index (1..count) into the caller's buffers of 128 bytes each, cutting
 // longer texts; a field the file did not give leaves its buffer untouched, as does an index

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -67,37 +68,36 @@ inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) 
 }
 
 // Answers the echo requests sent to the addresses in Present at once; the others time out at once.
+// Requests may go out together: their replies wait in turn.
 class ScriptedEcho : public TEchoSocket {
 public:
     ScriptedEcho(const std::set<std::string>& present, std::vector<std::string>& pinged)
         : FPresent(present), FPinged(pinged) {}
 
     bool Send(const void* icmp, size_t length, uint32_t address) override {
-        FRequest.assign(static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
-        FTo = address;
         FPinged.push_back(InetAddressToString(address));
-        FAnswer = FPresent.count(InetAddressToString(address)) > 0;
+        if (FPresent.count(InetAddressToString(address)) == 0) return true;
+        std::vector<uint8_t> reply(20, 0);
+        reply[0] = 0x45;  // IPv4, 20-byte header
+        reply.insert(reply.end(), static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
+        reply[20] = 0;  // echo reply
+        FReplies.push_back({std::move(reply), address});
         return true;
     }
-    bool WaitReadable(unsigned) override { return FAnswer; }
+    bool WaitReadable(unsigned) override { return !FReplies.empty(); }
     long Receive(void* buffer, size_t capacity, uint32_t& from) override {
-        if (!FAnswer || capacity < 20 + FRequest.size()) return -1;
-        FAnswer = false;
-        auto* out = static_cast<uint8_t*>(buffer);
-        std::memset(out, 0, 20);
-        out[0] = 0x45;  // IPv4, 20-byte header
-        std::memcpy(out + 20, FRequest.data(), FRequest.size());
-        out[20] = 0;  // echo reply
-        from = FTo;
-        return static_cast<long>(20 + FRequest.size());
+        if (FReplies.empty() || capacity < FReplies.front().first.size()) return -1;
+        const auto [reply, sender] = FReplies.front();
+        FReplies.pop_front();
+        std::memcpy(buffer, reply.data(), reply.size());
+        from = sender;
+        return static_cast<long>(reply.size());
     }
 
 private:
     const std::set<std::string>& FPresent;
     std::vector<std::string>& FPinged;
-    std::vector<uint8_t> FRequest;
-    uint32_t FTo = 0;
-    bool FAnswer = false;
+    std::deque<std::pair<std::vector<uint8_t>, uint32_t>> FReplies;
 };
 
 class AppTest : public ::testing::Test {

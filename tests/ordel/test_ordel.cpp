@@ -157,18 +157,22 @@ TEST_F(DeviceInfoStore, KeepsEveryDeviceAndNeverWritesPastTheBuffers) {
 }
 
 TEST_F(DeviceInfoStore, FailuresLeaveTheTableAndTheFile) {
+    // A list without devices reads as 0; a file that cannot be read or parsed as -1, so that the
+    // caller can tell the two apart.
     Dir.Write("empty.xml", "<Root/>");
     ASSERT_EQ(OpenXMLDocument("empty.xml"), 0);
-    EXPECT_EQ(OpenXMLDocument("missing.xml"), 0);
+    EXPECT_EQ(OpenXMLDocument("missing.xml"), -1);
 
     Write({{"M", "A", "I", "N", "F", "D"}});
     const std::string saved = Dir.Read("Deviceinfo.xml");
     ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
     Dir.Write("broken.xml", "<Root><device><ModeName Value=\"X\"/></device>");
-    EXPECT_EQ(OpenXMLDocument("broken.xml"), 1);
-    EXPECT_EQ(OpenXMLDocument(nullptr), 1);
+    Dir.Write("nothing.xml", "");
+    for (const char* path : {"broken.xml", "nothing.xml", "missing.xml", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(OpenXMLDocument(path), -1) << (path ? path : "null");
+    }
     EXPECT_EQ(Read(1), (Fields{"M", "A", "I", "N", "F", "D"}));
-    XMLClose();
+    EXPECT_EQ(XMLClose(), 1);
 
     // Without a document nothing is written.
     const DeviceInfoEntry entry{"a", "b", "c", "d", "e", "f"};
