@@ -639,9 +639,17 @@ void TMainForm::SendProbe(const std::string& ip) {
 // Settings
 
 void TMainForm::LoadSystemSettings() {
-    const KsIni ini(AppDir + "system.ini");
-    const auto text = [&ini](const char* key, const std::string& def) { return ini.ReadString(Section, key, def); };
+    // The file is read once; a number outside the range the System dialog allows for it is held
+    // to that range, so a hand-edited file cannot ask for more than the dialog could.
+    const KsIniSection ini(AppDir + "system.ini", Section);
+    const auto text = [&ini](const char* key, const std::string& def) { return ini.ReadString(key, def); };
     const auto number = [&text](const char* key, const std::string& def) { return StrToInt(text(key, def)); };
+    const auto bounded = [&number](const char* key, const std::string& def, TSettingRange range) {
+        return range.Clamp(number(key, def));
+    };
+    const auto seconds = [&bounded](const char* key, const std::string& def, TSettingRange range) {
+        return SecondsToTicks(bounded(key, def, range));
+    };
 
     EngineeringView = text("wlkvzupg", "0") == EngineeringUnlock;
     DeviceListView->Columns()->Items(ColRetry)->SetWidth(EngineeringView ? RetryColumnWidth : 0);
@@ -651,22 +659,22 @@ void TMainForm::LoadSystemSettings() {
     if (number("AutoDiscover", "0") == 0) Timer2->SetEnabled(false);
     CountryId = text("CountryId", "");
     AutoWizardIP = text("AutoWizardIP", "192.168.0.50");
-    QumpSetTimeout = SecondsToTicks(number("QumpSetTimeout", "5"));
-    DefRebootTime = static_cast<float>(number("DefRebootTime", "50"));
-    RebootTime = SecondsToTicks(number("RebootTime", FloatToStr(DefRebootTime)));
-    ConfigUploadTime = SecondsToTicks(number("ConfigUploadTime", "30"));
-    ConfigDownloadTime = SecondsToTicks(number("ConfigDownloadTime", "30"));
-    ConfigFlashUpdateTime = SecondsToTicks(number("ConfigFlashUpdateTime", "60"));
-    FactoryResetTime = SecondsToTicks(number("FactoryResetTime", "60"));
-    FWDownloadTime = SecondsToTicks(number("FWDownloadTime", "60"));
-    FWFlashUpdateTime = SecondsToTicks(number("FWFlashUpdateTime", "60"));
-    TimingTolerance = SecondsToTicks(number("TimingTolerance", "5"));
-    DiscoveryTimeout = SecondsToTicks(number("DiscoveryTimeout", "5"));
-    SiteSurveyTime = SecondsToTicks(number("SiteSurveyTime", "10"));
-    ClientInfoTime = SecondsToTicks(number("ClinetInfoTime", "6"));
-    DiscoveryRetry = number("DiscoveryRetry", "1");
+    QumpSetTimeout = seconds("QumpSetTimeout", "5", SettingRange::SetTimeout);
+    DefRebootTime = static_cast<float>(bounded("DefRebootTime", "50", SettingRange::RebootTime));
+    RebootTime = seconds("RebootTime", FloatToStr(DefRebootTime), SettingRange::RebootTime);
+    ConfigUploadTime = seconds("ConfigUploadTime", "30", SettingRange::TransferTime);
+    ConfigDownloadTime = seconds("ConfigDownloadTime", "30", SettingRange::TransferTime);
+    ConfigFlashUpdateTime = seconds("ConfigFlashUpdateTime", "60", SettingRange::TransferTime);
+    FactoryResetTime = seconds("FactoryResetTime", "60", SettingRange::TransferTime);
+    FWDownloadTime = seconds("FWDownloadTime", "60", SettingRange::TransferTime);
+    FWFlashUpdateTime = seconds("FWFlashUpdateTime", "60", SettingRange::TransferTime);
+    TimingTolerance = seconds("TimingTolerance", "5", SettingRange::Tolerance);
+    DiscoveryTimeout = seconds("DiscoveryTimeout", "5", SettingRange::DiscoveryTimeout);
+    SiteSurveyTime = seconds("SiteSurveyTime", "10", SettingRange::FetchTime);
+    ClientInfoTime = seconds("ClinetInfoTime", "6", SettingRange::FetchTime);
+    DiscoveryRetry = bounded("DiscoveryRetry", "1", SettingRange::DiscoveryPackets);
     AutoRefresh = number("AutoRefresh", "1");
-    RefreshInterval = number("Refreshinterval", "1");
+    RefreshInterval = bounded("Refreshinterval", "1", SettingRange::RefreshInterval);
     if (AutoRefresh == 0) {
         Timer1->SetEnabled(false);
     } else if (AutoRefresh == 1) {
