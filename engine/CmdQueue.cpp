@@ -128,6 +128,17 @@ void CommandQueue::Clear() {
     UnBlock();
 }
 
+bool CommandQueue::Wait(int ticks) {
+    if (ticks <= 0) return true;
+    const uint64_t aborts = FAborts;
+    const uint64_t deadline = GetTickCount64() + static_cast<uint64_t>(ticks) * 10;
+    for (uint64_t now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+        Application->WaitMessage(static_cast<unsigned>(deadline - now));
+        if (FAborts != aborts) return false;
+    }
+    return true;
+}
+
 void CommandQueue::Block(TListItem* item, int ticks) {
     DebugTrace("Block\n");
     FResponseTimer->SetEnabled(false);
@@ -171,6 +182,8 @@ void CommandQueue::ProgressFormClose(TObject* Sender, TCloseAction& Action) {
         Action = caNone;
         return;
     }
+    // A delay or a wait for all that runs at this moment ends as soon as this handler returns.
+    ++FAborts;
     Clear();
     auto markRows = [this] {
         if (MainForm && MainForm->DeviceListView) {

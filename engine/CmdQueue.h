@@ -149,6 +149,11 @@ public:
 
     // Frees every queued command, sets Retry "0" on the selected rows and ends a hold.
     void Clear();
+    // Waits ticks x 10 ms pumping messages, as Delay does, but ends at once when the operation is
+    // aborted meanwhile. False when an abort ended it.
+    bool Wait(int ticks);
+    // How many aborts there have been: a wait that sees this change was aborted.
+    uint64_t Aborts() const { return FAborts; }
     // Holds the queue for the row's acknowledgement; after ticks x 10 ms (0: never) the row
     // reads "No Response!" and the hold ends.
     void Block(TListItem* item, int ticks);
@@ -177,6 +182,7 @@ private:
     bool FExecuting = false;
     bool FRunning = false;
     uint64_t FDoneCount = 0;
+    uint64_t FAborts = 0;
     TListItem* FAwaitedItem = nullptr;
     std::unique_ptr<TTimer> FResponseTimer;
 };
