@@ -124,6 +124,23 @@ float SecondsToTicks(int seconds) { return static_cast<float>(seconds) * 100.0f;
 // Timer periods in milliseconds as the timer takes them (never negative).
 unsigned Milliseconds(int64_t value) { return static_cast<unsigned>(std::clamp<int64_t>(value, 0, INT_MAX)); }
 
+// The command that gives the program the rights it needs: port 69 and ICMP echo.
+std::string GrantCommand() { return "sudo setcap cap_net_bind_service,cap_net_raw+ep " + Application->ExeName(); }
+
+// What follows the server's own text when it cannot listen: the port and the system's reason, and
+// what to do about it.
+std::string TftpStartAdvice(const KsTFTPServer& server) {
+    if (server.StartFailure().empty()) return "";
+    std::string advice = "\n\n" + server.StartFailure() + ".";
+    if (server.StartErrorNumber() == EACCES || server.StartErrorNumber() == EPERM) {
+        advice += "\nThe program needs the right to use this port (and to send ICMP echo). Grant it with\n" +
+                  GrantCommand() + "\n(scripts/run offers this), or run the program as root.";
+    } else if (server.StartErrorNumber() == EADDRINUSE) {
+        advice += "\nAnother program, such as a TFTP service, uses this port: stop it and start the program again.";
+    }
+    return advice;
+}
+
 std::string SubItem(TListItem* row, int index) {
     TStrings* items = row->SubItems();
     return index < items->Count() ? items->Strings(index) : std::string();
@@ -409,7 +426,8 @@ void TMainForm::FormCreate(TObject*) {
         TftpServer->SetStatusCallback([this](KsTFTPMsg* msg, bool* cancel) { OnTftpStatus(msg, cancel); });
         TftpServer->Start("", 69);
     } catch (const std::exception& e) {
-        ShowMessage(std::string("[Tftp Server]Init Error:") + e.what());
+        ShowMessage(std::string("[Tftp Server]Init Error:") + e.what() + TftpStartAdvice(*TftpServer));
+        FStartFailed = true;
         Application->Terminate();
     }
 
@@ -607,9 +625,8 @@ void TMainForm::CheckPresence(TPresenceMarks marks) {
         if (!FEchoUnavailableTold) {
             FEchoUnavailableTold = true;
             AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + pass.Reason +
-                             "); the icons keep their state. Grant it with: sudo setcap "
-                             "cap_net_bind_service,cap_net_raw+ep " +
-                             Application->ExeName() + " (scripts/run offers it), or run the program as root.");
+                             "); the icons keep their state. Grant it with: " + GrantCommand() +
+                             " (scripts/run offers it), or run the program as root.");
         }
     } else {
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -157,6 +157,8 @@ public:
     // Whether the saved list was read at start-up (or there was none): only then does the close
     // rewrite or delete it.
     bool DeviceListLoaded() const { return FDeviceListLoaded; }
+    // The start-up could not start the TFTP server: the program ends with a failure status.
+    bool StartFailed() const { return FStartFailed; }
 
 protected:
     // Escape in the window asks the progress window of the running operation to close (for a run
@@ -180,6 +182,7 @@ private:
     void SetAsideUnreadableList();
 
     bool FDeviceListLoaded = false;
+    bool FStartFailed = false;
     bool FPresencePass = false;
     bool FEchoUnavailableTold = false;
     std::set<std::string> FUnresolvedTold;  // addresses whose failure the log has named

@@ -118,7 +118,11 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
     if (TFTPPortOverride() > 0) port = TFTPPortOverride();
     Info.ServerPort = port == 0 && FSocket.IsOpen() ? FSocket.LocalPort() : port;
     if (FSocket.IsOpen()) return;
+    FStartFailure.clear();
+    FStartErrorNumber = 0;
     if (port < 0 || port > 65535 || !FSocket.Open(0, static_cast<uint16_t>(port))) {
+        FStartErrorNumber = port < 0 || port > 65535 ? EINVAL : FSocket.LastOpenError();
+        FStartFailure = "port " + std::to_string(port) + ": " + std::strerror(FStartErrorNumber);
         Stop();
         ThrowLibraryError(-1109, GetTFTPMessage(-1109));
     }

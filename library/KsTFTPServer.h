@@ -60,6 +60,11 @@ public:
     // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
     void Stop();
 
+    // Why the last Start could not listen ("port 69: Permission denied") and the system's error
+    // number; empty and 0 after a Start that listens.
+    const std::string& StartFailure() const { return FStartFailure; }
+    int StartErrorNumber() const { return FStartErrorNumber; }
+
     bool Listening() const { return FSocket.IsOpen(); }
     uint16_t Port() const { return FSocket.LocalPort(); }  // the bound port, 0 while stopped
     int SessionCount() const { return static_cast<int>(FSessions.size()); }
@@ -89,6 +94,8 @@ private:
     std::vector<std::unique_ptr<TFinalAck>> FFinalAcks;
     TTimer* FTimer = nullptr;
     bool FInTick = false;
+    std::string FStartFailure;
+    int FStartErrorNumber = 0;
 };
 
 // One transfer with one device, on a socket of its own.

@@ -140,8 +140,13 @@ TEST_F(StartupTest, ATakenTftpPortEndsTheProgramWithoutItsCloseSteps) {
     Dir.Write("ipconfig.tmp", "x");
 
     Start();
-    EXPECT_EQ(Boxes(),
-              (std::vector<std::string>{"Kestrune Skyrail Vantrel|[Tftp Server]Init Error:" + GetTFTPMessage(-1109)}));
+    // The server's own text, then the port with the system's reason and what to do about it.
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Kestrune Skyrail Vantrel|[Tftp Server]Init Error:" + GetTFTPMessage(-1109) + "\n\nport " +
+                           std::to_string(taken.LocalPort()) +
+                           ": Address already in use.\nAnother program, such as a TFTP service, uses this port: stop "
+                           "it and start the program again."}));
+    EXPECT_TRUE(Main->StartFailed());
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Application->ComponentCount(), 6);
     EXPECT_NE(Main->TftpServer, nullptr);
