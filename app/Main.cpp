@@ -414,6 +414,7 @@ void TMainForm::FormCreate(TObject*) {
     Application->Title = Caption();
     AppDir = ExtractFilePath(Application->ExeName());
     ForceDirectories(AppDir + DeviceFilesFolder);
+    ForceDirectories(AppDir + FirmwareFolder);  // where the upgrade's file dialog opens
 
     // Each of the following is guarded on its own: a failure shows and the start-up goes on.
     Application->Guard(

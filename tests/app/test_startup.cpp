@@ -48,6 +48,7 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
     EXPECT_EQ(Main->Position(), poDesktopCenter);
     EXPECT_EQ(Main->AppDir, Dir.Path());
     EXPECT_TRUE(DirectoryExists(Dir.Path() + "Config/Temp"));
+    EXPECT_TRUE(DirectoryExists(Dir.Path() + "firmware"));
 
     // The tool bar's buttons in their order, with captions, hints and pictures.
     struct Button {
