@@ -6,6 +6,7 @@
 
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "SystemForm.form.h"
 
 class KsEditConstraint;
 
@@ -28,30 +29,10 @@ inline constexpr TSettingRange FetchTime{1, 30};  // the site-survey and client-
 inline constexpr TSettingRange RefreshInterval{1, 3000};
 }  // namespace SettingRange
 
-class TSystemForm : public TForm {
+class TSystemForm : public TForm, public TSystemFormComponents {
 public:
     explicit TSystemForm(TComponent* AOwner);
     ~TSystemForm() override;
-
-    TEdit* EdQumpPassword;
-    TEdit* EdQumpSetTimeout;
-    TEdit* EdRebootTime;
-    TEdit* EdConfigUploadTime;
-    TEdit* EdConfigDownloadTime;
-    TEdit* EdConfigFlashUpdateTime;
-    TEdit* EdFactoryResetTime;
-    TEdit* EdFWDownloadTime;
-    TEdit* EdFWFlashUpdateTime;
-    TEdit* EdTimingTolerance;
-    TEdit* EdDiscoveryTimeout;
-    TEdit* EdDiscoveryRetry;
-    TEdit* EdSiteSurveyGetTime;
-    TEdit* EdClientInfoGetTime;
-    TComboBox* CBoxAutoRefresh;
-    TEdit* EdInterval;
-    TButton* BtnParamDefault;
-    TButton* BtnParamOK;
-    TButton* BtnParamCancel;
 
     KsEditConstraint* Constraints = nullptr;
 
@@ -61,10 +42,6 @@ public:
     void BtnParamOKClick(TObject* Sender);
     void EdQumpPasswordChange(TObject* Sender);
     void CBoxAutoRefreshChange(TObject* Sender);
-
-private:
-    TEdit* AddRow(const char* labelName, const char* caption, const char* editName, const char* hint);
-    int FRow = 0;
 };
 
 // Created on the first click of the main window's System button, kept afterwards.
