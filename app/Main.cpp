@@ -425,29 +425,33 @@ void TMainForm::CheckPresence(TPresenceMarks marks) {
     }
     if (rows.empty()) return;
     const TEchoPass pass = PingHosts(addresses);
-    if (!pass.Available) {
-        // Unknown is not absent: the icons stay as they are.
-        if (!FEchoUnavailableTold) {
-            FEchoUnavailableTold = true;
-            AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + pass.Reason +
-                             "); the icons keep their state. Grant it with: " + GrantCommand() +
-                             " (scripts/run offers it), or run the program as root.");
-        }
-    } else {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const TEchoResult result = pass.Results[i];
-            if (result == TEchoResult::Answered) {
-                if (marks == TPresenceMarks::BothWays) rows[i]->SetImageIndex(IconPresent);
-                continue;
-            }
+    // Without any echo, presence is unknown, not absent: the icons stay as they are.
+    if (!pass.Available && !FEchoUnavailableTold) {
+        FEchoUnavailableTold = true;
+        AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + pass.Reason +
+                         "); the icons keep their state. Grant it with: " + GrantCommand() +
+                         " (scripts/run offers it), or run the program as root.");
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TEchoResult result = pass.Results[i];
+        if (result == TEchoResult::Unresolved) {
             rows[i]->SetImageIndex(IconAbsent);
-            if (result == TEchoResult::Unresolved && FUnresolvedTold.insert(addresses[i]).second) {
+            if (FUnresolvedTold.insert(addresses[i]).second) {
                 AddActionMessage("Unable to resolve \"" + addresses[i] + "\" (" + GetDeviceField(rows[i], "Mac Address") +
                                  "): the device is marked absent.");
             }
+        } else if (!pass.Available) {
+            continue;
+        } else if (result == TEchoResult::NoAnswer) {
+            rows[i]->SetImageIndex(IconAbsent);
+        } else if (marks == TPresenceMarks::BothWays) {
+            rows[i]->SetImageIndex(IconPresent);
         }
     }
-    for (const std::string& address : addresses) SendProbe(address);
+    // A name that did not resolve is not looked up a second time for its probe.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (pass.Results[i] != TEchoResult::Unresolved) SendProbe(addresses[i]);
+    }
 }
 
 void TMainForm::Timer2Timer(TObject*) {}

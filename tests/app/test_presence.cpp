@@ -101,17 +101,19 @@ TEST_F(PresenceTest, NoEchoAtAllLeavesTheIconsAndSaysWhyOnce) {
     Main->Timer1->SetEnabled(false);
     AddRow("VNX-7350AP", "020000000001", "127.0.0.41")->SetSelected(true);
     AddRow("VNX-7350AP", "020000000002", "127.0.0.42")->SetImageIndex(IconAbsent);
+    AddRow("VNX-7350AP", "020000000003", "no host");  // never reachable, echo or not
     Main->Refresh->UserClick();
     Main->Timer1Timer(Main->Timer1);
     Main->Refresh->UserClick();
-    EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconPresent, IconAbsent}));
+    EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconPresent, IconAbsent, IconAbsent}));
     const std::vector<std::string> lines = LogLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].substr(12).rfind("Presence check unavailable: ICMP echo cannot be sent (no ICMP echo socket); the "
                                         "icons keep their state.", 0), 0u);
     EXPECT_NE(lines[0].find("sudo setcap cap_net_bind_service,cap_net_raw+ep " + Dir.Path() + "vantrelx"),
               std::string::npos);
-    EXPECT_EQ(lines[1].substr(12), "Start refresh........");
+    EXPECT_EQ(lines[1].substr(12), "Unable to resolve \"no host\" (020000000003): the device is marked absent.");
+    EXPECT_EQ(lines[2].substr(12), "Start refresh........");
 
     bool dialogShown = false;
     ScriptedDialogs().QueueModal([&dialogShown](TForm& form) {
