@@ -131,8 +131,8 @@ void BM_Refresh500Devices(benchmark::State& state) {
 }
 BENCHMARK(BM_Refresh500Devices)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// An echo socket standing in for the network: the listed addresses answer at once, the others
-// never; with nothing to read it waits as a real socket does.
+// An echo socket standing in for the network: every address answers at once except the silent
+// ones, which never do; with nothing to read it waits as a real socket does.
 class InjectedEcho : public TEchoSocket {
 public:
     explicit InjectedEcho(const std::set<uint32_t>& silent) : FSilent(silent) {}
@@ -146,7 +146,8 @@ public:
         return true;
     }
     bool WaitReadable(unsigned ms) override {
-        if (FReplies.empty() && ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 5u)));
+        // Nothing more arrives while we wait: a real socket would wait the whole time.
+        if (FReplies.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return !FReplies.empty();
     }
     long Receive(void* buffer, size_t capacity, uint32_t& from) override {
