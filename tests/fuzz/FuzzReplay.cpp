@@ -1,10 +1,15 @@
 // A plain driver for the fuzz targets, so that the ordinary (gcc, sanitizer) test build runs
-// every target on a bounded stream of pseudo-random inputs: random bytes, then mutations of the
-// previous input (bit flips, truncation, growth, splices). The stream is the same on every run.
+// every target on its checked-in corpus (the files of the folder given second, in name order),
+// then on a bounded stream of pseudo-random inputs: random bytes, then mutations of the previous
+// input (bit flips, truncation, growth, splices). The stream is the same on every run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -27,6 +32,18 @@ int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
     std::vector<uint8_t> input;
+    if (argc > 2) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[2])) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            input.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            std::vector<uint8_t> exact(input);
+            LLVMFuzzerTestOneInput(exact.data(), exact.size());
+        }
+        std::printf("%zu corpus files run\n", files.size());
+    }
     for (long run = 0; run < runs; ++run) {
         const uint64_t choice = Next() % 8;
         if (choice == 0 || input.empty()) {
