@@ -7,8 +7,12 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include "Timer.h"
 
 #include "WorkflowSupport.h"
 
@@ -91,6 +95,15 @@ private:
     std::thread FThread;
 };
 
+// The process's resident memory in KiB.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
 class HostilePeers : public WorkflowTest {
 protected:
     void SetUp() override {
@@ -172,14 +185,34 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
         }
     });
 
+    // How late the message loop answers meanwhile: the gaps between the ticks of a 10 ms timer.
+    uint64_t lastTick = 0, longestGap = 0;
+    TTimer ticker(nullptr);
+    ticker.SetInterval(10);
+    ticker.OnTimer = [&](TObject*) {
+        const uint64_t now = GetTickCount64();
+        if (lastTick && flood) longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    };
+    ticker.SetEnabled(true);
+
     ScriptedDialogs().QueueFile(Dir.File("firmware/image.tfp"));
     ScriptedDialogs().QueueReply(IDOK);
     Main->TB_FWUpdate->UserClick();
     ASSERT_TRUE(flood);
-    // The flood goes on for a while after the transfer ended.
-    PumpUntil([] { return false; }, 1000);
+    // The flood goes on for a while after the transfer ended (VANTREL_FLOOD_MS: longer runs by hand).
+    const char* floodMs = std::getenv("VANTREL_FLOOD_MS");
+    const long memoryBefore = ResidentKiB();
+    const uint64_t floodStart = GetTickCount64();
+    PumpUntil([] { return false; }, floodMs ? static_cast<unsigned>(std::atol(floodMs)) : 1000);
     flood->Stop();
+    const long memoryAfter = ResidentKiB();
+    const double seconds = static_cast<double>(GetTickCount64() - floodStart) / 1000.0;
+    ticker.SetEnabled(false);
+    std::printf("flood: %d requests in %.1f s after the transfer, resident memory %ld -> %ld KiB, longest loop gap %llu ms\n",
+                flood->Sent(), seconds, memoryBefore, memoryAfter, static_cast<unsigned long long>(longestGap));
     EXPECT_GT(flood->Sent(), 1000);
+    EXPECT_LT(longestGap, 2000u);  // generous: the sanitizer build on a shared machine
     ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
 
     // The device's transfers succeeded.
