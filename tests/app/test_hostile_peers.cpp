@@ -137,6 +137,7 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
         ASSERT_EQ(::symlink(outside.File("secret").c_str(), Dir.File(std::string(folder) + "link").c_str()), 0);
     }
 
+    const uint64_t testStart = GetTickCount64();
     const uint16_t port = TftpPort;
     Attacker names(0x7F000001), writer(0x7F000001), stranger(0x7F000042), sameHost(0x7F00000B);
     std::unique_ptr<Flood> flood;
@@ -241,7 +242,7 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     const auto refused = std::count_if(lines.begin(), lines.end(),
                                        [](const std::string& l) { return l.find("[Tftp] Refused") != std::string::npos; });
     EXPECT_GT(refused, 0);
-    EXPECT_LT(refused, 200);
+    EXPECT_LE(refused, static_cast<long>(Main->TftpServer->RefusalReports * (GetTickCount64() - testStart) / 1000 + 10));
     // With the operation over nothing is served, not even the image.
     Attacker after(0x7F00000B);
     after.Ask(1, "image.tfp", port);
