@@ -229,6 +229,11 @@ void TMainForm::FormCreate(TObject*) {
     try {
         TftpServer->SetTimeout(500, 3);
         TftpServer->SetStatusCallback([this](KsTFTPMsg* msg, bool* cancel) { OnTftpStatus(msg, cancel); });
+        // The server faces the LAN: it serves only what a running operation offers its devices.
+        TftpServer->SetRestricted(true);
+        TftpServer->OnRefused = [this](const KsTFTPMsg& request, const std::string& reason, int unreported) {
+            OnTftpRefused(request, reason, unreported);
+        };
         TftpServer->Start("", 69);
     } catch (const std::exception& e) {
         ShowMessage(std::string("[Tftp Server]Init Error:") + e.what() + TftpStartAdvice(*TftpServer));
@@ -559,6 +564,15 @@ void TMainForm::OnTftpStatus(KsTFTPMsg* msg, bool*) {
             break;
         }
     }
+}
+
+void TMainForm::OnTftpRefused(const KsTFTPMsg& request, const std::string& reason, int unreported) {
+    if (!EngineeringView) return;
+    std::string line = "[Tftp] Refused " + std::string(request.Mode == 1 ? "read" : "write") + " of " +
+                       request.FileName + " from " + request.PeerIP + ":" + IntToStr(request.PeerPort) + " (" +
+                       reason + ")";
+    if (unreported > 0) line += ", " + IntToStr(unreported) + " more refused before it";
+    AddActionMessage(line + ".");
 }
 
 void TMainForm::TB_AboutClick(TObject*) {

@@ -111,6 +111,8 @@ public:
 
     // ---- Log and small dialogs ----
     void OnTftpStatus(KsTFTPMsg* msg, bool* cancel);
+    // A TFTP request refused at once (shown in the engineering view only).
+    void OnTftpRefused(const KsTFTPMsg& request, const std::string& reason, int unreported);
     void TB_AboutClick(TObject* Sender);
 
     // ---- Firmware upgrade (MainFirmware.cpp) ----

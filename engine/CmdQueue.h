@@ -133,7 +133,9 @@ public:
 
     // Executes the queued commands until the queue is empty, waiting in 100 ms steps while it
     // is held. An exception out of a command clears the rest of the queue and is passed on.
-    // Refused while the queue already runs.
+    // Refused while the queue already runs. A run is one operation: the files its transfer steps
+    // offered through the main window's TFTP server are withdrawn when it has ended, no hold
+    // waits for a device and no request of its steps waits for an answer any more.
     void Run();
     int ExecuteNext();
     // The first command, taken out of the queue (the caller owns it), or nullptr.
@@ -177,14 +179,18 @@ public:
     void ProgressFormClose(TObject* Sender, TCloseAction& Action);
 
 private:
+    void EndOffersWhenDone();
+
     std::deque<Command*> FItems;
     bool FBlocked = false;
     bool FExecuting = false;
     bool FRunning = false;
+    bool FOffersOutlive = false;  // the run has ended; its offers end when nothing waits any more
     uint64_t FDoneCount = 0;
     uint64_t FAborts = 0;
     TListItem* FAwaitedItem = nullptr;
     std::unique_ptr<TTimer> FResponseTimer;
+    std::unique_ptr<TTimer> FOfferTimer;
 };
 
 // The text of the refusal of a second operation while one runs.

@@ -50,12 +50,22 @@ inline const bool OwnNetwork = [] {
     return up;
 }();
 
-// A UDP port that was free a moment ago.
+// A UDP port that was free a moment ago (for a program started apart, which binds it itself).
 inline uint16_t FreeUdpPort() {
     TUdpSocket socket;
     socket.Open(0x7F000001, 0);
     return socket.LocalPort();
 }
+
+// A loopback UDP port held for as long as the object lives: nothing else can take it meanwhile.
+class HeldUdpPort {
+public:
+    HeldUdpPort() { FSocket.Open(0x7F000001, 0); }
+    uint16_t Port() const { return FSocket.LocalPort(); }
+
+private:
+    TUdpSocket FSocket;
+};
 
 inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) {
     const uint64_t end = GetTickCount64() + milliseconds;
@@ -106,10 +116,11 @@ protected:
         Application->SetExeName(Dir.Path() + "vantrelx");
         FOldDir = GetCurrentDir();
         SetCurrentDir(Dir.Path());
-        TftpPort = FreeUdpPort();
-        SetTFTPPortOverride(TftpPort);
+        // The server takes a port the system picks; Start() reads it back.
+        TftpPort = 0;
+        SetTFTPPortOverride(TFTPAnyPort);
         // Nothing answers there unless a test starts simulated devices.
-        SetQUMPAddress("127.0.0.1:" + std::to_string(FreeUdpPort()));
+        SetQUMPAddress("127.0.0.1:" + std::to_string(QumpSink.Port()));
         ScriptedDialogs().Reset();
         SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Present, Pinged); });
     }
@@ -128,6 +139,7 @@ protected:
     TMainForm* Start() {
         CreateStartupForms();
         Main = TheMainForm();
+        if (Main && Main->TftpServer) TftpPort = Main->TftpServer->Port();
         return Main;
     }
     // The main window's close (its close box): the close steps run and the loop would end.
@@ -168,7 +180,8 @@ protected:
 
     TempDir Dir;
     TMainForm* Main = nullptr;
-    uint16_t TftpPort = 0;
+    uint16_t TftpPort = 0;  // the program's TFTP port, once started
+    HeldUdpPort QumpSink;   // where QUMP goes when no simulated device listens
     std::set<std::string> Present;    // hosts that answer the presence check
     std::vector<std::string> Pinged;  // every host pinged, in order
 

@@ -111,7 +111,8 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
     // What the rest of the program relies on after the start-up.
     ASSERT_NE(Main->TftpServer, nullptr);
     EXPECT_TRUE(Main->TftpServer->Listening());
-    EXPECT_EQ(Main->TftpServer->Port(), TftpPort);
+    EXPECT_NE(Main->TftpServer->Port(), 0);
+    EXPECT_TRUE(Main->TftpServer->Restricted());
     EXPECT_NE(CommandQueue1, nullptr);
     EXPECT_NE(CommandClient, nullptr);
     EXPECT_NE(DefaultQUMPClient, nullptr);
