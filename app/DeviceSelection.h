@@ -9,6 +9,9 @@
 
 class TWinControl;
 
+// The folder of the firmware images in the program folder, made at start-up.
+inline constexpr const char* FirmwareFolder = "firmware";
+
 // Whether the row's presence icon shows its device absent.
 bool ShownAbsent(const TListItem* row);
 // Whether any selected row shows its device absent.

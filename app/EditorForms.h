@@ -5,18 +5,11 @@
 #include <string>
 
 #include "ConfigForm.h"
+#include "ConfigState.h"
+#include "Config_VNX_7350.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 #include "WizardForm7350.h"
-
-// The configuration editor for firmware 2.50 and later.
-class TConfig_VNX_7350 : public TConfig_Form {
-public:
-    explicit TConfig_VNX_7350(TComponent* AOwner);
-    ~TConfig_VNX_7350() override;
-    void SetDeviceConfigMode() override;
-    void SetMultipleDeviceConfigMode() override;
-};
 
 // The configuration editor for firmware below 2.50.
 class TVNX_7350V240 : public TConfig_Form {
@@ -27,12 +20,10 @@ public:
     void SetMultipleDeviceConfigMode() override;
 };
 
-extern TConfig_VNX_7350* Config_VNX_7350;
 extern TVNX_7350V240* VNX_7350V240;
 
-// The editor's state that a paste and a configuration read share (UseAsciiCodes: ConfigText.h).
-extern std::string PasteTargetIP;
-extern bool PastePending;
+// The state that a paste and a configuration read share: the 2.50 editor's pair is its unit state
+// (ConfigState.h); the older editor's is here.
 namespace Vnx_7350v240 {
 extern std::string PasteTargetIP;
 extern bool PastePending;

@@ -1,0 +1,225 @@
+// The configuration editor for firmware 2.50 and later: one modal form whose tabbed pages show a
+// device's whole configuration. Its controls come from Config_VNX_7350.form (the generated
+// TConfig_VNX_7350Components); this class adds the key bindings, the check-box groups and the
+// address panels built when the form is created, and the handlers of every page.
+//
+// The form is created once at start-up and lives for the whole run: each load starts from the
+// state that the previous load or the user left.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "Config_VNX_7350.form.h"
+#include "Controls.h"
+#include "Forms.h"
+
+class TConfig_VNX_7350 : public TConfig_Form, public TConfig_VNX_7350Components {
+public:
+    explicit TConfig_VNX_7350(TComponent* AOwner);
+    ~TConfig_VNX_7350() override;
+
+    // True only while an XR handler runs the AP-mode handler: the AP-mode handler then leaves the
+    // XR combos alone.
+    bool XrGuard = false;
+    // Set by a copy between devices; Apply writes in copy mode and clears it.
+    bool CopyMode = false;
+
+    // The creation handler: interface texts from system.ini, the key bindings, the constraints,
+    // panels and check-box groups, the start state.
+    void FormCreate(TObject* Sender);
+
+    // True when the text is a decimal integer from min to max; otherwise the conversion error
+    // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
+    bool IntCheck(int min, int max, const std::string& text);
+
+    // ---- Modes: one device, or one configuration for several ----
+    void SetDeviceConfigMode() override;
+    void SetMultipleDeviceConfigMode() override;
+
+    // ---- Reading and writing a configuration ----
+    // A device's configuration file into the form (0, or -1 when there is no file or it cannot be
+    // read); "" only resets the form. Then the view follows the device's capabilities.
+    int LoadConfigFile(const std::string& fileName) override;
+    // A .dcf file the user opened; same results.
+    int OpenConfigFile(const std::string& fileName);
+    // The form's configuration text into the file; with a device row its model name comes first.
+    int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    // The multi-SSID profile lines and their accounting lines of the text being written.
+    void WriteMssidParaLines();
+    void WriteMssidAccountLines();
+    // The device's key form ("0x01 0x02 ...", "EMPTY", "KEEP") and the form's ("01 02 ...",
+    // "empty").
+    std::string WepKeyFromDevice(const std::string& keyText);
+    std::string WepKeyToDevice(const std::string& keyText);
+    // Re-runs the change handlers that derive enabled and visible states from the values.
+    void AdjustConfigFormView();
+    // The RogueAP page's filter controls from the rogue-AP settings read.
+    void ApplyRogueApSettings();
+
+    // ---- Operations the pages share ----
+    void GetChannelsFromCountryId();
+    void ApplyBasicRates();
+    void CopyMssidRows();
+    void RefreshMssidVlanColumn();
+    void LoadMssidKeyFields();
+    std::string BuildMssidParaValue();
+
+    // ---- Bottom buttons ----
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void BtnReadConfigClick(TObject* Sender);
+    void BtnWriteConfigClick(TObject* Sender);
+    void ConfigButtonsBtnOpenConfigClick(TObject* Sender);
+    void ConfigButtonsBtnSaveConfigClick(TObject* Sender);
+    void ConfigButtonsBtnExitClick(TObject* Sender);
+
+    // ---- Page control ----
+    void PageConfigChange(TObject* Sender);
+
+    // ---- General ----
+    void CBoxDhcpCliStatusChange(TObject* Sender);
+    void CBoxLoadBalanceChange(TObject* Sender);
+    void EdUserLimitExit(TObject* Sender);
+    void CBoxTelnetTimeoutChange(TObject* Sender);
+    void ChkTelnetClick(TObject* Sender);
+    void CBoxConsoleProtocolChange(TObject* Sender);
+    void CBoxSNMPStatusChange(TObject* Sender);
+    void ChkTrapstatusClick(TObject* Sender);
+
+    // ---- Admin ----
+    void CbxAdminVIDChange(TObject* Sender);
+    void ChkAdminVIDtoUserClick(TObject* Sender);
+    void EdVIDExit(TObject* Sender);
+    void BtnLimitIpAddClick(TObject* Sender);
+    void BtnLimitIpLimitIpDelClick(TObject* Sender);
+    void LVLimitAdminIPSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+
+    // ---- Wireless ----
+    void EdBconIntervalExit(TObject* Sender);
+    void EdDtimExit(TObject* Sender);
+    void EdThresholdExit(TObject* Sender);
+    void CBox11aSuperAChange(TObject* Sender);
+    void CBox11aChannelChange(TObject* Sender);
+    void CBox11bChannelChange(TObject* Sender);
+    void Chk11aWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Chk11gWirelessClick(TObject* Sender);
+    void CBox11aXRChange(TObject* Sender);
+    void CBox11gXRChange(TObject* Sender);
+    void CBoxAutoChannelScanChange(TObject* Sender);
+    void Ed11bSSidExit(TObject* Sender);
+    void CBox11gOnlyChange(TObject* Sender);
+    void CBox11gRateControlChange(TObject* Sender);
+    void BtnResetRateClick(TObject* Sender);
+    void CBox11gAuthTypeExit(TObject* Sender);
+
+    // ---- Security: WEP keys ----
+    void CBox11aWepKeyLenChange(TObject* Sender);
+    void CBox11gWepKeyLenChange(TObject* Sender);
+    void CBox11aWepKeyAH1Change(TObject* Sender);
+    void CBox11gWepKeyAH1Change(TObject* Sender);
+    void Ed11aWepKey1Exit(TObject* Sender);
+    void Ed11gWepKey1Change(TObject* Sender);
+    void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
+    void Ed11gWepKey1toUserExit(TObject* Sender);
+    void CBox11gWepStatusChange(TObject* Sender);
+    void CBox11gKeyIdxChange(TObject* Sender);
+
+    // ---- Security: authentication, WPA and RADIUS ----
+    void CBox11gAuthTypeChange(TObject* Sender);
+    void CBox11aAuthTypeChange(TObject* Sender);
+    void Chk11gAuthTypeToUserClick(TObject* Sender);
+    void Chk11gWPAtoUserClick(TObject* Sender);
+    void Chk11gAccountingModeToUserClick(TObject* Sender);
+    void EdPassPhraseExit(TObject* Sender);
+    void EdGrpKeyUpdIntevalExit(TObject* Sender);
+    void EdRadiusPortExit(TObject* Sender);
+    void Ed11gRadiusPortExit(TObject* Sender);
+    void Ed11gSndRadiusPortExit(TObject* Sender);
+    void Ed11gAccountingPortExit(TObject* Sender);
+    void Ed11gSndAccountingPortExit(TObject* Sender);
+    void Ed11gRadiusSecretExit(TObject* Sender);
+    void Ed11gSndRadiusSecretExit(TObject* Sender);
+    void Panel11gAccountServerExit(TObject* Sender);
+
+    // ---- Filters ----
+    void CBox11aAclModeChange(TObject* Sender);
+    void CBox11bAclModeChange(TObject* Sender);
+    void Ed11aAclMacChange(TObject* Sender);
+    void Ed11bAclMacChange(TObject* Sender);
+    void LB11aAclMacClick(TObject* Sender);
+    void LB11bAclMacClick(TObject* Sender);
+    void Btn11aAclMacAddClick(TObject* Sender);
+    void Btn11aAclMacDelClick(TObject* Sender);
+    void Btn11bAclMacAddClick(TObject* Sender);
+    void Btn11bAclMacDelClick(TObject* Sender);
+
+    // ---- AP Mode ----
+    void CBox11aAPModeChange(TObject* Sender);
+    void CBox11gAPModeChange(TObject* Sender);
+    void CBox11gSuperGChange(TObject* Sender);
+    void Ed11aRemoteAPMacChange(TObject* Sender);
+    void Ed11gRemoteAPMacChange(TObject* Sender);
+    void LB11aRemoteAPMacClick(TObject* Sender);
+    void LB11gRemoteAPMacClick(TObject* Sender);
+    void Btn11aRemoteAPMacAddClick(TObject* Sender);
+    void Btn11aRemoteAPMacDelClick(TObject* Sender);
+    void Btn11gRemoteAPMacAddClick(TObject* Sender);
+    void Btn11gRemoteAPMacDelClick(TObject* Sender);
+
+    // ---- DHCP Server ----
+    void CBoxDHCPSvrControlChange(TObject* Sender);
+    void DynaPollExit(TObject* Sender);
+    void EdDynaRangeEnter(TObject* Sender);
+    void EdLeaseTimeEnter(TObject* Sender);
+    void BtnStaticPoolAddClick(TObject* Sender);
+    void BtnStaticPoolEditClick(TObject* Sender);
+    void BtnStaticPoolDelClick(TObject* Sender);
+
+    // ---- Monitor pages: site survey, client information, log, rogue AP ----
+    void BT_SitSurveyClick(TObject* Sender);
+    void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void BT_ClientClick(TObject* Sender);
+    void BT_LogClick(TObject* Sender);
+    void BT_LogClearClick(TObject* Sender);
+    void BtnRogueAPDetectClick(TObject* Sender);
+    void BtnRogueAPAddClick(TObject* Sender);
+    void BtnRogueAPDelClick(TObject* Sender);
+    void LVRogueAPListSelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void RBtnAPBssClick(TObject* Sender);
+    void RBtnAPHocClick(TObject* Sender);
+    void RBtnBothClick(TObject* Sender);
+
+    // ---- Multi-SSID (guest SSIDs) ----
+    void ChkMultiSSIDClick(TObject* Sender);
+    void Chk11gSSIDStatus1Click(TObject* Sender);
+    void CBox11gSecurity1Change(TObject* Sender);
+    void CBox11gKeyIndex1Change(TObject* Sender);
+    void CBox11gKeySize1Change(TObject* Sender);
+    void CBox11gKeyType1Change(TObject* Sender);
+    void Ed11gSSID1Exit(TObject* Sender);
+    void EdGroupIDExit(TObject* Sender);
+
+    // ---- Multi-SSID with VLAN ----
+    void ChkMultiSSIDverClick(TObject* Sender);
+    void ChkVLANStateClick(TObject* Sender);
+    void BtnAddMSSIDClick(TObject* Sender);
+    void BtnDeleteMSSIDClick(TObject* Sender);
+    void CBoxMIndexChange(TObject* Sender);
+    void CBoxMSecruChange(TObject* Sender);
+    void CBoxKeySizeChange(TObject* Sender);
+    void CBoxKeyTypeChange(TObject* Sender);
+    void EdSSIDExit(TObject* Sender);
+    void EdWepKeyChange(TObject* Sender);
+    void EdWepKeyExit(TObject* Sender);
+    void EdWepKeytoUserExit(TObject* Sender);
+    void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
+    void Ed11gMRadiusPortExit(TObject* Sender);
+};
+
+// The form variable: created at start-up, kept to the end of the run.
+extern TConfig_VNX_7350* Config_VNX_7350;

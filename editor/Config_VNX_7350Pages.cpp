@@ -1,0 +1,164 @@
+// The page handlers of the configuration editor. Each is bound by the form resource or called by
+// the reader's view sequence and by other pages; their behaviour comes page by page.
+#include "Config_VNX_7350.h"
+
+// ---- Operations the pages share ----
+void TConfig_VNX_7350::GetChannelsFromCountryId() {}
+void TConfig_VNX_7350::ApplyBasicRates() {}
+void TConfig_VNX_7350::CopyMssidRows() {}
+void TConfig_VNX_7350::RefreshMssidVlanColumn() {}
+void TConfig_VNX_7350::LoadMssidKeyFields() {}
+std::string TConfig_VNX_7350::BuildMssidParaValue() { return {}; }
+
+// ---- Bottom buttons ----
+void TConfig_VNX_7350::Button1Click(TObject*) {}
+void TConfig_VNX_7350::Button2Click(TObject*) {}
+void TConfig_VNX_7350::BtnReadConfigClick(TObject*) {}
+void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {}
+void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {}
+void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {}
+void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {}
+
+// ---- Page control ----
+void TConfig_VNX_7350::PageConfigChange(TObject*) {}
+
+// ---- General ----
+void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {}
+void TConfig_VNX_7350::CBoxLoadBalanceChange(TObject*) {}
+void TConfig_VNX_7350::EdUserLimitExit(TObject*) {}
+void TConfig_VNX_7350::CBoxTelnetTimeoutChange(TObject*) {}
+void TConfig_VNX_7350::ChkTelnetClick(TObject*) {}
+void TConfig_VNX_7350::CBoxConsoleProtocolChange(TObject*) {}
+void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) {}
+void TConfig_VNX_7350::ChkTrapstatusClick(TObject*) {}
+
+// ---- Admin ----
+void TConfig_VNX_7350::CbxAdminVIDChange(TObject*) {}
+void TConfig_VNX_7350::ChkAdminVIDtoUserClick(TObject*) {}
+void TConfig_VNX_7350::EdVIDExit(TObject*) {}
+void TConfig_VNX_7350::BtnLimitIpAddClick(TObject*) {}
+void TConfig_VNX_7350::BtnLimitIpLimitIpDelClick(TObject*) {}
+void TConfig_VNX_7350::LVLimitAdminIPSelectItem(TObject*, TListItem*, bool) {}
+
+// ---- Wireless ----
+void TConfig_VNX_7350::EdBconIntervalExit(TObject*) {}
+void TConfig_VNX_7350::EdDtimExit(TObject*) {}
+void TConfig_VNX_7350::EdThresholdExit(TObject*) {}
+void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {}
+void TConfig_VNX_7350::CBox11aChannelChange(TObject*) {}
+void TConfig_VNX_7350::CBox11bChannelChange(TObject*) {}
+void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+void TConfig_VNX_7350::Chk11gWirelessClick(TObject*) {}
+void TConfig_VNX_7350::CBox11aXRChange(TObject*) {}
+void TConfig_VNX_7350::CBox11gXRChange(TObject*) {}
+void TConfig_VNX_7350::CBoxAutoChannelScanChange(TObject*) {}
+void TConfig_VNX_7350::Ed11bSSidExit(TObject*) {}
+void TConfig_VNX_7350::CBox11gOnlyChange(TObject*) {}
+void TConfig_VNX_7350::CBox11gRateControlChange(TObject*) {}
+void TConfig_VNX_7350::BtnResetRateClick(TObject*) {}
+void TConfig_VNX_7350::CBox11gAuthTypeExit(TObject*) {}
+
+// ---- Security: WEP keys ----
+void TConfig_VNX_7350::CBox11aWepKeyLenChange(TObject*) {}
+void TConfig_VNX_7350::CBox11gWepKeyLenChange(TObject*) {}
+void TConfig_VNX_7350::CBox11aWepKeyAH1Change(TObject*) {}
+void TConfig_VNX_7350::CBox11gWepKeyAH1Change(TObject*) {}
+void TConfig_VNX_7350::Ed11aWepKey1Exit(TObject*) {}
+void TConfig_VNX_7350::Ed11gWepKey1Change(TObject*) {}
+void TConfig_VNX_7350::Ed11gWepKey1toUserKeyPress(TObject*, char&) {}
+void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) {}
+void TConfig_VNX_7350::CBox11gWepStatusChange(TObject*) {}
+void TConfig_VNX_7350::CBox11gKeyIdxChange(TObject*) {}
+
+// ---- Security: authentication, WPA and RADIUS ----
+void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {}
+void TConfig_VNX_7350::CBox11aAuthTypeChange(TObject*) {}
+void TConfig_VNX_7350::Chk11gAuthTypeToUserClick(TObject*) {}
+void TConfig_VNX_7350::Chk11gWPAtoUserClick(TObject*) {}
+void TConfig_VNX_7350::Chk11gAccountingModeToUserClick(TObject*) {}
+void TConfig_VNX_7350::EdPassPhraseExit(TObject*) {}
+void TConfig_VNX_7350::EdGrpKeyUpdIntevalExit(TObject*) {}
+void TConfig_VNX_7350::EdRadiusPortExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gRadiusPortExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gSndRadiusPortExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gAccountingPortExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gSndAccountingPortExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gRadiusSecretExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gSndRadiusSecretExit(TObject*) {}
+void TConfig_VNX_7350::Panel11gAccountServerExit(TObject*) {}
+
+// ---- Filters ----
+void TConfig_VNX_7350::CBox11aAclModeChange(TObject*) {}
+void TConfig_VNX_7350::CBox11bAclModeChange(TObject*) {}
+void TConfig_VNX_7350::Ed11aAclMacChange(TObject*) {}
+void TConfig_VNX_7350::Ed11bAclMacChange(TObject*) {}
+void TConfig_VNX_7350::LB11aAclMacClick(TObject*) {}
+void TConfig_VNX_7350::LB11bAclMacClick(TObject*) {}
+void TConfig_VNX_7350::Btn11aAclMacAddClick(TObject*) {}
+void TConfig_VNX_7350::Btn11aAclMacDelClick(TObject*) {}
+void TConfig_VNX_7350::Btn11bAclMacAddClick(TObject*) {}
+void TConfig_VNX_7350::Btn11bAclMacDelClick(TObject*) {}
+
+// ---- AP Mode ----
+void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {}
+void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {}
+void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {}
+void TConfig_VNX_7350::Ed11aRemoteAPMacChange(TObject*) {}
+void TConfig_VNX_7350::Ed11gRemoteAPMacChange(TObject*) {}
+void TConfig_VNX_7350::LB11aRemoteAPMacClick(TObject*) {}
+void TConfig_VNX_7350::LB11gRemoteAPMacClick(TObject*) {}
+void TConfig_VNX_7350::Btn11aRemoteAPMacAddClick(TObject*) {}
+void TConfig_VNX_7350::Btn11aRemoteAPMacDelClick(TObject*) {}
+void TConfig_VNX_7350::Btn11gRemoteAPMacAddClick(TObject*) {}
+void TConfig_VNX_7350::Btn11gRemoteAPMacDelClick(TObject*) {}
+
+// ---- DHCP Server ----
+void TConfig_VNX_7350::CBoxDHCPSvrControlChange(TObject*) {}
+void TConfig_VNX_7350::DynaPollExit(TObject*) {}
+void TConfig_VNX_7350::EdDynaRangeEnter(TObject*) {}
+void TConfig_VNX_7350::EdLeaseTimeEnter(TObject*) {}
+void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {}
+void TConfig_VNX_7350::BtnStaticPoolEditClick(TObject*) {}
+void TConfig_VNX_7350::BtnStaticPoolDelClick(TObject*) {}
+
+// ---- Monitor pages: site survey, client information, log, rogue AP ----
+void TConfig_VNX_7350::BT_SitSurveyClick(TObject*) {}
+void TConfig_VNX_7350::LVSiteSurveySelectItem(TObject*, TListItem*, bool) {}
+void TConfig_VNX_7350::BT_ClientClick(TObject*) {}
+void TConfig_VNX_7350::BT_LogClick(TObject*) {}
+void TConfig_VNX_7350::BT_LogClearClick(TObject*) {}
+void TConfig_VNX_7350::BtnRogueAPDetectClick(TObject*) {}
+void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {}
+void TConfig_VNX_7350::BtnRogueAPDelClick(TObject*) {}
+void TConfig_VNX_7350::LVRogueAPListSelectItem(TObject*, TListItem*, bool) {}
+void TConfig_VNX_7350::RBtnAPBssClick(TObject*) {}
+void TConfig_VNX_7350::RBtnAPHocClick(TObject*) {}
+void TConfig_VNX_7350::RBtnBothClick(TObject*) {}
+
+// ---- Multi-SSID (guest SSIDs) ----
+void TConfig_VNX_7350::ChkMultiSSIDClick(TObject*) {}
+void TConfig_VNX_7350::Chk11gSSIDStatus1Click(TObject*) {}
+void TConfig_VNX_7350::CBox11gSecurity1Change(TObject*) {}
+void TConfig_VNX_7350::CBox11gKeyIndex1Change(TObject*) {}
+void TConfig_VNX_7350::CBox11gKeySize1Change(TObject*) {}
+void TConfig_VNX_7350::CBox11gKeyType1Change(TObject*) {}
+void TConfig_VNX_7350::Ed11gSSID1Exit(TObject*) {}
+void TConfig_VNX_7350::EdGroupIDExit(TObject*) {}
+
+// ---- Multi-SSID with VLAN ----
+void TConfig_VNX_7350::ChkMultiSSIDverClick(TObject*) {}
+void TConfig_VNX_7350::ChkVLANStateClick(TObject*) {}
+void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {}
+void TConfig_VNX_7350::BtnDeleteMSSIDClick(TObject*) {}
+void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {}
+void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {}
+void TConfig_VNX_7350::CBoxKeySizeChange(TObject*) {}
+void TConfig_VNX_7350::CBoxKeyTypeChange(TObject*) {}
+void TConfig_VNX_7350::EdSSIDExit(TObject*) {}
+void TConfig_VNX_7350::EdWepKeyChange(TObject*) {}
+void TConfig_VNX_7350::EdWepKeyExit(TObject*) {}
+void TConfig_VNX_7350::EdWepKeytoUserExit(TObject*) {}
+void TConfig_VNX_7350::EdWepKeytoUserKeyPress(TObject*, char&) {}
+void TConfig_VNX_7350::Ed11gMGrpKeyUpdIntevalExit(TObject*) {}
+void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject*) {}
