@@ -53,6 +53,7 @@ TAboutForm::TAboutForm(TComponent* AOwner) : TForm(AOwner) {
     Button1->SetBounds(266, 44, 75, 25);
     Button1->SetCaption("OK");
     Button1->SetDefault(true);
+    Button1->SetCancel(true);  // Escape closes the box too
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
     Button1->OnKeyDown = [this](TObject* sender, uint16_t& key, TShiftState shift) {
         Button1KeyDown(sender, key, shift);

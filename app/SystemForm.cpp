@@ -86,6 +86,7 @@ TSystemForm::TSystemForm(TComponent* AOwner) : TForm(AOwner) {
     BtnParamDefault->OnClick = [this](TObject* sender) { BtnParamDefaultClick(sender); };
     BtnParamOK = button("BtnParamOK", "OK", 97);
     BtnParamOK->SetModalResult(mrOk);
+    BtnParamOK->SetDefault(true);
     BtnParamOK->OnClick = [this](TObject* sender) { BtnParamOKClick(sender); };
     BtnParamCancel = button("BtnParamCancel", "Cancel", 186);
     BtnParamCancel->SetModalResult(mrCancel);

@@ -3,6 +3,7 @@
 #include "ConfigText.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 
 TStaticPoolForm* StaticPoolForm = nullptr;
@@ -66,10 +67,16 @@ TStaticPoolForm::TStaticPoolForm(TComponent* AOwner, const std::string& Entry) :
     BtnOK = AddControl<TButton>(this, "BtnOK", 8);
     BtnOK->SetCaption("OK");
     BtnOK->SetModalResult(mrOk);
+    BtnOK->SetDefault(true);
+    // Enter clicks OK without leaving the field being typed in: the panels take their fields.
+    BtnOK->OnClick = [this](TObject*) {
+        for (TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) KsEditConstraintExt::UpdatePanelText(panel);
+    };
     BtnOK->SetBounds(60, 16 + 8 * RowHeight + 10, 75, 25);
     BtnCancel = AddControl<TButton>(this, "BtnCancel", 8);
     BtnCancel->SetCaption("Cancel");
     BtnCancel->SetModalResult(mrCancel);
+    BtnCancel->SetCancel(true);
     BtnCancel->SetBounds(165, 16 + 8 * RowHeight + 10, 75, 25);
 
     FConstraints = new KsEditConstraintExt(this, true);
@@ -120,7 +127,7 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
 }
 
 std::string TStaticPoolForm::GetEntry() const {
-    const std::string mac = KeyEditText(EdMac);
+    const std::string mac = EdMac->RawText();
     if (mac == "00:00:00:00:00:00") return "";
     std::string entry;
     for (const TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) entry += panel->Caption() + " ";

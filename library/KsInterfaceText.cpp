@@ -12,6 +12,7 @@
 #include "KsText.h"
 #include "Menus.h"
 #include "Profile.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 

@@ -34,7 +34,7 @@ enum class TProp : uint8_t {
     Columns,     // list view columns (index: the column)
     Rows,        // list view rows added, removed or reordered
     Row,         // one list view row (index: the row)
-    Selection,   // list view row selection (index: the row)
+    Selection,   // list view row selection (index: the row); an edit's caret and selection
     Panels,      // status bar panels (index: the panel)
     Pages,       // pages of a page control
     ActivePage,
