@@ -400,7 +400,7 @@ void TCheckBox::UserClick() {
 }
 
 void TCheckBox::UserPress() {
-    if (!AcceptsInput()) return;
+    if (!AcceptsInput() || !FocusForClick(this)) return;
     Guarded([this] {
         switch (FState) {
             case cbUnchecked: SetState(cbChecked); break;
@@ -411,7 +411,12 @@ void TCheckBox::UserPress() {
 }
 
 void TCheckBox::KeyPress(char& key) {
-    if (key == ' ') UserPress();
+    if (key != ' ') return;
+    switch (FState) {
+        case cbUnchecked: SetState(cbChecked); break;
+        case cbChecked: SetState(FAllowGrayed ? cbGrayed : cbUnchecked); break;
+        case cbGrayed: SetState(cbUnchecked); break;
+    }
 }
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
@@ -450,7 +455,7 @@ void TRadioButton::UserClick() {
 }
 
 void TRadioButton::UserPress() {
-    if (!AcceptsInput()) return;
+    if (!AcceptsInput() || !FocusForClick(this)) return;
     Guarded([this] { SetChecked(true); });
 }
 

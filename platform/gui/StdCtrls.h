@@ -228,8 +228,8 @@ public:
     // A person's click: the check box takes the focus, then mouse down, UserPress and mouse up,
     // so that a mouse-up handler reads the new state.
     void UserClick() override;
-    // The click itself (the mouse released over the box): the next state (unchecked, checked,
-    // grayed when allowed) and OnClick.
+    // The click itself (the mouse released over the box): the box takes the focus, then the
+    // next state (unchecked, checked, grayed when allowed) and OnClick.
     void UserPress();
 
 protected:
@@ -255,7 +255,8 @@ public:
     void SetAlignment(TAlignment v);
     // A person's click: the button takes the focus, then mouse down, UserPress and mouse up.
     void UserClick() override;
-    // The click itself (the mouse released over the button): the button is checked.
+    // The click itself (the mouse released over the button): the focus, then the button is
+    // checked.
     void UserPress();
 
 private:
