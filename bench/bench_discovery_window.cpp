@@ -105,8 +105,10 @@ public:
     }
     int TextHeight(const TFont& font) override { return FInner ? FInner->TextHeight(font) : -1; }
     void ScreenSize(int& width, int& height) override {
-        if (FInner) FInner->ScreenSize(width, height);
-        else IRenderer::ScreenSize(width, height);
+        if (FInner)
+            FInner->ScreenSize(width, height);
+        else
+            IRenderer::ScreenSize(width, height);
     }
 
 private:
@@ -152,7 +154,8 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
             listed += rows;
             onScreen += shownRows;
             fewest = std::min<double>(fewest, shownRows);
-            if (clock.First != Clock::time_point{} && last >= clock.First) firstToLast += Milliseconds(last - clock.First);
+            if (clock.First != Clock::time_point{} && last >= clock.First)
+                firstToLast += Milliseconds(last - clock.First);
             state.SetIterationTime(Milliseconds(last - clock.First) / 1000.0);
         }
         const double n = static_cast<double>(state.iterations());

@@ -60,15 +60,22 @@ bool TMaskEdit::Accepts(const Slot& slot, char& c) const {
     if (slot.Case < 0) c = static_cast<char>(std::tolower(u));
     switch (slot.Kind) {
         case 'L':
-        case 'l': return std::isalpha(u) != 0;
+        case 'l':
+            return std::isalpha(u) != 0;
         case 'A':
-        case 'a': return std::isalnum(u) != 0;
+        case 'a':
+            return std::isalnum(u) != 0;
         case 'C':
-        case 'c': return u >= 32;
-        case '0': return std::isdigit(u) != 0;
-        case '9': return std::isdigit(u) != 0 || c == ' ';
-        case '#': return std::isdigit(u) != 0 || c == ' ' || c == '+' || c == '-';
-        default: return false;
+        case 'c':
+            return u >= 32;
+        case '0':
+            return std::isdigit(u) != 0;
+        case '9':
+            return std::isdigit(u) != 0 || c == ' ';
+        case '#':
+            return std::isdigit(u) != 0 || c == ' ' || c == '+' || c == '-';
+        default:
+            return false;
     }
 }
 
@@ -227,4 +234,3 @@ void TMaskEdit::UserPaste(const std::string& text) {
         for (char c : text) InsertTyped(c);
     });
 }
-

@@ -48,9 +48,9 @@ protected:
 private:
     struct Slot {
         bool Input = false;
-        char Kind = 0;  // input: the mask character; literal: the character
-        int Case = 0;   // 1 upper, -1 lower
-        char Value = 0; // input: the character or 0 when unfilled
+        char Kind = 0;   // input: the mask character; literal: the character
+        int Case = 0;    // 1 upper, -1 lower
+        char Value = 0;  // input: the character or 0 when unfilled
     };
     void Parse();
     void Fill(const std::string& text);

@@ -35,12 +35,12 @@ struct NodeState {
 struct Node {
     TControl* Control = nullptr;
     Backend* Family = nullptr;
-    int Variant = 0;            // which of its family's widgets the control has
-    QPointer<QWidget> Widget;   // the control's own widget
-    QWidget* Client = nullptr;  // where the children's widgets go
-    QWidget* Surface = nullptr; // where the control's mouse input arrives (a scroll area's viewport)
+    int Variant = 0;             // which of its family's widgets the control has
+    QPointer<QWidget> Widget;    // the control's own widget
+    QWidget* Client = nullptr;   // where the children's widgets go
+    QWidget* Surface = nullptr;  // where the control's mouse input arrives (a scroll area's viewport)
     std::unique_ptr<NodeState> State;
-    bool Syncing = false;       // widget changes now are ours, not the person's
+    bool Syncing = false;  // widget changes now are ours, not the person's
 
     template <class T>
     T& StateAs() {
@@ -51,11 +51,11 @@ struct Node {
 
 // A key press as the layer sees it.
 struct KeyPress {
-    int Key = 0;                // Qt's key
-    uint16_t Vk = 0;            // the layer's virtual key (0: none it knows)
+    int Key = 0;      // Qt's key
+    uint16_t Vk = 0;  // the layer's virtual key (0: none it knows)
     TShiftState Shift;
     bool Ctrl = false;
-    bool Types = false;         // the key types Typed
+    bool Types = false;  // the key types Typed
     char Typed = 0;
 };
 

@@ -110,8 +110,10 @@ public:
     // The click comes before the mouse-up, so that a mouse-up handler reads the new state.
     void BeforeMouseUp(Node& n, bool clicked) override {
         if (!clicked) return;
-        if (auto* box = dynamic_cast<TCheckBox*>(n.Control)) Core.Input(box, [box] { box->UserPress(); });
-        else if (auto* radio = dynamic_cast<TRadioButton*>(n.Control)) Core.Input(radio, [radio] { radio->UserPress(); });
+        if (auto* box = dynamic_cast<TCheckBox*>(n.Control))
+            Core.Input(box, [box] { box->UserPress(); });
+        else if (auto* radio = dynamic_cast<TRadioButton*>(n.Control))
+            Core.Input(radio, [radio] { radio->UserPress(); });
     }
 };
 

@@ -56,18 +56,24 @@ public:
         switch (n.Variant) {
             case Combo:
                 if (property == TProp::Focus) return;
-                if (all) SyncCombo(n, true);
-                else if (property == TProp::Items || property == TProp::Appearance) Core.MarkDirty(&n);
-                else if (!Core.IsDirty(&n)) SyncCombo(n, false);
+                if (all)
+                    SyncCombo(n, true);
+                else if (property == TProp::Items || property == TProp::Appearance)
+                    Core.MarkDirty(&n);
+                else if (!Core.IsDirty(&n))
+                    SyncCombo(n, false);
                 break;
             case RadioGroup:
-                if (property == TProp::Font) Arrange(n);
-                else if (property != TProp::Focus) SyncRadioGroup(n, all || property == TProp::Items);
+                if (property == TProp::Font)
+                    Arrange(n);
+                else if (property != TProp::Focus)
+                    SyncRadioGroup(n, all || property == TProp::Items);
                 break;
             default: {
                 const double days = static_cast<TDateTimePicker*>(n.Control)->DateTime();
                 const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-                static_cast<QDateTimeEdit*>(n.Widget.data())->setDateTime(epoch.addMSecs(static_cast<qint64>(days * 86400000.0)));
+                static_cast<QDateTimeEdit*>(n.Widget.data())
+                    ->setDateTime(epoch.addMSecs(static_cast<qint64>(days * 86400000.0)));
                 break;
             }
         }

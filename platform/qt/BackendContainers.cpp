@@ -67,7 +67,9 @@ public:
                 q->setLineWidth(std::max(1, panel->BevelWidth()));
                 break;
             }
-            case GroupBox: static_cast<QGroupBox*>(w)->setTitle(UnmarkedCaption(static_cast<TGroupBox*>(c)->Caption())); break;
+            case GroupBox:
+                static_cast<QGroupBox*>(w)->setTitle(UnmarkedCaption(static_cast<TGroupBox*>(c)->Caption()));
+                break;
             case ScrollBox:
                 static_cast<QScrollArea*>(w)->setFrameStyle(
                     static_cast<TScrollBox*>(c)->BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
@@ -96,7 +98,8 @@ public:
                     const TStatusPanel* p = bar->Panels()->Items(i);
                     panels.push_back({L1(p->Text()), p->Width(), ToQAlignment(p->Alignment())});
                 }
-                static_cast<StatusBarWidget*>(w)->SetPanels(std::move(panels), bar->SimplePanel(), L1(bar->SimpleText()));
+                static_cast<StatusBarWidget*>(w)->SetPanels(std::move(panels), bar->SimplePanel(),
+                                                            L1(bar->SimpleText()));
                 break;
             }
             case ProgressBar: {
@@ -106,7 +109,8 @@ public:
                 q->setValue(bar->Position());
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 

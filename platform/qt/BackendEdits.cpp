@@ -35,8 +35,10 @@ bool FitsLine(const QFont& font, const QString& text, int room) {
 std::string MemoText(const QString& text) {
     std::string out;
     for (char c : L1(text)) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -78,8 +80,10 @@ public:
     }
 
     void Connect(Node& n) override {
-        if (n.Variant == LineEdit) ConnectLine(n);
-        else if (n.Variant == Memo) ConnectMemo(n);
+        if (n.Variant == LineEdit)
+            ConnectLine(n);
+        else if (n.Variant == Memo)
+            ConnectMemo(n);
     }
 
     void Sync(Node& n, TProp property, int) override {
@@ -261,7 +265,8 @@ private:
             return true;
         }
         if (IsNavigation(key.Key) || key.Key == Qt::Key_Delete ||
-            (key.Ctrl && (key.Key == Qt::Key_C || key.Key == Qt::Key_V || key.Key == Qt::Key_X || key.Key == Qt::Key_A))) {
+            (key.Ctrl &&
+             (key.Key == Qt::Key_C || key.Key == Qt::Key_V || key.Key == Qt::Key_X || key.Key == Qt::Key_A))) {
             return Core.PassKey(key.Key);
         }
         return true;

@@ -120,7 +120,9 @@ private:
         Qt::WindowFlags flags;
         const TBorderIcons icons = form->BorderIcons();
         switch (form->BorderStyle()) {
-            case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+            case bsNone:
+                flags = Qt::Window | Qt::FramelessWindowHint;
+                break;
             case bsToolWindow:
             case bsSizeToolWin:
                 flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

@@ -69,7 +69,7 @@ public:
                 index < box->Items()->Count()) {
                 n.Syncing = true;
                 q->item(index)->setCheckState(static_cast<TCheckListBox*>(box)->Checked(index) ? Qt::Checked
-                                                                                              : Qt::Unchecked);
+                                                                                               : Qt::Unchecked);
                 n.Syncing = false;
             } else {
                 SyncList(n, false, property == TProp::ItemIndex ? index : -1);
@@ -132,7 +132,10 @@ public:
         const int k = key.Key;
         if ((k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Home || k == Qt::Key_End) && count > 0) {
             const int current = box->ItemIndex();
-            int target = k == Qt::Key_Up ? current - 1 : k == Qt::Key_Down ? current + 1 : k == Qt::Key_Home ? 0 : count - 1;
+            int target = k == Qt::Key_Up     ? current - 1
+                         : k == Qt::Key_Down ? current + 1
+                         : k == Qt::Key_Home ? 0
+                                             : count - 1;
             target = std::clamp(target, 0, count - 1);
             const TShiftState shift = key.Shift;
             if (target != current) Core.Input(box, [box, target, shift] { box->UserClickItem(target, shift); });
@@ -179,7 +182,8 @@ private:
         }
         const int current = box->ItemIndex();
         q->selectionModel()->setCurrentIndex(
-            current >= 0 && current < shown ? q->model()->index(current, 0) : QModelIndex(), QItemSelectionModel::NoUpdate);
+            current >= 0 && current < shown ? q->model()->index(current, 0) : QModelIndex(),
+            QItemSelectionModel::NoUpdate);
         n.Syncing = false;
     }
 };

@@ -21,9 +21,9 @@ namespace {
 struct ListViewState : NodeState {
     enum class Op : uint8_t { Insert, Delete, Refill };
     std::vector<std::pair<Op, int>> Ops;
-    bool Whole = true;  // every row is refilled
+    bool Whole = true;       // every row is refilled
     bool Selection = false;  // the selection changed meanwhile
-    int Count = 0;      // the rows the model had after the last change recorded
+    int Count = 0;           // the rows the model had after the last change recorded
 };
 
 void FillRow(QTreeWidgetItem* row, const TListView* view, const TListItem* item, int columns, const QIcon& icon) {
@@ -111,34 +111,48 @@ public:
         }
         if (all || property == TProp::Appearance || property == TProp::Columns) SyncColumns(n);
         switch (property) {
-            case TProp::Repaint: Refill(n); break;
+            case TProp::Repaint:
+                Refill(n);
+                break;
             case TProp::Columns:
             case TProp::Picture:
-            case TProp::Appearance: Whole(n); break;
+            case TProp::Appearance:
+                Whole(n);
+                break;
             case TProp::Rows: {
                 const int count = view->Items()->Count();
-                if (index >= 0 && count == state.Count + 1) Record(n, ListViewState::Op::Insert, index);
-                else if (index >= 0 && count == state.Count - 1) Record(n, ListViewState::Op::Delete, index);
-                else Whole(n);
+                if (index >= 0 && count == state.Count + 1)
+                    Record(n, ListViewState::Op::Insert, index);
+                else if (index >= 0 && count == state.Count - 1)
+                    Record(n, ListViewState::Op::Delete, index);
+                else
+                    Whole(n);
                 state.Count = count;
                 break;
             }
             case TProp::Row:
-                if (Core.IsDirty(&n)) Record(n, ListViewState::Op::Refill, index);
-                else SyncRow(n, index);
+                if (Core.IsDirty(&n))
+                    Record(n, ListViewState::Op::Refill, index);
+                else
+                    SyncRow(n, index);
                 break;
             case TProp::Selection:
-                if (!Core.IsDirty(&n)) SyncSelection(n, index);
-                else state.Selection = true;
+                if (!Core.IsDirty(&n))
+                    SyncSelection(n, index);
+                else
+                    state.Selection = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
     void SyncItems(Node& n) override {
         auto& state = n.StateAs<ListViewState>();
-        if (state.Whole) Refill(n);
-        else Apply(n);
+        if (state.Whole)
+            Refill(n);
+        else
+            Apply(n);
     }
 
     void SyncState(Node& n) override {
@@ -266,7 +280,9 @@ private:
                     delete q->takeTopLevelItem(index);
                     touched.erase(at);
                     break;
-                case ListViewState::Op::Refill: *at = true; break;
+                case ListViewState::Op::Refill:
+                    *at = true;
+                    break;
             }
         }
         flushAppended();
@@ -311,7 +327,8 @@ void ListViewBackend::SyncColumns(Node& n) {
     n.Syncing = true;
     if (q->columnCount() != columns) q->setColumnCount(columns);
     QStringList labels;
-    for (int i = 0; i < columns; ++i) labels << (report && i < count ? L1(view->Columns()->Items(i)->Caption()) : QString());
+    for (int i = 0; i < columns; ++i)
+        labels << (report && i < count ? L1(view->Columns()->Items(i)->Caption()) : QString());
     q->setHeaderLabels(labels);
     if (report) {
         for (int i = 0; i < count; ++i) {
@@ -338,7 +355,8 @@ void ListViewBackend::SyncRow(Node& n, int index) {
         // A custom draw handler may change its row while the row is painted: the cell is painted
         // from the control anyway, so the view need not hear about it (and paint again).
         const QSignalBlocker block(FPainting ? q->model() : nullptr);
-        FillRow(q->topLevelItem(index), view, item, q->columnCount(), Core.ImageIcon(view->SmallImages(), item->ImageIndex()));
+        FillRow(q->topLevelItem(index), view, item, q->columnCount(),
+                Core.ImageIcon(view->SmallImages(), item->ImageIndex()));
     }
     n.Syncing = false;
 }
@@ -418,8 +436,9 @@ bool ListViewBackend::PrepareCell(Node& n, QStyleOptionViewItem& option, const Q
         if (!(font == *view->Font())) option.font = ToQFont(font);
     }
     // The cell shows what the row holds now (a handler may just have changed it).
-    option.text = column == 0 ? L1(item->Caption())
-                              : (column - 1 < item->SubItems()->Count() ? L1(item->SubItems()->Strings(column - 1)) : QString());
+    option.text =
+        column == 0 ? L1(item->Caption())
+                    : (column - 1 < item->SubItems()->Count() ? L1(item->SubItems()->Strings(column - 1)) : QString());
     return true;
 }
 
@@ -437,19 +456,33 @@ std::optional<bool> ListViewBackend::KeyAfter(Node& n, const KeyPress& key) {
     const int page = std::max(1, tree->viewport()->height() / rowHeight - 1);
     int target = current;
     switch (k) {
-        case Qt::Key_Up: target = current - 1; break;
-        case Qt::Key_Down: target = current + 1; break;
-        case Qt::Key_Home: target = 0; break;
-        case Qt::Key_End: target = count - 1; break;
-        case Qt::Key_PageUp: target = current - page; break;
-        default: target = current + page; break;
+        case Qt::Key_Up:
+            target = current - 1;
+            break;
+        case Qt::Key_Down:
+            target = current + 1;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count - 1;
+            break;
+        case Qt::Key_PageUp:
+            target = current - page;
+            break;
+        default:
+            target = current + page;
+            break;
     }
     target = std::clamp(target, 0, count - 1);
     const TShiftState shift = key.Shift;
     Core.Input(view, [view, target, shift] {
         TListItem* item = view->Items()->Item(target);
-        if (shift.Contains(ssShift) && view->MultiSelect()) item->SetSelected(true);
-        else view->SetSelected(item);
+        if (shift.Contains(ssShift) && view->MultiSelect())
+            item->SetSelected(true);
+        else
+            view->SetSelected(item);
         view->SetItemFocused(item);
     });
     if (Core.Find(view) && target < tree->topLevelItemCount()) tree->scrollToItem(tree->topLevelItem(target));

@@ -57,7 +57,8 @@ public:
             if (property != TProp::Picture && property != TProp::Appearance) return;
             auto* bar = static_cast<TToolBar*>(n.Control);
             for (int i = 0; i < bar->ControlCount(); ++i) {
-                if (Node* b = Core.Find(bar->Controls(i)); b && b->Family == this && b->Variant == Button) SyncButton(*b);
+                if (Node* b = Core.Find(bar->Controls(i)); b && b->Family == this && b->Variant == Button)
+                    SyncButton(*b);
             }
             return;
         }
@@ -97,8 +98,10 @@ private:
         q->setText(L1(button->Caption()));
         q->setIcon(icon);
         if (images) q->setIconSize(QSize(images->Width(), images->Height()));
-        if (icon.isNull()) q->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        else q->setToolButtonStyle(bar && bar->ShowCaptions() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        if (icon.isNull())
+            q->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else
+            q->setToolButtonStyle(bar && bar->ShowCaptions() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         q->setAutoRaise(!bar || bar->Flat());
         q->setCheckable(button->Style() == tbsCheck || button->Down());
         q->setChecked(button->Down());
@@ -141,8 +144,10 @@ void RunPopupMenu(RendererCore&, TPopupMenu* menu, QPoint at) {
     const auto it = chosen ? actions.find(chosen) : actions.end();
     TMenuItem* item = it == actions.end() ? nullptr : it->second;
     if (!item) return;
-    if (Application) Application->Guard([item] { item->UserClick(); });
-    else item->UserClick();
+    if (Application)
+        Application->Guard([item] { item->UserClick(); });
+    else
+        item->UserClick();
 }
 
 std::unique_ptr<Backend> MakeMenuBackend(RendererCore& core) { return std::make_unique<MenuBackend>(core); }

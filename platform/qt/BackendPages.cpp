@@ -40,8 +40,10 @@ public:
             return;
         }
         // Pages are added once the sheets exist (ChildChanged).
-        if (property == TProp::Pages || property == TProp::TabVisible) SyncPages(n);
-        else if (property == TProp::ActivePage) SyncActivePage(n);
+        if (property == TProp::Pages || property == TProp::TabVisible)
+            SyncPages(n);
+        else if (property == TProp::ActivePage)
+            SyncActivePage(n);
     }
 
     void SyncState(Node& n) override {
@@ -106,7 +108,8 @@ private:
             TTabSheet* sheet = pages->Pages(i);
             bar->addTab(UnmarkedCaption(sheet->Caption()));
             bar->setTabVisible(i, sheet->TabVisible());
-            if (Node* s = Core.Find(sheet); s && s->Widget && q->Stack()->indexOf(s->Widget) < 0) q->Stack()->addWidget(s->Widget);
+            if (Node* s = Core.Find(sheet); s && s->Widget && q->Stack()->indexOf(s->Widget) < 0)
+                q->Stack()->addWidget(s->Widget);
         }
         n.Syncing = false;
         q->Layout();

@@ -2,7 +2,6 @@
 
 namespace vantrel::qt {
 
-
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     unsigned bits = 0;
     if (modifiers & Qt::ShiftModifier) bits |= ssShift;

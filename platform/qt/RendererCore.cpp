@@ -175,7 +175,8 @@ void RendererCore::Unrealise(Node* node, bool destroyed) {
     std::vector<Node*> inside;
     if (root) {
         for (auto& [component, other] : FNodes) {
-            if (other.get() != node && other->Widget && root->isAncestorOf(other->Widget)) inside.push_back(other.get());
+            if (other.get() != node && other->Widget && root->isAncestorOf(other->Widget))
+                inside.push_back(other.get());
         }
     }
     for (Node* other : inside) Forget(other, false);
@@ -253,10 +254,18 @@ void RendererCore::Changed(TComponent* component, TProp property, int index) {
             if (Node* parent = n->Control->Parent() ? Find(n->Control->Parent()) : nullptr)
                 parent->Family->ChildChanged(*parent);
             break;
-        case TProp::Visible: n->Family->SyncVisible(*n); break;
-        case TProp::Enabled: n->Widget->setEnabled(n->Control->Enabled()); break;
-        case TProp::Hint: n->Widget->setToolTip(ShortHint(n->Control->Hint())); break;
-        case TProp::Color: SyncPalette(n); break;
+        case TProp::Visible:
+            n->Family->SyncVisible(*n);
+            break;
+        case TProp::Enabled:
+            n->Widget->setEnabled(n->Control->Enabled());
+            break;
+        case TProp::Hint:
+            n->Widget->setToolTip(ShortHint(n->Control->Hint()));
+            break;
+        case TProp::Color:
+            SyncPalette(n);
+            break;
         case TProp::Font:
             n->Family->SyncFont(*n);
             SyncPalette(n);
@@ -266,20 +275,25 @@ void RendererCore::Changed(TComponent* component, TProp property, int index) {
             ApplyFocus(dynamic_cast<TWinControl*>(n->Control));
             n->Family->Sync(*n, property, index);
             break;
-        case TProp::TabOrder: break;
+        case TProp::TabOrder:
+            break;
         case TProp::Repaint:
             n->Widget->update();
             if (n->Surface != n->Widget) n->Surface->update();
             break;
-        default: n->Family->Sync(*n, property, index); break;
+        default:
+            n->Family->Sync(*n, property, index);
+            break;
     }
 }
 
 void RendererCore::Destroyed(TComponent* component) {
     FPending.erase(std::remove(FPending.begin(), FPending.end(), component), FPending.end());
     for (auto it = FIcons.begin(); it != FIcons.end();) {
-        if (it->first.first == component) it = FIcons.erase(it);
-        else ++it;
+        if (it->first.first == component)
+            it = FIcons.erase(it);
+        else
+            ++it;
     }
     for (auto& backend : FBackends) backend->ComponentDestroyed(component);
     if (FDragSource == component) DragEnd();
@@ -300,7 +314,8 @@ void RendererCore::FormShown(TForm* form, bool modal) {
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     n->Family->SyncGeometry(*n);
     w->show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();  // offscreen windows have no stacking
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();  // offscreen windows have no stacking
     w->activateWindow();
     ApplyFocus(form->ActiveControl());
 }
@@ -327,7 +342,9 @@ const QFontMetrics& RendererCore::Metrics(const TFont& font) {
     return *it->second;
 }
 
-int RendererCore::TextWidth(const TFont& font, const std::string& text) { return Metrics(font).horizontalAdvance(L1(text)); }
+int RendererCore::TextWidth(const TFont& font, const std::string& text) {
+    return Metrics(font).horizontalAdvance(L1(text));
+}
 
 int RendererCore::TextHeight(const TFont& font) { return Metrics(font).height(); }
 
@@ -360,8 +377,8 @@ void RendererCore::SyncPalette(Node* n) {
     QWidget* w = n->Widget;
     const bool input = n->Family->IsInput(*n);
     const TColor color = c->Color();
-    const bool custom = color != (input ? clWindow : clBtnFace) && color != clDefault && color != clNone &&
-                        !n->Family->Transparent(*n);
+    const bool custom =
+        color != (input ? clWindow : clBtnFace) && color != clDefault && color != clNone && !n->Family->Transparent(*n);
     QPalette palette;
     if (custom) {
         const QColor q = ToQColor(color);
@@ -416,8 +433,10 @@ QIcon RendererCore::ImageIcon(const TImageList* images, int index) const {
 
 void RendererCore::ImagesChanged(const TImageList* images) {
     for (auto it = FIcons.begin(); it != FIcons.end();) {
-        if (it->first.first == images) it = FIcons.erase(it);
-        else ++it;
+        if (it->first.first == images)
+            it = FIcons.erase(it);
+        else
+            ++it;
     }
     for (auto& [component, node] : FNodes) node->Family->ImagesChanged(*node, images);
 }

@@ -68,8 +68,10 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease:
         case QEvent::InputMethod:
         case QEvent::ContextMenu:
-        case QEvent::Wheel: break;
-        default: return false;
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
     }
     Node* n = NodeOf(watched);
     if (!n) return false;
@@ -78,9 +80,12 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
     n = NodeOf(watched);
     if (!n) return false;
     switch (event->type()) {
-        case QEvent::ContextMenu: return true;  // controls open their own popup menus
-        case QEvent::Wheel: return n->Family->BlocksWheel(*n, receiver);
-        case QEvent::KeyPress: return KeyInput(n, receiver, static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            return true;  // controls open their own popup menus
+        case QEvent::Wheel:
+            return n->Family->BlocksWheel(*n, receiver);
+        case QEvent::KeyPress:
+            return KeyInput(n, receiver, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
             return !(FPassedKey != 0 && key->key() == FPassedKey);
@@ -98,7 +103,8 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        default: return MouseInput(n, receiver, static_cast<QMouseEvent*>(event));
+        default:
+            return MouseInput(n, receiver, static_cast<QMouseEvent*>(event));
     }
 }
 
@@ -159,7 +165,8 @@ bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
             Input(c, [c] { c->UserDblClick(); });
             return takes || !Find(c);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

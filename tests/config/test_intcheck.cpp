@@ -18,8 +18,13 @@ TEST_F(IntCheckTest, NumbersWithinTheBoundsPass) {
     struct Case {
         int Min, Max;
         const char* Text;
-    } cases[] = {{1, 4094, "1"}, {1, 4094, "4094"}, {-5, 5, "-5"}, {0, 10, "+7"}, {0, 10, "007"},
-                 {INT32_MIN, INT32_MAX, "-2147483648"}, {INT32_MIN, INT32_MAX, "2147483647"}};
+    } cases[] = {{1, 4094, "1"},
+                 {1, 4094, "4094"},
+                 {-5, 5, "-5"},
+                 {0, 10, "+7"},
+                 {0, 10, "007"},
+                 {INT32_MIN, INT32_MAX, "-2147483648"},
+                 {INT32_MIN, INT32_MAX, "2147483647"}};
     for (const Case& c : cases) EXPECT_TRUE(IntCheck(c.Min, c.Max, c.Text)) << c.Text;
     EXPECT_TRUE(ScriptedDialogs().Messages().empty());
 }
