@@ -13,113 +13,17 @@
 TSystemForm* SystemForm = nullptr;
 
 namespace {
-constexpr int RowTop = 8;
-constexpr int RowHeight = 24;
-constexpr int EditLeft = 210;
-constexpr int EditWidth = 52;
-
 // A time field (ticks of 10 ms) as the seconds the dialog shows.
 std::string Seconds(float ticks) { return FloatToStr(static_cast<double>(ticks) * 0.01); }
 }  // namespace
 
-TSystemForm::TSystemForm(TComponent* AOwner) : TForm(AOwner) {
-    SetName("SystemForm");
-    SetCaption("System setting");
-    SetBorderStyle(bsSingle);
-    SetBorderIcons(biSystemMenu);
-    SetPosition(poMainFormCenter);
-    SetShowHint(true);
-    SetClientWidth(268);
-    SetClientHeight(422);
-
-    EdQumpPassword = AddRow("Label1", "Access Password", "EdQumpPassword", "Password to access devices");
-    EdQumpPassword->SetMaxLength(12);
-    EdQumpPassword->SetPasswordChar('*');
-    EdQumpSetTimeout =
-        AddRow("Label2", "Setting Timeout (s)", "EdQumpSetTimeout", "Qump set timeout ( IP setting timeout... )");
-    EdRebootTime = AddRow("Label3", "Reboot Time (s)", "EdRebootTime", "Device reboot time");
-    EdConfigUploadTime = AddRow("Label4", "Configuration Upload Time (s)", "EdConfigUploadTime",
-                                "Transmission time for reading configuration");
-    EdConfigDownloadTime = AddRow("Label5", "Configuration Download Time (s)", "EdConfigDownloadTime",
-                                  "Transmisson time for setting configuration");
-    EdConfigFlashUpdateTime = AddRow("Label6", "Configuration Flash Update Time (s)", "EdConfigFlashUpdateTime",
-                                     "Update time for setting configuration");
-    EdFactoryResetTime = AddRow("Label7", "Factory Reset Time (s)", "EdFactoryResetTime", "Device factory reset time");
-    EdFWDownloadTime =
-        AddRow("Label8", "F/W Download Time (s)", "EdFWDownloadTime", "Transmission time for firmware upgrade");
-    EdFWFlashUpdateTime =
-        AddRow("Label9", "F/W Flash Update Time (s)", "EdFWFlashUpdateTime", "Update time for firmware upgrade");
-    EdTimingTolerance =
-        AddRow("Label10", "Timing Tolerance (s) ", "EdTimingTolerance", "Vantrel internal timing tolerance");
-    EdDiscoveryTimeout =
-        AddRow("Label11", "Discovery Timeout (s) ", "EdDiscoveryTimeout", "Vantrel internal timing tolerance");
-    EdDiscoveryRetry =
-        AddRow("Label12", "Discovery Packets Number", "EdDiscoveryRetry", "Vantrel internal timing tolerance");
-    EdSiteSurveyGetTime =
-        AddRow("Label13", "SiteSurvey GetTime(s)", "EdSiteSurveyGetTime", "Vantrel internal timing tolerance");
-    EdClientInfoGetTime =
-        AddRow("Label14", "ClientInfo GetTime(s)", "EdClientInfoGetTime", "Vantrel internal timing tolerance");
-
-    EdInterval = AddRow("Label15", "Auto Refresh", "EdInterval", "");
-    EdInterval->SetMaxLength(4);
-    CBoxAutoRefresh = new TComboBox(this);
-    CBoxAutoRefresh->SetName("CBoxAutoRefresh");
-    CBoxAutoRefresh->SetParent(this);
-    CBoxAutoRefresh->SetStyle(csDropDownList);
-    CBoxAutoRefresh->SetBounds(EditLeft - 76, EdInterval->Top(), 70, 21);
-    CBoxAutoRefresh->Items()->Add("Disable");
-    CBoxAutoRefresh->Items()->Add("Enable");
-    CBoxAutoRefresh->SetTabOrder(EdInterval->TabOrder());
-    CBoxAutoRefresh->OnChange = [this](TObject* sender) { CBoxAutoRefreshChange(sender); };
-
-    const int buttonTop = ClientHeight() - 36;
-    const auto button = [this, buttonTop](const char* name, const char* caption, int left) {
-        auto* b = new TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetBounds(left, buttonTop, 75, 25);
-        b->SetCaption(caption);
-        return b;
-    };
-    BtnParamDefault = button("BtnParamDefault", "Default", 8);
-    BtnParamDefault->SetHint("Set parameters to default values");
-    BtnParamDefault->OnClick = [this](TObject* sender) { BtnParamDefaultClick(sender); };
-    BtnParamOK = button("BtnParamOK", "OK", 97);
-    BtnParamOK->SetModalResult(mrOk);
-    BtnParamOK->SetDefault(true);
-    BtnParamOK->OnClick = [this](TObject* sender) { BtnParamOKClick(sender); };
-    BtnParamCancel = button("BtnParamCancel", "Cancel", 186);
-    BtnParamCancel->SetModalResult(mrCancel);
-    BtnParamCancel->SetCancel(true);
-
-    EdQumpPassword->OnChange = [this](TObject* sender) { EdQumpPasswordChange(sender); };
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnShow = [this](TObject* sender) { FormShow(sender); };
-}
+TSystemForm::TSystemForm(TComponent* AOwner) : TForm(AOwner) { LoadResource(this); }
 
 TSystemForm::~TSystemForm() {
     if (SystemForm == this) SystemForm = nullptr;
     // The edits go first: their handlers refer to the constraint set.
     DestroyComponents();
     delete Constraints;
-}
-
-TEdit* TSystemForm::AddRow(const char* labelName, const char* caption, const char* editName, const char* hint) {
-    const int top = RowTop + FRow * RowHeight;
-    ++FRow;
-    auto* label = new TLabel(this);
-    label->SetName(labelName);
-    label->SetParent(this);
-    label->SetLeft(6);
-    label->SetTop(top + 3);
-    label->SetCaption(caption);
-    auto* edit = new TEdit(this);
-    edit->SetName(editName);
-    edit->SetParent(this);
-    edit->SetBounds(EditLeft, top, EditWidth, 21);
-    edit->SetHint(hint);
-    edit->SetTabStop(true);
-    return edit;
 }
 
 void TSystemForm::FormCreate(TObject*) {

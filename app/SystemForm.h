@@ -6,33 +6,14 @@
 
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "SystemForm.form.h"
 
 class KsEditConstraint;
 
-class TSystemForm : public TForm {
+class TSystemForm : public TForm, public TSystemFormComponents {
 public:
     explicit TSystemForm(TComponent* AOwner);
     ~TSystemForm() override;
-
-    TEdit* EdQumpPassword;
-    TEdit* EdQumpSetTimeout;
-    TEdit* EdRebootTime;
-    TEdit* EdConfigUploadTime;
-    TEdit* EdConfigDownloadTime;
-    TEdit* EdConfigFlashUpdateTime;
-    TEdit* EdFactoryResetTime;
-    TEdit* EdFWDownloadTime;
-    TEdit* EdFWFlashUpdateTime;
-    TEdit* EdTimingTolerance;
-    TEdit* EdDiscoveryTimeout;
-    TEdit* EdDiscoveryRetry;
-    TEdit* EdSiteSurveyGetTime;
-    TEdit* EdClientInfoGetTime;
-    TComboBox* CBoxAutoRefresh;
-    TEdit* EdInterval;
-    TButton* BtnParamDefault;
-    TButton* BtnParamOK;
-    TButton* BtnParamCancel;
 
     KsEditConstraint* Constraints = nullptr;
 
@@ -42,10 +23,6 @@ public:
     void BtnParamOKClick(TObject* Sender);
     void EdQumpPasswordChange(TObject* Sender);
     void CBoxAutoRefreshChange(TObject* Sender);
-
-private:
-    TEdit* AddRow(const char* labelName, const char* caption, const char* editName, const char* hint);
-    int FRow = 0;
 };
 
 // Created on the first click of the main window's System button, kept afterwards.

@@ -26,3 +26,30 @@ function(vantrel_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
   endforeach()
 endfunction()
+
+# vantrel_form(<target> <resource> [BASE_MEMBERS <names...>])
+# Compiles a form resource into target: tools/formgen checks it against the component layer's
+# class table and generates <stem>.form.h (the form's members, LoadResource) and <stem>.form.cpp
+# (the embedded text, registered as one of the program's resources) in the build folder.
+# BASE_MEMBERS names components whose members a base class of the form declares.
+function(vantrel_form target resource)
+  cmake_parse_arguments(ARG "" "" "BASE_MEMBERS" ${ARGN})
+  get_filename_component(stem ${resource} NAME_WE)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/forms)
+  set(src ${CMAKE_CURRENT_SOURCE_DIR}/${resource})
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${src})
+  set(options)
+  if(ARG_BASE_MEMBERS)
+    string(JOIN "," joined ${ARG_BASE_MEMBERS})
+    set(options --base-members ${joined})
+  endif()
+  add_custom_command(
+    OUTPUT ${dir}/${stem}.form.h ${dir}/${stem}.form.cpp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND vantrel_formgen ${src} ${shown} ${dir}/${stem}.form.h ${dir}/${stem}.form.cpp ${options}
+    DEPENDS vantrel_formgen ${src}
+    COMMENT "Form resource ${shown}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${dir}/${stem}.form.cpp ${dir}/${stem}.form.h)
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()

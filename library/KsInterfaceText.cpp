@@ -4,16 +4,10 @@
 #include <unordered_map>
 
 #include "Application.h"
+#include "ClassRegistry.h"
 #include "Classes.h"
-#include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "Graphics.h"
 #include "KsText.h"
-#include "Menus.h"
 #include "Profile.h"
-#include "Mask.h"
-#include "StdCtrls.h"
 #include "SysUtils.h"
 
 namespace {
@@ -49,6 +43,13 @@ const char* const Suffixes[PropertyCount] = {
     ".ItemIndex", ".Hint",       ".Text",    ".Icon",    ".Picture", ".Pictures",
 };
 
+// The property of the class table that each key sets.
+const char* const TableNames[PropertyCount] = {
+    "Left",    "Top",     "Width",   "Height", "Color",    "Font.Charset", "Font.Color",
+    "Visible", "TabVisible", "Enabled", "Checked", "Title", "Caption",      "Captions",
+    "ItemIndex", "Hint",  "Text",    "Icon",   "Picture",  "Pictures",
+};
+
 const char* const CharsetNames[] = {"ANSI",   "DEFAULT", "SYMBOL", "MAC",        "SHIFTJIS",   "HANGEUL", "JOHAB",
                                     "GB2312", "BIG5",    "GREEK",  "TURKISH",    "VIETNAMESE", "HEBREW",  "ARABIC",
                                     "BALTIC", "RUSSIAN", "THAI",   "EASTEUROPE", "OEM",        nullptr};
@@ -82,187 +83,53 @@ TStringList ReadList(const std::string& s) {
     return list;
 }
 
-// The classes that take a colour and a font.
-bool TakesColour(TComponent* c) {
-    return dynamic_cast<TForm*>(c) || dynamic_cast<TLabel*>(c) || dynamic_cast<TEdit*>(c) || dynamic_cast<TMemo*>(c) ||
-           dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c) || dynamic_cast<TListBox*>(c) ||
-           dynamic_cast<TComboBox*>(c) || dynamic_cast<TGroupBox*>(c) || dynamic_cast<TRadioGroup*>(c) ||
-           dynamic_cast<TPanel*>(c) || dynamic_cast<TMaskEdit*>(c) || dynamic_cast<TDrawGrid*>(c) ||
-           dynamic_cast<TScrollBox*>(c) || dynamic_cast<TCheckListBox*>(c) || dynamic_cast<TStaticText*>(c) ||
-           dynamic_cast<TRichEdit*>(c) || dynamic_cast<TDateTimePicker*>(c) || dynamic_cast<TTreeView*>(c) ||
-           dynamic_cast<TListView*>(c) || dynamic_cast<TStatusBar*>(c) || dynamic_cast<TToolBar*>(c) ||
-           dynamic_cast<TCoolBar*>(c) || dynamic_cast<TPageScroller*>(c);
-}
-
-// Runs one change that may fail for want of a file or an index; a failure leaves that property.
-template <class F>
-void Tolerant(F&& change) {
-    try {
-        change();
-    } catch (const Exception&) {
-    }
-}
-
-void SetCaption(TComponent* c, const std::string& v) {
-    if (auto* x = dynamic_cast<TMenuItem*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TForm*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TLabel*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TStaticText*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TButton*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TRadioButton*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TCheckBox*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TGroupBox*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TRadioGroup*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TPanel*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TSpeedButton*>(c))
-        x->SetCaption(v);
-    else if (auto* x = dynamic_cast<TTabSheet*>(c))
-        x->SetCaption(v);
-}
-
-// Name i replaces item i, or is appended; items beyond the last name stay.
-void SetItems(TStrings* items, const TStringList& names) {
-    for (int i = 0; i < names.Count(); ++i) {
-        if (i < items->Count())
-            items->SetString(i, names.Strings(i));
-        else
-            items->Add(names.Strings(i));
-    }
-}
-
-void SetCaptions(TComponent* c, const std::string& v) {
-    const TStringList names = ReadList(v);
-    if (auto* x = dynamic_cast<TListBox*>(c)) {
-        SetItems(x->Items(), names);
-    } else if (auto* x = dynamic_cast<TComboBox*>(c)) {
-        SetItems(x->Items(), names);
-    } else if (auto* x = dynamic_cast<TRadioGroup*>(c)) {
-        SetItems(x->Items(), names);
-    } else if (auto* x = dynamic_cast<TListView*>(c)) {
-        TListColumns* columns = x->Columns();
-        for (int i = 0; i < names.Count(); ++i) {
-            TListColumn* column = i < columns->Count() ? columns->Items(i) : columns->Add();
-            column->SetCaption(names.Strings(i));
-        }
-    } else if (auto* x = dynamic_cast<TStatusBar*>(c); x && !x->SimplePanel()) {
-        for (int i = 0; i < names.Count(); ++i) Tolerant([&] { x->Panels()->Items(i)->SetText(names.Strings(i)); });
-    }
-}
-
-void SetPictures(TImageList* list, const std::string& folder, const std::string& v) {
-    const TStringList names = ReadList(v);
-    TBitmap bitmap;
-    for (int i = 0; i < names.Count(); ++i) {
-        Tolerant([&] {
-            bitmap.LoadFromFile(folder + names.Strings(i));
-            list->Replace(i, &bitmap, nullptr);
-        });
-    }
-}
+// Applies one value through the component layer's class table: the property of that name on the
+// component's class (or its nearest ancestor) that the interface texts may set. A component of a
+// class without it is left alone.
+class NoBindings final : public TPropContext {
+public:
+    const std::any* Handler(const std::string&) override { return nullptr; }
+    bool BindsEvents() const override { return false; }
+    TComponent* Component(const std::string&) override { return nullptr; }
+    void ApplyItem(TObject*, const TClassInfo&, const TResItem&) override {}
+};
 
 void Apply(TComponent* c, Property p, const std::string& v, const std::string& folder) {
-    auto* control = dynamic_cast<TControl*>(c);
-    auto* menuItem = dynamic_cast<TMenuItem*>(c);
-    switch (p) {
-        case pLeft:
-            if (control) control->SetLeft(ReadNumber(v));
+    const TClassInfo* cls = ClassOf(c);
+    const TPropInfo* info = cls ? cls->FindProperty(TableNames[p], puInterfaceText) : nullptr;
+    if (!info) return;
+    const bool file = p == pIcon || p == pPicture || p == pPictures;
+    TResValue value;
+    switch (info->Kind) {
+        case TPropKind::Int:
+        case TPropKind::Color:
+            value.Kind = TResValue::vInt;
+            value.Int = ReadNumber(v);
             break;
-        case pTop:
-            if (control) control->SetTop(ReadNumber(v));
+        case TPropKind::Charset:
+            value.Kind = TResValue::vInt;
+            value.Int = ReadCharset(v);
             break;
-        case pWidth:
-            if (control) control->SetWidth(ReadNumber(v));
+        case TPropKind::Bool:
+            value.Kind = TResValue::vIdent;
+            value.Text = ReadBoolean(v) ? "True" : "False";
             break;
-        case pHeight:
-            if (control) control->SetHeight(ReadNumber(v));
+        case TPropKind::Strings: {
+            value.Kind = TResValue::vList;
+            const TStringList names = ReadList(v);
+            for (int i = 0; i < names.Count(); ++i) value.Items.push_back((file ? folder : "") + names.Strings(i));
             break;
-        case pColor:
-            if (control && TakesColour(c)) control->SetColor(ReadNumber(v));
+        }
+        default:
+            value.Kind = TResValue::vString;
+            value.Text = (file ? folder : "") + v;
             break;
-        case pFontCharset:
-            if (control && TakesColour(c)) control->Font()->SetCharset(ReadCharset(v));
-            break;
-        case pFontColor:
-            if (control && TakesColour(c)) control->Font()->SetColor(ReadNumber(v));
-            break;
-        case pVisible:
-            if (menuItem)
-                menuItem->SetVisible(ReadBoolean(v));
-            else if (control)
-                control->SetVisible(ReadBoolean(v));
-            break;
-        case pTabVisible:
-            if (auto* sheet = dynamic_cast<TTabSheet*>(c)) sheet->SetTabVisible(ReadBoolean(v));
-            break;
-        case pEnabled:
-            if (menuItem)
-                menuItem->SetEnabled(ReadBoolean(v));
-            else if (control)
-                control->SetEnabled(ReadBoolean(v));
-            break;
-        case pChecked:
-            if (menuItem)
-                menuItem->SetChecked(ReadBoolean(v));
-            else if (auto* box = dynamic_cast<TCheckBox*>(c))
-                box->SetChecked(ReadBoolean(v));
-            else if (auto* radio = dynamic_cast<TRadioButton*>(c))
-                radio->SetChecked(ReadBoolean(v));
-            break;
-        case pTitle:
-            if (auto* app = dynamic_cast<TApplication*>(c)) app->Title = v;
-            break;
-        case pCaption:
-            SetCaption(c, v);
-            break;
-        case pCaptions:
-            SetCaptions(c, v);
-            break;
-        case pItemIndex:
-            if (auto* x = dynamic_cast<TListBox*>(c))
-                x->SetItemIndex(ReadNumber(v));
-            else if (auto* x = dynamic_cast<TComboBox*>(c))
-                x->SetItemIndex(ReadNumber(v));
-            else if (auto* x = dynamic_cast<TRadioGroup*>(c))
-                x->SetItemIndex(ReadNumber(v));
-            break;
-        case pHint:
-            if (menuItem)
-                menuItem->SetHint(v);
-            else if (control)
-                control->SetHint(v);
-            break;
-        case pText:
-            if (auto* x = dynamic_cast<TEdit*>(c))
-                x->SetText(v);
-            else if (auto* x = dynamic_cast<TMaskEdit*>(c))
-                x->SetText(v);
-            else if (auto* x = dynamic_cast<TStatusBar*>(c); x && x->SimplePanel())
-                x->SetSimpleText(v);
-            break;
-        case pIcon:
-            if (auto* app = dynamic_cast<TApplication*>(c))
-                Tolerant([&] { app->Icon()->LoadFromFile(folder + v); });
-            else if (auto* form = dynamic_cast<TForm*>(c))
-                Tolerant([&] { form->Icon()->LoadFromFile(folder + v); });
-            break;
-        case pPicture:
-            if (auto* image = dynamic_cast<TImage*>(c)) Tolerant([&] { image->Picture()->LoadFromFile(folder + v); });
-            break;
-        case pPictures:
-            if (auto* list = dynamic_cast<TImageList*>(c)) SetPictures(list, folder, v);
-            break;
-        case PropertyCount:
-            break;
+    }
+    // A picture, icon or list entry that cannot be had leaves that property as it was.
+    NoBindings context;
+    try {
+        info->Apply(c, value, context);
+    } catch (const Exception&) {
     }
 }
 

@@ -1,10 +1,15 @@
 // A plain driver for the fuzz targets, so that the ordinary (gcc, sanitizer) test build runs
 // every target on a bounded stream of pseudo-random inputs: random bytes, then mutations of the
 // previous input (bit flips, truncation, growth, splices). The stream is the same on every run.
+// Files and folders named after the run count (a target's checked-in corpus) are replayed first.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -21,11 +26,38 @@ uint64_t Next() {
     return state;
 }
 
+// Every file of the path (a file, or the files of a folder in name order) as one input.
+long ReplayCorpus(const char* path) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    if (fs::is_directory(path)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
+            if (entry.is_regular_file()) files.push_back(entry.path());
+        }
+    } else {
+        files.emplace_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", file.c_str());
+            std::exit(1);
+        }
+        std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+    }
+    return static_cast<long>(files.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    long replayed = 0;
+    for (int i = 2; i < argc; ++i) replayed += ReplayCorpus(argv[i]);
+    if (argc > 2) std::printf("%ld corpus inputs replayed\n", replayed);
     std::vector<uint8_t> input;
     for (long run = 0; run < runs; ++run) {
         const uint64_t choice = Next() % 8;
