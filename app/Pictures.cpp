@@ -318,8 +318,8 @@ TPixels DrawLogo() {
 // The setup wizard's banner: the logo's blue running to the right, the device with its waves on
 // the left and the wizard's stars above them.
 TPixels DrawWizardBanner() {
-    Painter p(512, 64);
-    p.FillGradient(Rect(0, 0, 512, 64), {0x2A, 0x55, 0xA8}, {0x0C, 0x1C, 0x40});
+    Painter p(496, 64);
+    p.FillGradient(Rect(0, 0, 496, 64), {0x2A, 0x55, 0xA8}, {0x0C, 0x1C, 0x40});
     for (int i = 0; i < 3; ++i) {
         const double r = 14 + i * 8;
         p.Fill(Arc(40, 30, r, r - 2.5, 215, 325), White, 0.85 - i * 0.2);
@@ -327,7 +327,7 @@ TPixels DrawWizardBanner() {
     PaintDevice(p, 22, 26, 1.1);
     p.Fill(Star(86, 18, 8, 3.2), Gold);
     p.Fill(Star(100, 40, 4, 1.6), Gold, 0.8);
-    p.Fill(Line(120, 50, 500, 50, 1.5), White, 0.5);
+    p.Fill(Line(120, 50, 484, 50, 1.5), White, 0.5);
     return p.Pixels();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ConfigText.h"
 #include "Dialogs.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 

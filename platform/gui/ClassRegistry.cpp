@@ -10,6 +10,7 @@
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "Mask.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "Menus.h"
@@ -390,6 +391,7 @@ void RegisterAll() {
             .Set("BorderIcons", BorderIconNames, [](TForm* x, unsigned v) { x->SetBorderIcons(v); })
             .Enum("Position", PositionNames, [](TForm* x, int v) { x->SetPosition(static_cast<TPosition>(v)); })
             .Bool("AutoScroll", [](TForm* x, bool v) { x->SetAutoScroll(v); })
+            .Bool("AutoSize", [](TForm* x, bool v) { x->SetAutoSize(v); })
             .Ref<TWinControl>("ActiveControl", "TWinControl", [](TForm* x, TWinControl* c) { x->SetActiveControl(c); })
             .File("Icon", [](TForm* x, const std::string& v) { x->Icon()->LoadFromFile(v); })
             .Event("OnCreate", &TForm::OnCreate)

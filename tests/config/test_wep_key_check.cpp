@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "KsEditConstraintExt.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "WepKeyCheck.h"
 

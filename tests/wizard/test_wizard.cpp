@@ -104,6 +104,10 @@ protected:
 
 TEST_F(Wizard, TheButtonsPageThroughAndExitWritesNothing) {
     EXPECT_EQ(W->Caption(), "Wizard VNX-7350AP");
+    // Sized to its pages and buttons, with the same margin all round.
+    const int margin = W->WizardControl->Left();
+    EXPECT_EQ(W->ClientWidth(), W->WizardControl->Left() + W->WizardControl->Width() + margin);
+    EXPECT_EQ(W->ClientHeight(), W->btExit->Top() + W->btExit->Height() + margin);
     W->btNext->Click();
     EXPECT_EQ(Page(), 2);
     EXPECT_TRUE(W->btPrev->Enabled());
