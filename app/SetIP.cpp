@@ -60,6 +60,9 @@ void TSetIPForm::SetIP(const std::string& address) { KsEditConstraintExt::SetPan
 void TSetIPForm::SetMask(const std::string& mask) { KsEditConstraintExt::SetPanelText(PanelMask, mask); }
 
 void TSetIPForm::BtnOKClick(TObject*) {
+    // Enter clicks OK without leaving the field being typed in: take the fields as they stand.
+    KsEditConstraintExt::UpdatePanelText(PanelIPBegin);
+    KsEditConstraintExt::UpdatePanelText(PanelMask);
     const std::string address = PanelIPBegin->Caption();
     const std::string mask = PanelMask->Caption();
     // Beyond the empty and the all-zero or all-one address, both must be four numbers: the

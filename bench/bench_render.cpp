@@ -1,11 +1,12 @@
-// Realising and showing a form of 600 controls through the Qt renderer, as the configuration
-// editors do: six pages of labels, edits, combo boxes and check boxes. Runs offscreen unless a
-// platform is chosen.
+// Realising and showing a form of 600 controls as real Qt widgets, as the configuration editors
+// do: six pages of labels, edits, combo boxes and check boxes; and a property change that touches
+// every control of the shown form. Runs offscreen unless a platform is chosen.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Gui.h"
 #include "QtApplication.h"
@@ -105,6 +106,31 @@ void BM_ReshowForm600(benchmark::State& state) {
     Settle();
 }
 BENCHMARK(BM_ReshowForm600)->Unit(benchmark::kMillisecond);
+
+// The shown form: every control is disabled, then enabled again (as a group check box does to
+// the controls it governs), and the window catches up.
+void BM_EnableEveryControl600(benchmark::State& state) {
+    vantrel::qt::TQtRenderer renderer;
+    TForm* form = BuildForm();
+    form->Show();
+    Settle();
+    std::vector<TControl*> controls;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(form->Components(i));
+        if (control && !dynamic_cast<TPageControl*>(control) && !dynamic_cast<TTabSheet*>(control))
+            controls.push_back(control);
+    }
+    for (auto _ : state) {
+        for (TControl* control : controls) control->SetEnabled(false);
+        QCoreApplication::processEvents();
+        for (TControl* control : controls) control->SetEnabled(true);
+        QCoreApplication::processEvents();
+    }
+    state.counters["controls"] = static_cast<double>(controls.size());
+    form->Free();
+    Settle();
+}
+BENCHMARK(BM_EnableEveryControl600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

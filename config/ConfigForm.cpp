@@ -10,6 +10,7 @@
 #include "KsEditConstraintExt.h"
 #include "ListFiles.h"
 #include "Lists.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -147,7 +148,7 @@ void TConfig_Form::ExitControl(TObject* Sender) {
             value = static_cast<TEdit*>(Sender)->Text();
             break;
         case BoundKind::MaskEdit:
-            value = KeyEditText(static_cast<TMaskEdit*>(Sender));
+            value = static_cast<TMaskEdit*>(Sender)->RawText();
             break;
         case BoundKind::Combo:
             value = static_cast<TComboBox*>(Sender)->Text();
@@ -168,8 +169,12 @@ void TConfig_Form::PutValueToControl(TControl* control) {
     const std::string value = ValueOf(KeyTable->Strings(first < 0 ? index : first));
     switch (KindOf(control)) {
         case BoundKind::Edit:
+            static_cast<TEdit*>(control)->SetText(value);
+            break;
         case BoundKind::MaskEdit:
-            static_cast<TCustomEdit*>(control)->SetText(value);
+            // Stored as it comes, even when longer than the mask (hex pairs in a key edit of
+            // single characters).
+            static_cast<TMaskEdit*>(control)->SetEditText(value);
             break;
         case BoundKind::Combo: {
             auto* combo = static_cast<TComboBox*>(control);

@@ -5,6 +5,7 @@
 
 #include "ExtCtrls.h"
 #include "Lists.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 
 const char* const KsEditConstraintExt::IPPanelFormat = "%u{n1x223e.l3a}%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n1x255l3a}";
@@ -44,17 +45,6 @@ void SetFontColor(TControl* control, TColor color) {
 bool IsOctetEdit(const TControl* control) { return typeid(*control) == typeid(TEdit); }
 
 }  // namespace
-
-std::string KeyEditText(const TMaskEdit* edit) {
-    // A mask without input positions (a key edit of no groups) holds nothing.
-    const std::string& mask = edit->EditMask();
-    bool input = false;
-    for (size_t i = 0; i < mask.size() && mask[i] != ';'; ++i) {
-        if (mask[i] == '\\') ++i;
-        else if (std::string("LlAaCc09#").find(mask[i]) != std::string::npos) input = true;
-    }
-    return input ? edit->EditText() : edit->Text();
-}
 
 KsEditConstraintExt::KsEditConstraintExt(TWinControl* owner, bool keepLastValid)
     : KsEditConstraint(owner, keepLastValid) {}
@@ -133,11 +123,7 @@ void KsEditConstraintExt::SetPanelText(TPanel* panel, const std::string& text) {
     }
 }
 
-void KsEditConstraintExt::PanelFieldExit(TObject* sender) {
-    auto* field = dynamic_cast<TControl*>(sender);
-    if (!field || !field->Parent()) return;
-    auto* panel = dynamic_cast<TPanel*>(field->Parent());
-    if (!panel) return;
+void KsEditConstraintExt::UpdatePanelText(TPanel* panel) {
     std::string parts[4];
     for (int i = 0; i < panel->ControlCount(); ++i) {
         TControl* child = panel->Controls(i);
@@ -147,5 +133,13 @@ void KsEditConstraintExt::PanelFieldExit(TObject* sender) {
         parts[child->Tag()] = edit->Text();
     }
     panel->SetCaption(parts[0] + "." + parts[1] + "." + parts[2] + "." + parts[3]);
+}
+
+void KsEditConstraintExt::PanelFieldExit(TObject* sender) {
+    auto* field = dynamic_cast<TControl*>(sender);
+    if (!field || !field->Parent()) return;
+    auto* panel = dynamic_cast<TPanel*>(field->Parent());
+    if (!panel) return;
+    UpdatePanelText(panel);
     if (FValidatePanels) EditExit(sender);
 }

@@ -13,11 +13,6 @@
 class TMaskEdit;
 class TPanel;
 
-// What a key edit holds as the configuration reads it: the text it shows, every group with its
-// separators and unfilled places as the mask's blank character ("0"), so that a key or MAC
-// address with zero digits reads back as written. Without input positions: its text.
-std::string KeyEditText(const TMaskEdit* edit);
-
 class KsEditConstraintExt : public KsEditConstraint {
 public:
     // Hex mode and panel validation are on after construction.
@@ -46,8 +41,11 @@ public:
     // first three go to octets 0, 1 and 2 and the text after the last "." to octet 3; parts the
     // text does not supply are empty (a text of more than four parts loses those between).
     static void SetPanelText(TPanel* panel, const std::string& text);
-    // The exit handler of the octet edits: empty octets become "0", the caption is rebuilt, and
-    // the octet is range-checked when ValidatePanels is on.
+    // The caption from the octet edits as they stand, empty octets becoming "0" (what leaving
+    // an octet does; OK buttons call it, since Enter clicks them without leaving the field).
+    static void UpdatePanelText(TPanel* panel);
+    // The exit handler of the octet edits: UpdatePanelText, then the octet is range-checked
+    // when ValidatePanels is on.
     void PanelFieldExit(TObject* sender);
 
     static const char* const IPPanelFormat;

@@ -3,6 +3,7 @@
 #include "ConfigText.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 
 TStaticPoolForm* StaticPoolForm = nullptr;
@@ -61,8 +62,13 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
         CBoxStatus->SetItemIndex(CBoxStatus->Items()->IndexOf("ON"));
 }
 
+void TStaticPoolForm::BtnOKClick(TObject*) {
+    // Enter clicks OK without leaving the field being typed in: the panels take their fields.
+    for (TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) KsEditConstraintExt::UpdatePanelText(panel);
+}
+
 std::string TStaticPoolForm::GetEntry() const {
-    const std::string mac = KeyEditText(EdMac);
+    const std::string mac = EdMac->RawText();
     if (mac == "00:00:00:00:00:00") return "";
     std::string entry;
     for (const TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) entry += panel->Caption() + " ";

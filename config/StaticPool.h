@@ -25,6 +25,8 @@ public:
     // Parses an entry line into the controls; fields missing at the end stay empty, and a state
     // other than enable or disable keeps the status selection.
     void SetEntry(const std::string& Entry);
+    // OK takes the address fields as they stand.
+    void BtnOKClick(TObject* Sender);
     // The entry line of the controls, or "" when the MAC address is all zeros.
     std::string GetEntry() const;
 

@@ -21,6 +21,7 @@ constexpr int QUMP_TIMEOUT = -1014;
 constexpr unsigned TimerInterval = 20;       // ms
 constexpr uint64_t DestroyWait = 6000;       // ms per list
 constexpr int ReceiveBufferBytes = 8 << 20;  // room for the replies of a large LAN to one discover
+constexpr int ReceiveBatch = 1024;            // datagrams read per readiness notification, at most
 
 std::string& AddressSetting() {
     static std::string setting;
@@ -171,6 +172,7 @@ KsQUMPClient::~KsQUMPClient() {
     Pending.clear();
     WaitForReplies(PendingEx);
     PendingEx.clear();
+    *FAlive = false;  // replies are no longer read (the waits above still read them)
     Socket.reset();
     if (DefaultQUMPClient == this) DefaultQUMPClient = nullptr;
 }
@@ -216,13 +218,22 @@ uint8_t KsQUMPClient::SendRequestEx(const std::string& mac, const std::string& p
 }
 
 void KsQUMPClient::OnReceive() {
-    if (!Socket) return;
-    TInetAddress from;
-    bool truncated = false;
-    // A read error, or a datagram larger than the buffer, drops it.
-    const long n = Socket->ReceiveFrom(FBuffer.get(), QUMPReplyBufferSize, from, truncated);
-    if (n < 0) return;
-    ProcessDatagram(FBuffer.get(), static_cast<size_t>(n), from.Port);
+    // Every datagram waiting is read at once (a discovery's replies arrive together), up to a
+    // bound that lets the rest of the program run between the batches of a flood; the socket
+    // is still readable then and reports again.
+    const std::shared_ptr<bool> alive = FAlive;
+    for (int read = 0; read < ReceiveBatch && *alive && Socket; ++read) {
+        TInetAddress from;
+        bool truncated = false;
+        // A datagram larger than the buffer is dropped; a read error or an empty queue ends the
+        // batch.
+        const long n = Socket->ReceiveFrom(FBuffer.get(), QUMPReplyBufferSize, from, truncated);
+        if (n < 0) {
+            if (truncated) continue;
+            return;
+        }
+        ProcessDatagram(FBuffer.get(), static_cast<size_t>(n), from.Port);
+    }
 }
 
 void KsQUMPClient::ProcessDatagram(const uint8_t* data, size_t size, uint16_t sourcePort) {

@@ -135,6 +135,8 @@ private:
     void Answer(List& list, Record* record, const QUMPReplyHeader& header, const uint8_t* data, size_t size);
     void Send(const std::vector<uint8_t>& datagram);
     std::unique_ptr<uint8_t[]> FBuffer;
+    // Cleared when the client goes: a completion handler may free it while its socket is read.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 extern KsQUMPClient* DefaultQUMPClient;

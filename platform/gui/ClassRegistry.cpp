@@ -10,6 +10,7 @@
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "Mask.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "Menus.h"

@@ -137,7 +137,7 @@ TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
     auto* item = new TListItem(FView);
     FItems.insert(FItems.begin() + index, item);
-    if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows);
+    if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows, index);
     return item;
 }
 
@@ -147,7 +147,7 @@ void TListItems::Delete(int index) {
     FItems.erase(FItems.begin() + index);
     FView->ItemRemoved(item);
     delete item;
-    if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows);
+    if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows, index);
 }
 
 void TListItems::Clear() {

@@ -79,6 +79,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     SetBoundsQuiet(left, top, width, height);
     if (FParent && FAlign != alNone && !FParent->FAligning) FParent->AlignControls();
+    if (FParent) FParent->ChildrenChanged();
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
@@ -109,6 +110,7 @@ void TControl::SetVisible(bool visible) {
     FVisible = visible;
     Changed(TProp::Visible);
     if (FParent && FAlign != alNone) FParent->AlignControls();
+    if (FParent) FParent->ChildrenChanged();
 }
 
 bool TControl::Showing() const {
@@ -287,12 +289,14 @@ void TWinControl::InsertControl(TControl* control) {
     FControls.push_back(control);
     if (auto* win = dynamic_cast<TWinControl*>(control)) FTabList.push_back(win);
     if (control->Align() != alNone) AlignControls();
+    ChildrenChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
     if (control->Align() != alNone && !Destroying()) AlignControls();
+    if (!Destroying()) ChildrenChanged();
 }
 
 int TWinControl::TabOrder() const {
@@ -333,6 +337,25 @@ bool TWinControl::Focused() const {
 void TWinControl::SetFocus() {
     if (TForm* form = GetParentForm(this); form && form != this) form->FocusControl(this);
 }
+
+namespace {
+bool gFocusByMouse = false;
+}  // namespace
+
+bool TWinControl::UserFocusByMouse() {
+    const bool outer = gFocusByMouse;
+    gFocusByMouse = true;
+    try {
+        SetFocus();
+    } catch (...) {
+        gFocusByMouse = outer;
+        throw;
+    }
+    gFocusByMouse = outer;
+    return Focused();
+}
+
+bool TWinControl::FocusingByMouse() { return gFocusByMouse; }
 
 void TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
     if (!AcceptsInput()) return;

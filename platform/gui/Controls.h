@@ -261,6 +261,15 @@ public:
     // control. A SetFocus made during OnExit takes effect after that handler returns, in place
     // of this move. A control that cannot take the focus is left alone.
     virtual void SetFocus();
+    // A person clicks into the control: the focus moves as by SetFocus, except that an edit
+    // keeps its caret where the click put it rather than selecting its whole text. Returns
+    // whether the control has the focus afterwards.
+    bool UserFocusByMouse();
+    // Called by the form once the control is its active control; byMouse when a person's click
+    // moved the focus there (edits select their whole text otherwise).
+    virtual void FocusEntered(bool /*byMouse*/) {}
+    // Whether the focus move in progress comes from a person's click.
+    static bool FocusingByMouse();
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
@@ -282,6 +291,8 @@ protected:
     // Lays out aligned children in the client area.
     void AlignControls();
     void BoundsChanged() override { AlignControls(); }
+    // A child came, went, moved, was resized, shown or hidden.
+    virtual void ChildrenChanged() {}
 
 private:
     friend class TControl;

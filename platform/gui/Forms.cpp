@@ -129,6 +129,34 @@ void TForm::SetBorderIcons(TBorderIcons v) {
     Changed(TProp::Appearance);
 }
 
+void TForm::SetAutoSize(bool v) {
+    if (FAutoSize == v) return;
+    FAutoSize = v;
+    AdjustSize();
+}
+
+void TForm::ChildrenChanged() { AdjustSize(); }
+
+void TForm::AdjustSize() {
+    if (!FAutoSize || FAdjusting || Destroying()) return;
+    int left = -1;
+    int top = -1;
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible() || c->Align() != alNone) continue;
+        left = left < 0 ? c->Left() : std::min(left, c->Left());
+        top = top < 0 ? c->Top() : std::min(top, c->Top());
+        right = std::max(right, c->Left() + c->Width());
+        bottom = std::max(bottom, c->Top() + c->Height());
+    }
+    if (left < 0) return;  // nothing to size to
+    FAdjusting = true;
+    SetBounds(FLeft, FTop, right + std::max(0, left) + FrameWidth(), bottom + std::max(0, top) + FrameHeight());
+    FAdjusting = false;
+}
+
 int TForm::FrameWidth() const {
     switch (FBorderStyle) {
         case bsNone: return 0;
@@ -360,6 +388,7 @@ void TForm::FocusControl(TWinControl* target) {
         if (target == old || !target->CanFocus()) return;
         FActiveControl = target;
         NotifyChanged(target, TProp::Focus);
+        target->FocusEntered(TWinControl::FocusingByMouse());
         std::vector<TWinControl*> enters;
         for (TWinControl* c = target; c && c != this && c != old && !(old && c->ContainsControl(old)); c = c->Parent()) enters.push_back(c);
         std::reverse(enters.begin(), enters.end());

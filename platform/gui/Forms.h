@@ -64,6 +64,11 @@ public:
     TIcon* Icon() const { return FIcon.get(); }
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool v) { FAutoScroll = v; }
+    // With AutoSize the form sizes itself to its contents whenever they change: the client area
+    // reaches past the right-most and the lowest control (of those not aligned) by as much as
+    // the left-most and the highest keep from its left and top edges.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool v);
 
     // The client area; Width and Height add the frame of the border style.
     int ClientWidth() const override;
@@ -130,9 +135,11 @@ public:
 
 protected:
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void ChildrenChanged() override;
 
 private:
     friend class TWinControl;
+    void AdjustSize();
     void PlaceOnShow();
     void FocusFirst();
     void BindMarker();
@@ -144,6 +151,8 @@ private:
     TPosition FPosition = poDesigned;
     std::unique_ptr<TIcon> FIcon;
     bool FAutoScroll = true;
+    bool FAutoSize = false;
+    bool FAdjusting = false;
     bool FModal = false;
     TModalResult FModalResult = mrNone;
     bool FCreated = false;

@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "Lists.h"
+#include "Mask.h"
 #include "Menus.h"
 #include "Renderer.h"
 #include "SocketNotifier.h"

@@ -32,9 +32,9 @@ enum class TProp : uint8_t {
     Checked,     // check state (also of list items and menu items)
     Appearance,  // any other appearance property (border, style, alignment, mask, read-only ...)
     Columns,     // list view columns (index: the column)
-    Rows,        // list view rows added, removed or reordered
+    Rows,        // list view rows: one added or removed (index: its row), or any change (-1)
     Row,         // one list view row (index: the row)
-    Selection,   // list view row selection (index: the row)
+    Selection,   // list view row selection (index: the row); an edit's caret and selection
     Panels,      // status bar panels (index: the panel)
     Pages,       // pages of a page control
     ActivePage,

@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 #include "Lists.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -13,9 +14,20 @@ namespace {
 bool FocusForClick(TWinControl* control) {
     TForm* form = GetParentForm(control);
     if (!form || !control->CanFocus()) return true;
-    if (Application) Application->Guard([&] { control->SetFocus(); });
-    else control->SetFocus();
+    if (Application) Application->Guard([&] { control->UserFocusByMouse(); });
+    else control->UserFocusByMouse();
     return form->ActiveControl() == control;
+}
+
+// A person's click on a check box or radio button: the focus, the mouse going down in the middle
+// of the control, the click itself, the mouse going up.
+void ClickInTheMiddle(TWinControl* control, const std::function<void()>& press) {
+    if (!control->AcceptsInput() || !FocusForClick(control)) return;
+    const int x = control->Width() / 2;
+    const int y = control->Height() / 2;
+    control->UserMouseDown(mbLeft, TShiftState(ssLeft), x, y);
+    press();
+    control->UserMouseUp(mbLeft, TShiftState(), x, y);
 }
 
 }  // namespace
@@ -104,6 +116,17 @@ std::string TCustomEdit::SelText() const { return FText.substr(static_cast<size_
 void TCustomEdit::SelectAll() {
     FSelStart = 0;
     FSelLength = static_cast<int>(FText.size());
+    Changed(TProp::Selection);
+}
+
+void TCustomEdit::FocusEntered(bool byMouse) {
+    if (!byMouse) SelectAll();
+}
+
+void TCustomEdit::UserClick() {
+    if (!AcceptsInput()) return;
+    if (!FocusForClick(this)) return;
+    Guarded([this] { Click(); });
 }
 
 void TCustomEdit::UserType(const std::string& text) {
@@ -148,232 +171,6 @@ void TCustomEdit::UserPaste(const std::string& text) {
     std::string result = FText;
     result.replace(static_cast<size_t>(start), static_cast<size_t>(length), insert);
     Guarded([&] { StoreText(result, start + static_cast<int>(insert.size())); });
-}
-
-// ---------------------------------------------------------------------------------------------
-// TMaskEdit
-
-TMaskEdit::TMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
-
-void TMaskEdit::Parse() {
-    FSlots.clear();
-    FSaveLiterals = true;
-    FBlank = '_';
-    if (FMask.empty()) return;
-    std::vector<std::string> sections(1);
-    for (size_t i = 0; i < FMask.size(); ++i) {
-        const char c = FMask[i];
-        if (c == '\\' && i + 1 < FMask.size()) {
-            sections.back() += c;
-            sections.back() += FMask[++i];
-        } else if (c == ';' && sections.size() < 3) {
-            sections.emplace_back();
-        } else {
-            sections.back() += c;
-        }
-    }
-    if (sections.size() > 1 && !sections[1].empty()) FSaveLiterals = sections[1][0] != '0';
-    if (sections.size() > 2 && !sections[2].empty()) FBlank = sections[2][0];
-    const std::string& body = sections[0];
-    int letterCase = 0;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '\\' && i + 1 < body.size()) {
-            FSlots.push_back({false, body[++i], 0, 0});
-        } else if (c == '>') {
-            if (i + 1 < body.size() && body[i + 1] == '<') {
-                letterCase = 0;
-                ++i;
-            } else {
-                letterCase = 1;
-            }
-        } else if (c == '<') {
-            if (i + 1 < body.size() && body[i + 1] == '>') {
-                letterCase = 0;
-                ++i;
-            } else {
-                letterCase = -1;
-            }
-        } else if (c == '!') {
-            // leading blanks: no effect on what the edit holds
-        } else if (std::string("LlAaCc09#").find(c) != std::string::npos) {
-            FSlots.push_back({true, c, letterCase, 0});
-        } else {
-            FSlots.push_back({false, c, 0, 0});
-        }
-    }
-}
-
-bool TMaskEdit::Accepts(const Slot& slot, char& c) const {
-    const auto u = static_cast<unsigned char>(c);
-    if (slot.Case > 0) c = static_cast<char>(std::toupper(u));
-    if (slot.Case < 0) c = static_cast<char>(std::tolower(u));
-    switch (slot.Kind) {
-        case 'L':
-        case 'l': return std::isalpha(u) != 0;
-        case 'A':
-        case 'a': return std::isalnum(u) != 0;
-        case 'C':
-        case 'c': return u >= 32;
-        case '0': return std::isdigit(u) != 0;
-        case '9': return std::isdigit(u) != 0 || c == ' ';
-        case '#': return std::isdigit(u) != 0 || c == ' ' || c == '+' || c == '-';
-        default: return false;
-    }
-}
-
-void TMaskEdit::Fill(const std::string& text) {
-    for (auto& s : FSlots) s.Value = 0;
-    size_t j = 0;
-    for (size_t i = 0; i < FSlots.size() && j < text.size(); ++i) {
-        Slot& slot = FSlots[i];
-        if (!slot.Input) {
-            if (FSaveLiterals && text[j] == slot.Kind) ++j;
-            continue;
-        }
-        char c = text[j++];
-        if (c == ' ') continue;  // an unfilled position
-        if (Accepts(slot, c)) slot.Value = c;
-    }
-}
-
-std::string TMaskEdit::Compose() const {
-    int last = -1;
-    bool anyInput = false;
-    for (size_t i = 0; i < FSlots.size(); ++i) {
-        if (!FSlots[i].Input) continue;
-        anyInput = true;
-        if (FSlots[i].Value) last = static_cast<int>(i);
-    }
-    std::string out;
-    if (!anyInput) {
-        for (const auto& s : FSlots) out += s.Kind;
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        return out;
-    }
-    for (int i = 0; i <= last; ++i) {
-        const Slot& s = FSlots[static_cast<size_t>(i)];
-        if (!s.Input) {
-            if (FSaveLiterals) out += s.Kind;
-        } else {
-            out += s.Value ? s.Value : ' ';
-        }
-    }
-    return out;
-}
-
-std::string TMaskEdit::Display() const {
-    std::string out;
-    for (const auto& s : FSlots) out += s.Input ? (s.Value ? s.Value : FBlank) : s.Kind;
-    return out;
-}
-
-std::string TMaskEdit::Text() const {
-    if (FMask.empty() || FBypassed) return FText;
-    return Compose();
-}
-
-std::string TMaskEdit::EditText() const {
-    if (FMask.empty() || FBypassed) return FText;
-    return Display();
-}
-
-void TMaskEdit::Commit(const std::string& oldText, int caret) {
-    const std::string display = FBypassed ? FText : Display();
-    FSelStart = std::clamp(caret, 0, static_cast<int>(display.size()));
-    FSelLength = 0;
-    const bool shown = display != FText;
-    FText = display;
-    if (shown) Changed(TProp::Caption);
-    if (Text() != oldText) DoChange();
-}
-
-void TMaskEdit::SetText(const std::string& text) {
-    if (FMask.empty()) {
-        TCustomEdit::SetText(text);
-        return;
-    }
-    const std::string old = Text();
-    FBypassed = false;
-    Fill(text);
-    int caret = 0;
-    for (size_t i = 0; i < FSlots.size(); ++i) {
-        if (FSlots[i].Input && FSlots[i].Value) caret = static_cast<int>(i) + 1;
-    }
-    Commit(old, caret);
-}
-
-void TMaskEdit::SetEditText(const std::string& text) {
-    if (FMask.empty()) {
-        TCustomEdit::SetText(text);
-        return;
-    }
-    const std::string old = Text();
-    FBypassed = true;
-    const bool shown = text != FText;
-    FText = text;
-    FSelStart = static_cast<int>(text.size());
-    FSelLength = 0;
-    if (shown) Changed(TProp::Caption);
-    if (Text() != old) DoChange();
-}
-
-void TMaskEdit::SetEditMask(const std::string& mask) {
-    if (mask == FMask) return;
-    const std::string old = Text();
-    FMask = mask;
-    FBypassed = false;
-    Parse();
-    Changed(TProp::Appearance);
-    if (FMask.empty()) {
-        FText = old;
-        Changed(TProp::Caption);
-        FSelStart = static_cast<int>(FText.size());
-        return;
-    }
-    Fill(old);
-    Commit(old, 0);
-}
-
-bool TMaskEdit::InsertTyped(char key) {
-    if (FMask.empty()) return TCustomEdit::InsertTyped(key);
-    if (ReadOnly()) return false;
-    const std::string old = Text();
-    if (FBypassed) {
-        Fill(FText);
-        FBypassed = false;
-    }
-    const int n = static_cast<int>(FSlots.size());
-    if (key == '\b') {
-        for (int i = std::min(FSelStart, n) - 1; i >= 0; --i) {
-            if (!FSlots[static_cast<size_t>(i)].Input) continue;
-            FSlots[static_cast<size_t>(i)].Value = 0;
-            Commit(old, i);
-            return true;
-        }
-        return false;
-    }
-    int pos = FSelStart;
-    while (pos < n && !FSlots[static_cast<size_t>(pos)].Input) ++pos;
-    if (pos >= n) return false;
-    char c = key;
-    if (!Accepts(FSlots[static_cast<size_t>(pos)], c)) return false;
-    FSlots[static_cast<size_t>(pos)].Value = c;
-    int next = pos + 1;
-    while (next < n && !FSlots[static_cast<size_t>(next)].Input) ++next;
-    Commit(old, next);
-    return true;
-}
-
-void TMaskEdit::UserPaste(const std::string& text) {
-    if (FMask.empty()) {
-        TCustomEdit::UserPaste(text);
-        return;
-    }
-    if (!AcceptsInput()) return;
-    Guarded([&] {
-        for (char c : text) InsertTyped(c);
-    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -599,8 +396,11 @@ void TCheckBox::SetAlignment(TAlignment v) {
 }
 
 void TCheckBox::UserClick() {
-    if (!AcceptsInput()) return;
-    if (!FocusForClick(this)) return;
+    ClickInTheMiddle(this, [this] { UserPress(); });
+}
+
+void TCheckBox::UserPress() {
+    if (!AcceptsInput() || !FocusForClick(this)) return;
     Guarded([this] {
         switch (FState) {
             case cbUnchecked: SetState(cbChecked); break;
@@ -651,8 +451,11 @@ void TRadioButton::SetAlignment(TAlignment v) {
 }
 
 void TRadioButton::UserClick() {
-    if (!AcceptsInput()) return;
-    if (!FocusForClick(this)) return;
+    ClickInTheMiddle(this, [this] { UserPress(); });
+}
+
+void TRadioButton::UserPress() {
+    if (!AcceptsInput() || !FocusForClick(this)) return;
     Guarded([this] { SetChecked(true); });
 }
 
@@ -664,44 +467,111 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
 void TGroupBox::SetCaption(const std::string& caption) { SetStringProperty(FCaption, caption, TProp::Caption); }
 
 // ---------------------------------------------------------------------------------------------
-// List boxes
+// List controls
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStrings>()) {
+TCustomListControl::TCustomListControl(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStrings>()) {
     SetTabStop(true);
-    FWidth = 121;
-    FHeight = 97;
     SetColor(clWindow);
-    FItems->OnChange = [this] { ItemsChanged(); };
+    FItems->OnChange = [this] { ItemsChanging(); };
 }
 
-TCustomListBox::~TCustomListBox() { FItems->OnChange = nullptr; }
+TCustomListControl::~TCustomListControl() { FItems->OnChange = nullptr; }
 
-void TCustomListBox::ItemsChanged() {
+void TCustomListControl::ItemsChanging() {
+    FChange = FItems->LastChange();
+    FChangeIndex = FItems->LastIndex();
+    FPreviousCount = FItems->PreviousCount();
+    Follow();
+}
+
+void TCustomListControl::Follow() {
     const int count = FItems->Count();
+    switch (FChange) {
+        case TStringsChange::Replaced: FItemIndex = -1; break;
+        case TStringsChange::Inserted:
+            if (FItemIndex >= FChangeIndex) FItemIndex += count - FPreviousCount;
+            break;
+        case TStringsChange::Deleted:
+            if (FItemIndex == FChangeIndex) FItemIndex = -1;
+            else if (FItemIndex > FChangeIndex) --FItemIndex;
+            break;
+        case TStringsChange::Changed: break;
+    }
+    if (FItemIndex >= count) FItemIndex = -1;
+    FOrder.clear();
     if (FSorted) {
-        TStringList sorted = FItems->List();
-        sorted.Sort();
-        bool same = true;
-        for (int i = 0; i < count && same; ++i) same = sorted.Strings(i) == FItems->Strings(i);
-        if (!same) {
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return CompareText(FItems->Strings(a), FItems->Strings(b)) < 0; });
+        if (!std::is_sorted(order.begin(), order.end())) {
+            TStringList sorted;
+            for (int i : order) sorted.AddObject(FItems->Strings(i), FItems->Objects(i));
             FItems->OnChange = nullptr;
             FItems->Assign(sorted);
-            FItems->OnChange = [this] { ItemsChanged(); };
+            FItems->OnChange = [this] { ItemsChanging(); };
+            if (FItemIndex >= 0)
+                FItemIndex = static_cast<int>(std::find(order.begin(), order.end(), FItemIndex) - order.begin());
+            FOrder = std::move(order);
         }
     }
-    if (count == 0 || count < FLastCount) {
-        // Items went away: a selection can no longer be trusted to name the same item.
-        if (FItemIndex >= count || count == 0) FItemIndex = -1;
-    }
-    FSelected.resize(static_cast<size_t>(count), false);
-    if (FItemIndex >= count) FItemIndex = -1;
-    if (FTopIndex >= count) FTopIndex = std::max(0, count - 1);
-    FLastCount = count;
+    ItemsChanged();
     Changed(TProp::Items);
 }
 
+void TCustomListControl::FollowItems(std::vector<bool>& flags) const {
+    const auto count = static_cast<size_t>(FItems->Count());
+    const auto at = static_cast<size_t>(std::max(0, FChangeIndex));
+    switch (FChange) {
+        case TStringsChange::Inserted:
+            if (at <= flags.size() && count > static_cast<size_t>(FPreviousCount)) {
+                flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(at), count - static_cast<size_t>(FPreviousCount),
+                             false);
+            }
+            break;
+        case TStringsChange::Deleted:
+            if (flags.size() > count && at < flags.size()) flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        case TStringsChange::Replaced: flags.assign(count, false); break;
+        case TStringsChange::Changed: break;
+    }
+    flags.resize(count, false);
+    if (FOrder.size() == count) {
+        std::vector<bool> sorted(count);
+        for (size_t i = 0; i < count; ++i) sorted[i] = flags[static_cast<size_t>(FOrder[i])];
+        flags = std::move(sorted);
+    }
+}
+
+void TCustomListControl::SetSorted(bool v) {
+    if (FSorted == v) return;
+    FSorted = v;
+    if (!v) return;
+    FChange = TStringsChange::Changed;
+    FChangeIndex = -1;
+    FPreviousCount = FItems->Count();
+    Follow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// List boxes
+
+TCustomListBox::TCustomListBox(TComponent* AOwner) : TCustomListControl(AOwner) {
+    FWidth = 121;
+    FHeight = 97;
+}
+
+void TCustomListBox::ItemsChanged() {
+    FollowItems(FSelected);
+    if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
+    if (!FMultiSelect && FItemIndex >= 0) FSelected[static_cast<size_t>(FItemIndex)] = true;
+    const int count = Items()->Count();
+    if (FAnchor >= count) FAnchor = -1;
+    if (FTopIndex >= count) FTopIndex = std::max(0, count - 1);
+}
+
 void TCustomListBox::SetItemIndex(int index) {
-    if (index < 0 || index >= FItems->Count()) index = -1;
+    if (index < 0 || index >= Items()->Count()) index = -1;
     if (index == FItemIndex) return;
     FItemIndex = index;
     if (!FMultiSelect) std::fill(FSelected.begin(), FSelected.end(), false);
@@ -718,12 +588,12 @@ void TCustomListBox::SetMultiSelect(bool v) {
 }
 
 bool TCustomListBox::Selected(int index) const {
-    CheckListIndex(index, FItems->Count());
+    CheckListIndex(index, Items()->Count());
     return FMultiSelect ? static_cast<bool>(FSelected[static_cast<size_t>(index)]) : index == FItemIndex;
 }
 
 void TCustomListBox::SetSelected(int index, bool selected) {
-    CheckListIndex(index, FItems->Count());
+    CheckListIndex(index, Items()->Count());
     if (!FMultiSelect) {
         if (selected) SetItemIndex(index);
         else if (index == FItemIndex) SetItemIndex(-1);
@@ -746,23 +616,17 @@ void TCustomListBox::ClearSelection() {
 }
 
 void TCustomListBox::SetTopIndex(int index) {
-    index = std::clamp(index, 0, std::max(0, FItems->Count() - 1));
+    index = std::clamp(index, 0, std::max(0, Items()->Count() - 1));
     if (FTopIndex == index) return;
     FTopIndex = index;
     Changed(TProp::Appearance);
 }
 
-void TCustomListBox::SetSorted(bool v) {
-    if (FSorted == v) return;
-    FSorted = v;
-    if (v) ItemsChanged();
-}
-
 int TCustomListBox::ItemAtPos(TPoint p, bool existing) const {
     if (p.x < 0 || p.y < 0 || p.x >= Width() || FItemHeight <= 0) return -1;
     const int index = FTopIndex + p.y / FItemHeight;
-    if (index < FItems->Count()) return index;
-    return existing ? -1 : FItems->Count();
+    if (index < Items()->Count()) return index;
+    return existing ? -1 : Items()->Count();
 }
 
 void TCustomListBox::SetItemHeight(int h) {
@@ -772,7 +636,7 @@ void TCustomListBox::SetItemHeight(int h) {
 }
 
 void TCustomListBox::UserClickItem(int index, TShiftState shift) {
-    if (!AcceptsInput() || index < 0 || index >= FItems->Count()) return;
+    if (!AcceptsInput() || index < 0 || index >= Items()->Count()) return;
     if (!FocusForClick(this)) return;
     if (FMultiSelect) {
         if (shift.Contains(ssShift) && FAnchor >= 0) {
@@ -801,7 +665,7 @@ void TCustomListBox::UserDblClickItem(int index) {
 }
 
 void TCheckListBox::ItemsChanged() {
-    FChecked.resize(static_cast<size_t>(Items()->Count()), false);
+    FollowItems(FChecked);
     TCustomListBox::ItemsChanged();
 }
 
@@ -828,54 +692,35 @@ void TCheckListBox::UserToggleCheck(int index) {
 // ---------------------------------------------------------------------------------------------
 // TComboBox
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStrings>()) {
-    SetTabStop(true);
+TComboBox::TComboBox(TComponent* AOwner) : TCustomListControl(AOwner) {
     FWidth = 145;
     FHeight = 21;
-    SetColor(clWindow);
-    FItems->OnChange = [this] { ItemsChanged(); };
 }
 
-TComboBox::~TComboBox() { FItems->OnChange = nullptr; }
-
 void TComboBox::ItemsChanged() {
-    const int count = FItems->Count();
-    if (FSorted) {
-        TStringList sorted = FItems->List();
-        sorted.Sort();
-        bool same = true;
-        for (int i = 0; i < count && same; ++i) same = sorted.Strings(i) == FItems->Strings(i);
-        if (!same) {
-            FItems->OnChange = nullptr;
-            FItems->Assign(sorted);
-            FItems->OnChange = [this] { ItemsChanged(); };
-        }
-    }
-    if (FItemIndex >= count || count == 0) FItemIndex = -1;
-    FLastCount = count;
-    Changed(TProp::Items);
+    if (ItemsChange() == TStringsChange::Replaced) FEditText.clear();
 }
 
 std::string TComboBox::Text() const {
-    if (FStyle == csDropDownList) return FItemIndex >= 0 ? FItems->Strings(FItemIndex) : std::string();
+    if (FStyle == csDropDownList) return FItemIndex >= 0 ? Items()->Strings(FItemIndex) : std::string();
     return FEditText;
 }
 
 void TComboBox::SetItemIndex(int index) {
-    if (index < 0 || index >= FItems->Count()) index = -1;
+    if (index < 0 || index >= Items()->Count()) index = -1;
     if (index == FItemIndex) return;
     FItemIndex = index;
-    if (FStyle != csDropDownList) FEditText = index >= 0 ? FItems->Strings(index) : std::string();
+    if (FStyle != csDropDownList) FEditText = index >= 0 ? Items()->Strings(index) : std::string();
     Changed(TProp::ItemIndex);
 }
 
 void TComboBox::SetText(const std::string& text) {
     int exact = -1;
-    for (int i = 0; i < FItems->Count() && exact < 0; ++i) {
-        if (FItems->Strings(i) == text) exact = i;
+    for (int i = 0; i < Items()->Count() && exact < 0; ++i) {
+        if (Items()->Strings(i) == text) exact = i;
     }
     if (FStyle == csDropDownList) {
-        SetItemIndex(exact >= 0 ? exact : FItems->IndexOf(text));
+        SetItemIndex(exact >= 0 ? exact : Items()->IndexOf(text));
         return;
     }
     const bool changed = FEditText != text || FItemIndex != exact;
@@ -887,28 +732,23 @@ void TComboBox::SetText(const std::string& text) {
 void TComboBox::SetStyle(TComboBoxStyle style) {
     if (FStyle == style) return;
     FStyle = style;
-    if (style != csDropDownList) FEditText = FItemIndex >= 0 ? FItems->Strings(FItemIndex) : std::string();
+    if (style != csDropDownList) FEditText = FItemIndex >= 0 ? Items()->Strings(FItemIndex) : std::string();
     Changed(TProp::Appearance);
 }
 
-void TComboBox::SetSorted(bool v) {
-    if (FSorted == v) return;
-    FSorted = v;
-    if (v) ItemsChanged();
-}
-
 void TComboBox::Clear() {
-    FItems->Clear();
+    Items()->Clear();
     FItemIndex = -1;
+    if (FEditText.empty()) return;
     FEditText.clear();
     Changed(TProp::Caption);
 }
 
 void TComboBox::UserSelectItem(int index) {
-    if (!AcceptsInput() || index < 0 || index >= FItems->Count()) return;
+    if (!AcceptsInput() || index < 0 || index >= Items()->Count()) return;
     if (!FocusForClick(this)) return;
     FItemIndex = index;
-    FEditText = FItems->Strings(index);
+    FEditText = Items()->Strings(index);
     Changed(TProp::ItemIndex);
     Guarded([this] {
         Click();
@@ -917,8 +757,8 @@ void TComboBox::UserSelectItem(int index) {
 }
 
 bool TComboBox::UserSelectText(const std::string& text) {
-    for (int i = 0; i < FItems->Count(); ++i) {
-        if (FItems->Strings(i) == text) {
+    for (int i = 0; i < Items()->Count(); ++i) {
+        if (Items()->Strings(i) == text) {
             UserSelectItem(i);
             return true;
         }
@@ -943,8 +783,8 @@ void TComboBox::KeyPress(char& key) {
         return;
     }
     int exact = -1;
-    for (int i = 0; i < FItems->Count() && exact < 0; ++i) {
-        if (FItems->Strings(i) == text) exact = i;
+    for (int i = 0; i < Items()->Count() && exact < 0; ++i) {
+        if (Items()->Strings(i) == text) exact = i;
     }
     FEditText = text;
     FItemIndex = exact;

@@ -44,6 +44,11 @@ public:
     void SetSelLength(int len);
     std::string SelText() const;
     void SelectAll();
+    // Focus from the keyboard or from code selects the whole text, so that typing replaces it;
+    // a person's click leaves the caret where the click put it.
+    void FocusEntered(bool byMouse) override;
+    // A person clicks into the text: the edit takes the focus (its caret stays), then OnClick.
+    void UserClick() override;
 
     TNotifyEvent OnChange;
 
@@ -81,57 +86,6 @@ public:
     explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 };
 
-// An edit with an edit mask. The mask has up to three fields separated by ";": the body, "1"
-// (keep the literals in Text, the default) or "0", and the character that shows an unfilled
-// position (default "_"). In the body ">" turns the following letters to upper case, "<" to
-// lower case, "<>" ends that; "L"/"l" is a letter, "A"/"a" a letter or digit, "C"/"c" any
-// character, "0"/"9"/"#" a digit; "\" makes the next character literal; anything else is a
-// literal. An empty mask makes a plain edit; a mask without input positions shows its literals
-// and takes no input.
-//
-// Text is what the edit holds: the filled positions with the kept literals, up to the last filled
-// position (so a half-filled key is shorter than a full one); for a mask without input positions
-// it is the literals without trailing blanks. EditText is what the person sees (unfilled
-// positions as the blank character). SetEditText replaces the displayed text bypassing the
-// mask: Text and EditText then read it unchanged until the next SetText, SetEditMask or
-// typing.
-class TMaskEdit : public TCustomEdit {
-public:
-    explicit TMaskEdit(TComponent* AOwner);
-
-    const std::string& EditMask() const { return FMask; }
-    void SetEditMask(const std::string& mask);
-    std::string Text() const override;
-    void SetText(const std::string& text) override;
-    std::string EditText() const;
-    void SetEditText(const std::string& text);
-    bool IsMasked() const { return !FMask.empty(); }
-
-    void UserPaste(const std::string& text) override;
-
-protected:
-    bool InsertTyped(char key) override;
-
-private:
-    struct Slot {
-        bool Input = false;
-        char Kind = 0;  // input: the mask character; literal: the character
-        int Case = 0;   // 1 upper, -1 lower
-        char Value = 0; // input: the character or 0 when unfilled
-    };
-    void Parse();
-    void Fill(const std::string& text);
-    std::string Compose() const;  // Text from the slots
-    std::string Display() const;  // EditText from the slots
-    bool Accepts(const Slot& slot, char& c) const;
-    void Commit(const std::string& oldText, int caret);
-    std::string FMask;
-    std::vector<Slot> FSlots;
-    bool FSaveLiterals = true;
-    char FBlank = '_';
-    bool FBypassed = false;
-};
-
 class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* AOwner);
@@ -141,6 +95,8 @@ public:
     void SetText(const std::string& text) override;
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool v);
+    // A memo keeps its caret when it gets the focus.
+    void FocusEntered(bool /*byMouse*/) override {}
 
 protected:
     bool InsertTyped(char key) override;
@@ -269,8 +225,12 @@ public:
     void SetAllowGrayed(bool v) { FAllowGrayed = v; }
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment v);
-    // A person's click: focus, then the next state (unchecked, checked, grayed when allowed).
+    // A person's click: the check box takes the focus, then mouse down, UserPress and mouse up,
+    // so that a mouse-up handler reads the new state.
     void UserClick() override;
+    // The click itself (the mouse released over the box): the box takes the focus, then the
+    // next state (unchecked, checked, grayed when allowed) and OnClick.
+    void UserPress();
 
 protected:
     void KeyPress(char& key) override;
@@ -293,8 +253,11 @@ public:
     void SetChecked(bool v);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment v);
-    // A person's click: focus, then the button is checked.
+    // A person's click: the button takes the focus, then mouse down, UserPress and mouse up.
     void UserClick() override;
+    // The click itself (the mouse released over the button): the focus, then the button is
+    // checked.
+    void UserPress();
 
 private:
     std::string FCaption;
@@ -312,14 +275,48 @@ private:
     std::string FCaption;
 };
 
-// The items and selection of a list box. ItemIndex set in code, and changes of the items, fire
-// nothing; an index outside the items reads back -1.
-class TCustomListBox : public TWinControl {
+// What list boxes and combo boxes share: the items and the selected item, kept in step as the
+// items change. Replacing the items (Clear, Assign, Text, CommaText, loading, several changes in
+// one update) leaves no item selected; code that wants a selection sets it afterwards. An
+// inserted or deleted item moves the selection with its item; deleting the selected item leaves
+// none. With Sorted the items stay in order (ignoring case) and the selection follows its item.
+// ItemIndex set in code, and changes of the items, fire nothing; an index outside the items
+// reads back -1.
+class TCustomListControl : public TWinControl {
 public:
-    explicit TCustomListBox(TComponent* AOwner);
-    ~TCustomListBox() override;
+    ~TCustomListControl() override;
     TStrings* Items() const { return FItems.get(); }
     int ItemIndex() const { return FItemIndex; }
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool v);
+
+protected:
+    explicit TCustomListControl(TComponent* AOwner);
+    // After the items changed and the index followed them (the renderer has been told).
+    virtual void ItemsChanged() {}
+    // Per-item flags (selection, check marks) follow an insertion, a deletion or the sorting as
+    // the index does; a replacement clears them.
+    void FollowItems(std::vector<bool>& flags) const;
+    // What the change being handled did.
+    TStringsChange ItemsChange() const { return FChange; }
+    int FItemIndex = -1;
+
+private:
+    void ItemsChanging();
+    // The index, the order and the derived state follow FChange.
+    void Follow();
+    std::unique_ptr<TStrings> FItems;
+    bool FSorted = false;
+    TStringsChange FChange = TStringsChange::Replaced;
+    int FChangeIndex = -1;
+    int FPreviousCount = 0;
+    std::vector<int> FOrder;  // the sorting just made: item i was item FOrder[i]
+};
+
+// A list box's selection: one item, or with MultiSelect any number of them.
+class TCustomListBox : public TCustomListControl {
+public:
+    explicit TCustomListBox(TComponent* AOwner);
     void SetItemIndex(int index);
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool v);
@@ -330,9 +327,7 @@ public:
     void ClearSelection();
     int TopIndex() const { return FTopIndex; }
     void SetTopIndex(int index);
-    bool Sorted() const { return FSorted; }
-    void SetSorted(bool v);
-    void Clear() { FItems->Clear(); }
+    void Clear() { Items()->Clear(); }
     // The item under a point of the client area (rows of ItemHeight pixels from TopIndex), or -1.
     int ItemAtPos(TPoint p, bool existing = true) const;
     int ItemHeight() const { return FItemHeight; }
@@ -344,18 +339,14 @@ public:
     void UserDblClickItem(int index);
 
 protected:
-    virtual void ItemsChanged();
-    std::unique_ptr<TStrings> FItems;
+    void ItemsChanged() override;
     std::vector<bool> FSelected;
-    int FItemIndex = -1;
 
 private:
     bool FMultiSelect = false;
     int FTopIndex = 0;
-    bool FSorted = false;
     int FItemHeight = 13;
     int FAnchor = -1;
-    int FLastCount = 0;
 };
 
 class TListBox : public TCustomListBox {
@@ -383,14 +374,11 @@ private:
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 
 // A combo box. ItemIndex and the items set in code fire no OnChange; a person's choice fires
-// OnClick and then OnChange. An index outside the items reads back -1. In the drop-down-list
-// style the text is the selected item, or "" with no selection.
-class TComboBox : public TWinControl {
+// OnClick and then OnChange. In the drop-down-list style the text is the selected item, or ""
+// with no selection; replacing the items empties the text in every style.
+class TComboBox : public TCustomListControl {
 public:
     explicit TComboBox(TComponent* AOwner);
-    ~TComboBox() override;
-    TStrings* Items() const { return FItems.get(); }
-    int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);
     std::string Text() const;
     // Drop-down list: selects the first item equal to the text (exactly, else ignoring case),
@@ -402,8 +390,7 @@ public:
     void SetMaxLength(int n) { FMaxLength = n; }
     int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int n) { FDropDownCount = n; }
-    bool Sorted() const { return FSorted; }
-    void SetSorted(bool v);
+    // No items, no selection, no text.
     void Clear();
 
     TNotifyEvent OnChange;
@@ -418,15 +405,11 @@ public:
 
 protected:
     void KeyPress(char& key) override;
+    void ItemsChanged() override;
 
 private:
-    void ItemsChanged();
-    std::unique_ptr<TStrings> FItems;
-    int FItemIndex = -1;
     std::string FEditText;
     TComboBoxStyle FStyle = csDropDown;
     int FMaxLength = 0;
     int FDropDownCount = 8;
-    bool FSorted = false;
-    int FLastCount = 0;
 };

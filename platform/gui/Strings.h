@@ -3,10 +3,17 @@
 // change, so that the control can keep its state (an item index) and its renderer in step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "Classes.h"
+
+// What the last change of a TStrings did: the items were replaced as a whole (Clear, Assign,
+// Text, CommaText, loading, or several changes inside one BeginUpdate/EndUpdate), items were
+// inserted from an index on (Add, Insert, AddStrings), one was deleted, or items changed in
+// place (a string or object set, items exchanged or moved).
+enum class TStringsChange : uint8_t { Replaced, Inserted, Deleted, Changed };
 
 class TStrings {
 public:
@@ -22,6 +29,7 @@ public:
     void SetString(int index, const std::string& s);
     void* Objects(int index) const { return FList.Objects(index); }
     void SetObject(int index, void* object) { FList.SetObject(index, object); }
+    int IndexOfObject(const void* object) const { return FList.IndexOfObject(object); }
 
     int Add(const std::string& s);
     int AddObject(const std::string& s, void* object);
@@ -56,12 +64,21 @@ public:
     // The plain list, for code that works on a TStringList.
     const TStringList& List() const { return FList; }
 
-    // Called after every change (the owning control installs it).
+    // Called after every change (the owning control installs it); LastChange and LastIndex say
+    // what the change was (the index: the first inserted item, the deleted item, -1 otherwise).
     std::function<void()> OnChange;
+    TStringsChange LastChange() const { return FLastChange; }
+    int LastIndex() const { return FLastIndex; }
+    // The number of items before the last change.
+    int PreviousCount() const { return FPreviousCount; }
 
 private:
-    void Changed();
+    void Changed(TStringsChange change, int index = -1);
     TStringList FList;
     int FUpdateCount = 0;
     bool FPending = false;
+    TStringsChange FLastChange = TStringsChange::Replaced;
+    int FLastIndex = -1;
+    int FPreviousCount = 0;
+    int FNotifiedCount = 0;
 };

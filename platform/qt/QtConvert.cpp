@@ -40,6 +40,14 @@ QString ShortHint(const std::string& hint) {
     return L1(bar == std::string::npos ? hint : hint.substr(0, bar));
 }
 
+Qt::Alignment ToQAlignment(TAlignment alignment) {
+    switch (alignment) {
+        case taRightJustify: return Qt::AlignRight;
+        case taCenter: return Qt::AlignHCenter;
+        default: return Qt::AlignLeft;
+    }
+}
+
 QColor ToQColor(TColor color) {
     const uint32_t rgb = ColorToRGB(color);
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),

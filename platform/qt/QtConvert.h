@@ -9,6 +9,7 @@
 #include <QString>
 #include <string>
 
+#include "Controls.h"
 #include "Graphics.h"
 
 namespace vantrel::qt {
@@ -27,6 +28,7 @@ QString UnmarkedCaption(const std::string& caption);
 QString ShortHint(const std::string& hint);
 
 QColor ToQColor(TColor color);
+Qt::Alignment ToQAlignment(TAlignment alignment);
 // The Qt font of a layer font: pixel sizes as the layer computes them (96 dpi), and the classic
 // dialog font names mapped to the desktop's general font.
 QFont ToQFont(const TFont& font);

@@ -83,6 +83,13 @@ int TStringList::IndexOf(const std::string& s) const {
     return -1;
 }
 
+int TStringList::IndexOfObject(const void* object) const {
+    for (size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i].Object == object) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::string TStringList::Names(int index) const {
     const std::string& s = Strings(index);
     const size_t eq = s.find('=');

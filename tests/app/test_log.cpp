@@ -149,4 +149,16 @@ TEST_F(LogTest, TheAboutBoxShowsTheVersionAndTheSubVersionOnlyOnItsKey) {
     EXPECT_EQ(AboutForm->Owner(), Main);
 }
 
+TEST_F(LogTest, EscapeAndEnterCloseTheAboutBox) {
+    Start();
+    for (const uint16_t key : {VK_ESCAPE, VK_RETURN}) {
+        ScriptedDialogs().QueueModal([key](TForm& form) {
+            form.UserPressKey(key);
+            EXPECT_NE(form.ModalResult(), mrNone) << key;
+            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+        });
+        Main->TB_About->UserClick();
+    }
+}
+
 }  // namespace

@@ -82,6 +82,8 @@ TEST_F(SetIPTest, TheDialogShowsTheFirstRowAndFocusesTheFirstFieldAndCancelChang
 }
 
 TEST_F(SetIPTest, OkNeedsAUsableAddressAndFourNumbersInBothPanels) {
+    // OK takes the fields as they stand, an empty field counting as 0 (as leaving it does): what
+    // is left to refuse is the empty, zero or broadcast address and a number beyond 255.
     struct Case {
         const char* Address;
         const char* Mask;
@@ -91,17 +93,15 @@ TEST_F(SetIPTest, OkNeedsAUsableAddressAndFourNumbersInBothPanels) {
         {"10.0.0.10", "255.255.255.0", true},
         {"10.0.0.10", "255.255.255.255", true},
         {"10.0.0.10", "128.0.0.0", true},
-        {"", "255.0.0.0", false},
+        {"", "255.0.0.0", false},  // 0.0.0.0
         {"0.0.0.0", "255.0.0.0", false},
         {"255.255.255.255", "255.0.0.0", false},
-        {"10.0.0.10", "", false},
-        {"10.0.0", "255.0.0.0", false},
-        {"10.0..10", "255.0.0.0", false},
-        {"10.0.0.10.5", "255.0.0.0", false},
+        {"10.0.0.10", "", true},          // 0.0.0.0: the workflow refuses the mask
+        {"10.0.0", "255.0.0.0", true},    // 10.0.0.0
+        {"10.0..10", "255.0.0.0", true},  // 10.0.0.10
         {"10.0.0.256", "255.0.0.0", false},
-        {"10.0.0.10", "255.255.0", false},
-        {"10.0.0.1x", "255.0.0.0", false},
-        {"10.0.0.10", "255.255.255.-0", false},
+        {"10.0.0.10", "255.255.0", true},  // 255.255.0.0
+        {"10.0.0.10", "255.255.300.0", false},
     };
     Rows({"10.0.0.7"});
     ScriptedDialogs().QueueModal([&](TForm& form) {
@@ -139,6 +139,27 @@ TEST_F(SetIPTest, AnEditedFieldReachesThePanelWhenOkIsClicked) {
     Main->TB_SetIP->UserClick();
     ASSERT_EQ(Batch().size(), 5u);
     EXPECT_EQ(Batch()[1], (Step{CmdSetIP, 0, 0, {"", "10.0.0.42", "255.0.0.0"}}));
+}
+
+TEST_F(SetIPTest, AnAddressTypedIntoTheFilledPanelArrivesAsTypedAndEnterPressesOk) {
+    // The dialog opens with the row's address in the fields and the first field focused; each
+    // field the focus reaches from the keyboard has its text selected, so typing replaces it,
+    // and "." moves on. Enter then clicks OK without leaving the last field.
+    Rows({"192.168.100.254"});
+    ScriptedDialogs().QueueModal([](TForm& form) {
+        Application->ProcessMessages();  // the first field takes the focus
+        for (const char c : std::string("10.1.2.3")) {
+            auto* field = dynamic_cast<TWinControl*>(form.ActiveControl());
+            ASSERT_NE(field, nullptr);
+            field->UserKeyPress(c);
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(form.ActiveControl()->Tag(), 3);
+        form.UserPressKey(VK_RETURN);
+    });
+    Main->TB_SetIP->UserClick();
+    ASSERT_EQ(Batch().size(), 5u);
+    EXPECT_EQ(Batch()[1], (Step{CmdSetIP, 0, 0, {"", "10.1.2.3", "255.0.0.0"}}));
 }
 
 TEST_F(SetIPTest, SeveralRowsTakeConsecutiveFreeHostNumbersInListOrder) {

@@ -254,6 +254,30 @@ TEST_F(SystemDialogTest, OkWritesTheKeysAndReadsThemBack) {
     EXPECT_EQ(Main->Timer1->Interval(), 15000u);
 }
 
+TEST_F(SystemDialogTest, TabThenTypingReplacesAValueAndTheKeysEndTheDialog) {
+    // Tab selects the next field's whole value, so typing replaces it; Enter presses OK.
+    Open([](TSystemForm& f) {
+        f.EdQumpSetTimeout->SetFocus();
+        f.UserPressKey(VK_TAB);
+        ASSERT_EQ(f.ActiveControl(), f.EdRebootTime);
+        f.EdRebootTime->UserType("33");
+        EXPECT_EQ(f.EdRebootTime->Text(), "33");
+        f.UserPressKey(VK_RETURN);
+        EXPECT_EQ(f.ModalResult(), mrOk);
+        if (f.ModalResult() == mrNone) f.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(Key("RebootTime"), "33");
+    // Escape cancels, whichever control has the focus.
+    Open([](TSystemForm& f) {
+        f.EdRebootTime->SetFocus();
+        f.EdRebootTime->UserType("44");
+        f.UserPressKey(VK_ESCAPE);
+        EXPECT_EQ(f.ModalResult(), mrCancel);
+        if (f.ModalResult() == mrNone) f.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(Key("RebootTime"), "33");
+}
+
 TEST_F(SystemDialogTest, ABadFieldWritesNothingAndKeepsTheDialogOpen) {
     bool stillOpen = false;
     Open([&stillOpen](TSystemForm& f) {

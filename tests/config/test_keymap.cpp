@@ -8,6 +8,7 @@
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "Lists.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -160,6 +161,23 @@ TEST(KeyMap, PutValueToControlFillsEachKind) {
         EXPECT_EQ(Octet(form.Mask, k)->Text(), maskOctets[k]) << k;
     }
     EXPECT_EQ(form.Mask->Caption(), "255.0");
+}
+
+TEST(KeyMap, AKeyEditTakesItsValueVerbatimAndGivesItBack) {
+    // Hex pairs in a key edit of single characters (an ASCII key turned into hex), a shorter
+    // key, and a key that fits the mask: each reaches the edit as it is and goes back unchanged.
+    TKeyForm form;
+    form.Constraints->SetHexMode(false);
+    form.Constraints->SetKeyMask(form.Key, ' ', 5);
+    for (const std::string value : {"61 62 63 64 65 ", "0A 0B", "a b c d e"}) {
+        form.KeyTable->SetString(1, "key=" + value);
+        form.PutValueToControl(form.Key);
+        EXPECT_EQ(form.Key->RawText(), value);
+        EXPECT_EQ(form.Key->EditText(), value);
+        form.KeyTable->SetString(1, "key=");
+        form.ExitControl(form.Key);
+        EXPECT_EQ(Line(form, "key"), "key=" + value);
+    }
 }
 
 TEST(KeyMap, ComboValueThatIsNoItemLeavesNoSelection) {

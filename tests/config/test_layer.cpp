@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Mask.h"
 #include "StdCtrls.h"
 
 TEST(LayerMaskEdit, KeyMaskShowsUpperCaseGroupsAndKeepsSeparators) {
@@ -12,9 +13,10 @@ TEST(LayerMaskEdit, KeyMaskShowsUpperCaseGroupsAndKeepsSeparators) {
     edit.OnChange = [&](TObject*) { ++changes; };
     edit.SetEditMask(">aa aa aa;1;0");
     EXPECT_EQ(edit.EditText(), "00 00 00");  // unfilled places show the blank character
+    EXPECT_EQ(changes, 1);  // the template shows
     edit.UserType("a1b");
     EXPECT_EQ(edit.EditText(), "A1 B0 00");
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, 4);
     edit.UserType("2c3d");  // typing past the last place changes nothing
     EXPECT_EQ(edit.EditText(), "A1 B2 C3");
     edit.SetText("0f 1e 2d");

@@ -8,6 +8,7 @@
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "Lists.h"
+#include "Mask.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -74,20 +75,20 @@ TEST_F(Panels, HexKeyEditTakesHexDigitsOnly) {
     auto* edit = Make<TMaskEdit>(Form, "EdKey");
     EXPECT_TRUE(Set.HexMode());
     Set.SetKeyMask(edit, ' ', 5);
-    EXPECT_EQ(KeyEditText(edit), "00 00 00 00 00");  // the empty key shows its template
+    EXPECT_EQ(edit->RawText(), "00 00 00 00 00");  // the empty key shows its template
     edit->UserType("a1b2c3d4e5");
-    EXPECT_EQ(KeyEditText(edit), "A1 B2 C3 D4 E5");
+    EXPECT_EQ(edit->RawText(), "A1 B2 C3 D4 E5");
 
     Set.SetKeyMask(edit, ':', 6);
     edit->UserType("0g-\b1 Zf");  // Backspace is dropped like every other non-hex character
-    EXPECT_EQ(KeyEditText(edit), "01:F0:00:00:00:00");
+    EXPECT_EQ(edit->RawText(), "01:F0:00:00:00:00");
     edit->SetText("00:11:22:33:44:55");
-    EXPECT_EQ(KeyEditText(edit), "00:11:22:33:44:55");
+    EXPECT_EQ(edit->RawText(), "00:11:22:33:44:55");
 
     // A key edit with no groups takes no input.
     Set.SetKeyMask(edit, ' ', 0);
     edit->UserType("ab");
-    EXPECT_EQ(KeyEditText(edit), "");
+    EXPECT_EQ(edit->RawText(), "");
 }
 
 TEST_F(Panels, HexModeBelongsToTheSet) {
@@ -97,10 +98,10 @@ TEST_F(Panels, HexModeBelongsToTheSet) {
     Set.SetHexMode(false);
     Set.SetKeyMask(ascii, ' ', 5);
     ascii->UserType("ab#d!");
-    EXPECT_EQ(KeyEditText(ascii), "a b # d !");
-    EXPECT_EQ(AsciiKeyToHex(KeyEditText(ascii)), "61 62 23 64 21 ");
+    EXPECT_EQ(ascii->RawText(), "a b # d !");
+    EXPECT_EQ(AsciiKeyToHex(ascii->RawText()), "61 62 23 64 21 ");
     hex->UserType("xy");  // the filter reads the mode set last
-    EXPECT_EQ(KeyEditText(hex), "XY 00 00 00 00");
+    EXPECT_EQ(hex->RawText(), "XY 00 00 00 00");
 }
 
 TEST_F(Panels, AddressPanelLayout) {

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
+#include "Mask.h"
 #include "StaticPool.h"
 #include "StdCtrls.h"
 
@@ -72,7 +73,7 @@ TEST_F(StaticPool, UnknownStateKeepsTheSelectionAndShortEntriesLeaveFieldsEmpty)
         EXPECT_EQ(dialog.SubMask->Caption(), c.mask) << c.entry;
         EXPECT_EQ(dialog.Wins->Caption(), c.wins) << c.entry;
         EXPECT_EQ(dialog.DomainName->Text(), c.domain) << c.entry;
-        EXPECT_EQ(KeyEditText(dialog.EdMac).substr(0, 2), std::string(c.mac).empty() ? "00" : c.mac) << c.entry;
+        EXPECT_EQ(dialog.EdMac->RawText().substr(0, 2), std::string(c.mac).empty() ? "00" : c.mac) << c.entry;
         EXPECT_EQ(dialog.CBoxStatus->Text(), "ON");
     }
 }
@@ -98,4 +99,28 @@ TEST_F(StaticPool, DialogControlsAndRepeatedEntries) {
     delete dialog;
     EXPECT_EQ(StaticPoolForm, nullptr);
     EXPECT_EQ(StaticPoolConstraints, nullptr);
+}
+
+TEST_F(StaticPool, EnterTakesTheFieldsAsTheyStandAndEscapeCancels) {
+    auto* dialog = new TStaticPoolForm(nullptr, "10.0.0.1 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable");
+    TEdit* last = nullptr;
+    for (int i = 0; i < dialog->IP->ControlCount(); ++i) {
+        auto* octet = dynamic_cast<TEdit*>(dialog->IP->Controls(i));
+        if (octet && octet->Tag() == 3) last = octet;
+    }
+    ASSERT_NE(last, nullptr);
+    ScriptedDialogs().QueueModal([dialog, last](TForm&) {
+        last->SetFocus();  // selects the octet
+        last->UserType("77");
+        dialog->UserPressKey(VK_RETURN);
+        if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(dialog->GetEntry(), "10.0.0.77 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable");
+    ScriptedDialogs().QueueModal([dialog](TForm&) {
+        dialog->UserPressKey(VK_ESCAPE);
+        if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    delete dialog;
 }

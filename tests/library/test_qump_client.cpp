@@ -65,6 +65,20 @@ TEST_F(QUMPClient, DiscoverCallsOncePerDeviceThenTimesOut) {
     EXPECT_TRUE(Client->Pending.empty());
 }
 
+TEST_F(QUMPClient, EveryWaitingReplyIsReadWhenTheSocketReportsReadable) {
+    // A discovery's replies arrive together; reading one per turn of the message loop would make
+    // a thousand devices take a thousand turns.
+    constexpr int devices = 300;
+    for (int i = 0; i < devices; ++i) AddDevice(Format("0011223%05X", i));
+    KsQUMPVarList vars(DiscoveryTable);
+    Client->SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER, Recorder(), 300);
+    const uint64_t deadline = GetTickCount64() + 10000;
+    while (Sim->RepliesSent() < static_cast<size_t>(devices) && GetTickCount64() < deadline) Application->WaitMessage(10);
+    ASSERT_EQ(Sim->RepliesSent(), static_cast<size_t>(devices));
+    for (int turn = 0; turn < 2 && Calls.size() < static_cast<size_t>(devices); ++turn) Application->ProcessMessages();
+    EXPECT_EQ(Calls.size(), static_cast<size_t>(devices));
+}
+
 TEST_F(QUMPClient, GetAnsweredTwiceCallsItsHandlerOnce) {
     AddDevice("001122334455", Behaviour::Twice);
     KsQUMPVarList vars(VersionTable);

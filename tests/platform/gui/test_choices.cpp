@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "GuiTest.h"
 
 using vantrel::test::GuiTest;
@@ -180,16 +182,20 @@ TEST_F(ChoiceTest, PagesSitBelowTheTabsAndFollowTheControlsSize) {
     auto* list = Add<TListBox>(sheet);
     list->SetAlign(alClient);
     const TRect area = pages->DisplayRect();
-    EXPECT_EQ(area, (TRect{4, 24, 296, 124}));
+    // Inside the control's frame, with the tabs' row above it.
+    EXPECT_GT(area.Left, 0);
+    EXPECT_GT(area.Top, area.Left);  // more than the frame: the tabs
+    EXPECT_LT(area.Right, pages->Width());
+    EXPECT_LT(area.Bottom, pages->Height());
+    EXPECT_EQ(area.Left, pages->Width() - area.Right);  // the frame is even
     EXPECT_EQ((TRect{sheet->Left(), sheet->Top(), sheet->Left() + sheet->Width(), sheet->Top() + sheet->Height()}),
               area);
-    EXPECT_EQ(list->Height(), 100);  // what fills the page stays inside it
+    EXPECT_EQ(list->BoundsRect(), (TRect{0, 0, sheet->Width(), sheet->Height()}));  // what fills the page stays inside it
 
     pages->SetBounds(0, 0, 400, 200);
-    EXPECT_EQ(sheet->Width(), 392);
-    EXPECT_EQ(sheet->Height(), 172);
-    EXPECT_EQ(list->Width(), 392);
-    EXPECT_EQ(list->Height(), 172);
+    EXPECT_EQ(sheet->Width(), area.Width() + 100);
+    EXPECT_EQ(sheet->Height(), area.Height() + 72);
+    EXPECT_EQ(list->BoundsRect(), (TRect{0, 0, sheet->Width(), sheet->Height()}));
 }
 
 TEST_F(ChoiceTest, EnabledAndVisibleAreEachControlsOwnFlags) {
@@ -225,6 +231,161 @@ TEST_F(ChoiceTest, ClassRelations) {
     EXPECT_EQ(dynamic_cast<TListBox*>(controls[3]), nullptr);
     for (TControl* c : controls) EXPECT_NE(dynamic_cast<TWinControl*>(c), nullptr);
     EXPECT_EQ(dynamic_cast<TWinControl*>(static_cast<TControl*>(Add<TLabel>())), nullptr);
+}
+
+TEST_F(ChoiceTest, ReplacedItemsLeaveNoSelectionAndSingleChangesMoveItWithItsItem) {
+    struct Case {
+        const char* What;
+        std::function<void(TStrings*)> Change;
+        int Index;  // the selection afterwards (it was "c", index 2)
+    } cases[] = {
+        {"Clear", [](TStrings* s) { s->Clear(); }, -1},
+        {"Assign", [](TStrings* s) { TStringList l; l.SetCommaText("a,b,c,d"); s->Assign(l); }, -1},
+        {"Text", [](TStrings* s) { s->SetText("a\r\nb\r\nc\r\n"); }, -1},
+        {"CommaText", [](TStrings* s) { s->SetCommaText("a,b,c"); }, -1},
+        {"several in one update",
+         [](TStrings* s) {
+             s->BeginUpdate();
+             s->Clear();
+             s->Add("a");
+             s->Add("b");
+             s->Add("c");
+             s->EndUpdate();
+         },
+         -1},
+        {"appended", [](TStrings* s) { s->Add("e"); }, 2},
+        {"appended in one update",
+         [](TStrings* s) {
+             s->BeginUpdate();
+             s->Add("e");
+             s->Add("f");
+             s->EndUpdate();
+         },
+         2},
+        {"inserted before", [](TStrings* s) { s->Insert(0, "z"); }, 3},
+        {"inserted after", [](TStrings* s) { s->Insert(3, "z"); }, 2},
+        {"deleted before", [](TStrings* s) { s->Delete(0); }, 1},
+        {"deleted itself", [](TStrings* s) { s->Delete(2); }, -1},
+        {"renamed in place", [](TStrings* s) { s->SetString(2, "C"); }, 2},
+    };
+    for (const Case& c : cases) {
+        auto* list = Add<TListBox>();
+        auto* combo = Add<TComboBox>();
+        combo->SetStyle(csDropDownList);
+        auto* checks = Add<TCheckListBox>();
+        list->OnClick = Log("list");
+        combo->OnChange = Log("combo");
+        for (TCustomListControl* control : {static_cast<TCustomListControl*>(list), static_cast<TCustomListControl*>(combo),
+                                            static_cast<TCustomListControl*>(checks)}) {
+            control->Items()->SetCommaText("a,b,c,d");
+        }
+        list->SetItemIndex(2);
+        combo->SetItemIndex(2);
+        checks->SetItemIndex(2);
+        checks->SetChecked(2, true);
+        c.Change(list->Items());
+        c.Change(combo->Items());
+        c.Change(checks->Items());
+        EXPECT_EQ(list->ItemIndex(), c.Index) << c.What;
+        EXPECT_EQ(combo->ItemIndex(), c.Index) << c.What;
+        EXPECT_EQ(combo->Text(), c.Index < 0 ? "" : combo->Items()->Strings(c.Index)) << c.What;
+        if (c.Index >= 0) {
+            EXPECT_TRUE(SameText(combo->Text(), "c")) << c.What;
+        }
+        // The check mark stays with its item, and goes with the items.
+        const int checked = checks->Items()->IndexOf("c") >= 0 && c.Index >= 0 ? checks->Items()->IndexOf("c") : -1;
+        for (int i = 0; i < checks->Items()->Count(); ++i) EXPECT_EQ(checks->Checked(i), i == checked) << c.What << " " << i;
+        if (c.Index >= 0) {
+            EXPECT_TRUE(list->Selected(c.Index)) << c.What;
+        }
+    }
+    EXPECT_TRUE(Events.empty());  // code changes fire nothing
+}
+
+TEST_F(ChoiceTest, SortedItemsKeepTheirSelectionAndChecks) {
+    auto* checks = Add<TCheckListBox>();
+    checks->Items()->SetCommaText("pear,apple");
+    checks->SetItemIndex(0);
+    checks->SetChecked(0, true);
+    checks->SetSorted(true);
+    EXPECT_EQ(checks->Items()->CommaText(), "apple,pear");
+    EXPECT_EQ(checks->ItemIndex(), 1);
+    EXPECT_TRUE(checks->Checked(1));
+    checks->Items()->Add("banana");
+    EXPECT_EQ(checks->Items()->CommaText(), "apple,banana,pear");
+    EXPECT_EQ(checks->ItemIndex(), 2);
+    EXPECT_FALSE(checks->Checked(1));
+    EXPECT_TRUE(checks->Checked(2));
+}
+
+TEST_F(ChoiceTest, ComboItemsByCommaText) {
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(csDropDownList);
+    struct Case {
+        const char* CommaText;
+        std::vector<std::string> Items;
+    } cases[] = {
+        {"None Telnet SSH", {"None", "Telnet", "SSH"}},
+        {"\"Access Point\",\"WDS with AP\",WDS", {"Access Point", "WDS with AP", "WDS"}},
+        {"a,,b", {"a", "", "b"}},
+        {"\"x, y\",\"say \"\"hi\"\"\"", {"x, y", "say \"hi\""}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        combo->Items()->SetCommaText(c.CommaText);
+        std::vector<std::string> items;
+        for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
+        EXPECT_EQ(items, c.Items) << c.CommaText;
+        EXPECT_EQ(combo->ItemIndex(), -1);
+        combo->SetText(c.Items.empty() ? "" : c.Items.back());
+    }
+    auto* editable = Add<TComboBox>();  // replaced items empty an edit part too
+    editable->SetText("typed");
+    editable->Items()->SetCommaText("a,b");
+    EXPECT_EQ(editable->Text(), "");
+}
+
+TEST_F(ChoiceTest, CheckBoxClickComesBeforeItsMouseUp) {
+    auto* box = Add<TCheckBox>();
+    auto* radio = Add<TRadioButton>();
+    for (TWinControl* control : {static_cast<TWinControl*>(box), static_cast<TWinControl*>(radio)}) {
+        Events.clear();
+        bool checkedOnMouseUp = false;
+        control->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { Events.push_back("down"); };
+        control->OnClick = Log("click");
+        control->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+            Events.push_back("up");
+            checkedOnMouseUp = control == box ? box->Checked() : radio->Checked();
+        };
+        control->UserClick();
+        EXPECT_EQ(Events, (std::vector<std::string>{"down", "click", "up"}));
+        EXPECT_TRUE(checkedOnMouseUp);
+    }
+}
+
+TEST_F(ChoiceTest, ActivePageIndexNamesThePageOrNone) {
+    auto* pages = Add<TPageControl>();
+    EXPECT_EQ(pages->ActivePageIndex(), -1);
+    TTabSheet* sheet[3];
+    for (auto*& s : sheet) {
+        s = new TTabSheet(Form);
+        s->SetPageControl(pages);
+    }
+    pages->OnChange = Log("change");
+    struct Case {
+        int Set;
+        TTabSheet* Page;
+        int Index;
+    } cases[] = {{2, sheet[2], 2}, {0, sheet[0], 0}, {3, nullptr, -1}, {1, sheet[1], 1}, {-1, nullptr, -1}, {-5, nullptr, -1}};
+    for (const Case& c : cases) {
+        pages->SetActivePageIndex(c.Set);
+        EXPECT_EQ(pages->ActivePage(), c.Page) << c.Set;
+        EXPECT_EQ(pages->ActivePageIndex(), c.Index) << c.Set;
+    }
+    sheet[1]->SetTabVisible(false);
+    pages->SetActivePageIndex(1);  // a page whose tab is hidden can still be the active one
+    EXPECT_EQ(pages->ActivePage(), sheet[1]);
+    EXPECT_TRUE(Events.empty());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "GuiTest.h"
 
 using vantrel::test::GuiTest;
@@ -151,6 +153,60 @@ TEST_F(EditTest, MaskEditDisplayReplacedBypassingTheMask) {
     edit->SetEditMask("c c c;1;0");
     EXPECT_EQ(edit->Text(), "");
     EXPECT_EQ(edit->EditText(), "0 0 0");
+}
+
+TEST_F(EditTest, MaskEditChangeHandlersSeeTheDisplayedTextAfterEveryChange) {
+    // A handler mirrors the key into a second field as it shows (blanks removed), as the WEP
+    // pages do; a new mask or an emptied key must reach it with the new template.
+    auto* key = Add<TMaskEdit>();
+    std::vector<std::string> seen;
+    key->OnChange = [&](TObject*) { seen.push_back(key->EditText()); };
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        const char* Shown;
+    } steps[] = {
+        {"a first mask", [&] { key->SetEditMask(">aa aa;1;0"); }, "00 00"},
+        {"typed", [&] { key->UserType("a1"); }, "A1 00"},
+        {"emptied", [&] { key->SetText(""); }, "00 00"},
+        {"a longer mask", [&] { key->SetEditMask(">aa aa aa;1;0"); }, "00 00 00"},
+        {"characters", [&] { key->SetEditMask("c c c;1;0"); }, "0 0 0"},
+        {"no input", [&] { key->SetEditMask(" "); }, " "},
+        {"no mask", [&] { key->SetEditMask(""); }, ""},
+        {"a mask again", [&] { key->SetEditMask("c c c;1;0"); }, "0 0 0"},
+        {"a raw text", [&] { key->SetEditText("61 62 63 64 65 "); }, "61 62 63 64 65 "},
+    };
+    for (const Step& step : steps) {
+        seen.clear();
+        step.Do();
+        ASSERT_FALSE(seen.empty()) << step.What;
+        EXPECT_EQ(seen.back(), step.Shown) << step.What;
+        EXPECT_EQ(key->EditText(), step.Shown) << step.What;
+    }
+}
+
+TEST_F(EditTest, MaskEditRawTextKeepsSeparatorsAndWhatCodeSetVerbatim) {
+    struct Case {
+        const char* Mask;
+        const char* Typed;
+        const char* Raw;  // set in code bypassing the mask (nullptr: none)
+        const char* RawText;
+    } cases[] = {
+        {">aa aa aa aa aa;1;0", "", nullptr, "00 00 00 00 00"},
+        {">aa:aa:aa;1;0", "1f", nullptr, "1F:00:00"},
+        {"c c c c c;1;0", "ab", nullptr, "a b 0 0 0"},
+        {"c c c c c;1;0", "", "61 62 63 64 65 ", "61 62 63 64 65 "},  // longer than the mask
+        {" ", "x", nullptr, ""},
+        {"empty", "", nullptr, "empty"},
+        {"", "abc", nullptr, "abc"},
+    };
+    for (const Case& c : cases) {
+        auto* edit = Add<TMaskEdit>();
+        edit->SetEditMask(c.Mask);
+        edit->UserType(c.Typed);
+        if (c.Raw) edit->SetEditText(c.Raw);
+        EXPECT_EQ(edit->RawText(), c.RawText) << c.Mask;
+    }
 }
 
 TEST_F(EditTest, MemoLinesAndText) {

@@ -182,4 +182,44 @@ TEST_F(FocusTest, KeyDownReachesTheFocusedControl) {
     EXPECT_FALSE(shown);
 }
 
+TEST_F(FocusTest, FocusFromTheKeyboardSelectsTheWholeTextAndAClickPlacesTheCaret) {
+    Form->Show();
+    auto* a = Add<TEdit>(nullptr, "a");
+    auto* b = Add<TEdit>(nullptr, "b");
+    auto* key = Add<TMaskEdit>(nullptr, "key");
+    auto* memo = Add<TMemo>(nullptr, "memo");
+    a->SetText("192");
+    b->SetText("168");
+    key->SetEditMask(">aa aa;1;0");
+    key->SetText("A1B2");
+    memo->SetText("line");
+    const auto selected = [](const TCustomEdit* e) { return e->SelStart() == 0 && e->SelLength() == static_cast<int>(e->Text().size()); };
+
+    a->UserClick();  // a click: the caret stays at the end
+    EXPECT_TRUE(a->Focused());
+    EXPECT_EQ(a->SelLength(), 0);
+    a->UserKeyDown(VK_TAB);
+    EXPECT_TRUE(b->Focused());
+    EXPECT_TRUE(selected(b));
+    b->UserType("10");
+    EXPECT_EQ(b->Text(), "10");
+    b->UserKeyDown(VK_TAB, TShiftState(ssShift));
+    EXPECT_TRUE(a->Focused());
+    EXPECT_TRUE(selected(a));
+
+    // The next-control move of an edit constraint or address panel.
+    Form->PostMessage(WM_NEXTDLGCTL, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(b->Focused());
+    EXPECT_TRUE(selected(b));
+    b->UserKeyDown(VK_TAB);
+    EXPECT_TRUE(key->Focused());
+    key->UserType("c3");
+    EXPECT_EQ(key->EditText(), "C3 B2");  // typing starts over the first place
+
+    key->UserKeyDown(VK_TAB);
+    EXPECT_TRUE(memo->Focused());
+    EXPECT_EQ(memo->SelLength(), 0);  // a memo keeps its caret
+}
+
 }  // namespace

@@ -247,4 +247,38 @@ TEST_F(FormTest, ReleaseFreesTheFormLater) {
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(FormTest, AnAutoSizedFormFitsItsContents) {
+    auto* form = new TForm(nullptr);
+    form->SetBorderStyle(bsDialog);
+    auto* a = new TEdit(form);
+    a->SetParent(form);
+    a->SetBounds(8, 12, 100, 21);
+    auto* b = new TButton(form);
+    b->SetParent(form);
+    b->SetBounds(120, 40, 75, 25);
+    auto* status = new TStatusBar(form);  // aligned: it follows the form
+    status->SetParent(form);
+    status->SetAlign(alBottom);
+    form->SetAutoSize(true);
+    EXPECT_EQ(form->ClientWidth(), 195 + 8);
+    EXPECT_EQ(form->ClientHeight(), 65 + 12);
+    EXPECT_EQ(form->Width(), form->ClientWidth() + form->FrameWidth());
+
+    b->SetLeft(200);  // moved, hidden, added: the form follows
+    EXPECT_EQ(form->ClientWidth(), 275 + 8);
+    b->Hide();
+    EXPECT_EQ(form->ClientWidth(), 108 + 8);
+    EXPECT_EQ(form->ClientHeight(), 33 + 12);
+    auto* c = new TLabel(form);
+    c->SetParent(form);
+    c->SetBounds(8, 300, 40, 13);
+    EXPECT_EQ(form->ClientHeight(), 313 + 12);
+    EXPECT_EQ(status->Top() + status->Height(), form->ClientHeight());
+
+    form->SetAutoSize(false);  // without it the size stays as set
+    c->SetTop(0);
+    EXPECT_EQ(form->ClientHeight(), 313 + 12);
+    form->Free();
+}
+
 }  // namespace

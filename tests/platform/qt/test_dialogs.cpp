@@ -1,6 +1,7 @@
 // Message boxes and file dialogs of the renderer's dialog service: real Qt dialogs, answered here
 // as a person would.
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,6 +18,14 @@ protected:
     template <class D>
     static D* Active() {
         return qobject_cast<D*>(QApplication::activeModalWidget());
+    }
+
+    // Types a name into a shown file dialog's name field, as a person does. (selectFile leaves
+    // the field alone once it has the focus, which it may or may not have yet when this runs.)
+    static void TypeName(QFileDialog* box, const QString& name) {
+        auto* field = box->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
     }
 };
 
@@ -97,7 +106,7 @@ TEST_F(DialogTest, OpenAndSaveDialogsGiveTheChosenFile) {
         selectedFilter = box->selectedNameFilter();
         title = box->windowTitle();
         box->selectNameFilter(filters.front());
-        box->selectFile("device.cfg");
+        TypeName(box, "device.cfg");
         static_cast<QDialog*>(box)->accept();  // as the dialog's own button does
     });
     ASSERT_TRUE(open.Execute());
@@ -118,7 +127,7 @@ TEST_F(DialogTest, OpenAndSaveDialogsGiveTheChosenFile) {
         auto* box = Active<QFileDialog>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->acceptMode(), QFileDialog::AcceptSave);
-        box->selectFile("backup");
+        TypeName(box, "backup");
         static_cast<QDialog*>(box)->accept();  // as the dialog's own button does
     });
     ASSERT_TRUE(save.Execute());

@@ -243,6 +243,50 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheFormAndAnExitHandlerMayKeepIt) {
     EXPECT_EQ(Events, (std::vector<std::string>{"exit"}));
 }
 
+TEST_F(InputTest, ABoxsClickComesBeforeItsMouseUp) {
+    auto* box = Add<TCheckBox>();
+    box->SetCaption("802.11g");
+    bool checkedOnMouseUp = false;
+    box->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { Events.push_back("down"); };
+    box->OnClick = Log("click");
+    box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        Events.push_back("up");
+        checkedOnMouseUp = box->Checked();
+    };
+    ShowForm();
+    QTest::mouseClick(WidgetOf<QCheckBox>(box), Qt::LeftButton);
+    EXPECT_EQ(Events, (std::vector<std::string>{"down", "click", "up"}));
+    EXPECT_TRUE(checkedOnMouseUp);
+}
+
+TEST_F(InputTest, KeyboardFocusSelectsTheWholeTextAndAClickPlacesTheCaret) {
+    auto* first = Add<TEdit>(nullptr, 8, 8);
+    auto* second = Add<TEdit>(nullptr, 8, 40);
+    first->SetText("192");
+    second->SetText("168");
+    ShowForm();
+    QTest::keyClick(WidgetOf(first), Qt::Key_Tab);
+    ASSERT_TRUE(second->Focused());
+    auto* line = WidgetOf<QLineEdit>(second);
+    EXPECT_EQ(line->selectedText(), "168");
+    TypeText(line, "10");
+    EXPECT_EQ(second->Text(), "10");
+    EXPECT_EQ(line->text(), "10");
+
+    QTest::keyClick(line, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(first->Focused());
+    EXPECT_EQ(WidgetOf<QLineEdit>(first)->selectedText(), "192");
+
+    // A click into the text puts the caret there; typing inserts.
+    auto* other = WidgetOf<QLineEdit>(second);
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(other->width() - 4, other->height() / 2));
+    ASSERT_TRUE(second->Focused());
+    EXPECT_EQ(second->SelLength(), 0);
+    EXPECT_FALSE(other->hasSelectedText());
+    TypeText(other, "0");
+    EXPECT_EQ(second->Text(), "100");
+}
+
 TEST_F(InputTest, AMessageBoxTakingTheFocusIsNoExit) {
     auto* edit = Add<TEdit>();
     Add<TEdit>(nullptr, 8, 40);

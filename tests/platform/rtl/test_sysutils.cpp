@@ -272,3 +272,17 @@ TEST(Profile, ReadWriteKeepsOtherLines) {
               "; settings\r\n[System]\r\ndiscoverytimeout=5\r\nNew=v\r\n\r\n[Main Form]\r\nA=1\r\n[Other]\r\nK=w\r\n");
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", dir.File("no/such/folder/x.ini")));
 }
+
+TEST(StringList, IndexOfObjectFindsTheFirstItemHoldingIt) {
+    int a = 0, b = 0;
+    TStringList l;
+    l.AddObject("x", &a);
+    l.AddObject("y", &b);
+    l.AddObject("z", &a);
+    l.Add("none");
+    EXPECT_EQ(l.IndexOfObject(&a), 0);
+    EXPECT_EQ(l.IndexOfObject(&b), 1);
+    EXPECT_EQ(l.IndexOfObject(nullptr), 3);
+    int c = 0;
+    EXPECT_EQ(l.IndexOfObject(&c), -1);
+}

@@ -1,0 +1,193 @@
+// Discovery at fleet size with the main window on screen: 100, 500 and 1000 simulated devices
+// (apsim in another process, all answering at once) found by one discovery pass of 3 seconds,
+// once with the main window realised offscreen by the Qt renderer and once headless. Reported:
+// the rows listed when the pass ends, the rows the window shows, and the time from the first
+// reply (the first row in the list) to the last row (on screen with the renderer).
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ApProcess.h"
+#include "Application.h"
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "KsQUMPClient.h"
+#include "KsTFTPServer.h"
+#include "Main.h"
+#include "QtApplication.h"
+#include "QtRenderer.h"
+#include "Startup.h"
+#include "SysUtils.h"
+#include "UdpSocket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint16_t FreeUdpPort() {
+    TUdpSocket socket;
+    socket.Open(0x7F000001, 0);
+    return socket.LocalPort();
+}
+
+// A program folder of its own (also the current folder) for the time of a benchmark.
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        std::string pattern = "/tmp/vantrel-bench-XXXXXX";
+        FPath = std::string(::mkdtemp(pattern.data())) + "/";
+        FOldDir = GetCurrentDir();
+        SetCurrentDir(FPath);
+        Application->SetExeName(FPath + "vantrelx");
+        SetTFTPPortOverride(FreeUdpPort());
+        ScriptedDialogs().Reset();
+    }
+    ~ProgramFolder() {
+        SetCurrentDir(FOldDir);
+        Application->SetExeName("");
+        SetTFTPPortOverride(0);
+        SetQUMPAddress("");
+        std::error_code ec;
+        std::filesystem::remove_all(FPath, ec);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+private:
+    std::string FPath;
+    std::string FOldDir;
+};
+
+// Notes when the device list gains its first and its last row, passing every notification on
+// to the renderer that was installed before it (none when headless).
+class RowClock final : public IRenderer {
+public:
+    RowClock() : FInner(Renderer()) { SetRenderer(this); }
+    ~RowClock() override { SetRenderer(FInner); }
+    RowClock(const RowClock&) = delete;
+    RowClock& operator=(const RowClock&) = delete;
+
+    void Watch(const TListView* list) {
+        FList = list;
+        First = Last = Clock::time_point{};
+    }
+    Clock::time_point First;
+    Clock::time_point Last;
+
+    void Changed(TComponent* component, TProp property, int index) override {
+        if (component == FList && property == TProp::Rows) {
+            Last = Clock::now();
+            if (First == Clock::time_point{}) First = Last;
+        }
+        if (FInner) FInner->Changed(component, property, index);
+    }
+    void Destroyed(TComponent* component) override {
+        if (FInner) FInner->Destroyed(component);
+    }
+    void FormShown(TForm* form, bool modal) override {
+        if (FInner) FInner->FormShown(form, modal);
+    }
+    void FormHidden(TForm* form) override {
+        if (FInner) FInner->FormHidden(form);
+    }
+    void Popup(TPopupMenu* menu, int x, int y) override {
+        if (FInner) FInner->Popup(menu, x, y);
+    }
+    int TextWidth(const TFont& font, const std::string& text) override {
+        return FInner ? FInner->TextWidth(font, text) : -1;
+    }
+    int TextHeight(const TFont& font) override { return FInner ? FInner->TextHeight(font) : -1; }
+    void ScreenSize(int& width, int& height) override {
+        if (FInner)
+            FInner->ScreenSize(width, height);
+        else
+            IRenderer::ScreenSize(width, height);
+    }
+
+private:
+    IRenderer* FInner;
+    const TListView* FList = nullptr;
+};
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// range(0): devices; range(1): 1 with the window shown through the Qt renderer, 0 headless.
+void BM_DiscoverWithWindow(benchmark::State& state) {
+#ifdef VANTREL_APSIM_PATH
+    const int devices = static_cast<int>(state.range(0));
+    const bool shown = state.range(1) != 0;
+    apsim::ApsimProcess lan(VANTREL_APSIM_PATH, {"--generate", std::to_string(devices)});
+    ProgramFolder folder;
+    SetQUMPAddress("127.0.0.1:" + std::to_string(lan.Port()));
+    std::unique_ptr<vantrel::qt::TQtRenderer> renderer;
+    if (shown) renderer = std::make_unique<vantrel::qt::TQtRenderer>();
+    {
+        RowClock clock;
+        CreateStartupForms();
+        TMainForm* main = TheMainForm();
+        main->Timer1->SetEnabled(false);
+        main->Show();
+        QCoreApplication::processEvents();
+        auto* tree = shown ? qobject_cast<QTreeWidget*>(renderer->Widget(main->DeviceListView)) : nullptr;
+        Clock::time_point lastOnScreen;
+        if (tree) {
+            QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, tree,
+                             [&lastOnScreen] { lastOnScreen = Clock::now(); });
+        }
+        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices;
+        for (auto _ : state) {
+            clock.Watch(main->DeviceListView);
+            lastOnScreen = Clock::time_point{};
+            main->DiscoveryTimeout = 300;  // one pass of 3 seconds
+            main->TB_DiscoverClick(main->TB_Discover);
+            const int rows = main->DeviceListView->Items()->Count();
+            QCoreApplication::processEvents();  // the window catches up with the last turn
+            const int shownRows = tree ? tree->topLevelItemCount() : rows;
+            const Clock::time_point last = tree ? lastOnScreen : clock.Last;
+            listed += rows;
+            onScreen += shownRows;
+            fewest = std::min<double>(fewest, shownRows);
+            if (clock.First != Clock::time_point{} && last >= clock.First)
+                firstToLast += Milliseconds(last - clock.First);
+            state.SetIterationTime(Milliseconds(last - clock.First) / 1000.0);
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["rows_listed"] = listed / n;
+        state.counters["rows_on_screen"] = onScreen / n;
+        state.counters["rows_on_screen_min"] = fewest;
+        state.counters["first_reply_to_last_row_ms"] = firstToLast / n;
+        DestroyStartupForms();
+    }
+    renderer.reset();
+    lan.Stop();
+#else
+    state.SkipWithError("apsim is not built");
+#endif
+}
+BENCHMARK(BM_DiscoverWithWindow)
+    ->ArgNames({"devices", "window"})
+    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::unique_ptr<QCoreApplication> qt(vantrel::qt::CreateApplication(argc, argv));
+    auto application = std::make_unique<TApplication>();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    application.reset();
+    return 0;
+}
