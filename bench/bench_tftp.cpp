@@ -48,23 +48,26 @@ pid_t Spawn(const std::vector<std::string>& args, bool quiet = true) {
 }
 
 // Waits for children while the message loop keeps serving (our server runs in this thread).
+// One child is watched through its pidfd; many are looked for every 10 ms instead, so that the
+// benchmark adds no descriptors of its own to the loop our server's sockets share.
 void PumpUntilExit(const std::vector<pid_t>& pids) {
-    size_t left = pids.size();
-    std::vector<char> done(pids.size(), 0);
-    std::vector<int> fds;
-    std::vector<std::unique_ptr<TSocketNotifier>> notifiers;
-    for (size_t i = 0; i < pids.size(); ++i) {
-        fds.push_back(static_cast<int>(::syscall(SYS_pidfd_open, pids[i], 0)));
-        notifiers.push_back(std::make_unique<TSocketNotifier>(fds.back(), [&, i] {
-            if (!done[i] && ::waitpid(pids[i], nullptr, WNOHANG) == pids[i]) {
-                done[i] = 1;
-                --left;
-            }
-        }));
+    if (pids.size() == 1) {
+        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pids[0], 0));
+        bool done = false;
+        TSocketNotifier notifier(fd, [&] { done = ::waitpid(pids[0], nullptr, WNOHANG) == pids[0]; });
+        while (!done) Application->WaitMessage(1000);
+        notifier.SetEnabled(false);
+        ::close(fd);
+        return;
     }
-    while (left > 0) Application->WaitMessage(1000);
-    for (auto& n : notifiers) n->SetEnabled(false);
-    for (int fd : fds) ::close(fd);
+    std::vector<pid_t> left = pids;
+    uint64_t looked = 0;
+    while (!left.empty()) {
+        Application->WaitMessage(10);
+        if (GetTickCount64() - looked < 10) continue;
+        looked = GetTickCount64();
+        std::erase_if(left, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; });
+    }
 }
 
 void WaitAll(const std::vector<pid_t>& pids) {
