@@ -4,19 +4,13 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "About.form.h"
 #include "StdCtrls.h"
 
-class TAboutForm : public TForm {
+class TAboutForm : public TForm, public TAboutFormComponents {
 public:
     explicit TAboutForm(TComponent* AOwner);
     ~TAboutForm() override;
-
-    TLabel* LB_ProgramName;
-    TLabel* LB_Version;
-    TLabel* LB_SVersion;
-    TLabel* LB_Copyright;
-    TImage* DeviceImage;
-    TButton* Button1;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -2,12 +2,13 @@
 // look for. It is never shown; it exists from its creation to the end of the program.
 #pragma once
 
+#include "CheckFormUnit.form.h"
 #include "Forms.h"
 
-// "Kestrune Skymast Multiple Vantrel " (with the trailing blank).
+// "Kestrune Skymast Multiple Vantrel " (with the trailing blank): the title its resource gives it.
 extern const char* const CheckFormCaption;
 
-class TCheckForm : public TForm {
+class TCheckForm : public TForm, public TCheckFormComponents {
 public:
     explicit TCheckForm(TComponent* AOwner);
     ~TCheckForm() override;

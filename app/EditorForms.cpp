@@ -36,60 +36,7 @@ void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption(DeviceConfigCaption); 
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption(MultipleDeviceConfigCaption); }
 
 TWizardForm7350::TWizardForm7350(TComponent* AOwner) : TConfig_Form(AOwner) {
-    SetName("WizardForm7350");
-    SetCaption("Wizard");
-
-    WizardControl = new TPageControl(this);
-    WizardControl->SetName("WizardControl");
-    WizardControl->SetParent(this);
-    WizardControl->SetBounds(0, 0, 320, 200);
-    for (const char* name : {"TS_Basic", "TS_Security"}) {
-        auto* page = new TTabSheet(this);
-        page->SetName(name);
-        page->SetPageControl(WizardControl);
-    }
-    WizardControl->SetActivePageIndex(0);
-    TTabSheet* security = WizardControl->Pages(1);
-
-    const auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetCaption(caption);
-        b->SetBounds(left, 208, 75, 25);
-        return b;
-    };
-    btPrev = button("btPrev", "<&Prev", 152);
-    btNext = button("btNext", "&Next>", 232);
-
-    const auto radio = [this, security](const char* name, const char* caption, int top) {
-        auto* b = new TRadioButton(this);
-        b->SetName(name);
-        b->SetParent(security);
-        b->SetCaption(caption);
-        b->SetBounds(8, top, 120, 17);
-        return b;
-    };
-    RB_nosecurity = radio("RB_nosecurity", "No security", 8);
-    RB_wep = radio("RB_wep", "WEP", 32);
-    RB_wpapsk = radio("RB_wpapsk", "WPA-PSK", 56);
-    RB_nosecurity->OnClick = [this](TObject* sender) { RB_nosecurityClick(sender); };
-
-    const auto edit = [this, security](const char* name, int top) {
-        auto* e = new TEdit(this);
-        e->SetName(name);
-        e->SetParent(security);
-        e->SetBounds(136, top, 160, 21);
-        return e;
-    };
-    EdPassPhrase = edit("EdPassPhrase", 80);
-    Edupdateinterval = edit("Edupdateinterval", 108);
-
-    EdPassword = new TEdit(this);
-    EdPassword->SetName("EdPassword");
-    EdPassword->SetParent(this);
-    EdPassword->SetMaxLength(12);
-    EdPassword->SetPasswordChar('*');
+    LoadResource(this);
 }
 
 TWizardForm7350::~TWizardForm7350() {

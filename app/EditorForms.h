@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConfigForm.h"
+#include "EditorForms.form.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 
@@ -22,20 +23,13 @@ public:
 };
 
 // The setup wizard.
-class TWizardForm7350 : public TConfig_Form {
+class TWizardForm7350 : public TConfig_Form, public TWizardForm7350Components {
 public:
     explicit TWizardForm7350(TComponent* AOwner);
     ~TWizardForm7350() override;
 
-    // ---- What the main window's wizard button resets and starts ----
-    TPageControl* WizardControl;  // the wizard's pages; it starts on the first
-    TButton* btPrev;
-    TButton* btNext;
-    TRadioButton* RB_nosecurity;
-    TRadioButton* RB_wep;
-    TRadioButton* RB_wpapsk;
-    TEdit* Edupdateinterval;
-    TEdit* EdPassPhrase;
+    // ---- What the main window's wizard button resets and starts (the resource's WizardControl,
+    // btPrev, btNext, RB_nosecurity, RB_wep, RB_wpapsk, Edupdateinterval, EdPassPhrase) ----
     // Queues the upload of the first selected device's configuration into Config/Temp/<MAC>.RD
     // and its load into the wizard, and runs the queue (no progress window).
     virtual void ReadDeviceConfig();
@@ -44,9 +38,8 @@ public:
     // The no-security choice: the key settings are of no use then.
     void RB_nosecurityClick(TObject* Sender);
 
-    // ---- What the main window's apply operation uses ----
-    // The devices' new access password (owned by the form).
-    TEdit* EdPassword;
+    // ---- What the main window's apply operation uses: EdPassword, the devices' new access
+    // password ----
     // Writes the wizard's configuration for the row (may be nullptr) to the file: 0, or any other
     // value when nothing usable was written. This form writes nothing and returns -1.
     virtual int SaveWizardConfigFile(TListItem* device, const std::string& fileName);

@@ -72,14 +72,6 @@ public:
     }
 };
 
-struct ColumnDesign {
-    const char* Caption;
-    int Width;
-};
-const ColumnDesign DeviceColumns[DeviceColumnCount] = {
-    {"Exist", 36},       {"Model Name", 80},  {"Mac Address", 100}, {"IP Address", 84}, {"Netmask", 86},
-    {"F/W Version", 76}, {"Device Name", 86}, {"Action", 70},       {"Status", 70},     {"Retry", 0},
-};
 constexpr int RetryColumnWidth = 20;
 
 // The tool bar's pictures in the order of ImageList, and the list's presence icons.
@@ -146,50 +138,11 @@ std::string ProgramPictureFolder() { return ExtractFilePath(Application->ExeName
 // The window
 
 TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
-    SetName("MainForm");
-    SetCaption("Kestrune Skyrail Vantrel");
-    SetBorderStyle(bsSingle);
-    SetBorderIcons(biSystemMenu | biMinimize);
-    SetPosition(poDesktopCenter);
-    SetClientWidth(792);
-    SetClientHeight(526);
-    SetShowHint(true);
-
-    ImageList = new TImageList(this);
-    ImageList->SetName("ImageList");
-    ImageList->SetWidth(32);
-    ImageList->SetHeight(32);
-    ImageList1 = new TImageList(this);
-    ImageList1->SetName("ImageList1");
-    ImageList1->SetWidth(16);
-    ImageList1->SetHeight(16);
-
-    BuildToolBar();
-    BuildMessages();
-    BuildDeviceList();
-
-    OpenDialog = new TOpenDialog(this);
-    OpenDialog->SetName("OpenDialog");
-    OpenDialog->SetTitle("Select firmware image file");
-    OpenDialog->SetFilter(".tfp|*.tfp|*.*|*.*");
-
-    Timer1 = new TTimer(this);
-    Timer1->SetName("Timer1");
-    Timer1->SetInterval(1000);
-    Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
-    Timer2 = new TTimer(this);
-    Timer2->SetName("Timer2");
-    Timer2->SetInterval(1000);
-    Timer2->OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
-
+    LoadResource(this);
     NMUDP1 = new TNMUDP(this);
     NMUDP1->SetName("NMUDP1");
 
     LoadDesignPictures();
-
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
-    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
 
     AppDir.clear();
     AccessPassword.clear();
@@ -206,155 +159,6 @@ TMainForm::~TMainForm() {
     Timer2->SetEnabled(false);
     AppDir.clear();
     AccessPassword.clear();
-}
-
-void TMainForm::BuildToolBar() {
-    ToolBar = new TToolBar(this);
-    ToolBar->SetName("ToolBar");
-    ToolBar->SetParent(this);
-    ToolBar->SetAlign(alTop);
-    ToolBar->SetHeight(42);
-    ToolBar->SetButtonWidth(40);
-    ToolBar->SetButtonHeight(38);
-    ToolBar->SetImages(ImageList);
-    ToolBar->SetShowHint(true);
-
-    const auto button = [this](const char* name, const char* caption, const char* hint, int image) {
-        auto* b = new TToolButton(this);
-        b->SetName(name);
-        b->SetParent(ToolBar);
-        b->SetCaption(caption);
-        b->SetHint(hint);
-        b->SetShowHint(true);
-        b->SetImageIndex(image);
-        return b;
-    };
-    TB_Discover = button("TB_Discover", "Discover", "Discover devices", 0);
-    TB_SetIP = button("TB_SetIP", "", "Set IP", 1);
-    TB_ConfigUpdate = button("TB_ConfigUpdate", "Configuration", "Devices configure", 2);
-    TB_FWUpdate = button("TB_FWUpdate", "Upgrade", "Upgrade firmware", 3);
-    TB_System = button("TB_System", "", "System setting", 4);
-    TB_Wizard = button("TB_Wizard", "", "Wizard", 7);
-    Refresh = button("Refresh", "Refresh", "Refresh", 6);
-    TB_About = button("TB_About", "About", "About", 5);
-    ToolBar->LayoutButtons();
-
-    TB_Discover->OnClick = [this](TObject* sender) { TB_DiscoverClick(sender); };
-    TB_SetIP->OnClick = [this](TObject* sender) { TB_SetIPClick(sender); };
-    TB_System->OnClick = [this](TObject* sender) { TB_SystemClick(sender); };
-    Refresh->OnClick = [this](TObject* sender) { RefreshClick(sender); };
-    TB_About->OnClick = [this](TObject* sender) { TB_AboutClick(sender); };
-    TB_ConfigUpdate->OnClick = [this](TObject* sender) { TB_ConfigUpdateClick(sender); };
-    TB_FWUpdate->OnClick = [this](TObject* sender) { TB_FWUpdateClick(sender); };
-    TB_Wizard->OnClick = [this](TObject* sender) { TB_WizardClick(sender); };
-}
-
-void TMainForm::BuildMessages() {
-    StatusBar = new TStatusBar(this);
-    StatusBar->SetName("StatusBar");
-    StatusBar->SetParent(this);
-    StatusBar->SetAlign(alBottom);
-    StatusBar->SetHeight(19);
-    StatusBar->SetSimplePanel(true);
-
-    MessagePageControl = new TPageControl(this);
-    MessagePageControl->SetName("MessagePageControl");
-    MessagePageControl->SetParent(this);
-    MessagePageControl->SetAlign(alBottom);
-    MessagePageControl->SetHeight(128);
-    TS_Message = new TTabSheet(this);
-    TS_Message->SetName("TS_Message");
-    TS_Message->SetPageControl(MessagePageControl);
-    TS_Message->SetCaption("Action Message");
-    MessagePageControl->SetActivePage(TS_Message);
-
-    MO_ActionMessage = new TListBox(this);
-    MO_ActionMessage->SetName("MO_ActionMessage");
-    MO_ActionMessage->SetParent(TS_Message);
-    MO_ActionMessage->SetAlign(alClient);
-    MO_ActionMessage->SetColor(clWindow);
-    MO_ActionMessage->SetTabStop(true);
-}
-
-void TMainForm::BuildDeviceList() {
-    LeftPanel = new TPanel(this);
-    LeftPanel->SetName("LeftPanel");
-    LeftPanel->SetParent(this);
-    LeftPanel->SetAlign(alLeft);
-    LeftPanel->SetWidth(91);
-    LeftPanel->SetBevelOuter(bvLowered);
-    LeftImage = new TImage(this);
-    LeftImage->SetName("LeftImage");
-    LeftImage->SetParent(LeftPanel);
-    LeftImage->SetAlign(alClient);
-    LeftImage->SetCenter(true);
-
-    ListPanel = new TPanel(this);
-    ListPanel->SetName("ListPanel");
-    ListPanel->SetParent(this);
-    ListPanel->SetAlign(alClient);
-    ListPanel->SetBevelOuter(bvNone);
-
-    StaticText1 = new TStaticText(this);
-    StaticText1->SetName("StaticText1");
-    StaticText1->SetParent(ListPanel);
-    StaticText1->SetAlign(alTop);
-    StaticText1->SetHeight(17);
-    StaticText1->SetBorderStyle(bsSingle);
-    StaticText1->SetCaption("Device List:");
-
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName("PopupMenu1");
-    PopupMenu1->SetAutoPopup(false);
-    const auto item = [this](const char* name, const char* caption) {
-        auto* i = new TMenuItem(this);
-        i->SetName(name);
-        i->SetCaption(caption);
-        PopupMenu1->Items()->Add(i);
-        return i;
-    };
-    CopyCFG1 = item("CopyCFG1", "CopyCFG");
-    PasteCFG1 = item("PasteCFG1", "PasteCFG");
-    PasteCFG1->SetEnabled(false);
-    N1 = item("N1", "-");
-    Delete1 = item("Delete1", "Delete ");
-    Delete1->OnClick = [this](TObject* sender) { Delete1Click(sender); };
-    CopyCFG1->OnClick = [this](TObject* sender) { CopyCFG1Click(sender); };
-    PasteCFG1->OnClick = [this](TObject* sender) { PasteCFG1Click(sender); };
-
-    DeviceListView = new TListView(this);
-    DeviceListView->SetName("DeviceListView");
-    DeviceListView->SetParent(ListPanel);
-    DeviceListView->SetAlign(alClient);
-    DeviceListView->SetColor(clWindow);
-    DeviceListView->SetTabStop(true);
-    DeviceListView->SetViewStyle(vsReport);
-    DeviceListView->SetMultiSelect(true);
-    DeviceListView->SetRowSelect(true);
-    DeviceListView->SetReadOnly(true);
-    DeviceListView->SetHideSelection(false);
-    DeviceListView->SetSmallImages(ImageList1);
-    DeviceListView->SetPopupMenu(PopupMenu1);
-    for (const ColumnDesign& design : DeviceColumns) {
-        TListColumn* column = DeviceListView->Columns()->Add();
-        column->SetCaption(design.Caption);
-        column->SetWidth(design.Width);
-    }
-    DeviceListView->OnCustomDrawItem = [this](TObject* sender, TListItem* item, TCustomDrawState state, bool& draw) {
-        DeviceListViewCustomDrawItem(sender, item, state, draw);
-    };
-    DeviceListView->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
-        DeviceListViewMouseDown(sender, button, shift, x, y);
-    };
-    DeviceListView->OnDblClick = [this](TObject* sender) { DeviceListViewDblClick(sender); };
-    DeviceListView->OnSelectItem = [this](TObject* sender, TListItem* item, bool selected) {
-        DeviceListViewSelectItem(sender, item, selected);
-    };
-    DeviceListView->OnDragOver = [this](TObject* sender, TObject* source, int x, int y, TDragState state,
-                                        bool& accept) { DeviceListViewDragOver(sender, source, x, y, state, accept); };
-    DeviceListView->OnDragDrop = [this](TObject* sender, TObject* source, int x, int y) {
-        DeviceListViewDragDrop(sender, source, x, y);
-    };
 }
 
 void TMainForm::LoadDesignPictures() {

@@ -11,6 +11,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "KsQUMPVars.h"
+#include "Main.form.h"
 #include "MainFormBase.h"
 #include "Menus.h"
 
@@ -48,40 +49,16 @@ enum DeviceColumn {
 constexpr int IconPresent = 0;
 constexpr int IconAbsent = 1;
 
-class TMainForm : public TMainFormBase {
+class TMainForm : public TMainFormBase, public TMainFormComponents {
 public:
     // Builds the window and its components; FormCreate runs after the constructor.
     explicit TMainForm(TComponent* AOwner);
     ~TMainForm() override;
 
-    // ---- Components ----
-    TToolBar* ToolBar;
-    TToolButton* TB_Discover;
-    TToolButton* TB_SetIP;
-    TToolButton* TB_ConfigUpdate;
-    TToolButton* TB_FWUpdate;
-    TToolButton* TB_System;
-    TToolButton* TB_Wizard;
-    TToolButton* Refresh;
-    TToolButton* TB_About;
-    TImageList* ImageList;   // the tool bar's eight pictures, 32 x 32
-    TImageList* ImageList1;  // the presence icons, 16 x 16
-    TPanel* LeftPanel;
-    TImage* LeftImage;
-    TPanel* ListPanel;
-    TStaticText* StaticText1;
-    TPageControl* MessagePageControl;
-    TTabSheet* TS_Message;
-    TStatusBar* StatusBar;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* CopyCFG1;
-    TMenuItem* PasteCFG1;
-    TMenuItem* N1;
-    TMenuItem* Delete1;
-    TOpenDialog* OpenDialog;
-    TTimer* Timer1;  // auto refresh
-    TTimer* Timer2;  // its tick does nothing
-    TNMUDP* NMUDP1;  // sends the probe datagram
+    // ---- Components: those of the resource (Main.form), and ----
+    TNMUDP* NMUDP1 = nullptr;  // sends the probe datagram
+    // The tool button, not the control's repaint.
+    using TMainFormComponents::Refresh;
 
     // The discovery request bound to DeviceListView (created at start-up, freed at the end).
     KsQUMPRequest2EditsRepeat* DiscoveryRequest = nullptr;
@@ -154,9 +131,6 @@ protected:
     void KeyDown(uint16_t& key, TShiftState shift) override;
 
 private:
-    void BuildToolBar();
-    void BuildDeviceList();
-    void BuildMessages();
     void LoadDesignPictures();
     // A row leaves the list: the copy source and paste target forget it.
     void ForgetRow(TListItem* item);

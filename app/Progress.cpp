@@ -8,35 +8,7 @@
 TProgressForm* ProgressForm = nullptr;
 
 TProgressForm::TProgressForm(TComponent* AOwner, TWinControl* parentWindow) : TForm(AOwner) {
-    SetName("ProgressForm");
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(0);
-    SetClientWidth(358);
-    SetClientHeight(66);
-    SetCaption("Progress");
-
-    LB_Prompt = new TLabel(this);
-    LB_Prompt->SetName("LB_Prompt");
-    LB_Prompt->SetParent(this);
-    LB_Prompt->SetBounds(16, 10, 326, 13);
-    LB_Prompt->Font()->SetStyle(fsBold);
-
-    ProgressBar = new TProgressBar(this);
-    ProgressBar->SetName("ProgressBar");
-    ProgressBar->SetParent(this);
-    ProgressBar->SetBounds(16, 34, 326, 18);
-    ProgressBar->SetMin(0);
-    ProgressBar->SetMax(76);
-
-    ProgressTimer = new TTimer(this);
-    ProgressTimer->SetName("ProgressTimer");
-    ProgressTimer->SetEnabled(false);
-    ProgressTimer->SetInterval(1000);
-    ProgressTimer->OnTimer = [this](TObject* sender) { ProgressTimerTimer(sender); };
-
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
-
+    LoadResource(this);
     SetParent(parentWindow);
     // Centred on the window it sits in.
     if (parentWindow) {

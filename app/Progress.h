@@ -6,18 +6,15 @@
 
 #include "ComCtrls.h"
 #include "Forms.h"
+#include "Progress.form.h"
 #include "StdCtrls.h"
 #include "Timer.h"
 
-class TProgressForm : public TForm {
+class TProgressForm : public TForm, public TProgressFormComponents {
 public:
     // The form, then its parent := parentWindow (a child window inside it).
     TProgressForm(TComponent* AOwner, TWinControl* parentWindow);
     ~TProgressForm() override;
-
-    TLabel* LB_Prompt;
-    TProgressBar* ProgressBar;
-    TTimer* ProgressTimer;
 
     void FormCreate(TObject* Sender);
     void ProgressTimerTimer(TObject* Sender);

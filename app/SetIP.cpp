@@ -28,53 +28,7 @@ bool IsDottedQuad(const std::string& text) {
 }
 
 TSetIPForm::TSetIPForm(TComponent* AOwner, TWinControl* parentWindow) : TForm(AOwner) {
-    SetName("SetIPForm");
-    SetCaption("Set IP");
-    SetBorderStyle(bsSingle);
-    SetBorderIcons(biSystemMenu);
-    SetPosition(poMainFormCenter);
-    SetClientWidth(250);
-    SetClientHeight(120);
-
-    const auto label = [this](const char* name, const char* caption, int top) {
-        auto* l = new TLabel(this);
-        l->SetName(name);
-        l->SetParent(this);
-        l->SetLeft(16);
-        l->SetTop(top);
-        l->SetCaption(caption);
-        return l;
-    };
-    const auto panel = [this](const char* name, int top) {
-        auto* p = new TPanel(this);
-        p->SetName(name);
-        p->SetParent(this);
-        p->SetBounds(100, top, 130, 22);
-        return p;
-    };
-    LabelIPAddress = label("LabelIPAddress", "IP Address", 20);
-    PanelIPBegin = panel("PanelIPBegin", 16);
-    LabelMask = label("LabelMask", "IP Netmask", 52);
-    PanelMask = panel("PanelMask", 48);
-
-    const auto button = [this](const char* name, const char* caption, int left, TModalResult result) {
-        auto* b = new TButton(this);
-        b->SetName(name);
-        b->SetParent(this);
-        b->SetBounds(left, 84, 75, 25);
-        b->SetCaption(caption);
-        b->SetModalResult(result);
-        return b;
-    };
-    BtnOK = button("BtnOK", "OK", 40, mrOk);
-    BtnOK->SetDefault(true);
-    BtnOK->OnClick = [this](TObject* sender) { BtnOKClick(sender); };
-    BtnCancel = button("BtnCancel", "Cancel", 136, mrCancel);
-    BtnCancel->SetCancel(true);
-
-    OnCreate = [this](TObject* sender) { FormCreate(sender); };
-    OnShow = [this](TObject* sender) { FormShow(sender); };
-
+    LoadResource(this);
     SetParent(parentWindow);
 }
 

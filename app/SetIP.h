@@ -6,6 +6,7 @@
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "SetIP.form.h"
 #include "StdCtrls.h"
 
 class KsEditConstraintExt;
@@ -13,18 +14,11 @@ class KsEditConstraintExt;
 // The message the dialog posts to itself when shown: the address's first field takes the focus.
 constexpr unsigned WM_FOCUS_FIRST_FIELD = WM_APP + 100;
 
-class TSetIPForm : public TForm {
+class TSetIPForm : public TForm, public TSetIPFormComponents {
 public:
     // The form with that owner, then its parent (none: a top-level window).
     explicit TSetIPForm(TComponent* AOwner, TWinControl* parentWindow = nullptr);
     ~TSetIPForm() override;
-
-    TLabel* LabelIPAddress;
-    TPanel* PanelIPBegin;
-    TLabel* LabelMask;
-    TPanel* PanelMask;
-    TButton* BtnOK;
-    TButton* BtnCancel;
 
     void SetSingleMode();
     void SetMultipleMode();

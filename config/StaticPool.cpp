@@ -11,66 +11,8 @@ KsEditConstraintExt* StaticPoolConstraints = nullptr;
 const char* const TStaticPoolForm::DefaultEntry =
     "0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:00 disable";
 
-namespace {
-
-constexpr int RowHeight = 30;
-constexpr int FieldLeft = 150;
-
-void AddLabel(TForm* form, const std::string& caption, int row) {
-    auto* label = new TLabel(form);
-    label->SetParent(form);
-    label->SetCaption(caption);
-    label->SetLeft(16);
-    label->SetTop(16 + row * RowHeight + 4);
-}
-
-template <class T>
-T* AddControl(TForm* form, const std::string& name, int row) {
-    auto* control = new T(form);
-    control->SetName(name);
-    control->SetParent(form);
-    control->SetLeft(FieldLeft);
-    control->SetTop(16 + row * RowHeight);
-    return control;
-}
-
-}  // namespace
-
 TStaticPoolForm::TStaticPoolForm(TComponent* AOwner, const std::string& Entry) : TForm(AOwner) {
-    SetName("StaticPoolForm");
-    SetCaption("Static Pool Setting");
-    SetPosition(poMainFormCenter);
-    SetBorderStyle(bsDialog);
-    SetClientWidth(300);
-    SetClientHeight(16 + 8 * RowHeight + 50);
-
-    static const char* const labels[] = {"Assigned IP",          "SubMask", "Gateway", "DNS", "Wins", "Domain Name",
-                                         "Assigned MAC Address", "Status"};
-    for (int row = 0; row < 8; ++row) AddLabel(this, labels[row], row);
-    IP = AddControl<TPanel>(this, "IP", 0);
-    SubMask = AddControl<TPanel>(this, "SubMask", 1);
-    Gateway = AddControl<TPanel>(this, "Gateway", 2);
-    DNS = AddControl<TPanel>(this, "DNS", 3);
-    Wins = AddControl<TPanel>(this, "Wins", 4);
-    DomainName = AddControl<TEdit>(this, "DomainName", 5);
-    DomainName->SetMaxLength(63);
-    DomainName->SetWidth(130);
-    EdMac = AddControl<TMaskEdit>(this, "EdMac", 6);
-    EdMac->SetWidth(130);
-    CBoxStatus = AddControl<TComboBox>(this, "CBoxStatus", 7);
-    CBoxStatus->SetStyle(csDropDownList);
-    CBoxStatus->Items()->Add("ON");
-    CBoxStatus->Items()->Add("OFF");
-    CBoxStatus->SetWidth(130);
-
-    BtnOK = AddControl<TButton>(this, "BtnOK", 8);
-    BtnOK->SetCaption("OK");
-    BtnOK->SetModalResult(mrOk);
-    BtnOK->SetBounds(60, 16 + 8 * RowHeight + 10, 75, 25);
-    BtnCancel = AddControl<TButton>(this, "BtnCancel", 8);
-    BtnCancel->SetCaption("Cancel");
-    BtnCancel->SetModalResult(mrCancel);
-    BtnCancel->SetBounds(165, 16 + 8 * RowHeight + 10, 75, 25);
+    LoadResource(this);
 
     FConstraints = new KsEditConstraintExt(this, true);
     StaticPoolConstraints = FConstraints;

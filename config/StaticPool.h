@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Forms.h"
+#include "StaticPool.form.h"
 
 class KsEditConstraintExt;
 class TComboBox;
@@ -15,7 +16,7 @@ class TEdit;
 class TMaskEdit;
 class TPanel;
 
-class TStaticPoolForm : public TForm {
+class TStaticPoolForm : public TForm, public TStaticPoolFormComponents {
 public:
     // Builds the dialog and shows the entry (the default entry when it is empty).
     TStaticPoolForm(TComponent* AOwner, const std::string& Entry);
@@ -28,17 +29,6 @@ public:
     std::string GetEntry() const;
 
     static const char* const DefaultEntry;
-
-    TPanel* IP;
-    TPanel* SubMask;
-    TPanel* Gateway;
-    TPanel* DNS;
-    TPanel* Wins;
-    TEdit* DomainName;
-    TMaskEdit* EdMac;
-    TComboBox* CBoxStatus;
-    TButton* BtnOK;
-    TButton* BtnCancel;
 
 private:
     KsEditConstraintExt* FConstraints;

@@ -183,7 +183,11 @@ int main(int argc, char** argv) {
           << "    // Loads the resource into form: its components into these members, its events bound to\n"
           << "    // the form's handlers of the names the resource gives.\n"
           << "    template <class F>\n    static void LoadResource(F* form) {\n        TFormBindings b;\n";
-        for (const auto& [name, cls] : g.Members) h << "        b.Member(\"" << name << "\", form->" << name << ");\n";
+        for (const auto& [name, cls] : g.Members) {
+            h << "        b.Member(\"" << name << "\", form->";
+            if (!g.BaseMembers.count(name)) h << form << "Components::";
+            h << name << ");\n";
+        }
         for (const std::string& handler : g.Handlers)
             h << "        b.Handler(\"" << handler << "\", form, &F::" << handler << ");\n";
         h << "        LoadFormResource(form, " << form << "Resource, b);\n    }\n};\n";

@@ -1,0 +1,191 @@
+// The layout of every form resource in the program, realised offscreen through the Qt renderer:
+// controls inside their parent, no overlapping siblings (unless they take turns), captions that fit.
+// A picture of every form and of every page of its page controls goes to <build>/layout/ for a
+// person to look at.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPixmap>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "About.h"
+#include "FormLayout.h"
+#include "FormLoader.h"
+#include "Progress.h"
+#include "QtRenderer.h"
+#include "SetIP.h"
+#include "StaticPool.h"
+#include "Startup.h"
+#include "SystemForm.h"
+#include "TestSupport.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+const bool WidgetApplication = [] {
+    AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
+        static TempDir settings;
+        for (const char* folder : {"config", "cache", "data", "runtime"}) settings.Write(std::string(folder) + "/.keep", "");
+        ::setenv("XDG_CONFIG_HOME", settings.File("config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", settings.File("cache").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", settings.File("data").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", settings.File("runtime").c_str(), 1);
+        ::chmod(settings.File("runtime").c_str(), 0700);
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return new QApplication(argc, argv);
+    };
+    return true;
+}();
+
+// The program's forms that can be made on their own: made through their own constructors and
+// creation handlers, so the pictures show what their code adds (the address fields). Any other
+// resource is realised from its resource alone.
+const std::map<std::string, std::function<TForm*()>>& OwnForms() {
+    static const std::map<std::string, std::function<TForm*()>> forms = {
+        {"TSystemForm", [] { return MakeForm<TSystemForm>(nullptr); }},
+        {"TSetIPForm", [] { return MakeForm<TSetIPForm>(nullptr); }},
+        {"TAboutForm", [] { return MakeForm<TAboutForm>(nullptr); }},
+        {"TProgressForm", [] { return MakeForm<TProgressForm>(nullptr, nullptr); }},
+        {"TStaticPoolForm", [] { return MakeForm<TStaticPoolForm>(nullptr, ""); }},
+    };
+    return forms;
+}
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(QFontDatabase::families().isEmpty()) << "offscreen rendering needs a font (fonts-dejavu-core)";
+        Qt = std::make_unique<vantrel::qt::TQtRenderer>();
+        QDir().mkpath(QString::fromStdString(Folder));
+    }
+    void TearDown() override { Qt.reset(); }
+
+    // Shows the form offscreen and saves its picture (and one per page of each page control).
+    void Pictures(TForm* form) {
+        form->Show();
+        QWidget* window = Qt->Widget(form);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        Save(window, form->Name());
+        std::function<void(TWinControl*)> pages = [&](TWinControl* parent) {
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));
+                if (!w) continue;
+                if (auto* control = dynamic_cast<TPageControl*>(w)) {
+                    TTabSheet* active = control->ActivePage();
+                    for (int p = 0; p < control->PageCount(); ++p) {
+                        control->SetActivePage(control->Pages(p));
+                        Save(window, form->Name() + "-" + control->Pages(p)->Name());
+                    }
+                    control->SetActivePage(active);
+                }
+                pages(w);
+            }
+        };
+        pages(form);
+        form->Hide();
+    }
+
+    void Save(QWidget* window, const std::string& name) {
+        QCoreApplication::processEvents();
+        const QPixmap picture = window->grab();
+        EXPECT_TRUE(picture.save(QString::fromStdString(Folder + "/" + name + ".png"))) << name;
+    }
+
+    std::unique_ptr<vantrel::qt::TQtRenderer> Qt;
+    const std::string Folder = VANTREL_LAYOUT_DIR;
+};
+
+TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
+    // The program's start-up makes every form, so linking it brings in every resource.
+    [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
+    ASSERT_FALSE(FormResources().empty());
+    std::set<std::string> seen;
+    for (const TFormResource* resource : FormResources()) {
+        SCOPED_TRACE(resource->FileName);
+        const TResObject root = ParseFormResource(resource->Text, resource->FileName);
+        seen.insert(root.ClassName);
+        TForm* form = nullptr;
+        const auto own = OwnForms().find(root.ClassName);
+        if (own != OwnForms().end()) {
+            form = own->second();
+        } else {
+            form = new TForm(nullptr);
+            LoadFormResource(form, root, resource->FileName, TFormBindings{}, TLoadMode::Design);
+        }
+        for (const std::string& problem : CheckFormLayout(form, root)) ADD_FAILURE() << problem;
+        Pictures(form);
+        form->Free();
+    }
+    // The program's forms are all among them.
+    for (const char* form : {"TMainForm", "TSystemForm", "TSetIPForm", "TAboutForm", "TProgressForm", "TStaticPoolForm",
+                             "TCheckForm", "TWizardForm7350"})
+        EXPECT_TRUE(seen.count(form)) << form;
+}
+
+TEST_F(LayoutTest, TheCheckFindsWhatIsBrokenAndLetsControlsTakeTurns) {
+    const std::string resource = R"(object Broken: TForm
+  ClientWidth = 200
+  ClientHeight = 100
+  object EdA: TEdit
+    Left = 8
+    Top = 8
+    Width = 100
+  end
+  object EdB: TEdit
+    Left = 60
+    Top = 12
+    Width = 100
+  end
+  object EdOut: TEdit
+    Left = 150
+    Top = 90
+    Width = 60
+  end
+  object Narrow: TButton
+    Left = 8
+    Top = 36
+    Width = 20
+    Caption = 'A long caption'
+  end
+  object PanelOne: TPanel
+    Left = 8
+    Top = 64
+    Width = 40
+    Height = 20
+    turns Pages
+  end
+  object PanelTwo: TPanel
+    Left = 8
+    Top = 64
+    Width = 40
+    Height = 20
+    turns Pages
+  end
+  object Hidden: TEdit
+    Left = 8
+    Top = 8
+    Visible = False
+  end
+end
+)";
+    auto* form = new TForm(nullptr);
+    const TResObject root = ParseFormResource(resource, "broken.form");
+    LoadFormResource(form, root, "broken.form", TFormBindings{}, TLoadMode::Design);
+    const std::vector<std::string> problems = CheckFormLayout(form, root);
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind("Broken: EdOut (150,90)-(210,111) lies outside the client area of Broken", 0), 0u);
+    EXPECT_EQ(problems[1].rfind("Broken: the caption of Narrow needs", 0), 0u);
+    EXPECT_EQ(problems[2], "Broken: EdA (8,8)-(108,29) overlaps EdB (60,12)-(160,33) on Broken");
+    form->Free();
+}
+
+}  // namespace
