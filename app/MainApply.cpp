@@ -10,6 +10,7 @@
 #include "DeviceSelection.h"
 #include "Dialogs.h"
 #include "EditorForms.h"
+#include "EditorLinks.h"
 #include "Main.h"
 #include "Progress.h"
 #include "ScopeExit.h"
@@ -71,6 +72,8 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
         if (result != 0) SetDeviceStatus(row, "Unsuccess!");
     };
 
+    ConfigWriteDeviceCount = static_cast<int>(rows.size());
+    const ScopeExit written([] { ConfigWriteDeviceCount = 0; });
     CommandQueue& queue = *CommandQueue1;
     const int writeTicks = SettingTicks(ConfigDownloadTime, TimingTolerance);
     for (TListItem* row : rows) {

@@ -12,6 +12,11 @@
 extern std::string WrittenDeviceName;
 extern std::string WrittenDeviceMac;
 
+// The number of devices that the running apply operation writes one configuration to (0 outside
+// an apply). Written for more than one, a configuration leaves out what makes a device unique:
+// one address written to several devices would put them all on one IP.
+extern int ConfigWriteDeviceCount;
+
 // The setup wizard's loader of a configuration file read from a device: 0 when loaded, -1 when
 // the file is missing or unreadable. Set by the wizard when it is created; while it is empty the
 // wizard's load step fails as for a missing file.

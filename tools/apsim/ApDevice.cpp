@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ApConfig.h"
+
 namespace apsim {
 
 namespace {
@@ -62,8 +64,9 @@ void Device::DefineStandardVariables() {
            {OctetString,
             [&s] {
                 Bytes bitmap;
-                for (size_t i = 0; i + 1 < s.Channels.size(); i += 2) {
-                    bitmap.push_back(static_cast<uint8_t>(std::strtoul(s.Channels.substr(i, 2).c_str(), nullptr, 16)));
+                const std::string channels = DeviceChannelBitmap(s);
+                for (size_t i = 0; i + 1 < channels.size(); i += 2) {
+                    bitmap.push_back(static_cast<uint8_t>(std::strtoul(channels.substr(i, 2).c_str(), nullptr, 16)));
                 }
                 return std::vector<Item>{One(VarChannelList, bitmap)};
             },

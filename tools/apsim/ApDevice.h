@@ -32,14 +32,20 @@ struct DeviceSettings {
     std::string Firmware = "2.50";
     std::string Name = "AP";
     std::string Password;
-    std::string Config;  // the configuration text (key=value lines)
+    std::string Config;  // the configuration as stored and uploaded (key=value lines, or enciphered)
+    // What the whole configuration of firmware 2.50 and later (ApConfig.h) is made of: the country
+    // (also the channels answered when Channels is empty), quoted texts as character codes, the
+    // enciphered form.
+    std::string Country = "us";
+    bool UseAscii = false;
+    bool Enciphered = false;
     // The lists the device uploads on request (actions 16, 17, 19, 20, 21).
     std::string SiteSurvey;
     std::string ClientInfo;
     std::string RogueList;
     std::string ApList;
     std::string SystemLog;
-    std::string Channels = "0FFE";  // the channel bitmap as hex digits (channels 1 to 11)
+    std::string Channels;  // the channel bitmap as hex digits; empty: the country's channels
     uint16_t ProductCode = 0x7350;
     Behaviour Mode = Behaviour::Normal;
     unsigned LateMs = 0;

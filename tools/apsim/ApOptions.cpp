@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ApConfig.h"
 #include "UdpSocket.h"
 
 namespace apsim {
@@ -19,8 +20,8 @@ const char* const Usage =
     "  --tftp-port P   port of the PC's TFTP server that the devices fetch from and upload to (default 69)\n"
     "  --reboot MS     how long a device stays silent after a reboot (default 3000)\n"
     "  --device SPEC   one device: key=value pairs separated by commas (mac, model, ip, mask, fw,\n"
-    "                  name, password, product, config, survey, clients, rogue, aplist, syslog,\n"
-    "                  channels, mode, late)\n"
+    "                  name, password, product, config, country, encoding, survey, clients, rogue,\n"
+    "                  aplist, syslog, channels, mode, late)\n"
     "  --devices FILE  one device SPEC per line (# starts a comment)\n"
     "  --generate N    N more devices with generated MAC addresses, addresses and names\n";
 
@@ -58,6 +59,28 @@ std::string HexText(const std::string& value) {
     return value;
 }
 
+std::string CountryCode(const std::string& value) {
+    if (value.size() != 2 || value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
+        throw std::invalid_argument("bad country code: " + value);
+    }
+    return value;
+}
+
+// "plain", "useascii", "enciphered" or "useascii+enciphered".
+void SetEncoding(DeviceSettings& d, const std::string& value) {
+    if (value == "plain" || value == "useascii" || value == "enciphered" || value == "useascii+enciphered") {
+        d.UseAscii = value.find("useascii") != std::string::npos;
+        d.Enciphered = value.find("enciphered") != std::string::npos;
+        return;
+    }
+    throw std::invalid_argument("unknown encoding: " + value);
+}
+
+// A device of firmware 2.50 and later that was given no configuration carries the whole one.
+void GiveWholeConfiguration(DeviceSettings& d) {
+    if (d.Config.empty() && NewerFirmware(d.Firmware)) d.Config = WholeConfiguration(d);
+}
+
 Behaviour ModeOf(const std::string& text) {
     if (text == "normal") return Behaviour::Normal;
     if (text == "silent") return Behaviour::Silent;
@@ -73,6 +96,7 @@ Behaviour ModeOf(const std::string& text) {
 
 DeviceSettings ParseDeviceSpec(const std::string& spec) {
     DeviceSettings s;
+    bool givenConfig = false;
     std::stringstream parts(spec);
     std::string part;
     while (std::getline(parts, part, ',')) {
@@ -95,6 +119,8 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
                  d.ProductCode = static_cast<uint16_t>(Number(v, "product code", 0xFFFF));
              }},
             {"config", [](DeviceSettings& d, const std::string& v) { d.Config = TextOrFile(v); }},
+            {"country", [](DeviceSettings& d, const std::string& v) { d.Country = CountryCode(v); }},
+            {"encoding", SetEncoding},
             {"survey", [](DeviceSettings& d, const std::string& v) { d.SiteSurvey = TextOrFile(v); }},
             {"clients", [](DeviceSettings& d, const std::string& v) { d.ClientInfo = TextOrFile(v); }},
             {"rogue", [](DeviceSettings& d, const std::string& v) { d.RogueList = TextOrFile(v); }},
@@ -111,7 +137,9 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
         const auto setter = setters.find(key);
         if (setter == setters.end()) throw std::invalid_argument("unknown key: " + key);
         setter->second(s, value);
+        if (key == "config") givenConfig = true;
     }
+    if (!givenConfig) GiveWholeConfiguration(s);
     return s;
 }
 
@@ -127,6 +155,7 @@ std::vector<DeviceSettings> GenerateDevices(size_t count, size_t first) {
                std::to_string(n & 0xFF);
         s.Netmask = "255.0.0.0";
         s.Name = "AP-" + std::to_string(n);
+        GiveWholeConfiguration(s);
         devices.push_back(s);
     }
     return devices;

@@ -84,6 +84,27 @@ TEST(Apsim, DiscoverAnswersTheSevenItemsWhateverThePassword) {
     EXPECT_FALSE(device.Addressed(other));
 }
 
+TEST(Apsim, TheChannelListFollowsTheCountry) {
+    struct Case {
+        const char* spec;
+        Bytes bitmap;
+    } cases[] = {
+        {"country=us", {0x0F, 0xFE}},               // 1 to 11
+        {"country=eu", {0x3F, 0xFE}},               // 1 to 13
+        {"country=fr", {0x3C, 0x00}},               // 10 to 13
+        {"country=GB", {0x0F, 0xFE}},               // a code the devices do not know: as us
+        {"country=eu,channels=0006", {0x00, 0x06}},  // a bitmap given wins
+    };
+    for (const Case& c : cases) {
+        Device device(ParseDeviceSpec(c.spec));
+        Bytes body;
+        EXPECT_EQ(device.Answer(MakeRequest(Get, "020000000001", {102, 0, 3}, ""), body), StatusOk) << c.spec;
+        Bytes expected = {102, 0, static_cast<uint8_t>(c.bitmap.size() + 3)};
+        expected.insert(expected.end(), c.bitmap.begin(), c.bitmap.end());
+        EXPECT_EQ(body, expected) << c.spec;
+    }
+}
+
 TEST(Apsim, CommandLine) {
     vantrel::test::TempDir dir;
     dir.Write("lan.txt", "# two devices\nmac=001122334455,mode=twice\r\n\nmac=001122334466,late=250 # slow\n");

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ApConfig.h"
 #include "ApSimulator.h"
 #include "Application.h"
 #include "KsQUMPClient.h"
@@ -101,6 +102,23 @@ TEST_F(ApsimActions, FetchWriteAndFactoryReset) {
     EXPECT_EQ(Ask(VersionTable, {}, QUMP_GET, 300, &version), 0);
     EXPECT_EQ(version, "3.01 build 7");
     EXPECT_EQ(Device->Settings().Config, "factory\r\n");
+}
+
+TEST_F(ApsimActions, TheWholeConfigurationIsUploadedAndReplacedByWhatTheDeviceFetches) {
+    apsim::DeviceSettings& s = Device->Settings();
+    s.Enciphered = true;
+    s.Config = apsim::WholeConfiguration(s);
+    ASSERT_GT(s.Config.size(), 2048u);
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "0011223344.RD", "13"}), 0);
+    EXPECT_EQ(Dir.Read("0011223344.RD"), s.Config);
+
+    const std::string written = "VNX-7350AP\r\nUSEASCII\r\n80211g_ssid =\"065 080 \"\r\n";
+    Dir.Write("0011223344.WR", written);
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "0011223344.WR", "10"}), 0);
+    EXPECT_EQ(Ask(ActionTable, {"4"}), 0);
+    EXPECT_EQ(s.Config, written);
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "again.RD", "13"}), 0);
+    EXPECT_EQ(Dir.Read("again.RD"), written);
 }
 
 TEST_F(ApsimActions, UploadsAndTheirFailure) {

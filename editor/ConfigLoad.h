@@ -1,0 +1,37 @@
+// What one load of a configuration hands from the reader's pass over the lines to the view that
+// follows it (ConfigReader.cpp, ConfigView.cpp). Internal to the editor.
+#pragma once
+
+#include <array>
+#include <string>
+
+class TConfig_VNX_7350;
+class TListItem;
+
+struct ConfigLoadMemory {
+    bool DeviceFile = true;     // a device's file (LoadConfigFile), not one the user opened
+    TListItem* Row = nullptr;   // the main window's selected device row, if any
+    bool MssidPresent = false;  // an "80211g_MSSID_supported" line was read
+    // Values remembered from the lines, all "" when the file lacks the key.
+    std::string ApMode11g;  // "80211g_ap_mode" as shown
+    std::array<std::string, 3> SecondaryEncryption;
+    std::string TrapServerIp;
+    std::string TrapTypeSystem;
+    std::string TrapTypeWireless;
+    std::string TrapStatus;
+    std::string SnmpStatusNotification;
+    std::string AdminIp;
+    std::string SshOption;
+    std::string TelnetOption;
+    std::string MultipleSsidState;
+    std::string VlanState;
+    std::string BgMode;
+    std::string TurboAllowed;
+};
+
+// The view after loading: pages and controls by the capabilities, firmware, model and country
+// read, then the pages' change handlers in their order. Ends with ConfigLoaded true.
+void RunConfigView(TConfig_VNX_7350& form, const ConfigLoadMemory& memory);
+
+// The country codes the program keeps; any other becomes "us".
+std::string NormalisedCountryId(const std::string& country);

@@ -1,0 +1,317 @@
+// The view after loading: which pages and controls the device's capabilities, firmware, model and
+// country call for, the item lists its firmware understands, the country kept in system.ini, and
+// the pages' change handlers run again in their order.
+#include <exception>
+
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigLoad.h"
+#include "ConfigState.h"
+#include "Config_VNX_7350.h"
+#include "DeviceConfigText.h"
+#include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "KsIni.h"
+#include "MainFormBase.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+namespace {
+
+bool OneOf(const std::string& text, std::initializer_list<const char*> texts) {
+    for (const char* t : texts) {
+        if (text == t) return true;
+    }
+    return false;
+}
+
+void SetItems(TComboBox* combo, std::initializer_list<const char*> items) {
+    TStrings* list = combo->Items();
+    list->BeginUpdate();
+    list->Clear();
+    for (const char* item : items) list->Add(item);
+    list->EndUpdate();
+}
+
+void SelectItem(TComboBox* combo, const std::string& text) { combo->SetItemIndex(combo->Items()->IndexOf(text)); }
+
+void Show(TControl* control, bool shown) { control->SetVisible(shown); }
+
+// The value of the key map's line of that key ("" when it has none).
+std::string KeyValue(const TConfig_VNX_7350& f, const std::string& key) {
+    const int i = f.IndexOfKey(key);
+    return i < 0 ? std::string() : f.KeyTable->ValueFromIndex(i);
+}
+
+// The value of the first line read whose name is the key, ignoring case.
+std::string ReadValue(const TConfig_VNX_7350& f, const std::string& key) {
+    const TStrings& lines = *f.LBoxCfgFile->Items();
+    const int i = lines.IndexOfName(key);
+    return i < 0 ? std::string() : lines.ValueFromIndex(i);
+}
+
+bool Has(Capability capability) { return DeviceCapabilities[capability]; }
+
+// The country, the AP-mode items and the 802.11a broadcast setting of the selected device.
+void ReadDeviceCountry(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
+    if (CountryId.empty()) CountryId = Copy(FirmwareVersionText, 6, 2);
+    if (Has(Capability::ApModeStringChangeSupported)) {
+        SetItems(f.CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "Universal Repeater", "Wireless Client"});
+    } else if (BridgeModesShowWds(FirmwareVersion, FirmwareVersionText)) {
+        SetItems(f.CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"});
+    } else {
+        SetItems(f.CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater", "AP Client"});
+    }
+    f.CBox11gAPMode->SetItemIndex(m.ApMode11g.empty() ? -1 : f.CBox11gAPMode->Items()->IndexOf(m.ApMode11g));
+    CountryId = NormalisedCountryId(CountryId);
+    if (MainForm) {
+        try {
+            KsIni(MainForm->AppDir + "system.ini").WriteString("System", "CountryId", CountryId);
+        } catch (const std::exception&) {
+            // A program folder that cannot be written keeps its old setting; the load goes on.
+        }
+    }
+    const bool eu = CountryId == "eu";
+    if (eu) SelectItem(f.CBox11aSSIDSuppress, "enable");
+    f.CBox11aSSIDSuppress->SetEnabled(!eu);
+    Show(f.CBox11aSSIDSuppress, !eu);
+    Show(f.Label11aSSIDBroadCast, !eu);
+}
+
+void ShowTrapControls(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
+    const bool lbs = Has(Capability::SnmpLbsSupported);
+    const bool trapStatus = Has(Capability::TrapStatusSupport);
+    Show(f.ChkLBS, lbs);
+    Show(f.PanelTrapIP_Old, lbs);
+    Show(f.ChkTrapstatus, trapStatus);
+    Show(f.PanelTrapIP, trapStatus);
+    Show(f.LabelTrapIP, lbs || trapStatus);
+    f.ChkTrapSystem->SetChecked(m.TrapTypeSystem == "enable");
+    f.ChkTrapWireless->SetChecked(m.TrapTypeWireless == "enable");
+    f.ChkTrapstatus->SetChecked(m.TrapStatus == "enable");
+    f.ChkTrapstatusClick(f.ChkTrapstatus);
+    f.ChkLBS->SetChecked(m.SnmpStatusNotification == "enable");
+    f.CBoxSNMPStatusChange(f.CBoxSNMPStatus);
+    if (lbs) KsEditConstraintExt::SetPanelText(f.PanelTrapIP_Old, m.TrapServerIp);
+    if (trapStatus) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, m.TrapServerIp);
+}
+
+// The secondary SSIDs of the per-radio page, or the switches of the page with VLANs.
+void ShowMultiSsidState(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
+    if (!m.MssidPresent) return;
+    if (f.TabShtMultiSSID->TabVisible()) {
+        for (TComboBox* security : {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3}) {
+            f.CBox11gSecurity1Change(security);
+        }
+        for (TCheckBox* status : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) {
+            f.Chk11gSSIDStatus1Click(status);
+        }
+        return;
+    }
+    const std::string& vlan = m.VlanState;
+    const std::string& multiple = m.MultipleSsidState;
+    if (vlan == "enable" && multiple == "enable") {
+        f.ChkVLANState->SetChecked(true);
+        f.ChkMultiSSIDver->SetChecked(true);
+    } else if (vlan == "disable" && multiple == "enable") {
+        f.ChkVLANState->SetChecked(false);
+        f.ChkMultiSSIDver->SetChecked(true);
+    } else if (vlan == "disable" && multiple == "disable") {
+        f.ChkVLANState->SetChecked(false);
+        f.ChkMultiSSIDver->SetChecked(false);
+    }
+    VlanStateOn = f.ChkVLANState->Checked();
+    f.ChkVLANStateClick(f.ChkVLANState);
+    f.EdGroupID->SetText(MasterVlanId);
+    f.Ed11gMRadiusPort->SetText(SharedRadiusPort);
+    f.RefreshMssidVlanColumn();
+}
+
+void ShowConsoleProtocol(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
+    TComboBox* console = f.CBoxConsoleProtocol;
+    if (Has(Capability::ConsoleSupported)) {
+        SetItems(console, {"None", "Telnet", "SSH"});
+        const std::string& ssh = m.SshOption;
+        const std::string& telnet = m.TelnetOption;
+        if (ssh == "disable" && telnet == "disable") {
+            console->SetItemIndex(0);
+        } else if (ssh == "disable" && telnet == "enable") {
+            console->SetItemIndex(1);
+        } else if (ssh == "enable" && telnet == "disable") {
+            console->SetItemIndex(2);
+        }
+    } else {
+        SetItems(console, {"None", "Telnet"});
+        console->SetItemIndex(m.TelnetOption == "enable" ? 1 : 0);
+    }
+    f.CBoxConsoleProtocolChange(console);
+}
+
+void ShowDataRates(TConfig_VNX_7350& f) {
+    const bool rates = Has(Capability::DataControlSupported);
+    Show(f.LBpreamble, Has(Capability::PreambleSupported));
+    Show(f.CBox11gshortpreamble, Has(Capability::PreambleSupported));
+    Show(f.GBoxAdminIp, Has(Capability::IpFilterSupported));
+    Show(f.GBox11gDateRate, rates);
+    if (!rates) return;
+    TComboBox* combos[] = {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
+                           f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
+                           f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+    for (size_t i = 0; i < DataRateTokens.size(); ++i) SelectItem(combos[i], DataRateTokens[i]);
+}
+
+void ShowAdminRanges(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
+    if (m.AdminIp.empty()) return;
+    int number = 0;
+    for (const auto& [start, end] : AdminIpRangesOf(m.AdminIp)) {
+        TListItem* row = f.LVLimitAdminIP->Items()->Add();
+        row->SetCaption(IntToStr(++number));
+        row->SubItems()->Add(start);
+        row->SubItems()->Add(end);
+    }
+}
+
+}  // namespace
+
+std::string NormalisedCountryId(const std::string& country) {
+    static const char* const kept[] = {"au", "sg", "tw", "la", "fr", "eu", "sk",
+                                       "u2", "cz", "at", "vl", "hu", "ch", "jp"};
+    for (const char* code : kept) {
+        if (country == code) return country;
+    }
+    return "us";
+}
+
+void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
+    if (m.Row) ReadDeviceCountry(f, m);
+    ChannelOptionText11a = f.EdChannelOption11a->Text();
+    ChannelOptionText11g = f.EdChannelOption11g->Text();
+    StaticTurboOptionText11a = f.EdStaticTurboOption11a->Text();
+    DynamicTurboOptionText11a = f.EdDynamicTurboOption11a->Text();
+    f.Ed11gPassPhrase->SetText(StoredPassPhrase);
+    f.Ed11gRadiusSecret->SetText(SharedRadiusSecret);
+    f.AdjustConfigFormView();
+    f.CBox11gWepStatusChange(f.CBox11gWepStatus);
+    f.ApplyRogueApSettings();
+    if (OneOf(f.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater"})) {
+        const std::string ssid = KeyValue(f, "80211g_ssid");
+        f.Ed11gRootSSID->SetText(ssid);
+        f.Ed11bSSid->SetText(ssid);
+    }
+    SelectItem(f.CBox11aXR, KeyValue(f, "80211a_xr"));
+    SelectItem(f.CBox11gXR, KeyValue(f, "80211g_xr"));
+    SelectItem(f.CBox11gSuperG, KeyValue(f, "80211g_superg"));
+    const bool xr11g = !ReadValue(f, "80211g_xr").empty();
+    const bool xr11a = !ReadValue(f, "80211a_xr").empty();
+    Show(f.LbgXR, xr11g);
+    Show(f.CBox11gXR, xr11g);
+    Show(f.LbaXR, xr11a);
+    Show(f.CBox11aXR, xr11a);
+    if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"})) f.Ed11gRadiusSecret->SetText("");
+
+    const bool mssid = MssidSupportedValue == "enable";
+    f.TabShtMultiSSIDver->SetTabVisible(MssidVersion == "2" && mssid);
+    f.TabShtMultiSSID->SetTabVisible(MssidVersion != "2" && mssid);
+    f.TabShtClientInfo->SetTabVisible(Has(Capability::ClientInfo));
+    f.TabShtLog->SetTabVisible(Has(Capability::SysLogSupported));
+    f.TabShtRogueAP->SetTabVisible(Has(Capability::RogueApSupported));
+    Show(f.LBwmm, Has(Capability::WmmSupported));
+    Show(f.CBox11gWMM, Has(Capability::WmmSupported));
+    Show(f.GBsnmp, Has(Capability::SnmpSupported));
+    Show(f.LabelSNMPStatus, Has(Capability::SnmpStatusSupported));
+    Show(f.CBoxSNMPStatus, Has(Capability::SnmpStatusSupported));
+    if (!Has(Capability::SnmpStatusSupported)) SelectItem(f.CBoxSNMPStatus, "Enable");
+    ShowTrapControls(f, m);
+
+    TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
+    for (size_t i = 0; i < 3; ++i) {
+        if (m.SecondaryEncryption[i] == "disable") SelectItem(security[i], "None");
+    }
+    f.CBoxDhcpCliStatusChange(f.CBoxDhcpCliStatus);
+    f.CBoxAutoChannelScanChange(f.CBoxAutoChannelScan);
+    ShowMultiSsidState(f, m);
+
+    f.CBoxDHCPSvrControlChange(f.CBoxDHCPSvrControl);
+    if (m.DeviceFile) f.CBox11gSuperGChange(f.CBox11gSuperG);
+    f.CBox11gOnlyChange(f.CBox11gOnly);
+    if (m.DeviceFile) f.CBox11gAPModeChange(f.CBox11gAPMode);
+
+    if (RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
+    if (RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
+    ShowConsoleProtocol(f, m);
+    ShowDataRates(f);
+    ShowAdminRanges(f, m);
+    Show(f.GBoxGroup, Has(Capability::GroupingSupported));
+
+    ConfigLoaded = true;
+    f.PageConfig->SetActivePageIndex(f.PageConfig->ActivePageIndex());
+    if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
+    if (m.DeviceFile && !m.BgMode.empty()) {
+        SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
+        SelectItem(f.CBox11gOnly, m.BgMode);
+        f.Label11gOnly->SetCaption("Wireless B/G Mode");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TConfig_VNX_7350::AdjustConfigFormView() {
+    CBox11aAPModeChange(CBox11aAPMode);
+    CBox11gAPModeChange(CBox11gAPMode);
+    SelectItem(CBox11gAuthType, AuthTypeDisplay);
+    CBox11aAuthTypeChange(CBox11aAuthType);
+    CBox11gAuthTypeChange(CBox11gAuthType);
+    CBox11aAclModeChange(CBox11aAclMode);
+    CBox11bAclModeChange(CBox11bAclMode);
+    if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
+    Chk11gWireless->SetChecked(true);
+    Chk11gWirelessClick(Chk11gWireless);
+    CBox11gSuperGChange(CBox11gSuperG);
+    CBox11gOnlyChange(CBox11gOnly);
+    if (MssidSupportedValue == "enable" && MssidVersion == "1") {
+        TCheckBox* statuses[] = {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3, Chk11gVLanStatus};
+        for (TCheckBox* box : statuses) {
+            box->SetChecked(true);
+            box->SetEnabled(true);
+        }
+        ChkMultiSSID->SetChecked(true);
+        const std::pair<TCheckBox*, TComboBox*> shown[] = {{Chk11gSSIDStatus3, CBoxSSID3Status},
+                                                           {Chk11gSSIDStatus2, CBoxSSID2Status},
+                                                           {Chk11gSSIDStatus1, CBoxSSID1Status},
+                                                           {Chk11gVLanStatus, CBoxVLanStatus}};
+        for (const auto& [box, combo] : shown) {
+            if (combo->Text() == "disable") box->SetChecked(false);
+        }
+        if (CBox11gMultiSSID->Text() == "Disable") {
+            ChkMultiSSID->SetChecked(false);
+            for (TCheckBox* box : statuses) box->SetEnabled(false);
+        }
+    }
+    CBoxLoadBalanceChange(CBoxLoadBalance);
+    GBoxTelnet->SetTop(111);
+}
+
+void TConfig_VNX_7350::ApplyRogueApSettings() {
+    TRadioButton* types[] = {RBtnAPBss, RBtnAPHoc, RBtnBoth};
+    TCheckBox* bands[] = {ChkBand11a, ChkBand11b, ChkBand11g};
+    TCheckBox* kinds[] = {ChkSecurityOff,     ChkSecurityWep,     ChkSecurityWPAenter,   ChkSecurityWPAperson,
+                          ChkSecuritywpa2eap, ChkSecuritywpa2psk, ChkSecuritywpaautoeap, ChkSecuritywpaautopsk};
+    for (TRadioButton* type : types) type->SetChecked(false);
+    for (TCheckBox* box : bands) box->SetChecked(false);
+    for (TCheckBox* box : kinds) box->SetChecked(false);
+    if (RogueApBssType == "infrastructure") RBtnAPBss->SetChecked(true);
+    if (RogueApBssType == "ad_hoc") RBtnAPHoc->SetChecked(true);
+    if (RogueApBssType == "any_bss") RBtnBoth->SetChecked(true);
+    bool band[3] = {};
+    if (RogueBandsOf(RogueApBand, band[0], band[1], band[2])) {
+        for (size_t i = 0; i < 3; ++i) bands[i]->SetChecked(band[i]);
+    }
+    // A value that is no decimal number checks no security kind.
+    int bits = 0;
+    if (RogueSecurityBitsOf(RogueApSecurity, bits)) {
+        for (size_t i = 0; i < 8; ++i) kinds[i]->SetChecked((bits >> i) & 1);
+    }
+    RBtnAPHocClick(RBtnAPHoc);
+    RBtnBothClick(RBtnBoth);
+    RBtnAPBssClick(RBtnAPBss);
+}

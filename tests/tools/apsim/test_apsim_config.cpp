@@ -1,0 +1,178 @@
+// The whole configuration that simulated devices of firmware 2.50 and later carry, read as the
+// editor reads it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ApConfig.h"
+#include "ApOptions.h"
+#include "ConfigEnvelope.h"
+#include "DeviceConfigText.h"
+
+namespace {
+
+using namespace apsim;
+
+// Every key the editor binds, in its binding order.
+const char* const EditorKeys =
+    "80211a_channel_option 80211a_static_turbo_option 80211a_dynamic_turbo_option 80211g_channel_option ip mask "
+    "gateway dhcp_client_status device_name 11a_11b_connection telnet_timeout 80211g_iapp_status 80211g_iapp_stano "
+    "ikcp_status 80211a_auth_type 80211a_wep_status 80211a_channel 80211a_rate 80211a_tx_power 80211a_ssid "
+    "80211a_beacon_interval 80211a_dtim 80211a_frag_threshold 80211a_rts_threshold 80211a_unipkt_sta2sta "
+    "80211a_broadpkt_ap2sta 80211a_active_key_index 80211a_ssid_suppress 80211a_radio_wave 80211a_xr "
+    "80211a_wep_key1 80211a_wep_key2 80211a_wep_key3 80211a_wep_key4 80211a_acl_mode 80211a_ap_mode 80211a_supera "
+    "80211a_passphrase 80211a_cipher_type 80211a_group_key_update_interval 80211a_domain_name_server_ip_address "
+    "80211a_domain_name_server 80211a_radius_server 80211a_radius_port 80211a_radius_secret 80211g_channel "
+    "80211g_rate 80211g_tx_power 80211g_ssid id 80211g_beacon_interval 80211g_dtim 80211g_frag_threshold "
+    "80211g_rts_threshold 80211g_unipkt_sta2sta 80211g_broadpkt_ap2sta 80211g_active_key_index 80211g_ssid_suppress "
+    "80211g_bg_mode 80211g_ap_mode 80211g_superg 80211g_radio_wave 80211g_xr 80211g_channel_scan 80211g_auth_type "
+    "80211g_wep_status 80211g_wep_key1 80211g_wep_key2 80211g_wep_key3 80211g_wep_key4 80211g_acl_mode "
+    "80211g_root_mac_set 80211g_passphrase 80211g_cipher_type 80211g_group_key_update_interval "
+    "80211g_domain_name_server_ip_address 80211g_domain_name_server 80211g_radius_server 80211g_radius_port "
+    "80211g_radius_secret 80211g_data_control_status dhcps_status dhcps_dynamic_entry 80211g_master_vlan_id "
+    "80211g_vlan_state 80211g_secondary1_vlan_id 80211g_secondary2_vlan_id 80211g_secondary3_vlan_id "
+    "80211g_secondary3_key_index 80211g_secondary2_key_index 80211g_secondary1_key_index 80211g_secondary1_auth "
+    "80211g_secondary2_auth 80211g_secondary3_auth 80211g_secondary1_key 80211g_secondary2_key 80211g_secondary3_key "
+    "80211g_secondary1_ssid 80211g_secondary2_ssid 80211g_secondary3_ssid 80211g_secondary1_individual_state "
+    "80211g_secondary2_individual_state 80211g_secondary3_individual_state sys_log_sys_level sys_log_wireless_level "
+    "sys_log_notice_level log_server_ip 80211g_wmm 80211g_preamble snmp_status snmp_public_community "
+    "snmp_private_community lkcp_ethernet_link_state IGMPSNP manage_wlan_status managent_vlan_id ping_control_status "
+    "80211g_radius_2ndserver 80211g_radius_2ndport 80211g_radius_2ndsecret 80211g_account_server 80211g_account_port "
+    "80211g_account_2ndserver 80211g_account_2ndport";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The lines under the names the editor's key map gives them, with the values it shows.
+std::map<std::string, std::vector<std::string>> ReadAsTheEditor(const std::string& text) {
+    std::map<std::string, std::vector<std::string>> keys;
+    ReadingRules rules;
+    WepKeyCounters counters;
+    for (const std::string& text : Lines(text)) {
+        const ConfigLine line = SplitConfigLine(text);
+        if (line.Value == "USEASCII") rules.UseAsciiCodes = true;
+        const std::string key = WepKeyOfLine(line.Name, counters);
+        keys[key.empty() ? line.Name : key].push_back(ShownValue(line.Name, line.Value, rules));
+    }
+    return keys;
+}
+
+DeviceSettings Lobby() {
+    DeviceSettings s;
+    s.Ip = "127.0.0.11";
+    s.Netmask = "255.0.0.0";
+    s.Name = "Lobby";
+    return s;
+}
+
+}  // namespace
+
+TEST(ApsimConfig, TheWholeConfigurationHoldsEveryKeyTheEditorBindsOnce) {
+    const std::string text = WholeConfiguration(Lobby());
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "VNX-7350AP");
+    EXPECT_TRUE(IsPlainConfigHead(lines[0]));
+
+    auto keys = ReadAsTheEditor(text);
+    std::istringstream names(EditorKeys);
+    int count = 0;
+    for (std::string name; names >> name; ++count) EXPECT_EQ(keys[name].size(), 1u) << name;
+    EXPECT_EQ(count, 124);
+    EXPECT_EQ(keys["device_name"][0], "Lobby");
+    EXPECT_EQ(keys["ip"][0], "127.0.0.11");
+    EXPECT_EQ(keys["80211g_wep_key2"][0], "10 11 12 13 14 15 16 17 18 19 1A 1B 1C");
+    EXPECT_EQ(keys["80211a_wep_key2"][0], "empty");
+    EXPECT_EQ(keys["80211g_rate"][0], "54 Mb");
+    EXPECT_EQ(keys["Country"][0], "us");
+    EXPECT_EQ(keys["80211g_channellist"][0], "1 2 3 4 5 6 7 8 9 10 11");
+
+    // Some capabilities on, some off; and every profile line of the multi-SSID page.
+    DeviceCapabilitySet capabilities;
+    for (const std::string& line : lines) capabilities.ReadLine(SplitConfigLine(line).Name, SplitConfigLine(line).Value);
+    EXPECT_TRUE(capabilities[Capability::SysLogSupported]);
+    EXPECT_TRUE(capabilities[Capability::RogueApSupported]);
+    EXPECT_TRUE(capabilities[Capability::SiteSurveySupported]);
+    EXPECT_FALSE(capabilities[Capability::GroupingSupported]);
+    EXPECT_FALSE(capabilities[Capability::MssidWdsSupported]);
+    EXPECT_FALSE(capabilities[Capability::ApModeStringChangeSupported]);
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(keys["80211g_mssid_secondary" + std::to_string(n) + "_para"].size(), 1u) << n;
+    }
+    const MssidPara staff = ReadMssidPara(keys["80211g_mssid_secondary1_para"][0], false);
+    EXPECT_EQ(staff.Ssid, "Lobby-staff");
+    EXPECT_EQ(staff.Security, "WPA2-PSK");
+}
+
+TEST(ApsimConfig, UseAsciiAndEncipheredVariants) {
+    DeviceSettings s = Lobby();
+    s.UseAscii = true;
+    s.Country = "eu";
+    const std::string coded = WholeConfiguration(s);
+    const std::vector<std::string> lines = Lines(coded);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "USEASCII");
+    EXPECT_NE(coded.find("device_name =\"076 111 098 098 121 \"\r\n"), std::string::npos);
+    auto keys = ReadAsTheEditor(coded);
+    const std::map<std::string, std::string> decoded = {
+        {"device_name", "Lobby"},           {"80211g_ssid", "Lobby"},
+        {"80211a_ssid", "Lobby-a"},         {"80211g_passphrase", "g-radio-phrase"},
+        {"snmp_public_community", "public"}, {"80211g_radius_secret", "g-secret"},
+        {"80211g_radius_2ndsecret", "g-secret-2"},
+    };
+    for (const auto& [key, value] : decoded) EXPECT_EQ(keys[key][0], value) << key;
+    EXPECT_EQ(ReadMssidPara(keys["80211g_mssid_secondary1_para"][0], true).PassPhrase, "staff-phrase");
+    EXPECT_EQ(ReadDynamicPoolEntry(keys["dhcps_dynamic_entry"][0], true).DomainName, "lan");
+    EXPECT_EQ(keys["Country"][0], "eu");
+
+    s.Enciphered = true;
+    const std::string envelope = WholeConfiguration(s);
+    std::string text;
+    bool matches = false;
+    ASSERT_TRUE(DecipherConfigText(envelope, text, matches));
+    EXPECT_TRUE(matches);
+    EXPECT_EQ(text, coded);
+    EXPECT_EQ(envelope.find("VNX"), std::string::npos);
+}
+
+TEST(ApsimConfig, CommandLineChoosesTheConfigurationPerDevice) {
+    const CommandLine line =
+        ParseCommandLine({"--device", "mac=001122334401,name=Lobby", "--device",
+                          "mac=001122334402,fw=V2.60eu,country=eu,encoding=useascii+enciphered", "--device",
+                          "mac=001122334403,fw=2.40", "--device", "mac=001122334404,config=ip=10.0.0.2",
+                          "--device", "mac=001122334405,encoding=useascii", "--generate", "1"});
+    ASSERT_EQ(line.Devices.size(), 6u);
+    EXPECT_EQ(line.Devices[0].Config, WholeConfiguration(line.Devices[0]));
+    EXPECT_NE(line.Devices[0].Config.find("device_name =\"Lobby\"\r\n"), std::string::npos);
+    std::string text;
+    bool matches = false;
+    ASSERT_TRUE(DecipherConfigText(line.Devices[1].Config, text, matches));
+    EXPECT_TRUE(matches);
+    EXPECT_EQ(text.substr(0, 22), "VNX-7350AP\r\nUSEASCII\r\n");
+    EXPECT_NE(text.find("Country=eu\r\n"), std::string::npos);
+    EXPECT_EQ(line.Devices[2].Config, "");  // older firmware: nothing unless given
+    EXPECT_EQ(line.Devices[3].Config, "ip=10.0.0.2");
+    EXPECT_EQ(line.Devices[4].Config.substr(0, 22), "VNX-7350AP\r\nUSEASCII\r\n");
+    EXPECT_NE(line.Devices[5].Config.find("device_name =\"AP-6\"\r\n"), std::string::npos);
+
+    for (const char* bad : {"encoding=ascii", "country=usa", "country=u1"}) {
+        EXPECT_THROW(ParseDeviceSpec(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_TRUE(NewerFirmware("2.50"));
+    EXPECT_TRUE(NewerFirmware("V2.60us"));
+    EXPECT_FALSE(NewerFirmware("V2.45"));
+    EXPECT_FALSE(NewerFirmware("Unknown"));
+}
