@@ -56,9 +56,10 @@ std::string StaticTurboOptionText11a;
 std::string DynamicTurboOptionText11a;
 bool ConfigLoaded = false;
 bool VlanStateOn = false;
+int ActivePageIndex = 0;
 std::string PasteTargetIP;
 bool PastePending = false;
-std::string DataStatusText;
+std::string WrittenDataStatus;
 bool DhcpClientEnabled = false;
 std::array<int, 8> RogueSecurityBits{};
 

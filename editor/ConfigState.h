@@ -54,6 +54,8 @@ extern std::string DynamicTurboOptionText11a;
 extern bool ConfigLoaded;
 // The VLAN state of the multi-SSID page; reset to false (true for a file the user opened).
 extern bool VlanStateOn;
+// The page of PageConfig shown last (the page switch keeps it); a load shows it again.
+extern int ActivePageIndex;
 
 // ---- The paste of one device's configuration onto another ----
 // Set by the main window before the copy's read; the load of a device file takes the target's
@@ -62,7 +64,8 @@ extern std::string PasteTargetIP;
 extern bool PastePending;
 
 // ---- Set by the writer ----
-extern std::string DataStatusText;  // the twelve rate states and seven "enable" words last written
+// The twelve rate states and seven "enable" words last written (the text of DataStatusText).
+extern std::string WrittenDataStatus;
 
 // ---- Set by other pages ----
 extern bool DhcpClientEnabled;                  // the DHCP client page

@@ -244,7 +244,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     Show(f.GBoxGroup, Has(Capability::GroupingSupported));
 
     ConfigLoaded = true;
-    f.PageConfig->SetActivePageIndex(f.PageConfig->ActivePageIndex());
+    f.PageConfig->SetActivePageIndex(ActivePageIndex);
     if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
     if (m.DeviceFile && !m.BgMode.empty()) {
         SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});

@@ -98,7 +98,7 @@ void ConfigWriter::Build() {
                              F.CBox11gRate36M, F.CBox11gRate48M, F.CBox11gRate54M}) {
         rates.push_back(combo->Text());
     }
-    ::DataStatusText = DataStatusText(rates);
+    WrittenDataStatus = DataStatusText(rates);
 
     Out.Clear();
     WriteKeyLines();
@@ -109,7 +109,7 @@ void ConfigWriter::Build() {
     WriteMonitorPages();
     WriteTraps();
     if (UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : DeviceCapabilities.WrittenLines(::DataStatusText)) Add(line);
+    for (const std::string& line : DeviceCapabilities.WrittenLines(WrittenDataStatus)) Add(line);
     Add("80211g_MSSID_supported = " + MssidSupportedValue);
     Add("80211g_mssid_version = " + MssidVersion);
     WriteStates();
@@ -287,7 +287,12 @@ void ConfigWriter::WriteStates() {
 // The text into the file: complete before it replaces what the file held.
 void SaveText(const std::string& fileName, const std::string& bytes) {
     const std::string partial = fileName + ".part";
-    WriteFileBytes(partial, bytes);
+    try {
+        WriteFileBytes(partial, bytes);
+    } catch (const std::exception&) {
+        DeleteFile(partial);
+        throw;
+    }
     if (!RenameFile(partial, fileName)) {
         DeleteFile(partial);
         throw EInOutError("Cannot replace file \"" + fileName + "\".");

@@ -1,0 +1,93 @@
+// Arbitrary configuration texts through the configuration editor's reader: plain (after the model
+// line) or in the enciphered envelope, as a device's file or as a file the user opened, with and
+// without a selected device row and a pending paste. No load may throw; each ends with 0 or -1 and
+// the form usable (ConfigLoaded set), and the form's configuration can be written afterwards.
+//
+// The first byte chooses: bit 0 enciphered, bit 1 a selected row, bit 2 an opened file, bit 3 a
+// pending paste. The rest is the text.
+//
+// Replay runs: 3000
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "Application.h"
+#include "ComCtrls.h"
+#include "ConfigEnvelope.h"
+#include "ConfigState.h"
+#include "Config_VNX_7350.h"
+#include "MainFormBase.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+namespace {
+
+std::string Folder;
+TConfig_VNX_7350* Editor = nullptr;
+TListItem* Row = nullptr;
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+class FuzzMainForm : public TMainFormBase {
+public:
+    FuzzMainForm() : TMainFormBase(nullptr) {
+        DeviceListView = new TListView(this);
+        MO_ActionMessage = new TListBox(this);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication qt(*argc, *argv);
+    new TApplication;
+    Application->OnShowException = [](const std::string&) {};
+    char folder[] = "/tmp/vantrel-fuzz-load-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    Folder = std::string(folder) + "/";
+    std::atexit([] {
+        for (const char* name : {"config.RD", "config.WR", "config.WR.part", "system.ini"}) {
+            unlink((Folder + name).c_str());
+        }
+        rmdir(Folder.c_str());
+    });
+    auto* main = new FuzzMainForm;
+    main->AppDir = Folder;
+    Row = main->DeviceListView->Items()->Add();
+    Row->SetCaption("29520");
+    for (const char* text : {"VNX-7350AP", "00A0C5000001", "192.168.1.2", "255.255.255.0", "V2.50eu", "AP"}) {
+        Row->SubItems()->Add(text);
+    }
+    Editor = MakeForm<TConfig_VNX_7350>(nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const unsigned mode = data[0];
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string file = Folder + "config.RD";
+    WriteFileBytes(file, mode & 1 ? EncipherConfigText(text) : "VNX-7350AP\r\n" + text);
+    Row->SetSelected(mode & 2);
+    PasteTargetIP = "10.0.0.9";
+    PastePending = mode & 8;
+    int result = 0;
+    try {
+        result = mode & 4 ? Editor->OpenConfigFile(file) : Editor->LoadConfigFile(file);
+    } catch (const std::exception&) {
+        std::abort();
+    }
+    Check(result == 0 || result == -1);
+    Check(ConfigLoaded);
+    Check(!PastePending);
+    // Whatever was read can be written again.
+    Check(Editor->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);
+    return 0;
+}

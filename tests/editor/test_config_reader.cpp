@@ -1,0 +1,259 @@
+// The configuration reader: lines of a device's text in, key lines, controls, lists and the unit
+// state out.
+#include "EditorFixture.h"
+#include "ExtCtrls.h"
+
+using vantrel::test::EditorTest;
+
+namespace {
+
+using ReaderTest = EditorTest;
+
+struct LineCase {
+    const char* In;   // a line of the device's text
+    const char* Key;  // the key line the key map then holds
+};
+
+}  // namespace
+
+TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
+    Device("V2.50us");
+    const LineCase cases[] = {
+        {"device_name =\"065 066 \"", "device_name=AB"},
+        {"80211g_rate=54", "80211g_rate=54 Mb"},
+        {"80211g_ssid_suppress=disable", "80211g_ssid_suppress=Enable"},
+        {"80211a_ap_mode=repeater", "80211a_ap_mode=AP Repeater"},
+        {"80211g_ap_mode=mbridge", "80211g_ap_mode=WDS with AP"},
+        {"80211g_tx_power=half", "80211g_tx_power=Half(-3dB)"},
+        {"80211g_preamble=Short", "80211g_preamble=Short and Long"},
+        {"80211g_acl_mode=deny", "80211g_acl_mode=Reject"},
+        {"80211g_auth_type=both", "80211g_auth_type=Open System/Shared Key"},
+        {"80211g_wmm=yes", "80211g_wmm=Disable"},
+        {"80211g_superg=super_g_with_static_turbo", "80211g_superg=Super G with Static Turbo"},
+        // The 802.11a SSID is unquoted and decoded as the 802.11g SSID is.
+        {"80211a_ssid=\"120 121 \"", "80211a_ssid=xy"},
+        {"80211g_ssid=\"108 097 098 \"", "80211g_ssid=lab"},
+        {"snmp_public_community=\"112 \"", "snmp_public_community=p"},
+        // AP-mode tokens in free texts stay as they are.
+        {"80211g_secondary1_ssid=bridge", "80211g_secondary1_ssid=bridge"},
+        {"80211a_radius_secret=normal", "80211a_radius_secret=normal"},
+        {"  telnet_timeout  =  5  ", "telnet_timeout=5"},
+    };
+    std::vector<std::string> lines = {"USEASCII"};
+    for (const LineCase& c : cases) lines.emplace_back(c.In);
+    ASSERT_EQ(Load(lines), 0);
+    for (const LineCase& c : cases) {
+        const std::string key = std::string(c.Key).substr(0, std::string(c.Key).find('='));
+        EXPECT_EQ(Key(key), c.Key) << c.In;
+    }
+    EXPECT_TRUE(UseAsciiCodes);
+    EXPECT_EQ(ReadApModeToken, "mbridge");
+    EXPECT_EQ(AuthTypeDisplay, "Open System/Shared Key");
+    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Strings(1), "=USEASCII");
+    EXPECT_EQ(Editor->EdDeviceName->Text(), "AB");
+    EXPECT_EQ(Editor->EdMasterSSID->Text(), "lab");
+}
+
+TEST_F(ReaderTest, OnlyTheAccessPointModeKeysSetTheReadToken) {
+    ASSERT_EQ(Load({"device_name=mbridge", "80211g_secondary2_ssid=bridge_without_ap", "80211g_ap_mode=normal"}), 0);
+    EXPECT_EQ(ReadApModeToken, "");
+    EXPECT_EQ(Key("device_name"), "device_name=mbridge");
+    EXPECT_EQ(Key("80211g_ap_mode"), "80211g_ap_mode=Access Point");
+}
+
+TEST_F(ReaderTest, CharacterCodesAreReadOnlyAfterTheUseAsciiLine) {
+    ASSERT_EQ(Load({"device_name=\"065 \"", "USEASCII", "80211g_ssid=\"066 \""}), 0);
+    EXPECT_EQ(Key("device_name"), "device_name=065 ");
+    EXPECT_EQ(Key("80211g_ssid"), "80211g_ssid=B");
+}
+
+TEST_F(ReaderTest, WepKeyLinesBecomeTheKeysOfTheirRadioInFileOrder) {
+    ASSERT_EQ(Load({
+                  "80211G_WEP128_KEY=0x01 0x02 0x03 0x04 0x05",
+                  "80211g_wep64_key=0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1a 0x1b 0x1c",
+                  "80211g_wep64_key=keep 0x00 0x00 0x00 0x00",
+                  "80211A_WEP64_KEY=empty 0x00 0x00 0x00 0x00",
+                  "80211a_wep152_key=0xa 0xb",
+                  "80211g_secondary2_wep128_key=0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0a 0x0b 0x0c 0x0d",
+                  "80211g_wep64_key=0x31 0x32 0x33 0x34 0x35",
+                  "80211g_wep64_key=0x41 0x42 0x43 0x44 0x45",  // a fifth key of one radio: no control
+              }),
+              0);
+    EXPECT_EQ(Key("80211g_wep_key1"), "80211g_wep_key1=01 02 03 04 05");
+    EXPECT_EQ(Editor->CBox11gWepKeyLen1->ItemIndex(), 0);
+    EXPECT_EQ(Key("80211g_wep_key2"), "80211g_wep_key2=10 11 12 13 14 15 16 17 18 19 1A 1B 1C");
+    EXPECT_EQ(Editor->CBox11gWepKeyLen2->ItemIndex(), 1);
+    EXPECT_EQ(Key("80211g_wep_key3"), "80211g_wep_key3=");
+    EXPECT_EQ(Key("80211g_wep_key4"), "80211g_wep_key4=31 32 33 34 35");
+    EXPECT_EQ(Key("80211a_wep_key1"), "80211a_wep_key1=empty");
+    EXPECT_EQ(Editor->CBox11aWepKeyLen1->ItemIndex(), 3);
+    EXPECT_EQ(Key("80211a_wep_key2"), "80211a_wep_key2=0A 0B");
+    EXPECT_EQ(Key("80211g_secondary1_key"), "80211g_secondary1_key=01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
+    EXPECT_EQ(Editor->CBox11gKeySize2->ItemIndex(), 1);
+}
+
+TEST_F(ReaderTest, ListLinesFillTheListsAfreshOnEveryLoad) {
+    const std::vector<std::string> lines = {
+        "80211g_mssid_version=2",
+        "80211g_acl_mac_add=00:A0:C5:00:00:01",
+        "80211G_ACL_MAC_ADD=00:A0:C5:00:00:02",
+        "80211a_acl_mac_add=00:A0:C5:00:00:03",
+        "80211g_remote_mac_add=00:A0:C5:00:00:04",
+        "dhcps_static_entry=192.168.1.50 255.255.255.0 192.168.1.254 192.168.1.254 0.0.0.0 \"lan\" "
+        "00:A0:C5:00:00:50 enable",
+        "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 192.168.1.254 50 86400 192.168.1.253 0.0.0.0 \"lan\" "
+        "enable",
+        "80211g_mssid_secondary1_para=enable \"staff\" wpa2-psk enable tkip \"phrase\" 12",
+        "80211g_mssid_secondary2_para=disable \"off\" open disable 1",
+        "80211g_mssid_secondary3_para=enable \"guest\" open disable 7",
+        "80211g_mssid_secondary1_account_setting=enable 10.0.0.1 1813",
+        "80211g_mssid_secondary_wmm=enable disable enable",
+    };
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(Load(lines), 0);
+        EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 2);
+        EXPECT_EQ(Editor->LB11aAclMac->Items()->Count(), 1);
+        EXPECT_EQ(Editor->LB11gRemoteAPMac->Items()->Count(), 1);
+        ASSERT_EQ(Editor->LVStaticPool->Items()->Count(), 1);
+        TListItem* entry = Editor->LVStaticPool->Items()->Item(0);
+        EXPECT_EQ(entry->Caption(), "00:A0:C5:00:00:50");
+        EXPECT_EQ(entry->SubItems()->Strings(0), "192.168.1.50");
+        ASSERT_EQ(Editor->LVMultiSSID11g->Items()->Count(), 2);
+        TListItem* staff = Editor->LVMultiSSID11g->Items()->Item(0);
+        EXPECT_EQ(staff->Caption(), "MSSID1");
+        EXPECT_EQ(staff->SubItems()->Strings(0), "staff");
+        EXPECT_EQ(staff->SubItems()->Strings(2), "WPA2-PSK");
+        EXPECT_EQ(staff->SubItems()->Strings(3), "12");
+        EXPECT_EQ(Editor->LVMultiSSID11g->Items()->Item(1)->Caption(), "MSSID3");
+    }
+    TListItems* settings = Editor->LVAddMultiSSID11g->Items();
+    ASSERT_GE(settings->Count(), 3);
+    EXPECT_EQ(settings->Item(0)->SubItems()->Strings(0), "enable 10.0.0.1 1813");
+    EXPECT_EQ(settings->Item(1)->SubItems()->Strings(1), "disable");
+    EXPECT_EQ(Editor->DynaIP->Caption(), "192.168.1.100");
+    EXPECT_EQ(Editor->EdLeaseTime->Text(), "86400");
+    EXPECT_EQ(Editor->EdDynaDomainName->Text(), "lan");
+    EXPECT_EQ(Editor->CBoxDynaStatus->ItemIndex(), 0);
+}
+
+TEST_F(ReaderTest, AShortDynamicPoolEntryFillsWhatItHasAndKeepsItsWholeLine) {
+    ASSERT_EQ(Load({"dhcps_dynamic_entry=10.0.0.100 255.0.0.0 10.0.0.1 20"}), 0);
+    EXPECT_EQ(Editor->DynaGateway->Caption(), "10.0.0.1");
+    EXPECT_EQ(Key("dhcps_dynamic_entry"), "dhcps_dynamic_entry=10.0.0.100 255.0.0.0 10.0.0.1 20");
+}
+
+TEST_F(ReaderTest, SettingsLinesReachTheirControlsAndTheSharedValues) {
+    ASSERT_EQ(Load({
+                  "managent_vlan_status=disable",
+                  "80211g_radius_2ndmode=enable",
+                  "80211g_account_mode=enable",
+                  "ip_filter_State=enable",
+                  "80211g_radius_server=10.0.0.20",
+                  "80211g_radius_port=1812",
+                  "80211g_radius_secret=s3",
+                  "80211g_radius_2ndport=1645",
+                  "80211g_group_key_update_interval=900",
+                  "80211g_master_vlan_id=5",
+                  "80211g_passphrase=\"phrase\"",
+                  "80211g_data_status=basic enable disable",
+                  "Country=jp",
+                  "80211g_channellist=1 2 3",
+              }),
+              0);
+    EXPECT_EQ(Editor->CbxAdminVID->ItemIndex(), 1);
+    EXPECT_FALSE(Editor->EdVID->Enabled());
+    EXPECT_TRUE(Editor->chk11gSndRadiusMode->Checked());
+    EXPECT_TRUE(Editor->Chk11gAccountingMode->Checked());
+    EXPECT_TRUE(Editor->Chk11gAccountingModeToUser->Checked());
+    EXPECT_TRUE(Editor->ChkLimitIp->Checked());
+    EXPECT_EQ(SharedRadiusServer, "10.0.0.20");
+    EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.20");
+    EXPECT_EQ(SharedRadiusPort, "1812");
+    EXPECT_EQ(SharedRadiusSecret, "s3");
+    EXPECT_EQ(Editor->Ed11gSndRadiusPort->Text(), "1645");
+    EXPECT_EQ(SharedGroupKeyInterval, "900");
+    EXPECT_EQ(MasterVlanId, "5");
+    EXPECT_EQ(StoredPassPhrase, "phrase");
+    EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "phrase");
+    EXPECT_EQ(DataRateTokens[1], "enable");
+    EXPECT_EQ(DataRateTokens[3], "");
+    EXPECT_EQ(DataRateTokensRead[2], "disable");
+    EXPECT_EQ(CountryId, "jp");
+    EXPECT_EQ(DeviceChannelList, "1 2 3");
+}
+
+TEST_F(ReaderTest, AnEmptyNameOnlyResetsTheForm) {
+    ASSERT_EQ(Load({"device_name=keep me", "80211g_acl_mac_add=00:A0:C5:00:00:01", "sys_log_supported=enable",
+                    "rogue_ap_supported=enable", "80211g_client_info=enable"}),
+              0);
+    ASSERT_TRUE(Editor->TabShtLog->TabVisible());
+    EXPECT_EQ(Editor->LoadConfigFile(""), -1);
+    EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 0);
+    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 0);
+    EXPECT_FALSE(Editor->TabShtLog->TabVisible());
+    EXPECT_FALSE(Editor->TabShtRogueAP->TabVisible());
+    EXPECT_FALSE(Editor->TabShtClientInfo->TabVisible());
+    EXPECT_EQ(Editor->EdDeviceName->Text(), "keep me");
+    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
+}
+
+TEST_F(ReaderTest, APasteTargetsAddressServesOnlyTheLoadMeantForIt) {
+    PasteTargetIP = "10.0.0.9";
+    PastePending = true;
+    // The reset before the copy's read leaves it waiting.
+    EXPECT_EQ(Editor->LoadConfigFile(""), -1);
+    EXPECT_TRUE(PastePending);
+    ASSERT_EQ(Load({"ip=192.168.1.2", "ip=192.168.1.3"}), 0);
+    EXPECT_EQ(Key("ip"), "ip=10.0.0.9");
+    EXPECT_FALSE(PastePending);
+    ASSERT_EQ(Load({"ip=192.168.1.2"}), 0);
+    EXPECT_EQ(Key("ip"), "ip=192.168.1.2");
+
+    // A copy whose file never came clears it too, so no later read takes the target's address.
+    PastePending = true;
+    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
+    EXPECT_FALSE(PastePending);
+}
+
+TEST_F(ReaderTest, MalformedTextsAreReadWithoutHarm) {
+    const std::vector<std::vector<std::string>> texts = {
+        {"=", "==", "novalue", "\"", "=\"", "device_name=\"", "80211g_ssid=\"\"\""},
+        {"USEASCII", "device_name=\"06\"", "snmp_public_community=\"-01 \"", "80211g_radius_secret=\"x"},
+        {"80211g_mssid_version=2", "80211g_mssid_secondary1_para=enable \"", "80211g_mssid_secondary9_para=enable",
+         "80211g_mssid_secondary_wmm=", "80211g_mssid_secondary7_account_setting=x",
+         "80211g_mssid_secondary1_para=enable \"a\" shared enable"},
+        {"dhcps_static_entry=", "dhcps_static_entry=a b c", "dhcps_dynamic_entry=", "dhcps_dynamic_entry=\" \" \""},
+        {"rogue_ap_security=abc", "rogue_ap_band=99", "ip_filter_admin_ip=1.1.1.1", "ip_filter_admin_ip= ",
+         "80211g_wep64_key=", "80211g_wep64_key=0x", "80211g_secondary1_wep64_key=0x 0x", "80211g_data_status="},
+    };
+    for (const auto& lines : texts) {
+        EXPECT_EQ(Load(lines), 0);
+        EXPECT_TRUE(ConfigLoaded);
+    }
+    // A text that is nothing but noise is read as an envelope that deciphers to nothing useful.
+    Dir.Write("noise.RD", std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("noise.RD")), -1);
+    EXPECT_TRUE(ConfigLoaded);
+}
+
+TEST_F(ReaderTest, AnEncipheredTextIsReadAndMarkedForTheWriter) {
+    Dir.Write("device.RD", EncipherConfigText(Text({"VNX-7350AP", "device_name=\"lab\"", "80211g_rate=auto"})));
+    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
+    EXPECT_TRUE(Editor->CipheredConfig);
+    EXPECT_EQ(Key("device_name"), "device_name=lab");
+    EXPECT_EQ(Key("80211g_rate"), "80211g_rate=Auto");
+    ASSERT_EQ(Load({"device_name=plain"}), 0);
+    EXPECT_FALSE(Editor->CipheredConfig);
+}
+
+TEST_F(ReaderTest, ALoadThatFailsLeavesTheFormUsable) {
+    // A device row without its columns: the load ends with -1, nothing escapes it, and the
+    // handlers no longer hold back.
+    TListItem* row = Main->DeviceListView->Items()->Add();
+    row->SetSelected(true);
+    PastePending = true;
+    EXPECT_EQ(Load({"device_name=x"}), -1);
+    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_FALSE(PastePending);
+}

@@ -1,0 +1,203 @@
+// The view after loading: pages and controls by the capabilities, firmware, model and country
+// that a configuration and its device row give.
+#include "EditorFixture.h"
+#include "ExtCtrls.h"
+#include "KsIni.h"
+
+using vantrel::test::EditorTest;
+
+namespace {
+
+using ViewTest = EditorTest;
+
+std::vector<std::string> Items(const TComboBox* combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
+    return items;
+}
+
+}  // namespace
+
+TEST_F(ViewTest, PagesAndControlsFollowTheCapabilitiesRead) {
+    Device();
+    struct Case {
+        std::vector<std::string> Lines;
+        bool Log, Rogue, Clients, Wmm, Snmp, SnmpStatus, Lbs, TrapStatus, Preamble, Rates;
+        std::vector<std::string> Console;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, false, false, false, true, false, false, false, {"None", "Telnet"}},
+        {{"sys_log_supported=enable", "rogue_ap_supported=enable", "80211g_client_info=enable",
+          "80211g_wmm_supported=enable", "snmp_supported=enable", "snmp_status_supported=enable",
+          "snmp_LBS_supported=disable", "Trap_Status_Support=enable", "80211g_preamble_supported=enable",
+          "80211g_data_control_supported=enable", "console_supported=enable"},
+         true, true, true, true, true, true, false, true, true, true, {"None", "Telnet", "SSH"}},
+        // A capability key with another value leaves its flag alone.
+        {{"sys_log_supported=yes", "snmp_LBS_supported=enable"},
+         false, false, false, false, false, false, true, false, false, true, {"None", "Telnet"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(c.Lines), 0);
+        const std::string what = c.Lines.empty() ? "no capabilities" : c.Lines[0];
+        EXPECT_EQ(Editor->TabShtLog->TabVisible(), c.Log) << what;
+        EXPECT_EQ(Editor->TabShtRogueAP->TabVisible(), c.Rogue) << what;
+        EXPECT_EQ(Editor->TabShtClientInfo->TabVisible(), c.Clients) << what;
+        EXPECT_FALSE(Editor->TabShtSitesurvery->TabVisible()) << what;
+        EXPECT_EQ(Editor->CBox11gWMM->Visible(), c.Wmm) << what;
+        EXPECT_EQ(Editor->GBsnmp->Visible(), c.Snmp) << what;
+        EXPECT_EQ(Editor->CBoxSNMPStatus->Visible(), c.SnmpStatus) << what;
+        EXPECT_EQ(Editor->ChkLBS->Visible(), c.Lbs) << what;
+        EXPECT_EQ(Editor->PanelTrapIP->Visible(), c.TrapStatus) << what;
+        EXPECT_EQ(Editor->LabelTrapIP->Visible(), c.Lbs || c.TrapStatus) << what;
+        EXPECT_EQ(Editor->CBox11gshortpreamble->Visible(), c.Preamble) << what;
+        // The data-rate flag is kept from the device read before.
+        EXPECT_EQ(Editor->GBox11gDateRate->Visible(), c.Rates) << what;
+        EXPECT_EQ(Items(Editor->CBoxConsoleProtocol), c.Console) << what;
+    }
+}
+
+TEST_F(ViewTest, TheCountryIsTakenNormalisedAndKept) {
+    struct Case {
+        const char* Firmware;
+        std::vector<std::string> Lines;
+        const char* Country;
+    };
+    const Case cases[] = {
+        {"V2.50eu", {}, "eu"},
+        {"V2.50eu", {"Country=GB"}, "us"},
+        {"V2.50us", {"Country=jp"}, "jp"},
+        {"V2.5", {}, "us"},
+    };
+    for (const Case& c : cases) {
+        CountryId.clear();
+        Main->DeviceListView->Items()->Clear();
+        Device(c.Firmware);
+        ASSERT_EQ(Load(c.Lines), 0);
+        EXPECT_EQ(CountryId, c.Country) << c.Firmware;
+        EXPECT_EQ(KsIni(Dir.File("system.ini")).ReadString("System", "CountryId", ""), c.Country) << c.Firmware;
+        const bool eu = std::string(c.Country) == "eu";
+        EXPECT_EQ(Editor->CBox11aSSIDSuppress->Visible(), !eu) << c.Firmware;
+        EXPECT_EQ(Editor->Label11aSSIDBroadCast->Visible(), !eu) << c.Firmware;
+    }
+
+    // Without a selected row nothing is derived or written.
+    Main->DeviceListView->Items()->Clear();
+    DeleteFile(Dir.File("system.ini"));
+    ASSERT_EQ(Load({"Country=GB"}), 0);
+    EXPECT_EQ(CountryId, "GB");
+    EXPECT_FALSE(FileExists(Dir.File("system.ini")));
+}
+
+TEST_F(ViewTest, AProgramFolderThatCannotBeWrittenDoesNotFailTheLoad) {
+    Device("V2.50fr");
+    Main->AppDir = Dir.File("no such folder/");
+    EXPECT_EQ(Load({"device_name=x"}), 0);
+    EXPECT_EQ(CountryId, "fr");
+    EXPECT_TRUE(ConfigLoaded);
+}
+
+TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
+    struct Case {
+        const char* Firmware;
+        const char* Model;
+        std::vector<std::string> Lines;
+        std::vector<std::string> Items;
+        const char* Shown;
+        int Major;
+    };
+    const std::vector<std::string> older = {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater", "AP Client"};
+    const std::vector<std::string> newer = {"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"};
+    const std::vector<std::string> renamed = {"Access Point", "WDS with AP", "WDS", "Universal Repeater",
+                                              "Wireless Client"};
+    const Case cases[] = {
+        {" 2.05us", "VNX-7350AP", {"80211g_ap_mode=bridge"}, older, "PtP Bridge", 2},
+        {"V2.50us", "VNX-7350AP", {"80211g_ap_mode=mbridge"}, newer, "WDS with AP", 2},
+        {"V2.50us", "VNX-7350AP", {"apmode_string_change_supported=enable", "80211g_ap_mode=apclient"}, renamed,
+         "Wireless Client", 2},
+        {"Vx.yyus", "VNX-7450AP", {"80211g_ap_mode=unknown"}, newer, "", 2},
+        {"Vx.yyus", "VNX-7350AP", {}, newer, "", -1},
+    };
+    for (const Case& c : cases) {
+        Main->DeviceListView->Items()->Clear();
+        Device(c.Firmware, c.Model);
+        ASSERT_EQ(Load(c.Lines), 0);
+        EXPECT_EQ(Items(Editor->CBox11gAPMode), c.Items) << c.Firmware;
+        EXPECT_EQ(Editor->CBox11gAPMode->Text(), c.Shown) << c.Firmware;
+        EXPECT_EQ(FirmwareMajor, c.Major) << c.Firmware;
+    }
+}
+
+TEST_F(ViewTest, TheRootSsidOfTheClientModesIsTheSsidRead) {
+    Device("V2.50us");
+    ASSERT_EQ(Load({"80211g_ap_mode=repeater", "80211g_ssid=\"upstream\"", "80211g_xr=enable"}), 0);
+    EXPECT_EQ(Editor->Ed11gRootSSID->Text(), "upstream");
+    EXPECT_TRUE(Editor->CBox11gXR->Visible());
+    EXPECT_FALSE(Editor->CBox11aXR->Visible());
+}
+
+TEST_F(ViewTest, RogueApAndAdminSettingsAreShown) {
+    Device();
+    ASSERT_EQ(Load({"rogue_ap_supported=enable", "rogue_ap_bsstype=ad_hoc", "rogue_ap_band=13", "rogue_ap_security=6",
+                    "ip_filter_admin_ip=10.0.0.1 10.0.0.9 10.0.1.1 10.0.1.9", "remote_log_state=enable"}),
+              0);
+    EXPECT_TRUE(Editor->RBtnAPHoc->Checked());
+    EXPECT_TRUE(Editor->ChkBand11a->Checked());
+    EXPECT_TRUE(Editor->ChkBand11b->Checked());
+    EXPECT_TRUE(Editor->ChkBand11g->Checked());
+    EXPECT_FALSE(Editor->ChkSecurityOff->Checked());
+    EXPECT_TRUE(Editor->ChkSecurityWep->Checked());
+    EXPECT_TRUE(Editor->ChkSecurityWPAenter->Checked());
+    EXPECT_FALSE(Editor->ChkSecurityWPAperson->Checked());
+    ASSERT_EQ(Editor->LVLimitAdminIP->Items()->Count(), 2);
+    TListItem* second = Editor->LVLimitAdminIP->Items()->Item(1);
+    EXPECT_EQ(second->Caption(), "2");
+    EXPECT_EQ(second->SubItems()->Strings(1), "10.0.1.9");
+    EXPECT_TRUE(Editor->ChkRemoteSyslogStatus->Checked());
+
+    // A security value that is no number checks none; a band value outside the sums checks none.
+    ASSERT_EQ(Load({"rogue_ap_security=x6", "rogue_ap_band=2"}), 0);
+    EXPECT_FALSE(Editor->ChkSecurityWep->Checked());
+    EXPECT_FALSE(Editor->ChkBand11a->Checked());
+}
+
+TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
+    Device();
+    ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_vlan_state=enable",
+                    "80211g_multiple_ssid_state=enable", "80211g_master_vlan_id=9"}),
+              0);
+    EXPECT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
+    EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
+    EXPECT_TRUE(Editor->ChkVLANState->Checked());
+    EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
+    EXPECT_TRUE(VlanStateOn);
+    EXPECT_EQ(Editor->EdGroupID->Text(), "9");
+
+    // "enable" with "disable" is no pair the page knows: both switches stay.
+    ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_vlan_state=enable", "80211g_multiple_ssid_state=disable"}),
+              0);
+    EXPECT_TRUE(Editor->ChkVLANState->Checked());
+    EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
+
+    ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=1"}), 0);
+    EXPECT_FALSE(Editor->TabShtMultiSSIDver->TabVisible());
+    EXPECT_TRUE(Editor->TabShtMultiSSID->TabVisible());
+}
+
+TEST_F(ViewTest, KeptCapabilitiesCarryOverToTheNextDevice) {
+    Device();
+    ASSERT_EQ(Load({"ip_filter_supported=enable", "grouping_supported=enable"}), 0);
+    EXPECT_TRUE(Editor->GBoxAdminIp->Visible());
+    EXPECT_TRUE(Editor->GBoxGroup->Visible());
+    ASSERT_EQ(Load({}), 0);
+    EXPECT_TRUE(Editor->GBoxAdminIp->Visible());
+    ASSERT_EQ(Load({"grouping_supported=no"}), 0);
+    EXPECT_FALSE(Editor->GBoxGroup->Visible());
+}
+
+TEST_F(ViewTest, TheBgModeOfADeviceChangesTheModeList) {
+    Device();
+    ASSERT_EQ(Load({"80211g_bg_mode=11g_only"}), 0);
+    EXPECT_EQ(Items(Editor->CBox11gOnly), (std::vector<std::string>{"Mixed", "11b_only", "11g_only"}));
+    EXPECT_EQ(Editor->CBox11gOnly->Text(), "11g_only");
+    EXPECT_EQ(Editor->Label11gOnly->Caption(), "Wireless B/G Mode");
+}
