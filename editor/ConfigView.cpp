@@ -282,10 +282,6 @@ void TConfig_VNX_7350::AdjustConfigFormView() {
         for (const auto& [box, combo] : shown) {
             if (combo->Text() == "disable") box->SetChecked(false);
         }
-        if (CBox11gMultiSSID->Text() == "Disable") {
-            ChkMultiSSID->SetChecked(false);
-            for (TCheckBox* box : statuses) box->SetEnabled(false);
-        }
     }
     CBoxLoadBalanceChange(CBoxLoadBalance);
     GBoxTelnet->SetTop(111);
