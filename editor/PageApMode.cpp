@@ -95,7 +95,7 @@ void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {
     const std::string mode = CBox11aAPMode->Text();
     if (mode == "bridge" || mode == "mbridge") {
         Label11aAPModeMacAddress->SetCaption("Remote AP Mac Address");
-        Show({Label11aAPModeMacAddress, RemoteAPMacPanel11a}, true);
+        ShowControls({Label11aAPModeMacAddress, RemoteAPMacPanel11a}, true);
         LB11aRemoteAPMac->SetEnabled(true);
         Ed11aRootMac->SetVisible(false);
         Ed11aRootMac->SetEnabled(false);
@@ -108,8 +108,8 @@ void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {
         Ed11aRootMac->SetVisible(true);
         Ed11aRootMac->SetEnabled(true);
     } else {
-        Show({Label11aAPModeMacAddress, RemoteAPMacPanel11a, Ed11aRootMac}, false);
-        Enable({LB11aRemoteAPMac, Ed11aRootMac}, false);
+        ShowControls({Label11aAPModeMacAddress, RemoteAPMacPanel11a, Ed11aRootMac}, false);
+        EnableControls({LB11aRemoteAPMac, Ed11aRootMac}, false);
     }
 }
 
@@ -144,7 +144,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
         LB11gRemoteAPMac->SetEnabled(true);
         Ed11gRootMac->SetVisible(false);
         Ed11gRootMac->SetEnabled(false);
-        Show({Ed11gRootSSID, GBox11gSiteSurvey}, false);
+        ShowControls({Ed11gRootSSID, GBox11gSiteSurvey}, false);
         if (mode == "PtP Bridge") KeepFirstRemoteAp(LB11gRemoteAPMac);
     } else if (modeClass == ApModeClass::Repeater) {
         label->SetVisible(true);
@@ -153,8 +153,8 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
         LB11gRemoteAPMac->SetEnabled(false);
         GBox11gSiteSurvey->SetVisible(siteSurvey);
     } else {
-        Show({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
-        Enable({LB11gRemoteAPMac, Ed11gRootMac}, false);
+        ShowControls({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
+        EnableControls({LB11gRemoteAPMac, Ed11gRootMac}, false);
     }
     if (modeClass == ApModeClass::Client) {
         label->SetVisible(true);
@@ -196,7 +196,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     ApplyChannelRule(*this);
 
     // Load balance and link integrity serve access points only.
-    Enable({ChkLoadBalance, ChkLinkIntegrity, ChkUserLimit, CBoxLoadBalance, CBoxLinkIntegrity}, accessPoint);
+    EnableControls({ChkLoadBalance, ChkLinkIntegrity, ChkUserLimit, CBoxLoadBalance, CBoxLinkIntegrity}, accessPoint);
     if (!accessPoint) {
         SelectText(CBoxLoadBalance, "Disable");
         SelectText(CBoxLinkIntegrity, "Disable");
@@ -235,7 +235,7 @@ void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
     const std::string superG = CBox11gSuperG->Text();
     const std::string mode = CBox11gAPMode->Text();
     if (superG.empty()) {
-        Enable({CBox11bChannel, CBox11gRate}, true);
+        EnableControls({CBox11bChannel, CBox11gRate}, true);
         return;
     }
     if (superG != "Disable") {

@@ -93,7 +93,7 @@ void ClearGuestSecurity(TConfig_VNX_7350& f) {
     for (size_t k = 0; k < 3; ++k) {
         if (!guests[k]->Checked()) continue;
         SelectText(security[k], "None");
-        Enable({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
+        EnableControls({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
     }
 }
 
@@ -120,7 +120,7 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     Chk11gWPAtoUserClick(Chk11gWPAtoUser);
 
     // WPA leaves the WEP keys alone.
-    Enable({CBox11gKeyIdx, CBox11gWepKeyLen1, Ed11gWepKey1, CBox11gWepKeyAH1, CBox11gWepKeyLen2, Ed11gWepKey2,
+    EnableControls({CBox11gKeyIdx, CBox11gWepKeyLen1, Ed11gWepKey1, CBox11gWepKeyAH1, CBox11gWepKeyLen2, Ed11gWepKey2,
             CBox11gWepKeyAH2, CBox11gWepKeyLen3, Ed11gWepKey3, CBox11gWepKeyAH3, CBox11gWepKeyLen4, Ed11gWepKey4,
             CBox11gWepKeyAH4},
            !IsWpaAuthType(auth()));
@@ -147,12 +147,12 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
                 CBox11gCipherType->SetItemIndex(2);
             }
         }
-        Enable(server, false);
+        EnableControls(server, false);
         GBox11gSecurityServer->SetVisible(false);
     } else if (IsEapAuthType(auth())) {
         CBox11gCipherType->SetEnabled(true);
         GBox11gSecurityServer->SetVisible(true);
-        Enable(server, true);
+        EnableControls(server, true);
     } else if (device) {
         // The AP modes that the device's model offers come back.
         const std::string model = GetDeviceField(device, "Model Name");
@@ -180,12 +180,12 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     if (IsEapAuthType(auth())) {
         Ed11gPassPhrase->SetEnabled(false);
         Ed11gPassPhrase->SetColor(clBtnFace);
-        Enable({Label11gPassPhrase, Label32}, false);
+        EnableControls({Label11gPassPhrase, Label32}, false);
         Ed11gPassPhrase->SetText("");
     } else if (IsPskAuthType(auth())) {
         Ed11gPassPhrase->SetEnabled(true);
         Ed11gPassPhrase->SetColor(clWindow);
-        Enable({Label11gPassPhrase, Label32}, true);
+        EnableControls({Label11gPassPhrase, Label32}, true);
         Ed11gPassPhrase->SetText(StoredPassPhrase);
     }
 
@@ -241,9 +241,9 @@ void TConfig_VNX_7350::CBox11aAuthTypeChange(TObject*) {
         SelectText(CBox11aAPMode, "normal");
         CBox11aAPMode->SetEnabled(false);
     } else {
-        Enable({Chk11aAPMode, CBox11aAPMode}, true);
+        EnableControls({Chk11aAPMode, CBox11aAPMode}, true);
     }
-    Enable({CBox11aKeyIdx, CBox11aWepKeyLen1, CBox11aWepKeyLen2, CBox11aWepKeyLen3, CBox11aWepKeyLen4, Ed11aWepKey1,
+    EnableControls({CBox11aKeyIdx, CBox11aWepKeyLen1, CBox11aWepKeyLen2, CBox11aWepKeyLen3, CBox11aWepKeyLen4, Ed11aWepKey1,
             Ed11aWepKey2, Ed11aWepKey3, Ed11aWepKey4},
            !wpa);
 
@@ -252,12 +252,12 @@ void TConfig_VNX_7350::CBox11aAuthTypeChange(TObject*) {
     if (auth == "wpa-psk") {
         SelectText(CBox11aCipherType, "tkip");
         CBox11aCipherType->SetEnabled(false);
-        Enable(server, false);
+        EnableControls(server, false);
         GBox11aSecurityServer->SetVisible(false);
     } else if (auth == "wpa-eap") {
         CBox11aCipherType->SetEnabled(true);
         GBox11aSecurityServer->SetVisible(true);
-        Enable(server, true);
+        EnableControls(server, true);
     }
 
     CBox11aWepStatus->SetEnabled(true);
@@ -267,10 +267,10 @@ void TConfig_VNX_7350::CBox11aAuthTypeChange(TObject*) {
     }
 
     if (auth == "wpa-eap") {
-        Enable({Ed11aPassPhrase, Label11aPassPhrase}, false);
+        EnableControls({Ed11aPassPhrase, Label11aPassPhrase}, false);
         Ed11aPassPhrase->SetText("");
     } else if (auth == "wpa-psk") {
-        Enable({Ed11aPassPhrase, Label11aPassPhrase}, true);
+        EnableControls({Ed11aPassPhrase, Label11aPassPhrase}, true);
         if (Ed11aPassPhrase->Text().empty()) Ed11aPassPhrase->SetText(DefaultPassPhrase11a);
     }
     EdSecurity->SetText(CBox11gAuthType->Text());

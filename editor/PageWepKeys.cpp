@@ -89,7 +89,7 @@ void ChangeEntryMode(TConfig_VNX_7350& f, const KeyRow& row, const std::string& 
 }
 
 void EnableKeyRow(const KeyRow& row, bool enabled, bool withEntry) {
-    Enable({row.Size, row.Mode, row.Key}, enabled);
+    EnableControls({row.Size, row.Mode, row.Key}, enabled);
     if (withEntry && row.Entry) row.Entry->SetEnabled(enabled);
 }
 
@@ -208,7 +208,7 @@ void TConfig_VNX_7350::CBox11gWepStatusChange(TObject*) {
         if (!guests[k]->Checked()) continue;
         if (wpa) {
             SelectText(security[k], "None");
-            Enable({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
+            EnableControls({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
         } else {
             security[k]->SetEnabled(true);
         }

@@ -210,7 +210,7 @@ void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState
 
 void TConfig_VNX_7350::Chk11gWirelessClick(TObject*) {
     const bool on = Chk11gWireless->Checked();
-    Enable({Ed11bSSid, CBox11bChannel, CBox11gRate, CBox11bTxPower, Ed11bBconInterval, Ed11bFragThreshold,
+    EnableControls({Ed11bSSid, CBox11bChannel, CBox11gRate, CBox11bTxPower, Ed11bBconInterval, Ed11bFragThreshold,
             Ed11bRtsThreshold, CBox11gSSIDSuppress, Ed11bDtim, CBox11gOnly, CBox11gSuperG, CBox11gRadioWave, CBox11gWMM,
             CBox11gshortpreamble},
            on);
@@ -272,7 +272,7 @@ void TConfig_VNX_7350::CBox11gOnlyChange(TObject*) {
                                                   Label129, Label130, rates[R6],  rates[R9],  rates[R12], rates[R18],
                                                   rates[R24], rates[R36], rates[R48], rates[R54]};
     if (band == 0 || band == 2) {
-        Show(ofG, true);
+        ShowControls(ofG, true);
         CBox11gshortpreamble->SetEnabled(true);
         CBox11gSuperG->SetEnabled(true);
         BtnResetRate->SetTop(157);
@@ -280,7 +280,7 @@ void TConfig_VNX_7350::CBox11gOnlyChange(TObject*) {
                                "36 Mb", "48 Mb", "54 Mb"});
         SelectText(CBox11gRate, rate);
     } else if (band == 1) {
-        Show(ofG, false);
+        ShowControls(ofG, false);
         CBox11gSuperG->SetItemIndex(0);
         CBox11gSuperG->SetEnabled(false);
         CBox11gshortpreamble->SetEnabled(false);
