@@ -36,6 +36,9 @@ KeyRow Row11g(TConfig_VNX_7350& f, int n) {
     return rows[n - 1];
 }
 
+// What an 802.11a key of size "NULL" shows and holds.
+constexpr const char* NullKeyMask = "empty";
+
 bool IsKeyNumber(int n) { return n >= 1 && n <= 4; }
 
 // The key row of a sender (its Tag); a form whose rows are tagged otherwise is broken.
@@ -63,10 +66,12 @@ void ChangeKeySize(TConfig_VNX_7350& f, const KeyRow& row, const std::string& si
     f.Constraints->SetHexMode(false);
     if (row.Mode->Text() == "HEX") f.Constraints->SetHexMode(true);
     row.Mode->SetEnabled(true);
+    // The word "empty" is all literals: no emptying removes it, so it goes with its mask.
+    if (row.Key->EditMask() == NullKeyMask) row.Key->SetEditMask("");
     if (size == "NULL") {
         // An 802.11a key without a value: the edit reads "empty" and takes no input.
         row.Key->SetText("");
-        row.Key->SetEditMask("empty");
+        row.Key->SetEditMask(NullKeyMask);
         row.Mode->SetEnabled(false);
     } else {
         f.Constraints->SetKeyMask(row.Key, ' ', WepKeyGroupsOfSize(size));

@@ -59,6 +59,15 @@ protected:
         ASSERT_TRUE(combo->UserSelectText(text)) << combo->Name() << ": " << text;
     }
 
+    // The item with that text becomes selected and the combo's change handler runs, without the
+    // focus moves of a person's choice (where a refused field keeps the focus).
+    static void Pick(TComboBox* combo, const std::string& text) {
+        const int i = combo->Items()->IndexOf(text);
+        ASSERT_GE(i, 0) << combo->Name() << ": " << text;
+        combo->SetItemIndex(i);
+        if (combo->OnChange) combo->OnChange(combo);
+    }
+
     // The texts of the message boxes shown since the last call.
     static std::vector<std::string> Shown() {
         std::vector<std::string> texts;
