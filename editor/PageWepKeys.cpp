@@ -176,8 +176,11 @@ void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) {
     }
     if (entry.empty()) {
         row.Key->SetText("");
-    } else if (mode == "HEX" || mode == "ASCII") {
-        row.Key->SetEditText(WepKeyEntryToKeyText(entry, mode == "HEX"));
+    } else if (mode == "HEX") {
+        // Hex digits as the key edit's own mask shows them: upper case.
+        row.Key->SetEditText(WepKeyEntryToKeyText(UpperCase(entry), true));
+    } else if (mode == "ASCII") {
+        row.Key->SetEditText(WepKeyEntryToKeyText(entry, false));
     } else {
         row.Key->SetEditText("");
     }

@@ -64,7 +64,7 @@ TEST_F(WepKeyTest, TypedKeysAreCheckedAndShownInPairs) {
         {1, "64", "HEX", "012345678", "Please input 10 characters.", ""},
         {1, "64", "HEX", "0123456789", nullptr, "01 23 45 67 89"},
         {3, "64", "HEX", " ", "No key value in 3th Key.", ""},
-        {4, "128", "HEX", "000102030405060708090a0b0c", nullptr, "00 01 02 03 04 05 06 07 08 09 0a 0b 0c"},
+        {4, "128", "HEX", "000102030405060708090a0b0c", nullptr, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C"},
         {2, "64", "ASCII", "ab de", nullptr, "a b   d e"},
         {2, "152", "ASCII", "short", "Please input 16 characters.", ""},
         // Nothing typed: the key stays empty and is not refused.
