@@ -6,7 +6,6 @@
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 
-TConfig_VNX_7350* Config_VNX_7350 = nullptr;
 TWizardForm7350* WizardForm7350 = nullptr;
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
@@ -21,19 +20,6 @@ namespace {
 const char* const DeviceConfigCaption = "Device Configuration";
 const char* const MultipleDeviceConfigCaption = "Mutilple Device Configuration";
 }  // namespace
-
-TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TConfig_Form(AOwner) {
-    SetName("Config_VNX_7350");
-    SetCaption(DeviceConfigCaption);
-}
-
-TConfig_VNX_7350::~TConfig_VNX_7350() {
-    if (Config_VNX_7350 == this) Config_VNX_7350 = nullptr;
-}
-
-void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption(DeviceConfigCaption); }
-
-void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption(MultipleDeviceConfigCaption); }
 
 TWizardForm7350::TWizardForm7350(TComponent* AOwner) : TConfig_Form(AOwner) {
     LoadResource(this);

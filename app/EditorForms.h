@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConfigForm.h"
+#include "Config_VNX_7350.h"
 #include "EditorForms.form.h"
 #include "Forms.h"
 #include "StdCtrls.h"
@@ -12,15 +13,6 @@
 class TButton;
 class TPageControl;
 class TRadioButton;
-
-// The configuration editor for firmware 2.50 and later.
-class TConfig_VNX_7350 : public TConfig_Form {
-public:
-    explicit TConfig_VNX_7350(TComponent* AOwner);
-    ~TConfig_VNX_7350() override;
-    void SetDeviceConfigMode() override;
-    void SetMultipleDeviceConfigMode() override;
-};
 
 // The setup wizard.
 class TWizardForm7350 : public TConfig_Form, public TWizardForm7350Components {
@@ -54,7 +46,6 @@ public:
     void SetMultipleDeviceConfigMode() override;
 };
 
-extern TConfig_VNX_7350* Config_VNX_7350;
 extern TWizardForm7350* WizardForm7350;
 extern TVNX_7350V240* VNX_7350V240;
 

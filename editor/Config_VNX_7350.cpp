@@ -283,6 +283,10 @@ void TConfig_VNX_7350::FormCreate(TObject*) {
     TabShtConst->SetTabVisible(false);
 }
 
+void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption("Device Configuration"); }
+
+void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption("Mutilple Device Configuration"); }
+
 bool TConfig_VNX_7350::IntCheck(int min, int max, const std::string& text) {
     int value = 0;
     if (!StrictDecimal(text, value)) {

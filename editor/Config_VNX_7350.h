@@ -35,6 +35,10 @@ public:
     // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
     bool IntCheck(int min, int max, const std::string& text);
 
+    // ---- Modes: one device, or one configuration for several ----
+    void SetDeviceConfigMode() override;
+    void SetMultipleDeviceConfigMode() override;
+
     // ---- Reading and writing a configuration ----
     // A device's configuration file into the form (0, or -1 when there is no file or it cannot be
     // read); "" only resets the form. Then the view follows the device's capabilities.

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "About.h"
+#include "Config_VNX_7350.h"
 #include "FormLayout.h"
 #include "FormLoader.h"
 #include "Progress.h"
@@ -55,6 +56,7 @@ const std::map<std::string, std::function<TForm*()>>& OwnForms() {
         {"TAboutForm", [] { return MakeForm<TAboutForm>(nullptr); }},
         {"TProgressForm", [] { return MakeForm<TProgressForm>(nullptr, nullptr); }},
         {"TStaticPoolForm", [] { return MakeForm<TStaticPoolForm>(nullptr, ""); }},
+        {"TConfig_VNX_7350", [] { return MakeForm<TConfig_VNX_7350>(nullptr); }},
     };
     return forms;
 }
@@ -81,6 +83,9 @@ protected:
                 if (!w) continue;
                 if (auto* control = dynamic_cast<TPageControl*>(w)) {
                     TTabSheet* active = control->ActivePage();
+                    // A page control on a page: that page is shown while its own pages are drawn.
+                    for (TWinControl* up = control->Parent(); up; up = up->Parent())
+                        if (auto* sheet = dynamic_cast<TTabSheet*>(up)) sheet->PageControl()->SetActivePage(sheet);
                     for (int p = 0; p < control->PageCount(); ++p) {
                         control->SetActivePage(control->Pages(p));
                         Save(window, form->Name() + "-" + control->Pages(p)->Name());
@@ -127,7 +132,7 @@ TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
     }
     // The program's forms are all among them.
     for (const char* form : {"TMainForm", "TSystemForm", "TSetIPForm", "TAboutForm", "TProgressForm", "TStaticPoolForm",
-                             "TCheckForm", "TWizardForm7350"})
+                             "TCheckForm", "TWizardForm7350", "TConfig_VNX_7350"})
         EXPECT_TRUE(seen.count(form)) << form;
 }
 
