@@ -78,10 +78,20 @@ const WriteVocabulary LateTokens[] = {
 
 // Keys whose shown text is written in lower case.
 const std::initializer_list<const char*> LowerCasedKeys = {
-    "80211g_wmm",          "80211a_iapp_status",  "80211g_iapp_status",  "ikcp_status",
-    "80211g_channel_scan", "snmp_status",         "IGMPSNP",             "manage_wlan_status",
-    "ping_control_status", "dhcp_client_status",  "dhcps_status",        "80211g_auth_type",
-    "80211g_wep_status",   "80211g_data_control_status",
+    "80211g_wmm",
+    "80211a_iapp_status",
+    "80211g_iapp_status",
+    "ikcp_status",
+    "80211g_channel_scan",
+    "snmp_status",
+    "IGMPSNP",
+    "manage_wlan_status",
+    "ping_control_status",
+    "dhcp_client_status",
+    "dhcps_status",
+    "80211g_auth_type",
+    "80211g_wep_status",
+    "80211g_data_control_status",
 };
 
 // Texts that travel quoted: non-empty ones only, always, or only under USEASCII.
@@ -105,9 +115,9 @@ std::string Written(const WriteVocabulary& vocabulary, const std::string& name, 
 
 struct ApModeRow {
     const char* Token;
-    const char* Text;          // before firmware 2.10, or without the string change
-    const char* NewText;       // "" when it does not change
-    bool ByFirmware;           // NewText from firmware 2.10 on, else with the string change
+    const char* Text;     // before firmware 2.10, or without the string change
+    const char* NewText;  // "" when it does not change
+    bool ByFirmware;      // NewText from firmware 2.10 on, else with the string change
 };
 
 const ApModeRow ApModeRows[] = {
@@ -159,9 +169,7 @@ std::string TextAfterLastBlank(const std::string& value) {
 
 std::string CharCoded(const std::string& text, bool useAscii) { return useAscii ? EncodeCharCodes(text) : text; }
 
-std::string QuotedDeviceText(const std::string& text, bool useAscii) {
-    return "\"" + CharCoded(text, useAscii) + "\"";
-}
+std::string QuotedDeviceText(const std::string& text, bool useAscii) { return "\"" + CharCoded(text, useAscii) + "\""; }
 
 std::string UnquotedDeviceText(const std::string& value, bool useAscii) {
     std::string text = value;
@@ -214,7 +222,8 @@ std::string ShownValue(const std::string& name, const std::string& value, const 
         }
         return vocabulary.Other ? vocabulary.Other : value;
     }
-    if (HasKey(QuotedWhenSet, name) || HasKey(QuotedAlways, name)) return UnquotedDeviceText(value, rules.UseAsciiCodes);
+    if (HasKey(QuotedWhenSet, name) || HasKey(QuotedAlways, name))
+        return UnquotedDeviceText(value, rules.UseAsciiCodes);
     if (HasKey(QuotedUnderAscii, name)) return rules.UseAsciiCodes ? UnquotedDeviceText(value, true) : value;
     const std::string upper = UpperCase(name);
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) return WepKeyFromDevice(value);
@@ -265,20 +274,23 @@ ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, cons
 // ---- WEP keys ----
 
 std::string WepKeyFromDevice(const std::string& keyText) {
-    std::string key = Trim(UpperCase(keyText));
+    const std::string key = Trim(UpperCase(keyText));
     if (Contains(key, "EMPTY")) return "empty";
     if (Contains(key, "KEEP")) return "";
+    // Group by group, in one pass: a group runs from after its "0X" (or from its start) to the
+    // next blank; the text after it is trimmed before the next group.
     std::string result;
-    while (!key.empty()) {
-        const size_t prefix = key.find("0X");
-        const size_t blank = std::min(key.find(' '), key.size());
-        // The group runs from after the "0X" (or from the start) to the first blank.
-        const size_t start = prefix != std::string::npos && prefix + 2 <= blank ? prefix + 2 : 0;
+    size_t i = 0;
+    while (i < key.size()) {
+        const size_t blank = std::min(key.find(' ', i), key.size());
+        const size_t prefix = key.substr(i, blank - i).find("0X");
+        const size_t start = prefix == std::string::npos ? i : i + prefix + 2;
         std::string group = key.substr(start, blank - start);
-        key = Trim(key.substr(blank));
         while (group.size() < 2) group.insert(0, "0");
         if (!result.empty()) result += ' ';
         result += group;
+        i = blank;
+        while (i < key.size() && static_cast<unsigned char>(key[i]) <= 32) ++i;
     }
     return result;
 }
@@ -352,9 +364,9 @@ int SecondaryNumber(const std::string& upperName, int maxNumber) {
 namespace {
 
 enum class Change {
-    EnableSets,   // "enable" sets the flag
+    EnableSets,  // "enable" sets the flag
     DisableClears,
-    IsEnable,     // the flag becomes whether the value is "enable"
+    IsEnable,  // the flag becomes whether the value is "enable"
 };
 
 struct CapabilityRow {
@@ -377,16 +389,14 @@ const CapabilityRow CapabilityRows[CapabilityCount] = {
     {Capability::ClientInfo, "80211g_client_info", "80211g_client_info = enable", false, false, Change::EnableSets},
     {Capability::WmmSupported, "80211g_wmm_supported", "80211g_wmm_supported = enable", false, false,
      Change::EnableSets},
-    {Capability::ConsoleSupported, "console_supported", "console_supported = enable", false, false,
-     Change::EnableSets},
+    {Capability::ConsoleSupported, "console_supported", "console_supported = enable", false, false, Change::EnableSets},
     {Capability::PreambleSupported, "80211g_preamble_supported", "80211g_preamble_supported = enable", false, false,
      Change::EnableSets},
     {Capability::IpFilterSupported, "ip_filter_supported", "ip_filter_supported = enable", false, true,
      Change::EnableSets},
-    {Capability::GroupingSupported, "grouping_supported", "grouping_supported = enable", false, true,
-     Change::IsEnable},
-    {Capability::DataControlSupported, "80211g_data_control_supported", "80211g_data_control_supported = enable",
-     false, true, Change::EnableSets},
+    {Capability::GroupingSupported, "grouping_supported", "grouping_supported = enable", false, true, Change::IsEnable},
+    {Capability::DataControlSupported, "80211g_data_control_supported", "80211g_data_control_supported = enable", false,
+     true, Change::EnableSets},
     {Capability::MssidWdsSupported, "Mssid_Wds_supported", " Mssid_Wds_supported = enable", false, false,
      Change::EnableSets},
     {Capability::RepeaterWpaAuthSupported, "80211g_Repeater_wpa_auth_supported",
@@ -515,7 +525,9 @@ std::string Joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
-std::string MssidWmmLine(const std::vector<std::string>& words) { return "80211g_mssid_secondary_wmm =" + Joined(words); }
+std::string MssidWmmLine(const std::vector<std::string>& words) {
+    return "80211g_mssid_secondary_wmm =" + Joined(words);
+}
 
 std::string MssidBroadcastLine(const std::vector<std::string>& words) {
     return "80211g_mssid_secondary_broadcast =" + Joined(words);

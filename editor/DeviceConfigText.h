@@ -213,16 +213,16 @@ std::string MssidBroadcastLine(const std::vector<std::string>& words);
 // WEP state, then by the security: key index, key size, the key's "0x" groups (open, shared);
 // cipher and quoted pass phrase (PSK); cipher (EAP); the VLAN id last.
 struct MssidPara {
-    std::string State;         // "enable" or "disable"
-    std::string Ssid;          // decoded under USEASCII
-    std::string SecurityToken; // "open", "shared", "wpa-psk", ...
+    std::string State;          // "enable" or "disable"
+    std::string Ssid;           // decoded under USEASCII
+    std::string SecurityToken;  // "open", "shared", "wpa-psk", ...
     std::string WepState;
-    std::string Security;      // shown: "None", "Open", "Shared", "WPA-PSK", ... or the token as read
+    std::string Security;  // shown: "None", "Open", "Shared", "WPA-PSK", ... or the token as read
     std::string KeyIndex = "0";
     std::string KeySize = "64";
-    std::string Key;           // device form, "0x" groups
+    std::string Key;  // device form, "0x" groups
     std::string Cipher;
-    std::string PassPhrase;    // decoded under USEASCII
+    std::string PassPhrase;  // decoded under USEASCII
     std::string VlanId = "1";
 };
 MssidPara ReadMssidPara(const std::string& para, bool useAscii);
@@ -234,7 +234,7 @@ struct DynamicPoolEntry {
     int FieldsRead = 0;                 // fields followed by a blank; the parse stops at the first other
     std::string DomainName;             // outer quotes removed, decoded under USEASCII
     bool Enabled = false;
-    std::string Rest;                   // the part not consumed when the parse stopped early
+    std::string Rest;  // the part not consumed when the parse stopped early
 };
 DynamicPoolEntry ReadDynamicPoolEntry(const std::string& value, bool useAscii);
 

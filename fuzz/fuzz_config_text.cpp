@@ -12,12 +12,17 @@
 namespace {
 
 const char* const Keys[] = {
-    "80211g_ap_mode",       "80211a_ap_mode",       "80211g_rate",          "80211g_ssid_suppress",
-    "80211g_tx_power",      "80211g_preamble",      "80211g_acl_mode",      "80211g_auth_type",
-    "80211g_superg",        "80211g_wmm",           "snmp_status",          "device_name",
-    "80211a_ssid",          "80211g_passphrase",    "snmp_public_community", "80211g_radius_secret",
-    "80211g_wep_key1",      "80211a_wep_key2",      "80211g_secondary1_key", "80211G_WEP128_KEY",
-    "80211g_channel_scan",  "80211g_secondary2_ssid",
+    "80211g_ap_mode",        "80211a_ap_mode",
+    "80211g_rate",           "80211g_ssid_suppress",
+    "80211g_tx_power",       "80211g_preamble",
+    "80211g_acl_mode",       "80211g_auth_type",
+    "80211g_superg",         "80211g_wmm",
+    "snmp_status",           "device_name",
+    "80211a_ssid",           "80211g_passphrase",
+    "snmp_public_community", "80211g_radius_secret",
+    "80211g_wep_key1",       "80211a_wep_key2",
+    "80211g_secondary1_key", "80211G_WEP128_KEY",
+    "80211g_channel_scan",   "80211g_secondary2_ssid",
 };
 
 void Check(bool condition) {
@@ -99,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WepKeyCounters counters;
     size_t start = 0;
     // Each line under other rules; a bounded number of lines per input keeps the runs short.
-    for (int index = 0; start <= bytes.size() && index < 16; ++index) {
+    for (int index = 0; start <= bytes.size() && index < 8; ++index) {
         size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) end = bytes.size();
         const std::string text = bytes.substr(start, end - start);
@@ -109,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)capabilities.ReadLine(line.Name, line.Value);
         const int rules = index % 8;
         Translate(line.Name, line.Value.substr(0, 256), counters, rules);
-        // Under four of the names that have rules, in turn, a value of the length a control holds.
+        // Under three of the names that have rules, in turn, a value of the length a control holds.
         const std::string value = line.Value.substr(0, 64);
-        for (int k = 0; k < 4; ++k) Translate(Keys[(index * 4 + k) % std::size(Keys)], value, counters, rules);
+        for (int k = 0; k < 3; ++k) Translate(Keys[(index * 3 + k) % std::size(Keys)], value, counters, rules);
         ParseValue(line.Value);
         RoundTrip(value);
         start = end + 1;

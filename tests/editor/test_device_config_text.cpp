@@ -255,11 +255,14 @@ TEST(ConfigWriting, EveryShownTextReadsBackAsItWasWritten) {
         std::string readApModeToken;
     } cases[] = {
         {"80211g_ap_mode", {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater", "AP Client"}, {}, ""},
-        {"80211g_ap_mode", {"Access Point", "WDS with AP", "Universal Repeater", "Wireless Client"}, [] {
+        {"80211g_ap_mode",
+         {"Access Point", "WDS with AP", "Universal Repeater", "Wireless Client"},
+         [] {
              ReadingRules r = StringChange();
              r.BridgeModesShowWds = true;
              return r;
-         }(), "mbridge"},
+         }(),
+         "mbridge"},
         {"80211g_ap_mode", {"WDS"}, {}, "bridge"},
         {"80211g_superg",
          {"Super G without Turbo", "Super G with Static Turbo", "Super G with Dynamic Turbo", "Super A without turbo",
@@ -312,6 +315,10 @@ TEST(WepKeys, DeviceFormAndFormForm) {
     for (const Case& c : cases) EXPECT_EQ(WepKeyFromDevice(c.device), c.shown) << c.device;
 
     EXPECT_EQ(WepKeyToDevice("01 02 03 04 05"), "0x01 0x02 0x03 0x04 0x05");
+    // A hostile line of a million groups is read in one pass.
+    std::string huge;
+    for (int i = 0; i < 500000; ++i) huge += "0x1 ";
+    EXPECT_EQ(WepKeyFromDevice(huge).size(), 500000u * 3 - 1);
     EXPECT_EQ(WepKeyToDevice("01 "), "0x01 0x");
     EXPECT_EQ(WepKeyFromDevice(WepKeyToDevice("0A BC 0D 0E 05")), "0A BC 0D 0E 05");
 
@@ -323,21 +330,41 @@ TEST(WepKeys, DeviceFormAndFormForm) {
     struct Size {
         std::string key;
         int item;
-    } sizes[] = {{"", 0}, {"empty", 3}, {std::string(14, 'x'), 0}, {std::string(15, 'x'), 1},
-                 {std::string(38, 'x'), 1}, {std::string(39, 'x'), 2}};
+    } sizes[] = {{"", 0},
+                 {"empty", 3},
+                 {std::string(14, 'x'), 0},
+                 {std::string(15, 'x'), 1},
+                 {std::string(38, 'x'), 1},
+                 {std::string(39, 'x'), 2}};
     for (const Size& s : sizes) EXPECT_EQ(WepKeySizeItem(s.key), s.item) << s.key.size();
 }
 
 TEST(WepKeys, TheNthKeyLineOfARadioIsItsKeyN) {
     const char* lines[] = {
-        "80211G_WEP128_KEY", "80211g_wep64_key",   "80211a_wep64_key",  "80211g_wep152_key",
-        "80211g_wep64_key",  "80211g_wep64_key",   "80211a_wep128_key", "80211g_secondary2_wep64_key",
-        "80211g_wep_status", "80211g_wep_key_odd", "80211g_secondary3_wep128_key",
+        "80211G_WEP128_KEY",
+        "80211g_wep64_key",
+        "80211a_wep64_key",
+        "80211g_wep152_key",
+        "80211g_wep64_key",
+        "80211g_wep64_key",
+        "80211a_wep128_key",
+        "80211g_secondary2_wep64_key",
+        "80211g_wep_status",
+        "80211g_wep_key_odd",
+        "80211g_secondary3_wep128_key",
     };
     const char* keys[] = {
-        "80211g_wep_key1", "80211g_wep_key2", "80211a_wep_key1", "80211g_wep_key3", "80211g_wep_key4",
+        "80211g_wep_key1",
+        "80211g_wep_key2",
+        "80211a_wep_key1",
+        "80211g_wep_key3",
+        "80211g_wep_key4",
         "80211g_wep_key5",  // no control has it
-        "80211a_wep_key2", "80211g_secondary1_key", "", "", "80211g_secondary2_key",
+        "80211a_wep_key2",
+        "80211g_secondary1_key",
+        "",
+        "",
+        "80211g_secondary2_key",
     };
     WepKeyCounters counters;
     for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(WepKeyOfLine(lines[i], counters), keys[i]) << lines[i];
@@ -411,7 +438,8 @@ TEST(ListLines, MacListsStaticPoolAndProfiles) {
     EXPECT_EQ(MacListAddLine(MacList::Acl11g, "00:11:22:33:44:55"), "80211g_acl_mac_add =00:11:22:33:44:55");
     EXPECT_EQ(std::string(StaticPoolClearLine), "dhcps_static_entry =clear 0 0 0 0 0 0 0");
     EXPECT_EQ(MssidParaLine(3, "disable"), "80211g_mssid_secondary3_para=disable");
-    EXPECT_EQ(MssidAccountLine(1, "disable 0.0.0.0 1813"), "80211g_mssid_secondary1_account_setting =disable 0.0.0.0 1813");
+    EXPECT_EQ(MssidAccountLine(1, "disable 0.0.0.0 1813"),
+              "80211g_mssid_secondary1_account_setting =disable 0.0.0.0 1813");
     EXPECT_EQ(MssidWmmLine({"enable", "disable"}), "80211g_mssid_secondary_wmm =enable disable");
     EXPECT_EQ(MssidBroadcastLine({}), "80211g_mssid_secondary_broadcast =");
 }
@@ -434,15 +462,14 @@ TEST(ListLines, ProfileParaValues) {
         {"enable \"L x\" shared enable 4 64 0x0a 7", false, "enable", "L x", "Shared", "4", "0x0a", "", "7"},
         {"enable \"Lab\" wpa2-psk enable tkip \"secret pass\" 3", false, "enable", "Lab", "WPA2-PSK", "0", "",
          "secret pass", "3"},
-        {"enable \"065 066 \" wpa-auto-psk enable aes \"112 \" 1", true, "enable", "AB", "WPA-Auto-PSK", "0", "",
-         "p", "1"},
+        {"enable \"065 066 \" wpa-auto-psk enable aes \"112 \" 1", true, "enable", "AB", "WPA-Auto-PSK", "0", "", "p",
+         "1"},
         {"enable \"Lab\" wpa-eap enable auto 5", false, "enable", "Lab", "WPA-EAP", "0", "", "", "5"},
         {"enable \"Lab\" shared disable 9", false, "enable", "Lab", "shared", "0", "", "", "1"},
         {"disable", false, "disable", "", "", "0", "", "", "1"},
         {"", false, "", "", "", "0", "", "", "1"},
         {"enable \"unterminated", false, "enable", "unterminated", "", "0", "", "", "1"},
-        {"enable \"Lab\" wpa-psk enable tkip \"open", false, "enable", "Lab", "WPA-PSK", "0", "", "open",
-         "\"open"},
+        {"enable \"Lab\" wpa-psk enable tkip \"open", false, "enable", "Lab", "WPA-PSK", "0", "", "open", "\"open"},
     };
     for (const Case& c : cases) {
         const MssidPara p = ReadMssidPara(c.para, c.ascii);
@@ -482,8 +509,8 @@ TEST(ListLines, DynamicPoolEntry) {
 }
 
 TEST(ListLines, RatesRogueFiltersAndAdminRanges) {
-    const std::vector<std::string> rates = {"Basic", "Basic", "Enable", "Enable", "Disable", "Enable",
-                                            "Enable", "Enable", "Enable", "Enable", "Enable", "Enable"};
+    const std::vector<std::string> rates = {"Basic",  "Basic",  "Enable", "Enable", "Disable", "Enable",
+                                            "Enable", "Enable", "Enable", "Enable", "Enable",  "Enable"};
     const std::string status = DataStatusText(rates);
     EXPECT_EQ(status,
               "basic basic enable enable disable enable enable enable enable enable enable enable "
@@ -496,8 +523,11 @@ TEST(ListLines, RatesRogueFiltersAndAdminRanges) {
     struct Band {
         bool a, b, g;
         int mask;
-    } bands[] = {{false, false, false, 0}, {true, false, false, 1}, {true, true, false, 5},
-                 {false, true, true, 12}, {true, true, true, 13}};
+    } bands[] = {{false, false, false, 0},
+                 {true, false, false, 1},
+                 {true, true, false, 5},
+                 {false, true, true, 12},
+                 {true, true, true, 13}};
     for (const Band& band : bands) {
         EXPECT_EQ(RogueBandMask(band.a, band.b, band.g), band.mask);
         bool a = false, b = false, g = false;
@@ -520,7 +550,8 @@ TEST(ListLines, RatesRogueFiltersAndAdminRanges) {
     EXPECT_EQ(AdminIpLine({{"10.0.0.1", "10.0.0.9"}}),
               "ip_filter_admin_ip =10.0.0.1 10.0.0.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0");
     using Ranges = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(AdminIpRangesOf("1.1.1.1 1.1.1.9 2.2.2.1 2.2.2.9"), (Ranges{{"1.1.1.1", "1.1.1.9"}, {"2.2.2.1", "2.2.2.9"}}));
+    EXPECT_EQ(AdminIpRangesOf("1.1.1.1 1.1.1.9 2.2.2.1 2.2.2.9"),
+              (Ranges{{"1.1.1.1", "1.1.1.9"}, {"2.2.2.1", "2.2.2.9"}}));
     EXPECT_EQ(AdminIpRangesOf("1.1.1.1 1.1.1.9 0.0.0.0 0.0.0.0 3.3.3.3 3.3.3.4"), (Ranges{{"1.1.1.1", "1.1.1.9"}}));
     EXPECT_EQ(AdminIpRangesOf("1.1.1.1"), Ranges{});
     EXPECT_EQ(AdminIpRangesOf(""), Ranges{});

@@ -83,7 +83,7 @@ std::string ChannelBitmap(const std::vector<int>& channels) {
 }
 
 std::string DeviceChannelBitmap(const DeviceSettings& settings) {
-    return settings.Channels.empty() ? ChannelBitmap(CountryChannels(settings.Country)) : settings.Channels;
+    return settings.Channels ? *settings.Channels : ChannelBitmap(CountryChannels(settings.Country));
 }
 
 std::string WholeConfiguration(const DeviceSettings& s) {
@@ -255,8 +255,8 @@ std::string WholeConfiguration(const DeviceSettings& s) {
         "80211g_acl_mac_add=00:A0:C5:00:00:01",
         "80211g_acl_mac_add=00:A0:C5:00:00:02",
         "80211a_acl_mac_add=00:A0:C5:00:00:03",
-        "dhcps_static_entry=" + OnNetwork(s.Ip, "50") + " " + s.Netmask + " " + gateway + " " + gateway +
-            " 0.0.0.0 " + quoted("lan") + " 00:A0:C5:00:00:50 enable",
+        "dhcps_static_entry=" + OnNetwork(s.Ip, "50") + " " + s.Netmask + " " + gateway + " " + gateway + " 0.0.0.0 " +
+            quoted("lan") + " 00:A0:C5:00:00:50 enable",
         // Multi-SSID with VLAN: one profile on, six off.
         "80211g_multiple_ssid_state=enable",
         "80211g_mssid_secondary1_para=enable " + quoted(s.Name + "-staff") + " wpa2-psk enable tkip " +

@@ -22,7 +22,7 @@ std::vector<int> CountryChannels(const std::string& country);
 // A channel list as the bitmap of the "Channellist" variable: hex digits, two per byte, bit n
 // from the end standing for channel n (channels 1 to 11 give "0FFE").
 std::string ChannelBitmap(const std::vector<int>& channels);
-// The bitmap the device answers: its own Channels when set, else its country's.
+// The bitmap the device answers: its own Channels when given (even empty), else its country's.
 std::string DeviceChannelBitmap(const DeviceSettings& settings);
 
 // The whole configuration as the device stores and uploads it: the model name first, "USEASCII"

@@ -45,7 +45,7 @@ struct DeviceSettings {
     std::string RogueList;
     std::string ApList;
     std::string SystemLog;
-    std::string Channels;  // the channel bitmap as hex digits; empty: the country's channels
+    std::optional<std::string> Channels;  // the channel bitmap as hex digits; none: the country's channels
     uint16_t ProductCode = 0x7350;
     Behaviour Mode = Behaviour::Normal;
     unsigned LateMs = 0;

@@ -60,7 +60,8 @@ std::string HexText(const std::string& value) {
 }
 
 std::string CountryCode(const std::string& value) {
-    if (value.size() != 2 || value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
+    if (value.size() != 2 ||
+        value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) {
         throw std::invalid_argument("bad country code: " + value);
     }
     return value;

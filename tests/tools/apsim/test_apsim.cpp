@@ -89,10 +89,10 @@ TEST(Apsim, TheChannelListFollowsTheCountry) {
         const char* spec;
         Bytes bitmap;
     } cases[] = {
-        {"country=us", {0x0F, 0xFE}},               // 1 to 11
-        {"country=eu", {0x3F, 0xFE}},               // 1 to 13
-        {"country=fr", {0x3C, 0x00}},               // 10 to 13
-        {"country=GB", {0x0F, 0xFE}},               // a code the devices do not know: as us
+        {"country=us", {0x0F, 0xFE}},                // 1 to 11
+        {"country=eu", {0x3F, 0xFE}},                // 1 to 13
+        {"country=fr", {0x3C, 0x00}},                // 10 to 13
+        {"country=GB", {0x0F, 0xFE}},                // a code the devices do not know: as us
         {"country=eu,channels=0006", {0x00, 0x06}},  // a bitmap given wins
     };
     for (const Case& c : cases) {

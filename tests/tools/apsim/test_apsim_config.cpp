@@ -102,7 +102,8 @@ TEST(ApsimConfig, TheWholeConfigurationHoldsEveryKeyTheEditorBindsOnce) {
 
     // Some capabilities on, some off; and every profile line of the multi-SSID page.
     DeviceCapabilitySet capabilities;
-    for (const std::string& line : lines) capabilities.ReadLine(SplitConfigLine(line).Name, SplitConfigLine(line).Value);
+    for (const std::string& line : lines)
+        capabilities.ReadLine(SplitConfigLine(line).Name, SplitConfigLine(line).Value);
     EXPECT_TRUE(capabilities[Capability::SysLogSupported]);
     EXPECT_TRUE(capabilities[Capability::RogueApSupported]);
     EXPECT_TRUE(capabilities[Capability::SiteSurveySupported]);
@@ -128,9 +129,12 @@ TEST(ApsimConfig, UseAsciiAndEncipheredVariants) {
     EXPECT_NE(coded.find("device_name =\"076 111 098 098 121 \"\r\n"), std::string::npos);
     auto keys = ReadAsTheEditor(coded);
     const std::map<std::string, std::string> decoded = {
-        {"device_name", "Lobby"},           {"80211g_ssid", "Lobby"},
-        {"80211a_ssid", "Lobby-a"},         {"80211g_passphrase", "g-radio-phrase"},
-        {"snmp_public_community", "public"}, {"80211g_radius_secret", "g-secret"},
+        {"device_name", "Lobby"},
+        {"80211g_ssid", "Lobby"},
+        {"80211a_ssid", "Lobby-a"},
+        {"80211g_passphrase", "g-radio-phrase"},
+        {"snmp_public_community", "public"},
+        {"80211g_radius_secret", "g-secret"},
         {"80211g_radius_2ndsecret", "g-secret-2"},
     };
     for (const auto& [key, value] : decoded) EXPECT_EQ(keys[key][0], value) << key;
@@ -152,8 +156,8 @@ TEST(ApsimConfig, CommandLineChoosesTheConfigurationPerDevice) {
     const CommandLine line =
         ParseCommandLine({"--device", "mac=001122334401,name=Lobby", "--device",
                           "mac=001122334402,fw=V2.60eu,country=eu,encoding=useascii+enciphered", "--device",
-                          "mac=001122334403,fw=2.40", "--device", "mac=001122334404,config=ip=10.0.0.2",
-                          "--device", "mac=001122334405,encoding=useascii", "--generate", "1"});
+                          "mac=001122334403,fw=2.40", "--device", "mac=001122334404,config=ip=10.0.0.2", "--device",
+                          "mac=001122334405,encoding=useascii", "--generate", "1"});
     ASSERT_EQ(line.Devices.size(), 6u);
     EXPECT_EQ(line.Devices[0].Config, WholeConfiguration(line.Devices[0]));
     EXPECT_NE(line.Devices[0].Config.find("device_name =\"Lobby\"\r\n"), std::string::npos);
