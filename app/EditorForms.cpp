@@ -9,8 +9,6 @@
 TWizardForm7350* WizardForm7350 = nullptr;
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
-std::string PasteTargetIP;
-bool PastePending = false;
 namespace Vnx_7350v240 {
 std::string PasteTargetIP;
 bool PastePending = false;

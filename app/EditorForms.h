@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConfigForm.h"
+#include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "EditorForms.form.h"
 #include "Forms.h"
@@ -49,9 +50,8 @@ public:
 extern TWizardForm7350* WizardForm7350;
 extern TVNX_7350V240* VNX_7350V240;
 
-// The editor's state that a paste and a configuration read share (UseAsciiCodes: ConfigText.h).
-extern std::string PasteTargetIP;
-extern bool PastePending;
+// The editor's state that a paste and a configuration read share (UseAsciiCodes: ConfigText.h;
+// the 2.50 editor's PasteTargetIP and PastePending: ConfigState.h, its reader's unit).
 namespace Vnx_7350v240 {
 extern std::string PasteTargetIP;
 extern bool PastePending;
