@@ -10,6 +10,8 @@ class TWinControl;
 
 // The folder of the program folder that holds the files kept for each device.
 inline constexpr const char* DeviceFilesFolder = "Config/Temp/";
+// The folder of the firmware images in the program folder, made at start-up.
+inline constexpr const char* FirmwareFolder = "firmware";
 // A device's file there: <appDir>Config/Temp/<MAC><extension> (".WR" a configuration written for
 // it, ".RD" one it uploaded, ".ORI" the one saved before a firmware upgrade).
 std::string DeviceFile(const std::string& appDir, TListItem* row, const std::string& extension);

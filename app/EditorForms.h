@@ -50,8 +50,8 @@ public:
 extern TWizardForm7350* WizardForm7350;
 extern TVNX_7350V240* VNX_7350V240;
 
-// The editor's state that a paste and a configuration read share (UseAsciiCodes: ConfigText.h;
-// the 2.50 editor's PasteTargetIP and PastePending: ConfigState.h, its reader's unit).
+// The state that a paste and a configuration read share: the 2.50 editor's pair is its unit state
+// (ConfigState.h); the older editor's is here.
 namespace Vnx_7350v240 {
 extern std::string PasteTargetIP;
 extern bool PastePending;

@@ -1,8 +1,13 @@
 #include "Main.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "About.h"
 #include "CmdQueue.h"
@@ -111,6 +116,23 @@ float SecondsToTicks(int seconds) { return static_cast<float>(seconds) * 100.0f;
 // Timer periods in milliseconds as the timer takes them (never negative).
 unsigned Milliseconds(int64_t value) { return static_cast<unsigned>(std::clamp<int64_t>(value, 0, INT_MAX)); }
 
+// The command that gives the program the rights it needs: port 69 and ICMP echo.
+std::string GrantCommand() { return "sudo setcap cap_net_bind_service,cap_net_raw+ep " + Application->ExeName(); }
+
+// What follows the server's own text when it cannot listen: the port and the system's reason, and
+// what to do about it.
+std::string TftpStartAdvice(const KsTFTPServer& server) {
+    if (server.StartFailure().empty()) return "";
+    std::string advice = "\n\n" + server.StartFailure() + ".";
+    if (server.StartErrorNumber() == EACCES || server.StartErrorNumber() == EPERM) {
+        advice += "\nThe program needs the right to use this port (and to send ICMP echo). Grant it with\n" +
+                  GrantCommand() + "\n(scripts/run offers this), or run the program as root.";
+    } else if (server.StartErrorNumber() == EADDRINUSE) {
+        advice += "\nAnother program, such as a TFTP service, uses this port: stop it and start the program again.";
+    }
+    return advice;
+}
+
 std::string SubItem(TListItem* row, int index) {
     TStrings* items = row->SubItems();
     return index < items->Count() ? items->Strings(index) : std::string();
@@ -196,6 +218,7 @@ void TMainForm::FormCreate(TObject*) {
     Application->Title = Caption();
     AppDir = ExtractFilePath(Application->ExeName());
     ForceDirectories(AppDir + DeviceFilesFolder);
+    ForceDirectories(AppDir + FirmwareFolder);  // where the upgrade's file dialog opens
 
     // Each of the following is guarded on its own: a failure shows and the start-up goes on.
     Application->Guard(
@@ -206,9 +229,15 @@ void TMainForm::FormCreate(TObject*) {
     try {
         TftpServer->SetTimeout(500, 3);
         TftpServer->SetStatusCallback([this](KsTFTPMsg* msg, bool* cancel) { OnTftpStatus(msg, cancel); });
+        // The server faces the LAN: it serves only what a running operation offers its devices.
+        TftpServer->SetRestricted(true);
+        TftpServer->OnRefused = [this](const KsTFTPMsg& request, const std::string& reason, int unreported) {
+            OnTftpRefused(request, reason, unreported);
+        };
         TftpServer->Start("", 69);
     } catch (const std::exception& e) {
-        ShowMessage(std::string("[Tftp Server]Init Error:") + e.what());
+        ShowMessage(std::string("[Tftp Server]Init Error:") + e.what() + TftpStartAdvice(*TftpServer));
+        FStartFailed = true;
         Application->Terminate();
     }
 
@@ -297,19 +326,37 @@ void TMainForm::LoadDeviceInfo() {
     ForgetAllRows();
     DeviceListView->Items()->Clear();
     const int count = OpenXMLDocument(DeviceInfoFileName);
+    if (count < 0) {
+        SetAsideUnreadableList();
+        return;
+    }
+    // Every row is whole before any of them is checked.
     for (int i = 1; i <= count; ++i) {
         // Each entry fills its own buffers: a field missing from the file stays empty.
         char fields[6][128] = {};
         GetDeviceValue(i, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
         TListItem* row = DeviceListView->Items()->Add();
         row->SetImageIndex(IconPresent);
-        const std::string ip = fields[2];
-        if (!PingHost(ip)) row->SetImageIndex(IconAbsent);
-        SendProbe(ip);
         for (const auto& field : fields) row->SubItems()->Add(field);
     }
     XMLClose();
     FDeviceListLoaded = true;
+    CheckPresence(TPresenceMarks::BothWays);
+}
+
+void TMainForm::SetAsideUnreadableList() {
+    const std::string aside = std::string(DeviceInfoFileName) + ".bad";
+    // An earlier list set aside is never replaced.
+    if (::renameat2(AT_FDCWD, DeviceInfoFileName, AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        FDeviceListLoaded = true;
+        AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName +
+                         " could not be read: it was moved aside as " + aside +
+                         " and the list starts empty.");
+        return;
+    }
+    const std::string reason = std::strerror(errno);
+    AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName + " could not be read, nor moved aside as " +
+                     aside + " (" + reason + "): it is kept as it is and is not rewritten when the program closes.");
 }
 
 void TMainForm::SaveDeviceInfo() {
@@ -360,26 +407,56 @@ void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomD
 // ---------------------------------------------------------------------------------------------
 // Presence checks
 
-void TMainForm::RefreshClick(TObject*) {
-    TListItems* rows = DeviceListView->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        const std::string ip = GetDeviceField(row, "IP Address");
-        row->SetImageIndex(PingHost(ip) ? IconPresent : IconAbsent);
-        SendProbe(ip);
-    }
-}
+void TMainForm::RefreshClick(TObject*) { CheckPresence(TPresenceMarks::BothWays); }
 
 void TMainForm::Timer1Timer(TObject*) {
+    if (FPresencePass) return;
     AddActionMessage("Start refresh........");
-    TListItems* rows = DeviceListView->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        const std::string ip = GetDeviceField(row, "IP Address");
-        if (!PingHost(ip)) row->SetImageIndex(IconAbsent);
-        SendProbe(ip);
-    }
+    CheckPresence(TPresenceMarks::AbsentOnly);
     AddActionMessage("End refresh.........");
+}
+
+void TMainForm::CheckPresence(TPresenceMarks marks) {
+    if (FPresencePass) return;
+    FPresencePass = true;
+    const ScopeExit done([this] { FPresencePass = false; });
+
+    TListItems* items = DeviceListView->Items();
+    std::vector<TListItem*> rows;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < items->Count(); ++i) {
+        rows.push_back(items->Item(i));
+        addresses.push_back(GetDeviceField(items->Item(i), "IP Address"));
+    }
+    if (rows.empty()) return;
+    const TEchoPass pass = PingHosts(addresses);
+    // Without any echo, presence is unknown, not absent: the icons stay as they are.
+    if (!pass.Available && !FEchoUnavailableTold) {
+        FEchoUnavailableTold = true;
+        AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + pass.Reason +
+                         "); the icons keep their state. Grant it with: " + GrantCommand() +
+                         " (scripts/run offers it), or run the program as root.");
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TEchoResult result = pass.Results[i];
+        if (result == TEchoResult::Unresolved) {
+            rows[i]->SetImageIndex(IconAbsent);
+            if (FUnresolvedTold.insert(addresses[i]).second) {
+                AddActionMessage("Unable to resolve \"" + addresses[i] + "\" (" + GetDeviceField(rows[i], "Mac Address") +
+                                 "): the device is marked absent.");
+            }
+        } else if (!pass.Available) {
+            continue;
+        } else if (result == TEchoResult::NoAnswer) {
+            rows[i]->SetImageIndex(IconAbsent);
+        } else if (marks == TPresenceMarks::BothWays) {
+            rows[i]->SetImageIndex(IconPresent);
+        }
+    }
+    // A name that did not resolve is not looked up a second time for its probe.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (pass.Results[i] != TEchoResult::Unresolved) SendProbe(addresses[i]);
+    }
 }
 
 void TMainForm::Timer2Timer(TObject*) {}
@@ -393,9 +470,17 @@ void TMainForm::SendProbe(const std::string& ip) {
 // Settings
 
 void TMainForm::LoadSystemSettings() {
-    const KsIni ini(AppDir + "system.ini");
-    const auto text = [&ini](const char* key, const std::string& def) { return ini.ReadString(Section, key, def); };
+    // The file is read once; a number outside the range the System dialog allows for it is held
+    // to that range, so a hand-edited file cannot ask for more than the dialog could.
+    const KsIniSection ini(AppDir + "system.ini", Section);
+    const auto text = [&ini](const char* key, const std::string& def) { return ini.ReadString(key, def); };
     const auto number = [&text](const char* key, const std::string& def) { return StrToInt(text(key, def)); };
+    const auto bounded = [&number](const char* key, const std::string& def, TSettingRange range) {
+        return range.Clamp(number(key, def));
+    };
+    const auto seconds = [&bounded](const char* key, const std::string& def, TSettingRange range) {
+        return SecondsToTicks(bounded(key, def, range));
+    };
 
     EngineeringView = text("wlkvzupg", "0") == EngineeringUnlock;
     DeviceListView->Columns()->Items(ColRetry)->SetWidth(EngineeringView ? RetryColumnWidth : 0);
@@ -405,22 +490,22 @@ void TMainForm::LoadSystemSettings() {
     if (number("AutoDiscover", "0") == 0) Timer2->SetEnabled(false);
     CountryId = text("CountryId", "");
     AutoWizardIP = text("AutoWizardIP", "192.168.0.50");
-    QumpSetTimeout = SecondsToTicks(number("QumpSetTimeout", "5"));
-    DefRebootTime = static_cast<float>(number("DefRebootTime", "50"));
-    RebootTime = SecondsToTicks(number("RebootTime", FloatToStr(DefRebootTime)));
-    ConfigUploadTime = SecondsToTicks(number("ConfigUploadTime", "30"));
-    ConfigDownloadTime = SecondsToTicks(number("ConfigDownloadTime", "30"));
-    ConfigFlashUpdateTime = SecondsToTicks(number("ConfigFlashUpdateTime", "60"));
-    FactoryResetTime = SecondsToTicks(number("FactoryResetTime", "60"));
-    FWDownloadTime = SecondsToTicks(number("FWDownloadTime", "60"));
-    FWFlashUpdateTime = SecondsToTicks(number("FWFlashUpdateTime", "60"));
-    TimingTolerance = SecondsToTicks(number("TimingTolerance", "5"));
-    DiscoveryTimeout = SecondsToTicks(number("DiscoveryTimeout", "5"));
-    SiteSurveyTime = SecondsToTicks(number("SiteSurveyTime", "10"));
-    ClientInfoTime = SecondsToTicks(number("ClinetInfoTime", "6"));
-    DiscoveryRetry = number("DiscoveryRetry", "1");
+    QumpSetTimeout = seconds("QumpSetTimeout", "5", SettingRange::SetTimeout);
+    DefRebootTime = static_cast<float>(bounded("DefRebootTime", "50", SettingRange::RebootTime));
+    RebootTime = seconds("RebootTime", FloatToStr(DefRebootTime), SettingRange::RebootTime);
+    ConfigUploadTime = seconds("ConfigUploadTime", "30", SettingRange::TransferTime);
+    ConfigDownloadTime = seconds("ConfigDownloadTime", "30", SettingRange::TransferTime);
+    ConfigFlashUpdateTime = seconds("ConfigFlashUpdateTime", "60", SettingRange::TransferTime);
+    FactoryResetTime = seconds("FactoryResetTime", "60", SettingRange::TransferTime);
+    FWDownloadTime = seconds("FWDownloadTime", "60", SettingRange::TransferTime);
+    FWFlashUpdateTime = seconds("FWFlashUpdateTime", "60", SettingRange::TransferTime);
+    TimingTolerance = seconds("TimingTolerance", "5", SettingRange::Tolerance);
+    DiscoveryTimeout = seconds("DiscoveryTimeout", "5", SettingRange::DiscoveryTimeout);
+    SiteSurveyTime = seconds("SiteSurveyTime", "10", SettingRange::FetchTime);
+    ClientInfoTime = seconds("ClinetInfoTime", "6", SettingRange::FetchTime);
+    DiscoveryRetry = bounded("DiscoveryRetry", "1", SettingRange::DiscoveryPackets);
     AutoRefresh = number("AutoRefresh", "1");
-    RefreshInterval = number("Refreshinterval", "1");
+    RefreshInterval = bounded("Refreshinterval", "1", SettingRange::RefreshInterval);
     if (AutoRefresh == 0) {
         Timer1->SetEnabled(false);
     } else if (AutoRefresh == 1) {
@@ -479,6 +564,15 @@ void TMainForm::OnTftpStatus(KsTFTPMsg* msg, bool*) {
             break;
         }
     }
+}
+
+void TMainForm::OnTftpRefused(const KsTFTPMsg& request, const std::string& reason, int unreported) {
+    if (!EngineeringView) return;
+    std::string line = "[Tftp] Refused " + std::string(request.Mode == 1 ? "read" : "write") + " of " +
+                       request.FileName + " from " + request.PeerIP + ":" + IntToStr(request.PeerPort) + " (" +
+                       reason + ")";
+    if (unreported > 0) line += ", " + IntToStr(unreported) + " more refused before it";
+    AddActionMessage(line + ".");
 }
 
 void TMainForm::TB_AboutClick(TObject*) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "ComCtrls.h"
@@ -85,6 +86,15 @@ public:
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
     void SendProbe(const std::string& ip);
+    // How a presence pass changes the icons: both ways (the Refresh button, the loaded rows), or
+    // only to absent (the auto-refresh tick).
+    enum class TPresenceMarks { BothWays, AbsentOnly };
+    // One presence pass over every row: the echoes of all rows go out together and their replies
+    // are awaited for one common second, then each row's probe is sent. An address that does not
+    // resolve marks its row absent and is named once in the log. When no echo can be sent at all
+    // the icons stay as they are and the log says once why. No pass starts inside another.
+    void CheckPresence(TPresenceMarks marks);
+    bool PresencePassRunning() const { return FPresencePass; }
 
     // ---- Settings ----
     // Reads section System of system.ini into the fields and sets the timers.
@@ -101,6 +111,8 @@ public:
 
     // ---- Log and small dialogs ----
     void OnTftpStatus(KsTFTPMsg* msg, bool* cancel);
+    // A TFTP request refused at once (shown in the engineering view only).
+    void OnTftpRefused(const KsTFTPMsg& request, const std::string& reason, int unreported);
     void TB_AboutClick(TObject* Sender);
 
     // ---- Firmware upgrade (MainFirmware.cpp) ----
@@ -124,6 +136,8 @@ public:
     // Whether the saved list was read at start-up (or there was none): only then does the close
     // rewrite or delete it.
     bool DeviceListLoaded() const { return FDeviceListLoaded; }
+    // The start-up could not start the TFTP server: the program ends with a failure status.
+    bool StartFailed() const { return FStartFailed; }
 
 protected:
     // Escape in the window asks the progress window of the running operation to close (for a run
@@ -139,7 +153,15 @@ private:
     // progress window; then the editor opens when the target row reads "OK". Whether it opened.
     bool CopyIntoEditor();
 
+    // The saved list could not be read: it is moved aside (or, where that fails, kept and not
+    // rewritten at the close) and the log says so.
+    void SetAsideUnreadableList();
+
     bool FDeviceListLoaded = false;
+    bool FStartFailed = false;
+    bool FPresencePass = false;
+    bool FEchoUnavailableTold = false;
+    std::set<std::string> FUnresolvedTold;  // addresses whose failure the log has named
 };
 
 // The main window as TMainForm (nullptr while there is none).

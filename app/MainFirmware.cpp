@@ -31,7 +31,7 @@ bool IsFirmwareImageName(const std::string& path) {
 void TMainForm::TB_FWUpdateClick(TObject*) {
     CommandQueue1->CheckIdle();
     if (!SelectionUsable(this, DeviceListView, "FWUpdate")) return;
-    OpenDialog->SetInitialDir(AppDir + "firmware");
+    OpenDialog->SetInitialDir(AppDir + FirmwareFolder);
     if (!OpenDialog->Execute()) return;
     const std::string image = OpenDialog->FileName();
     if (!IsFirmwareImageName(image)) {

@@ -82,12 +82,13 @@ void TMainForm::TB_SetIPClick(TObject*) {
         planned[row] = prefix + host;
     }
 
+    // A row shows its new address only once its device has acknowledged it (the acknowledgement
+    // writes it): a device that refuses or never answers keeps the address it had.
     CommandQueue& queue = *CommandQueue1;
     for (TListItem* row : rows) {
         SetDeviceStatus(row, ".....");
         queue.AddCommand(CmdSetRetry, row, 0, "0");
         queue.AddCommand(CmdSetIP, row, 0, AccessPassword, planned[row], mask);
-        SetDeviceField(row, "IP Address", planned[row]);
     }
     queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(QumpSetTimeout, TimingTolerance), "..");
     queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(ConfigFlashUpdateTime, TimingTolerance), "..");

@@ -36,5 +36,6 @@ int WinMain() {
         CreateStartupForms();
         Application->Run();
     });
-    return 0;
+    const TMainForm* main = TheMainForm();
+    return main && main->StartFailed() ? StartFailureExitCode : 0;
 }

@@ -2,7 +2,10 @@
 // the message loop, and the forms' end.
 #pragma once
 
-// The whole run; the exit code is 0 in every case.
+// The exit code of a run whose TFTP server could not start.
+inline constexpr int StartFailureExitCode = 2;
+
+// The whole run: its exit code is 0, or StartFailureExitCode when the TFTP server could not start.
 int WinMain();
 
 // Whether another instance of the program runs (its marker window exists).

@@ -1,5 +1,6 @@
 #include "SystemForm.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Dialogs.h"
@@ -11,6 +12,10 @@
 #include "SysUtils.h"
 
 TSystemForm* SystemForm = nullptr;
+
+std::string TSettingRange::Format() const { return "%i{n" + IntToStr(Min) + "x" + IntToStr(Max) + "}"; }
+
+int TSettingRange::Clamp(int value) const { return std::clamp(value, Min, Max); }
 
 namespace {
 // A time field (ticks of 10 ms) as the seconds the dialog shows.
@@ -31,20 +36,20 @@ void TSystemForm::FormCreate(TObject*) {
     const std::string appDir = main ? main->AppDir : ExtractFilePath(Application->ExeName());
     LoadComponentProperties(this, appDir + "system.ini", "System Form", appDir + "bmp");
     Constraints = new KsEditConstraint(this, true);
-    Constraints->Add("%i{n1x10}", EdQumpSetTimeout);
-    Constraints->Add("%i{n5x180}", EdRebootTime);
-    Constraints->Add("%i{n5x300}", EdConfigUploadTime);
-    Constraints->Add("%i{n5x300}", EdConfigDownloadTime);
-    Constraints->Add("%i{n5x300}", EdConfigFlashUpdateTime);
-    Constraints->Add("%i{n5x300}", EdFactoryResetTime);
-    Constraints->Add("%i{n5x300}", EdFWDownloadTime);
-    Constraints->Add("%i{n5x300}", EdFWFlashUpdateTime);
-    Constraints->Add("%i{n1x10}", EdTimingTolerance);
-    Constraints->Add("%i{n3x30}", EdDiscoveryTimeout);
-    Constraints->Add("%i{n1x3}", EdDiscoveryRetry);
-    Constraints->Add("%i{n1x30}", EdSiteSurveyGetTime);
-    Constraints->Add("%i{n1x30}", EdClientInfoGetTime);
-    Constraints->Add("%i{n1x3000}", EdInterval);
+    Constraints->Add(SettingRange::SetTimeout.Format(), EdQumpSetTimeout);
+    Constraints->Add(SettingRange::RebootTime.Format(), EdRebootTime);
+    Constraints->Add(SettingRange::TransferTime.Format(), EdConfigUploadTime);
+    Constraints->Add(SettingRange::TransferTime.Format(), EdConfigDownloadTime);
+    Constraints->Add(SettingRange::TransferTime.Format(), EdConfigFlashUpdateTime);
+    Constraints->Add(SettingRange::TransferTime.Format(), EdFactoryResetTime);
+    Constraints->Add(SettingRange::TransferTime.Format(), EdFWDownloadTime);
+    Constraints->Add(SettingRange::TransferTime.Format(), EdFWFlashUpdateTime);
+    Constraints->Add(SettingRange::Tolerance.Format(), EdTimingTolerance);
+    Constraints->Add(SettingRange::DiscoveryTimeout.Format(), EdDiscoveryTimeout);
+    Constraints->Add(SettingRange::DiscoveryPackets.Format(), EdDiscoveryRetry);
+    Constraints->Add(SettingRange::FetchTime.Format(), EdSiteSurveyGetTime);
+    Constraints->Add(SettingRange::FetchTime.Format(), EdClientInfoGetTime);
+    Constraints->Add(SettingRange::RefreshInterval.Format(), EdInterval);
 }
 
 void TSystemForm::FormShow(TObject*) {

@@ -10,6 +10,25 @@
 
 class KsEditConstraint;
 
+// The range of one of the dialog's number fields in seconds (or datagrams): its edit rule is
+// "%i{n<Min>x<Max>}", and the values read from system.ini are held to the same range.
+struct TSettingRange {
+    int Min;
+    int Max;
+    std::string Format() const;
+    int Clamp(int value) const;
+};
+namespace SettingRange {
+inline constexpr TSettingRange SetTimeout{1, 10};
+inline constexpr TSettingRange RebootTime{5, 180};
+inline constexpr TSettingRange TransferTime{5, 300};  // the transfer, flash and reset times
+inline constexpr TSettingRange Tolerance{1, 10};
+inline constexpr TSettingRange DiscoveryTimeout{3, 30};
+inline constexpr TSettingRange DiscoveryPackets{1, 3};
+inline constexpr TSettingRange FetchTime{1, 30};  // the site-survey and client-information fetches
+inline constexpr TSettingRange RefreshInterval{1, 3000};
+}  // namespace SettingRange
+
 class TSystemForm : public TForm, public TSystemFormComponents {
 public:
     explicit TSystemForm(TComponent* AOwner);

@@ -1,15 +1,21 @@
 // The program at fleet size: the start-up with 500 saved devices that all answer the presence
 // check (they live at 127.0.x.y, which the loopback interface answers; the echo needs root or
-// cap_net_raw), a Refresh over those 500 rows, a discovery that lists 500 simulated devices
-// of another process, and a configuration written to 50 simulated devices in one batch.
+// cap_net_raw), a Refresh over those 500 rows, a presence pass over 200 rows of which 50 do not
+// answer (the echo injected), a discovery that lists 500 simulated devices of another process,
+// and a configuration written to 50 simulated devices in one batch.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "ApProcess.h"
 #include "ApSimulator.h"
@@ -19,6 +25,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "Dialogs.h"
+#include "KsNet.h"
 #include "KsQUMPClient.h"
 #include "KsTFTPServer.h"
 #include "Main.h"
@@ -123,6 +130,74 @@ void BM_Refresh500Devices(benchmark::State& state) {
     state.counters["present"] = PresentRows(main->DeviceListView);
 }
 BENCHMARK(BM_Refresh500Devices)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An echo socket standing in for the network: every address answers at once except the silent
+// ones, which never do; with nothing to read it waits as a real socket does.
+class InjectedEcho : public TEchoSocket {
+public:
+    explicit InjectedEcho(const std::set<uint32_t>& silent) : FSilent(silent) {}
+    bool Send(const void* icmp, size_t length, uint32_t address) override {
+        if (FSilent.count(address)) return true;
+        std::string reply(20, '\0');
+        reply[0] = 0x45;
+        reply.append(static_cast<const char*>(icmp), length);
+        reply[20] = 0;
+        FReplies.push_back({reply, address});
+        return true;
+    }
+    bool WaitReadable(unsigned ms) override {
+        // Nothing more arrives while we wait: a real socket would wait the whole time.
+        if (FReplies.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return !FReplies.empty();
+    }
+    long Receive(void* buffer, size_t capacity, uint32_t& from) override {
+        if (FReplies.empty() || FReplies.front().first.size() > capacity) return -1;
+        const auto [reply, sender] = FReplies.front();
+        FReplies.pop_front();
+        std::memcpy(buffer, reply.data(), reply.size());
+        from = sender;
+        return static_cast<long>(reply.size());
+    }
+
+private:
+    const std::set<uint32_t>& FSilent;
+    std::deque<std::pair<std::string, uint32_t>> FReplies;
+};
+
+// A presence pass (the Refresh button) over 200 rows of which 50 do not answer. Arg 1 checks the
+// rows one after another with one echo each, as the pass once did, for comparison.
+void BM_PresencePass200Rows50Silent(benchmark::State& state) {
+    ProgramFolder folder;
+    folder.WriteSavedList(200);
+    std::set<uint32_t> silent;
+    SetEchoSocketFactory([&silent] { return std::make_unique<InjectedEcho>(silent); });
+    CreateStartupForms();
+    TMainForm* main = TheMainForm();
+    main->Timer1->SetEnabled(false);
+    TListItems* rows = main->DeviceListView->Items();
+    for (int i = 0; i < rows->Count(); i += 4) {
+        uint32_t address = 0;
+        ParseInetAddress(GetDeviceField(rows->Item(i), "IP Address"), address);
+        silent.insert(address);
+    }
+    const bool rowByRow = state.range(0) == 1;
+    for (auto _ : state) {
+        if (rowByRow) {
+            for (int i = 0; i < rows->Count(); ++i) {
+                TListItem* row = rows->Item(i);
+                row->SetImageIndex(PingHost(GetDeviceField(row, "IP Address")) ? IconPresent : IconAbsent);
+            }
+        } else {
+            main->RefreshClick(main->Refresh);
+        }
+    }
+    state.counters["present"] = PresentRows(main->DeviceListView);
+    state.counters["absent"] = rows->Count() - PresentRows(main->DeviceListView);
+    DestroyStartupForms();
+    SetEchoSocketFactory({});
+}
+BENCHMARK(BM_PresencePass200Rows50Silent)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PresencePass200Rows50Silent)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A discovery of one pass (1 s) while 500 devices answer, their replies spread over the
 // milliseconds given (0: all at once).

@@ -132,8 +132,8 @@ std::string LinePass::Read(const std::string& text) {
         M.TurboAllowed = value;
         if (!value.empty() && DeviceCapabilities[Capability::AprTurboSupported]) {
             if (value == "enable") {
-                SetSuperGItems({"Disable", "Super G without Turbo", "Super G with Static Turbo",
-                                "Super G with Dynamic Turbo"});
+                SetSuperGItems(
+                    {"Disable", "Super G without Turbo", "Super G with Static Turbo", "Super G with Dynamic Turbo"});
             } else if (value == "disable" || value == "no_turbo") {
                 SetSuperGItems({"Enable", "Disable"});
             } else if (value == "dynamic_only") {
@@ -394,15 +394,15 @@ void ResetForLoad(TConfig_VNX_7350& f, bool deviceFile) {
         mac->SetVisible(false);
         mac->SetEnabled(false);
     }
-    for (TControl* c : {static_cast<TControl*>(f.Label11aAPModeMacAddress),
-                        static_cast<TControl*>(f.Label11gAPModeMacAddress),
-                        static_cast<TControl*>(f.RemoteAPMacPanel11a), static_cast<TControl*>(f.RemoteAPMacPanel11g)}) {
+    for (TControl* c :
+         {static_cast<TControl*>(f.Label11aAPModeMacAddress), static_cast<TControl*>(f.Label11gAPModeMacAddress),
+          static_cast<TControl*>(f.RemoteAPMacPanel11a), static_cast<TControl*>(f.RemoteAPMacPanel11g)}) {
         c->SetVisible(false);
     }
     f.LB11aRemoteAPMac->SetEnabled(false);
     f.LB11gRemoteAPMac->SetEnabled(false);
-    for (TListView* view : {f.LVRogueAPList, f.LVAPList, f.LVLog, f.LVLimitAdminIP, f.LVMultiSSID, f.LVMultiSSID11g,
-                            f.LVSiteSurvey}) {
+    for (TListView* view :
+         {f.LVRogueAPList, f.LVAPList, f.LVLog, f.LVLimitAdminIP, f.LVMultiSSID, f.LVMultiSSID11g, f.LVSiteSurvey}) {
         view->Items()->Clear();
     }
     for (TComboBox* combo : {f.CBoxBand, f.CBoxMIndex, f.CBoxKeyType}) combo->SetItemIndex(0);

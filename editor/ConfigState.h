@@ -68,5 +68,5 @@ extern bool PastePending;
 extern std::string WrittenDataStatus;
 
 // ---- Set by other pages ----
-extern bool DhcpClientEnabled;                  // the DHCP client page
-extern std::array<int, 8> RogueSecurityBits;    // Apply: the rogue-AP security kinds, one bit each
+extern bool DhcpClientEnabled;                // the DHCP client page
+extern std::array<int, 8> RogueSecurityBits;  // Apply: the rogue-AP security kinds, one bit each

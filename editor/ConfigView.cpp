@@ -207,7 +207,8 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     Show(f.CBox11gXR, xr11g);
     Show(f.LbaXR, xr11a);
     Show(f.CBox11aXR, xr11a);
-    if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"})) f.Ed11gRadiusSecret->SetText("");
+    if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"}))
+        f.Ed11gRadiusSecret->SetText("");
 
     const bool mssid = MssidSupportedValue == "enable";
     f.TabShtMultiSSIDver->SetTabVisible(MssidVersion == "2" && mssid);

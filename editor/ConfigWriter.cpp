@@ -67,7 +67,8 @@ void WalkProfiles(TListView* view, Row row, Gap gap) {
 
 class ConfigWriter {
 public:
-    ConfigWriter(TConfig_VNX_7350& form, TListItem* device) : F(form), Device(device), Out(*form.LBoxCfgFile->Items()) {}
+    ConfigWriter(TConfig_VNX_7350& form, TListItem* device)
+        : F(form), Device(device), Out(*form.LBoxCfgFile->Items()) {}
 
     void Build();
 
@@ -93,9 +94,9 @@ private:
 
 void ConfigWriter::Build() {
     std::vector<std::string> rates;
-    for (TComboBox* combo : {F.CBox11gRate1M, F.CBox11gRate2M, F.CBox11gRate5M, F.CBox11gRate11M, F.CBox11gRate6M,
-                             F.CBox11gRate9M, F.CBox11gRate12M, F.CBox11gRate18M, F.CBox11gRate24M,
-                             F.CBox11gRate36M, F.CBox11gRate48M, F.CBox11gRate54M}) {
+    for (TComboBox* combo :
+         {F.CBox11gRate1M, F.CBox11gRate2M, F.CBox11gRate5M, F.CBox11gRate11M, F.CBox11gRate6M, F.CBox11gRate9M,
+          F.CBox11gRate12M, F.CBox11gRate18M, F.CBox11gRate24M, F.CBox11gRate36M, F.CBox11gRate48M, F.CBox11gRate54M}) {
         rates.push_back(combo->Text());
     }
     WrittenDataStatus = DataStatusText(rates);
@@ -168,8 +169,8 @@ void ConfigWriter::DropEmptyLines() {
         const bool unique = OneOf(line.Name, {"ip", "mask", "gateway"}) || (multipleMode && line.Name == "device_name");
         if (line.Value.empty() || (several && unique)) {
             Out.Delete(i--);
-        } else if (OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) && line.Value == "Open System/Shared Key" &&
-                   i + 1 < Out.Count()) {
+        } else if (OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&
+                   line.Value == "Open System/Shared Key" && i + 1 < Out.Count()) {
             Out.Exchange(i, i + 1);
             ++i;
         }
@@ -336,7 +337,8 @@ void TConfig_VNX_7350::WriteMssidAccountLines() {
             broadcast.push_back(setting ? SubItem(setting, 2) : std::string());
         },
         [&](int k) {
-            out.Add(MssidAccountLine(k, "disable " + Panel11gAccountServer->Caption() + " " + Ed11gAccountingPort->Text()));
+            out.Add(
+                MssidAccountLine(k, "disable " + Panel11gAccountServer->Caption() + " " + Ed11gAccountingPort->Text()));
             wmm.emplace_back("enable");
             broadcast.emplace_back("enable");
         });

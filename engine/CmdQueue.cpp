@@ -5,6 +5,7 @@
 
 #include "ComCtrls.h"
 #include "Dialogs.h"
+#include "KsTFTPServer.h"
 #include "MainFormBase.h"
 #include "ScopeExit.h"
 #include "SysUtils.h"
@@ -42,6 +43,10 @@ CommandQueue::CommandQueue(TComponent* Owner) {
     FResponseTimer = std::make_unique<TTimer>(nullptr);
     FResponseTimer->SetEnabled(false);
     FResponseTimer->OnTimer = [this](TObject* sender) { ResponseTimerTimer(sender); };
+    FOfferTimer = std::make_unique<TTimer>(nullptr);
+    FOfferTimer->SetEnabled(false);
+    FOfferTimer->SetInterval(100);
+    FOfferTimer->OnTimer = [this](TObject*) { EndOffersWhenDone(); };
     CommandClient = new KsQUMPClient(Owner);
 }
 
@@ -49,6 +54,7 @@ CommandQueue::~CommandQueue() {
     for (Command* command : FItems) delete command;
     FItems.clear();
     FResponseTimer.reset();
+    FOfferTimer.reset();
     delete CommandClient;
     CommandClient = nullptr;
 }
@@ -75,7 +81,15 @@ void CommandQueue::AddCommandArgs(uint8_t type, TListItem* item, int ticks, cons
 void CommandQueue::Run() {
     CheckIdle();
     FRunning = true;
-    const ScopeExit reset([this] { FRunning = false; });
+    FOffersOutlive = false;  // this operation takes over the offers of one still finishing
+    FOfferTimer->SetEnabled(false);
+    // What the operation offered the devices by TFTP ends with it: once the queue has run, no
+    // hold waits for a device and no request of its steps waits for an answer.
+    const ScopeExit reset([this] {
+        FRunning = false;
+        FOffersOutlive = true;
+        EndOffersWhenDone();
+    });
     if (OnRun) OnRun(*this);
     while (!IsEmpty()) {
         if (IsBlocked()) {
@@ -128,6 +142,17 @@ void CommandQueue::Clear() {
     UnBlock();
 }
 
+bool CommandQueue::Wait(int ticks) {
+    if (ticks <= 0) return true;
+    const uint64_t aborts = FAborts;
+    const uint64_t deadline = GetTickCount64() + static_cast<uint64_t>(ticks) * 10;
+    for (uint64_t now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+        Application->WaitMessage(static_cast<unsigned>(deadline - now));
+        if (FAborts != aborts) return false;
+    }
+    return true;
+}
+
 void CommandQueue::Block(TListItem* item, int ticks) {
     DebugTrace("Block\n");
     FResponseTimer->SetEnabled(false);
@@ -143,6 +168,18 @@ void CommandQueue::UnBlock() {
     DebugTrace("UnBlock\n");
     FResponseTimer->SetEnabled(false);
     FBlocked = false;
+}
+
+void CommandQueue::EndOffersWhenDone() {
+    if (!FOffersOutlive || FRunning) return;
+    const bool waiting = FBlocked || (CommandClient && (!CommandClient->Pending.empty() || !CommandClient->PendingEx.empty()));
+    if (waiting) {
+        FOfferTimer->SetEnabled(true);  // looks again shortly
+        return;
+    }
+    FOffersOutlive = false;
+    FOfferTimer->SetEnabled(false);
+    if (MainForm && MainForm->TftpServer) MainForm->TftpServer->WithdrawOffers();
 }
 
 void CommandQueue::ResponseTimerTimer(TObject*) {
@@ -171,6 +208,8 @@ void CommandQueue::ProgressFormClose(TObject* Sender, TCloseAction& Action) {
         Action = caNone;
         return;
     }
+    // A delay or a wait for all that runs at this moment ends as soon as this handler returns.
+    ++FAborts;
     Clear();
     auto markRows = [this] {
         if (MainForm && MainForm->DeviceListView) {

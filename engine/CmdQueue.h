@@ -133,7 +133,9 @@ public:
 
     // Executes the queued commands until the queue is empty, waiting in 100 ms steps while it
     // is held. An exception out of a command clears the rest of the queue and is passed on.
-    // Refused while the queue already runs.
+    // Refused while the queue already runs. A run is one operation: the files its transfer steps
+    // offered through the main window's TFTP server are withdrawn when it has ended, no hold
+    // waits for a device and no request of its steps waits for an answer any more.
     void Run();
     int ExecuteNext();
     // The first command, taken out of the queue (the caller owns it), or nullptr.
@@ -149,6 +151,11 @@ public:
 
     // Frees every queued command, sets Retry "0" on the selected rows and ends a hold.
     void Clear();
+    // Waits ticks x 10 ms pumping messages, as Delay does, but ends at once when the operation is
+    // aborted meanwhile. False when an abort ended it.
+    bool Wait(int ticks);
+    // How many aborts there have been: a wait that sees this change was aborted.
+    uint64_t Aborts() const { return FAborts; }
     // Holds the queue for the row's acknowledgement; after ticks x 10 ms (0: never) the row
     // reads "No Response!" and the hold ends.
     void Block(TListItem* item, int ticks);
@@ -172,13 +179,18 @@ public:
     void ProgressFormClose(TObject* Sender, TCloseAction& Action);
 
 private:
+    void EndOffersWhenDone();
+
     std::deque<Command*> FItems;
     bool FBlocked = false;
     bool FExecuting = false;
     bool FRunning = false;
+    bool FOffersOutlive = false;  // the run has ended; its offers end when nothing waits any more
     uint64_t FDoneCount = 0;
+    uint64_t FAborts = 0;
     TListItem* FAwaitedItem = nullptr;
     std::unique_ptr<TTimer> FResponseTimer;
+    std::unique_ptr<TTimer> FOfferTimer;
 };
 
 // The text of the refusal of a second operation while one runs.

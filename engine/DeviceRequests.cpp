@@ -76,9 +76,10 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     const std::string name = command->Args->Strings(1);
     // The device writes the file into the server's folder: an old copy there must not pass for
     // the new one.
-    const std::string folder =
-        Main().TftpServer && !Main().TftpServer->RootDir.empty() ? Main().TftpServer->RootDir : std::string();
+    KsTFTPServer* tftp = Main().TftpServer;
+    const std::string folder = tftp && !tftp->RootDir.empty() ? tftp->RootDir : std::string();
     DeleteFile(engine::JoinPath(folder, name));
+    if (tftp) tftp->Offer(2, folder, name);
     vars.Var(1)->Value = name;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
@@ -116,8 +117,8 @@ bool FindServerAddress(TListItem* row, std::string& address) {
     return false;
 }
 
-std::string PrepareTransferFile(const std::string& path, bool deleteOld) {
-    if (deleteOld) DeleteFile(path);
+std::string PrepareTransferFile(const std::string& path, bool upload) {
+    if (upload) DeleteFile(path);
     KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     std::string name;
     const size_t slash = path.rfind('/');
@@ -131,6 +132,8 @@ std::string PrepareTransferFile(const std::string& path, bool deleteOld) {
         if (server) server->Start("", 69);
         CommandQueue1->TftpDir = GetCurrentDir();
     }
+    // The server admits this file, for this direction, until the operation ends.
+    if (server) server->Offer(upload ? 2 : 1, server->RootDir, name);
     if (EngineeringView()) Log("Tftp sever path:" + CommandQueue1->TftpDir);
     return name;
 }

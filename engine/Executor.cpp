@@ -103,7 +103,8 @@ void WaitAll(Command* command) {
         return rows;
     };
     for (;;) {
-        Delay(20);
+        // An abort ends the barrier at once; it has marked the rows and ended the hold itself.
+        if (!CommandQueue1->Wait(20)) return;
         if (waiting().empty()) {
             CommandQueue1->UnBlock();
             return;
@@ -207,7 +208,8 @@ int ExecuteCommand(Command* command) {
 
     switch (type) {
         case CmdDelay:
-            Delay(command->Ticks);
+            // Ends early when the operation is aborted.
+            queue->Wait(command->Ticks);
             return 0;
         case CmdWaitAll:
             WaitAll(command);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class KsIni {
 public:
@@ -16,4 +18,15 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
 
     std::string FileName;
+};
+
+// The values of one section, read from the file once: ReadString answers as KsIni::ReadString
+// does for that section, without going back to the file.
+class KsIniSection {
+public:
+    KsIniSection(const std::string& fileName, const std::string& section);
+    std::string ReadString(const std::string& key, const std::string& def) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> FValues;  // in file order
 };

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "Application.h"
 #include "SysUtils.h"
@@ -17,10 +19,15 @@ namespace {
 uint16_t Sequence = 0;  // of every echo request of the program, wrapping at 16 bits
 TEchoSocketFactory Factory;
 
-std::unique_ptr<TEchoSocket> OpenEchoSocket() {
-    if (Factory) return Factory();
+std::unique_ptr<TEchoSocket> OpenEchoSocket(std::string* reason = nullptr) {
+    if (Factory) {
+        std::unique_ptr<TEchoSocket> socket = Factory();
+        if (!socket && reason) *reason = "no ICMP echo socket";
+        return socket;
+    }
     auto socket = std::make_unique<TIcmpSocket>();
     if (socket->Open()) return socket;
+    if (reason) *reason = socket->LastError();
     static bool told = false;
     if (!told) {
         told = true;
@@ -30,6 +37,12 @@ std::unique_ptr<TEchoSocket> OpenEchoSocket() {
                      socket->LastError().c_str());
     }
     return nullptr;
+}
+
+// The identifier and sequence bytes (4 to 7) of an echo message.
+uint32_t IdAndSequence(const unsigned char* icmp) {
+    return static_cast<uint32_t>(icmp[4]) | static_cast<uint32_t>(icmp[5]) << 8 |
+           static_cast<uint32_t>(icmp[6]) << 16 | static_cast<uint32_t>(icmp[7]) << 24;
 }
 
 bool Resolve(const std::string& host, uint32_t& address) {
@@ -118,6 +131,60 @@ bool PingWithReply(const std::string& host) {
     bool answered = false;
     for (int attempt = 0; attempt < 3; ++attempt) answered = EchoOnce(*socket, address) || answered;
     return answered;
+}
+
+TEchoPass PingHosts(const std::vector<std::string>& hosts) {
+    TEchoPass pass;
+    pass.Results.assign(hosts.size(), TEchoResult::NoAnswer);
+    std::vector<uint32_t> addresses(hosts.size(), 0);
+    bool anyToSend = false;
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        if (ResolveHost(hosts[i], addresses[i])) {
+            anyToSend = true;
+        } else {
+            pass.Results[i] = TEchoResult::Unresolved;
+        }
+    }
+    if (!anyToSend) return pass;
+    const std::unique_ptr<TEchoSocket> socket = OpenEchoSocket(&pass.Reason);
+    if (!socket) {
+        pass.Available = false;
+        return pass;
+    }
+
+    // The requests still waiting for their reply, by sender and identifier with sequence (a
+    // wrapped sequence number may stand for several).
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<size_t>> waiting;
+    const auto readReplies = [&](unsigned milliseconds) {
+        if (!socket->WaitReadable(milliseconds)) return false;
+        unsigned char packet[1024];
+        uint32_t from = 0;
+        const long n = socket->Receive(packet, sizeof packet, from);
+        if (n < 0) return false;
+        if (!IsEchoReply(packet, static_cast<int>(n))) return true;
+        const int header = 4 * (packet[0] & 0x0F);
+        const auto it = waiting.find({from, IdAndSequence(packet + header)});
+        if (it == waiting.end()) return true;
+        for (const size_t host : it->second) pass.Results[host] = TEchoResult::Answered;
+        waiting.erase(it);
+        return true;
+    };
+
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        if (pass.Results[i] == TEchoResult::Unresolved) continue;
+        unsigned char request[12] = {};
+        BuildEchoRequest(request, 0);
+        if (!socket->Send(request, sizeof request, addresses[i])) continue;
+        waiting[{addresses[i], IdAndSequence(request)}].push_back(i);
+        // Replies that have come meanwhile are taken at once, so that none is lost for want of room.
+        while (readReplies(0)) {
+        }
+    }
+    const uint64_t deadline = GetTickCount64() + 1000;
+    for (uint64_t now = GetTickCount64(); !waiting.empty() && now < deadline; now = GetTickCount64()) {
+        readReplies(static_cast<unsigned>(deadline - now));
+    }
+    return pass;
 }
 
 void DelaySeconds(int seconds) {

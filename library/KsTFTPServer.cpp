@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,8 +21,10 @@ namespace {
 enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
 constexpr size_t BlockSize = 512;
 constexpr size_t ReadAhead = 64 * 1024;
+constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
+constexpr int RequestsPerTurn = 64;        // datagrams taken from the listening socket per notification
 
-int PortOverride = -1;  // -1: not taken from the environment yet
+int PortOverride = -2;  // -2: not taken from the environment yet
 
 void Put16(uint8_t* p, unsigned value) {
     p[0] = static_cast<uint8_t>(value >> 8);
@@ -44,12 +47,45 @@ bool InsideRoot(const std::string& requested) {
     return true;
 }
 
+// The root folder as Start keeps it: "/" appended unless empty or already there.
+std::string RootFolder(const std::string& folder) {
+    std::string root = folder;
+    if (!root.empty() && root.back() != '/' && root.back() != '\\') root += '/';
+    return root;
+}
+
+// The folder's path with every symbolic link resolved; empty when it cannot be resolved.
+std::string RealPathOf(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path.empty() ? "." : path.c_str(), resolved)) return {};
+    return resolved;
+}
+
+// The open folder lies inside realRoot (itself a resolved path).
+bool FolderInside(int folder, const std::string& realRoot) {
+    const std::string real = RealPathOf("/proc/self/fd/" + std::to_string(folder));
+    if (real.empty() || realRoot.empty()) return false;
+    if (real == realRoot || realRoot == "/") return true;
+    return real.size() > realRoot.size() && real.compare(0, realRoot.size(), realRoot) == 0 &&
+           real[realRoot.size()] == '/';
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
 // The device missed the ACK of its last block and sends that block again: the ACK goes again to
 // the sender, when that is the device.
-void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const TInetAddress& from, uint32_t device,
-                  const uint8_t* ack) {
-    if (length >= 4 && from.Address == device && Get16(data) == DATA && Get16(data + 2) == Get16(ack + 2))
+void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const TInetAddress& from,
+                  const TInetAddress& device, const uint8_t* ack) {
+    if (length >= 4 && from == device && Get16(data) == DATA && Get16(data + 2) == Get16(ack + 2))
         socket.SendTo(ack, 4, from);
+}
+
+void SendErrorPacket(TUdpSocket& socket, int error, const TInetAddress& to) {
+    const uint8_t packet[5] = {0, ERROR, 0, static_cast<uint8_t>(error), 0};
+    socket.SendTo(packet, sizeof packet, to);
 }
 
 }  // namespace
@@ -57,7 +93,7 @@ void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const 
 // An ended upload's socket with its last ACK.
 struct KsTFTPServer::TFinalAck {
     std::unique_ptr<TUdpSocket> Socket;
-    uint32_t Device = 0;
+    TInetAddress Device;
     uint8_t Ack[4] = {};
     uint64_t Until = 0;
 
@@ -70,8 +106,21 @@ struct KsTFTPServer::TFinalAck {
     }
 };
 
+// A request's file, opened for its session.
+struct KsTFTPServer::TOpened {
+    int File = -1;
+    int Folder = -1;  // uploads: the target's folder
+    std::string TempName;
+    std::string TargetName;
+    ~TOpened() {
+        if (Folder >= 0 && !TempName.empty()) ::unlinkat(Folder, TempName.c_str(), 0);
+        CloseFd(File);
+        CloseFd(Folder);
+    }
+};
+
 int TFTPPortOverride() {
-    if (PortOverride < 0) {
+    if (PortOverride == -2) {
         const char* env = std::getenv("VANTREL_TFTP_PORT");
         const int port = env ? StrToIntDef(env, 0) : 0;
         PortOverride = port > 0 && port < 65536 ? port : 0;
@@ -79,7 +128,7 @@ int TFTPPortOverride() {
     return PortOverride;
 }
 
-void SetTFTPPortOverride(int port) { PortOverride = port > 0 && port < 65536 ? port : 0; }
+void SetTFTPPortOverride(int port) { PortOverride = port == TFTPAnyPort || (port > 0 && port < 65536) ? port : 0; }
 
 // ---- Server ----
 
@@ -113,12 +162,15 @@ void KsTFTPServer::SetTimeout(int timeout, int retries) {
 void KsTFTPServer::SetStatusCallback(TTFTPStatusEvent handler) { OnStatus = std::move(handler); }
 
 void KsTFTPServer::Start(const std::string& rootDir, int port) {
-    RootDir = rootDir;
-    if (!RootDir.empty() && RootDir.back() != '/' && RootDir.back() != '\\') RootDir += '/';
-    if (TFTPPortOverride() > 0) port = TFTPPortOverride();
+    RootDir = RootFolder(rootDir);
+    if (TFTPPortOverride() != 0) port = std::max(TFTPPortOverride(), 0);
     Info.ServerPort = port == 0 && FSocket.IsOpen() ? FSocket.LocalPort() : port;
     if (FSocket.IsOpen()) return;
+    FStartFailure.clear();
+    FStartErrorNumber = 0;
     if (port < 0 || port > 65535 || !FSocket.Open(0, static_cast<uint16_t>(port))) {
+        FStartErrorNumber = port < 0 || port > 65535 ? EINVAL : FSocket.LastOpenError();
+        FStartFailure = "port " + std::to_string(port) + ": " + std::strerror(FStartErrorNumber);
         Stop();
         ThrowLibraryError(-1109, GetTFTPMessage(-1109));
     }
@@ -135,12 +187,30 @@ void KsTFTPServer::Stop() {
     if (FTimer) FTimer->SetEnabled(false);
 }
 
+void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name) {
+    const std::string path = RootFolder(folder) + Trim(name);
+    if (!Offered(mode, path)) FOffers.emplace_back(mode, path);
+}
+
+void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
+
+void KsTFTPServer::UseUpOffer(int mode, const std::string& path) {
+    std::erase(FOffers, std::make_pair(mode, path));
+}
+
+bool KsTFTPServer::Offered(int mode, const std::string& path) const {
+    return std::find(FOffers.begin(), FOffers.end(), std::make_pair(mode, path)) != FOffers.end();
+}
+
 void KsTFTPServer::ReceiveRequest() {
     uint8_t buffer[2048];
-    TInetAddress from;
-    bool truncated = false;
-    const long n = FSocket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
-    if (n >= 4) OnRequest(buffer, static_cast<size_t>(n), from);
+    for (int i = 0; i < RequestsPerTurn && FSocket.IsOpen(); ++i) {
+        TInetAddress from;
+        bool truncated = false;
+        const long n = FSocket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+        if (n < 0 && !truncated) return;
+        if (n >= 4) OnRequest(buffer, static_cast<size_t>(n), from);
+    }
 }
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
@@ -163,17 +233,171 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     Info.TransferMode.assign(mode, modeEnd);
     Info.PeerIP = InetAddressToString(from.Address);
     Info.PeerPort = from.Port;
-    if (FindSession(Info)) return;  // a repeated request of a live session
     Info.SendCount = 0;
+    if (FindSession(Info)) return;  // a repeated request of a live session
+
+    TOpened opened;
+    int error = 0, code = 0;
+    std::string reason;
+    if (!OpenFor(Info.FileName, opened, error, code, reason)) {
+        if (reason.empty())
+            FailAtOnce(from, error, code);
+        else
+            Refuse(from, error, code, reason);
+        return;
+    }
     Info.SessionNumber += 1;
     auto* session = new _TFTPSession(Owner() ? Owner() : this, from, Info, OnStatus, RootDir);
     session->FServer = this;
+    session->FPath = RootDir + Trim(Info.FileName);
+    std::swap(session->FFile, opened.File);
+    std::swap(session->FFolder, opened.Folder);
+    std::swap(session->FTempName, opened.TempName);
+    std::swap(session->FTargetName, opened.TargetName);
     FSessions.push_back(session);
+    if (session->FState != _TFTPSession::Running) session->CloseFile();  // its socket could not be set up
     session->Start();
+}
+
+// Admits the request in Info and opens its file: the file to read, or a new temporary file beside
+// the one to write. false with the ERROR to send, the status code and, for a request that is
+// refused rather than failed, the reason.
+bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, int& error, int& code,
+                           std::string& reason) {
+    const bool reading = Info.Mode == RRQ;
+    const std::string name = Trim(requested);
+    const std::string path = RootDir + name;
+    error = 2;
+    code = -1103;
+    if (!InsideRoot(name)) {
+        reason = "outside the folder";
+        return false;
+    }
+    if (FRestricted && !Offered(Info.Mode, path)) {
+        reason = "not offered";
+        return false;
+    }
+    if (BeingWritten(path)) {
+        reason = "being written";
+        return false;
+    }
+    if (LiveSessions() >= MaxTFTPSessions || SessionsFrom(Info.PeerIP) >= MaxTFTPSessionsPerPeer) {
+        error = 3;
+        code = -1104;
+        reason = "too many sessions";
+        return false;
+    }
+    // From here on a failure is the file's own: not found, or not to be created.
+    error = reading ? 1 : 2;
+    code = reading ? -1102 : -1103;
+    const size_t slash = name.rfind('/');
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::string folder = RootDir + (slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
+    if (base.empty()) return false;
+    opened.Folder = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened.Folder < 0) return false;
+    if (!FolderInside(opened.Folder, RealPathOf(RootDir))) {
+        error = 2;
+        code = -1103;
+        reason = "outside the folder";
+        return false;
+    }
+    struct stat st {};
+    if (reading) {
+        opened.File = ::openat(opened.Folder, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (opened.File < 0 && errno == ELOOP) {
+            error = 2;
+            code = -1103;
+            reason = "a symbolic link";
+            return false;
+        }
+        // Only a regular file: a folder, a pipe or a device is nothing to serve.
+        if (opened.File < 0 || ::fstat(opened.File, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        CloseFd(opened.Folder);
+        return true;
+    }
+    if (::fstatat(opened.Folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISLNK(st.st_mode)) reason = "a symbolic link";
+        return false;
+    }
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 8 && opened.File < 0; ++attempt) {
+        opened.TempName = "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        opened.File = ::openat(opened.Folder, opened.TempName.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (opened.File < 0 && errno != EEXIST) break;
+    }
+    if (opened.File < 0) {
+        opened.TempName.clear();
+        return false;
+    }
+    opened.TargetName = base;
+    return true;
+}
+
+// A request not admitted: ERROR from the listening socket, no session, and a report to the owner
+// unless this second's reports are used up.
+void KsTFTPServer::Refuse(const TInetAddress& to, int error, int code, const std::string& reason) {
+    SendErrorPacket(FSocket, error, to);
+    if (!OnRefused) return;
+    const uint64_t now = GetTickCount64();
+    if (now - FRefusalWindow >= 1000) {
+        FRefusalWindow = now;
+        FRefusalsReported = 0;
+    }
+    if (FRefusalsReported >= RefusalReports) {
+        ++FRefusalsUnreported;
+        return;
+    }
+    ++FRefusalsReported;
+    KsTFTPMsg request = Info;
+    request.Code = code;
+    request.Message = GetTFTPMessage(code);
+    const int unreported = FRefusalsUnreported;
+    FRefusalsUnreported = 0;
+    if (Application)
+        Application->Guard([&] { OnRefused(request, reason, unreported); });
+    else
+        OnRefused(request, reason, unreported);
+}
+
+// An admitted request whose file cannot be opened or created: told to the device from the
+// listening socket and reported as a session's life (connected, the failure, disconnected)
+// without making one.
+void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code) {
+    SendErrorPacket(FSocket, error, to);
+    Info.SessionNumber += 1;
+    KsTFTPMsg msg = Info;
+    msg.BytesTransferred = 0;
+    msg.LastBlockSize = -1;
+    if (!OnStatus) return;
+    const TTFTPStatusEvent handler = OnStatus;
+    for (int status : {1, code, 0}) {
+        msg.Code = status;
+        msg.Message = GetTFTPMessage(status);
+        bool cancel = false;
+        if (Application)
+            Application->Guard([&] { handler(&msg, &cancel); });
+        else
+            handler(&msg, &cancel);
+    }
 }
 
 bool KsTFTPServer::FindSession(const KsTFTPMsg& request) const {
     return std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) { return s->Matches(request); });
+}
+
+bool KsTFTPServer::BeingWritten(const std::string& path) const {
+    return std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
+        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path;
+    });
+}
+
+int KsTFTPServer::LiveSessions() const { return static_cast<int>(FSessions.size()); }
+
+int KsTFTPServer::SessionsFrom(const std::string& peerIP) const {
+    return static_cast<int>(
+        std::count_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) { return s->FMsg.PeerIP == peerIP; }));
 }
 
 void KsTFTPServer::Forget(_TFTPSession* session) {
@@ -186,22 +410,32 @@ void KsTFTPServer::OnTimer() {
     const ScopeExit reset([this] { FInTick = false; });
     const uint64_t now = GetTickCount64();
     std::erase_if(FFinalAcks, [now](const std::unique_ptr<TFinalAck>& f) { return f->Until <= now; });
-    for (size_t i = 0; i < FSessions.size(); ++i) {
-        _TFTPSession* s = FSessions[i];
-        if (s->Busy()) continue;
-        if (s->State() == _TFTPSession::Running) {
-            if (s->Deadline() == 0 || s->Deadline() >= now || !s->Retransmit(Retries)) continue;
-            Forget(s);
-            s->FServer = nullptr;
-            s->SetStatus(-1113);
-            delete s;
-            return;
-        }
+    // Status handlers may pump messages: new sessions may come and listed ones go meanwhile.
+    const std::vector<_TFTPSession*> snapshot = FSessions;
+    for (_TFTPSession* s : snapshot) {
+        if (std::find(FSessions.begin(), FSessions.end(), s) == FSessions.end()) continue;
+        if (s->Busy() || s->State() != _TFTPSession::Running) continue;
+        if (s->Deadline() == 0 || s->Deadline() >= now || !s->Retransmit(Retries)) continue;
+        if (std::find(FSessions.begin(), FSessions.end(), s) == FSessions.end() || s->Busy()) continue;
         Forget(s);
+        s->FServer = nullptr;
+        s->SetStatus(-1113);
+        delete s;
+    }
+    FreeEnded();
+}
+
+// Frees every ended session that is not inside its status handler.
+void KsTFTPServer::FreeEnded() {
+    for (;;) {
+        auto it = std::find_if(FSessions.begin(), FSessions.end(),
+                               [](const _TFTPSession* s) { return !s->Busy() && s->State() != _TFTPSession::Running; });
+        if (it == FSessions.end()) return;
+        _TFTPSession* s = *it;
+        FSessions.erase(it);
         s->FServer = nullptr;
         KeepFinalAck(*s);
         delete s;
-        return;
     }
 }
 
@@ -211,9 +445,10 @@ void KsTFTPServer::KeepFinalAck(_TFTPSession& session) {
     if (!FSocket.IsOpen() || session.FMsg.Mode != WRQ || session.FState != _TFTPSession::Done || !session.FSocket ||
         !session.FSocket->IsOpen())
         return;
+    if (FFinalAcks.size() >= static_cast<size_t>(MaxTFTPSessions)) FFinalAcks.erase(FFinalAcks.begin());
     auto kept = std::make_unique<TFinalAck>();
     kept->Socket = std::move(session.FSocket);
-    kept->Device = session.FPeer.Address;
+    kept->Device = session.FPeer;
     std::memcpy(kept->Ack, session.FSendBuf, sizeof kept->Ack);
     kept->Until = GetTickCount64() + static_cast<uint64_t>(std::max(session.FMsg.Timeout, 0)) * 10 *
                                          static_cast<uint64_t>(std::max(Retries, 1));
@@ -272,9 +507,17 @@ void _TFTPSession::SetStatus(int code) {
     }
 }
 
+// Closes the file; an upload that did not complete leaves no temporary file behind.
 void _TFTPSession::CloseFile() {
-    if (FFile >= 0) ::close(FFile);
-    FFile = -1;
+    CloseFd(FFile);
+    DiscardUpload();
+}
+
+void _TFTPSession::DiscardUpload() {
+    if (FFolder >= 0 && !FTempName.empty()) ::unlinkat(FFolder, FTempName.c_str(), 0);
+    FTempName.clear();
+    FWriteBuf.clear();
+    CloseFd(FFolder);
 }
 
 bool _TFTPSession::Send(size_t length) {
@@ -282,10 +525,7 @@ bool _TFTPSession::Send(size_t length) {
     return FSocket->SendTo(FSendBuf, length, FPeer);
 }
 
-void _TFTPSession::SendError(int error) {
-    const uint8_t packet[5] = {0, ERROR, 0, static_cast<uint8_t>(error), 0};
-    FSocket->SendTo(packet, sizeof packet, FPeer);
-}
+void _TFTPSession::SendError(int error) { SendErrorPacket(*FSocket, error, FPeer); }
 
 void _TFTPSession::ArmDeadline() { FDeadline = GetTickCount64() + static_cast<uint64_t>(FMsg.Timeout) * 10; }
 
@@ -311,7 +551,15 @@ long _TFTPSession::ReadBlock(uint8_t* out) {
     return static_cast<long>(got);
 }
 
+// Gathers received data and writes it in large pieces; false when a write failed.
 bool _TFTPSession::WriteAll(const uint8_t* data, size_t length) {
+    FWriteBuf.insert(FWriteBuf.end(), data, data + length);
+    return FWriteBuf.size() < WriteChunk || FlushWrites();
+}
+
+bool _TFTPSession::FlushWrites() {
+    const uint8_t* data = FWriteBuf.data();
+    size_t length = FWriteBuf.size();
     while (length > 0) {
         const ssize_t n = ::write(FFile, data, length);
         if (n < 0 && errno == EINTR) continue;
@@ -319,6 +567,15 @@ bool _TFTPSession::WriteAll(const uint8_t* data, size_t length) {
         data += n;
         length -= static_cast<size_t>(n);
     }
+    FWriteBuf.clear();
+    return true;
+}
+
+// The last block has arrived: the whole upload on disk, then in place of the old file.
+bool _TFTPSession::FinishUpload() {
+    if (!FlushWrites() || ::fdatasync(FFile) != 0) return false;
+    if (::renameat(FFolder, FTempName.c_str(), FFolder, FTargetName.c_str()) != 0) return false;
+    FTempName.clear();
     return true;
 }
 
@@ -328,23 +585,8 @@ void _TFTPSession::Start() {
         SetStatus(-1114);
         return;
     }
-    const std::string path = Trim(FRootDir + FMsg.FileName);
-    const bool inside = InsideRoot(FMsg.FileName);
     size_t length;
     if (FMsg.Mode == RRQ) {
-        if (!inside) {
-            SendError(2);
-            SetStatus(-1103);
-            return;
-        }
-        FFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (FFile >= 0 && (::fstat(FFile, &st) != 0 || S_ISDIR(st.st_mode))) CloseFile();
-        if (FFile < 0) {
-            SendError(1);
-            SetStatus(-1102);
-            return;
-        }
         const long n = ReadBlock(FSendBuf + 4);
         if (n < 0) {
             SendError(0);
@@ -361,12 +603,6 @@ void _TFTPSession::Start() {
         length = 4 + static_cast<size_t>(n);
         FMsg.SendCount = 1;
     } else {
-        if (inside) FFile = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (FFile < 0) {
-            SendError(2);
-            SetStatus(-1103);
-            return;
-        }
         Put16(FSendBuf, ACK);
         Put16(FSendBuf + 2, 0);
         length = 4;
@@ -400,9 +636,15 @@ int64_t _TFTPSession::BlockOf(unsigned number) const {
 }
 
 void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (length < 4 || from.Address != FPeer.Address) return;  // only the device that asked
+    if (length < 4) return;
+    // The transfer identifier is the device's address and port of its request: anyone else is
+    // told so and changes nothing (an ERROR is never answered, so two servers cannot ping-pong).
+    if (!(from == FPeer)) {
+        if (Get16(data) != ERROR) SendErrorPacket(*FSocket, 5, from);
+        return;
+    }
     if (FFile < 0) {
-        if (FMsg.Mode == WRQ && FState == Done) AnswerRepeat(*FSocket, data, length, from, FPeer.Address, FSendBuf);
+        if (FMsg.Mode == WRQ && FState == Done) AnswerRepeat(*FSocket, data, length, from, FPeer, FSendBuf);
         return;
     }
     const bool reading = FMsg.Mode == RRQ;
@@ -412,7 +654,6 @@ void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddr
     if (block < 0) {
         // The device did not get our last ACK and sends its block again: acknowledge it again.
         if (!reading && FLastBlock >= 0 && number == (FLastBlock & 0xFFFF) && FDeadline != 0) {
-            FPeer.Port = from.Port;
             if (!Send(4)) {
                 SetStatus(-1110);
                 return;
@@ -423,8 +664,6 @@ void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddr
         return;
     }
     FDeadline = 0;
-    FPeer.Port = from.Port;
-    FMsg.PeerPort = from.Port;
     FLastBlock = block;
     if (FCancel) {
         SetStatus(-1114);
@@ -456,7 +695,8 @@ void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddr
         return;
     }
     const size_t bytes = length - 4;
-    if (!WriteAll(data + 4, bytes)) {
+    const bool last = bytes < BlockSize;
+    if (!WriteAll(data + 4, bytes) || (last && !FinishUpload())) {
         SendError(3);
         SetStatus(-1104);
         return;
@@ -469,10 +709,11 @@ void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddr
         SetStatus(-1110);
         return;
     }
-    if (bytes >= BlockSize) {
+    if (!last) {
         ArmDeadline();
         SetStatus(2);
     } else {
+        if (FServer) FServer->UseUpOffer(WRQ, FPath);
         SetStatus(3);
     }
 }

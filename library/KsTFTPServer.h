@@ -1,6 +1,15 @@
 // The TFTP server (512-byte blocks, no options) through which the devices fetch and upload
 // files: one listening socket, one session with a socket of its own per request, and every
 // change of a session's state reported to the owner's status handler.
+//
+// The server faces the LAN, so it admits little: names stay inside the root folder, also after
+// symbolic links are resolved; only regular files are read; an upload goes to a temporary file
+// beside its target and replaces the target only when its last block has arrived; a file being
+// uploaded is neither read nor written by another session meanwhile; a session answers only the
+// address and port that asked (the transfer identifier); at most MaxTFTPSessions run at once.
+// A restricted server (the program's own) admits, besides, only what a running operation offers
+// (Offer). A request that is not admitted is refused at once with an ERROR packet from the
+// listening socket and reported to OnRefused; no session is made for it.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +48,19 @@ struct KsTFTPMsg {
 using TTFTPStatusEvent = std::function<void(KsTFTPMsg* Msg, bool* Cancel)>;
 
 // The listening port that replaces the one passed to Start, for tests and trials with simulated
-// devices: the environment's VANTREL_TFTP_PORT, or the value set here; 0 = none.
+// devices: the environment's VANTREL_TFTP_PORT, or the value set here; 0 = none, TFTPAnyPort =
+// a free port the system picks (ask the server's Port()).
+constexpr int TFTPAnyPort = -1;
 int TFTPPortOverride();
 void SetTFTPPortOverride(int port);
+
+// The refusal handler: the request (Code -1103 or, for one beyond the sessions' bound, -1104),
+// why it was refused, and how many refusals before it went unreported (at most
+// RefusalReports a second are reported, so that a flood cannot flood the owner).
+using TTFTPRefusalEvent = std::function<void(const KsTFTPMsg& request, const std::string& reason, int unreported)>;
+
+constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the largest batch
+constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
 
 class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
 
@@ -60,35 +79,69 @@ public:
     // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
     void Stop();
 
+    // Why the last Start could not listen ("port 69: Permission denied") and the system's error
+    // number; empty and 0 after a Start that listens.
+    const std::string& StartFailure() const { return FStartFailure; }
+    int StartErrorNumber() const { return FStartErrorNumber; }
+    // Admits only what a running operation offers (see Offer); off by default.
+    void SetRestricted(bool restricted) { FRestricted = restricted; }
+    bool Restricted() const { return FRestricted; }
+    // Offers the file name in folder (empty: the current folder) to the devices: mode 1 for
+    // reading (they fetch it), 2 for writing (they upload it). A restricted server admits a
+    // request only when its root folder and name are those of an offer of its mode. An offer for
+    // writing is used up by the upload that completes it.
+    void Offer(int mode, const std::string& folder, const std::string& name);
+    // The operation has ended: nothing is offered any more. Running sessions go on.
+    void WithdrawOffers();
+    bool Offered(int mode, const std::string& path) const;
+    void UseUpOffer(int mode, const std::string& path);
+
     bool Listening() const { return FSocket.IsOpen(); }
     uint16_t Port() const { return FSocket.LocalPort(); }  // the bound port, 0 while stopped
     int SessionCount() const { return static_cast<int>(FSessions.size()); }
     _TFTPSession* Sessions(int index) const { return FSessions.at(static_cast<size_t>(index)); }
 
     int Retries = 3;
+    int RefusalReports = 10;  // refusals reported to OnRefused per second at most
     KsTFTPMsg Info;  // the template of every new session
     TTFTPStatusEvent OnStatus;
+    TTFTPRefusalEvent OnRefused;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
 
     // One datagram that arrived at the listening socket.
     void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
-    // The 20 ms tick: resends and time-outs, and frees at most one ended session.
+    // The 20 ms tick: resends and time-outs, and frees the ended sessions.
     void OnTimer();
 
 private:
     friend class _TFTPSession;
     struct TFinalAck;
+    struct TOpened;
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request) const;
+    bool BeingWritten(const std::string& path) const;
+    int LiveSessions() const;
+    int SessionsFrom(const std::string& peerIP) const;
     void Forget(_TFTPSession* session);
+    void FreeEnded();
     void KeepFinalAck(_TFTPSession& session);
+    void Refuse(const TInetAddress& to, int error, int code, const std::string& reason);
+    void FailAtOnce(const TInetAddress& to, int error, int code);
+    bool OpenFor(const std::string& name, TOpened& opened, int& error, int& code, std::string& reason);
 
     TUdpSocket FSocket;
+    bool FRestricted = false;
+    std::vector<std::pair<int, std::string>> FOffers;  // mode and path (root folder + name)
+    uint64_t FRefusalWindow = 0;                       // start of the second being counted
+    int FRefusalsReported = 0;                         // in that second
+    int FRefusalsUnreported = 0;                       // since the last report
     std::vector<_TFTPSession*> FSessions;  // not owned
     // The sockets of ended uploads, still answering a repeated last block for a while.
     std::vector<std::unique_ptr<TFinalAck>> FFinalAcks;
     TTimer* FTimer = nullptr;
     bool FInTick = false;
+    std::string FStartFailure;
+    int FStartErrorNumber = 0;
 };
 
 // One transfer with one device, on a socket of its own.
@@ -115,6 +168,8 @@ public:
     uint16_t LocalPort() const { return FSocket ? FSocket->LocalPort() : 0; }
     // Inside its status handler; the tick leaves it alone meanwhile.
     bool Busy() const { return FBusy > 0; }
+    // The file's path as the server admitted it (root folder + name).
+    const std::string& Path() const { return FPath; }
 
 private:
     friend class KsTFTPServer;
@@ -125,8 +180,11 @@ private:
     void CloseFile();
     long ReadBlock(uint8_t* out);
     bool WriteAll(const uint8_t* data, size_t length);
+    bool FlushWrites();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
+    bool FinishUpload();
+    void DiscardUpload();
 
     KsTFTPServer* FServer = nullptr;
     int FState = Running;
@@ -138,6 +196,11 @@ private:
     bool FCancel = false;
     std::unique_ptr<TUdpSocket> FSocket = std::make_unique<TUdpSocket>();
     int FFile = -1;
+    std::string FPath;
+    // Uploads: the folder, the temporary file beside the target and the target's name.
+    int FFolder = -1;
+    std::string FTempName;
+    std::string FTargetName;
     // Block numbers count on past 65535 (the wire carries them modulo 65536).
     int64_t FLastBlock = -1;  // highest block handled
     int64_t FSentBlock = 0;   // read transfers: the data block last sent
@@ -146,6 +209,7 @@ private:
     uint8_t FSendBuf[2048];
     uint8_t FRecvBuf[2048];
     std::vector<uint8_t> FReadBuf;
+    std::vector<uint8_t> FWriteBuf;  // received data not yet written
     size_t FReadPos = 0;
     size_t FReadEnd = 0;
 };

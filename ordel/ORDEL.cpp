@@ -1,19 +1,25 @@
 #include "ORDEL.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
 // The caller's buffers for the fields of a device.
 constexpr size_t FieldBufferSize = 128;
-// Rows 1..MaxDevices of the table; row 0 is never filled.
-constexpr int MaxDevices = 511;
+// What a reading of a file that cannot be read or parsed returns.
+constexpr int UnreadableFile = -1;
 
 // The fields of a stored row, in the table's order.
 enum Field { MacField, IPField, NetMaskField, ModeField, VersionField, NameField, FieldCount };
@@ -27,7 +33,8 @@ struct DeviceRow {
     }
 };
 
-DeviceRow DeviceEntryTable[MaxDevices + 1];
+// Rows 1..DeviceCount, as many as the file holds; row 0 is never filled.
+std::vector<DeviceRow> DeviceEntryTable(1);
 int DeviceCount = 0;
 
 // The document being written, from BuildDocumentXML to XMLSave.
@@ -89,8 +96,10 @@ int FieldIndex(const char* name) {
 void CollectDeviceEntries(const pugi::xml_node& node, int depth, DeviceRow*& row) {
     if (depth == 2) {
         row = nullptr;
-        if (DeviceCount < MaxDevices) {
-            row = &DeviceEntryTable[++DeviceCount];
+        if (DeviceCount < INT_MAX) {
+            ++DeviceCount;
+            if (DeviceEntryTable.size() <= static_cast<size_t>(DeviceCount)) DeviceEntryTable.resize(static_cast<size_t>(DeviceCount) + 1);
+            row = &DeviceEntryTable[static_cast<size_t>(DeviceCount)];
             row->Clear();
         }
     }
@@ -104,6 +113,42 @@ void CollectDeviceEntries(const pugi::xml_node& node, int depth, DeviceRow*& row
     }
     if (depth >= 3) return;
     for (const pugi::xml_node& child : node.children()) CollectDeviceEntries(child, depth + 1, row);
+}
+
+struct StringWriter : pugi::xml_writer {
+    explicit StringWriter(std::string& out) : Out(out) {}
+    void write(const void* data, size_t size) override { Out.append(static_cast<const char*>(data), size); }
+    std::string& Out;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The new text replaces the file only when it is wholly on disk: it goes to a temporary file of
+// the same folder, which is flushed, renamed over the file, and the folder flushed after it. On
+// any failure the old file stays as it was and the temporary file is removed.
+void ReplaceFile(const char* name, const std::string& text) {
+    const std::string temp = std::string(name) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return;
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), name) != 0) {
+        std::remove(temp.c_str());
+        return;
+    }
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 void CopyField(const std::optional<std::string>& field, char* buffer) {
@@ -150,13 +195,12 @@ int CreateNode(const DeviceInfoEntry* entry) {
 
 int XMLSave(void) {
     if (!Document) return -1;
-    // A new file replaces the old one only when it was written completely.
-    const std::string temp = std::string(DeviceInfoFileName) + ".tmp";
-    if (Document->save_file(temp.c_str(), "\t", pugi::format_indent | pugi::format_no_declaration,
-                            pugi::encoding_utf8)) {
-        if (std::rename(temp.c_str(), DeviceInfoFileName) != 0) std::remove(temp.c_str());
-    } else {
-        std::remove(temp.c_str());
+    std::string text;
+    StringWriter writer(text);
+    try {
+        Document->save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+        ReplaceFile(DeviceInfoFileName, text);
+    } catch (...) {
     }
     Document.reset();
     Root = pugi::xml_node();
@@ -164,17 +208,18 @@ int XMLSave(void) {
 }
 
 int OpenXMLDocument(const char* path) {
-    if (!path) return DeviceCount;
+    if (!path) return UnreadableFile;
     try {
         pugi::xml_document document;
         const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-        if (!document.load_file(path, options)) return DeviceCount;
+        if (!document.load_file(path, options)) return UnreadableFile;
         // Each reading fills the table from its first row.
-        for (int i = 1; i <= DeviceCount; ++i) DeviceEntryTable[i].Clear();
+        DeviceEntryTable.assign(1, DeviceRow{});
         DeviceCount = 0;
         DeviceRow* row = nullptr;
         CollectDeviceEntries(document, 0, row);
     } catch (...) {
+        return UnreadableFile;
     }
     return DeviceCount;
 }
@@ -182,7 +227,7 @@ int OpenXMLDocument(const char* path) {
 int GetDeviceValue(int index, char* ModeName, char* MacAddress, char* IPAddress, char* NetMask, char* fwVersion,
                    char* DeviceName) {
     if (index < 1 || index > DeviceCount) return 0;
-    const DeviceRow& row = DeviceEntryTable[index];
+    const DeviceRow& row = DeviceEntryTable[static_cast<size_t>(index)];
     CopyField(row.Fields[ModeField], ModeName);
     CopyField(row.Fields[MacField], MacAddress);
     CopyField(row.Fields[IPField], IPAddress);
@@ -193,7 +238,7 @@ int GetDeviceValue(int index, char* ModeName, char* MacAddress, char* IPAddress,
 }
 
 int XMLClose(void) {
-    for (int i = 1; i <= DeviceCount; ++i) DeviceEntryTable[i].Clear();
+    for (DeviceRow& row : DeviceEntryTable) row.Clear();
     return DeviceCount;
 }
 

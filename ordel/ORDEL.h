@@ -29,11 +29,13 @@ ORDEL_EXPORT int BuildDocumentXML(void);
 // Appends one device element to Root. 0, or -1 when there is no document or no entry.
 ORDEL_EXPORT int CreateNode(const struct DeviceInfoEntry* entry);
 // Saves the document as Deviceinfo.xml in the current directory and releases it. The file is
-// replaced only by a complete new one. 0, or -1 when there was no document.
+// replaced only by a complete new one, flushed to disk before it takes the old one's place.
+// 0, or -1 when there was no document.
 ORDEL_EXPORT int XMLSave(void);
 
-// Reads the file at path into the table of devices (rows 1..count, at most 511 rows) and returns
-// the count. A file that cannot be read leaves the table and the count as they were.
+// Reads the file at path into the table of devices (rows 1..count, every device the file holds)
+// and returns the count. A file that cannot be read or parsed returns -1 and leaves the table and
+// the count as they were, so that a caller can tell it from a list without devices.
 ORDEL_EXPORT int OpenXMLDocument(const char* path);
 // Copies the fields of row index (1..count) into the caller's buffers of 128 bytes each, cutting
 // longer texts; a field the file did not give leaves its buffer untouched, as does an index

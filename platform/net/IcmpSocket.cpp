@@ -13,10 +13,20 @@ TIcmpSocket::~TIcmpSocket() {
     if (FFd >= 0) ::close(FFd);
 }
 
+namespace {
+
+// Room for the replies of a presence pass over a large list (the system may grant less).
+constexpr int ReceiveBufferBytes = 4 << 20;
+
+void EnlargeReceiveBuffer(int fd) { ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes); }
+
+}  // namespace
+
 bool TIcmpSocket::Open() {
     FFd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (FFd >= 0) {
         FRaw = true;
+        EnlargeReceiveBuffer(FFd);
         return true;
     }
     const int rawError = errno;
@@ -37,6 +47,7 @@ bool TIcmpSocket::Open() {
         return false;
     }
     FPort = ntohs(sa.sin_port);
+    EnlargeReceiveBuffer(FFd);
     return true;
 }
 

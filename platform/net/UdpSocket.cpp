@@ -45,13 +45,16 @@ TUdpSocket::~TUdpSocket() { Close(); }
 
 bool TUdpSocket::Open(uint32_t bindAddress, uint16_t bindPort, bool broadcast) {
     Close();
+    FLastOpenError = 0;
     FFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (FFd < 0) {
+        FLastOpenError = errno;
         FLastError = std::strerror(errno);
         return false;
     }
     const int on = 1;
     if (broadcast && ::setsockopt(FFd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        FLastOpenError = errno;
         FLastError = std::strerror(errno);
         Close();
         return false;
@@ -61,6 +64,7 @@ bool TUdpSocket::Open(uint32_t bindAddress, uint16_t bindPort, bool broadcast) {
     sa.sin_addr.s_addr = htonl(bindAddress);
     sa.sin_port = htons(bindPort);
     if (::bind(FFd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0) {
+        FLastOpenError = errno;
         FLastError = std::strerror(errno);
         Close();
         return false;

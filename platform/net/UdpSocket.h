@@ -48,9 +48,12 @@ public:
     void SetOnReadable(std::function<void()> onReadable);
 
     const std::string& LastError() const { return FLastError; }
+    // The system's error number of the last failed Open (0 after one that succeeded).
+    int LastOpenError() const { return FLastOpenError; }
 
 private:
     int FFd = -1;
     std::string FLastError;
+    int FLastOpenError = 0;
     std::unique_ptr<TSocketNotifier> FNotifier;
 };

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -49,12 +50,22 @@ inline const bool OwnNetwork = [] {
     return up;
 }();
 
-// A UDP port that was free a moment ago.
+// A UDP port that was free a moment ago (for a program started apart, which binds it itself).
 inline uint16_t FreeUdpPort() {
     TUdpSocket socket;
     socket.Open(0x7F000001, 0);
     return socket.LocalPort();
 }
+
+// A loopback UDP port held for as long as the object lives: nothing else can take it meanwhile.
+class HeldUdpPort {
+public:
+    HeldUdpPort() { FSocket.Open(0x7F000001, 0); }
+    uint16_t Port() const { return FSocket.LocalPort(); }
+
+private:
+    TUdpSocket FSocket;
+};
 
 inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) {
     const uint64_t end = GetTickCount64() + milliseconds;
@@ -67,37 +78,36 @@ inline bool PumpUntil(const std::function<bool()>& done, unsigned milliseconds) 
 }
 
 // Answers the echo requests sent to the addresses in Present at once; the others time out at once.
+// Requests may go out together: their replies wait in turn.
 class ScriptedEcho : public TEchoSocket {
 public:
     ScriptedEcho(const std::set<std::string>& present, std::vector<std::string>& pinged)
         : FPresent(present), FPinged(pinged) {}
 
     bool Send(const void* icmp, size_t length, uint32_t address) override {
-        FRequest.assign(static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
-        FTo = address;
         FPinged.push_back(InetAddressToString(address));
-        FAnswer = FPresent.count(InetAddressToString(address)) > 0;
+        if (FPresent.count(InetAddressToString(address)) == 0) return true;
+        std::vector<uint8_t> reply(20, 0);
+        reply[0] = 0x45;  // IPv4, 20-byte header
+        reply.insert(reply.end(), static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
+        reply[20] = 0;  // echo reply
+        FReplies.push_back({std::move(reply), address});
         return true;
     }
-    bool WaitReadable(unsigned) override { return FAnswer; }
+    bool WaitReadable(unsigned) override { return !FReplies.empty(); }
     long Receive(void* buffer, size_t capacity, uint32_t& from) override {
-        if (!FAnswer || capacity < 20 + FRequest.size()) return -1;
-        FAnswer = false;
-        auto* out = static_cast<uint8_t*>(buffer);
-        std::memset(out, 0, 20);
-        out[0] = 0x45;  // IPv4, 20-byte header
-        std::memcpy(out + 20, FRequest.data(), FRequest.size());
-        out[20] = 0;  // echo reply
-        from = FTo;
-        return static_cast<long>(20 + FRequest.size());
+        if (FReplies.empty() || capacity < FReplies.front().first.size()) return -1;
+        const auto [reply, sender] = FReplies.front();
+        FReplies.pop_front();
+        std::memcpy(buffer, reply.data(), reply.size());
+        from = sender;
+        return static_cast<long>(reply.size());
     }
 
 private:
     const std::set<std::string>& FPresent;
     std::vector<std::string>& FPinged;
-    std::vector<uint8_t> FRequest;
-    uint32_t FTo = 0;
-    bool FAnswer = false;
+    std::deque<std::pair<std::vector<uint8_t>, uint32_t>> FReplies;
 };
 
 class AppTest : public ::testing::Test {
@@ -106,10 +116,11 @@ protected:
         Application->SetExeName(Dir.Path() + "vantrelx");
         FOldDir = GetCurrentDir();
         SetCurrentDir(Dir.Path());
-        TftpPort = FreeUdpPort();
-        SetTFTPPortOverride(TftpPort);
+        // The server takes a port the system picks; Start() reads it back.
+        TftpPort = 0;
+        SetTFTPPortOverride(TFTPAnyPort);
         // Nothing answers there unless a test starts simulated devices.
-        SetQUMPAddress("127.0.0.1:" + std::to_string(FreeUdpPort()));
+        SetQUMPAddress("127.0.0.1:" + std::to_string(QumpSink.Port()));
         ScriptedDialogs().Reset();
         SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Present, Pinged); });
     }
@@ -128,6 +139,7 @@ protected:
     TMainForm* Start() {
         CreateStartupForms();
         Main = TheMainForm();
+        if (Main && Main->TftpServer) TftpPort = Main->TftpServer->Port();
         return Main;
     }
     // The main window's close (its close box): the close steps run and the loop would end.
@@ -168,7 +180,8 @@ protected:
 
     TempDir Dir;
     TMainForm* Main = nullptr;
-    uint16_t TftpPort = 0;
+    uint16_t TftpPort = 0;  // the program's TFTP port, once started
+    HeldUdpPort QumpSink;   // where QUMP goes when no simulated device listens
     std::set<std::string> Present;    // hosts that answer the presence check
     std::vector<std::string> Pinged;  // every host pinged, in order
 

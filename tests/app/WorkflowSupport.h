@@ -172,10 +172,10 @@ protected:
         AppTest::SetUp();
         Sim = std::make_unique<apsim::Simulator>(apsim::SimulatorOptions{});
         SetQUMPAddress("127.0.0.1:" + std::to_string(Sim->Port()));
-        Sim->SetTftpPort(TftpPort);
         Sim->SetRebootTime(100);
         UseLoopbackInterface();
         Start();
+        Sim->SetTftpPort(TftpPort);
         Main->Timer1->SetEnabled(false);  // no presence checks under the test's feet
         delete Config_VNX_7350;
         Newer = new NewerEditor(Application);

@@ -2,6 +2,7 @@
 // queues, the image reaching every device after its configuration was saved, and its refusals.
 #include <algorithm>
 
+#include "Timer.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -204,6 +205,37 @@ TEST_F(FirmwareTest, WhenEveryTransferFailsNoDeviceRestartsAndTheRebootWaitIsSki
         EXPECT_NE(GetDeviceAction(Row(index)), "Update F/W") << index;
     }
     EXPECT_TRUE(CommandQueue1->IsEmpty());
+}
+
+// An abort during the reboot wait ends that wait at once: the program is free again as soon as
+// the progress window has gone.
+TEST_F(FirmwareTest, AnAbortDuringTheRebootWaitFreesTheProgramAtOnce) {
+    AddDevice(11);
+    Dir.Write("image.tfp", Image());
+    Main->RebootTime = 18000;  // three minutes
+    uint64_t abortedAt = 0;
+    TTimer watch(nullptr);
+    watch.SetInterval(20);
+    watch.OnTimer = [&](TObject*) {
+        const std::vector<int>& actions = DeviceOf(11).Actions();
+        if (std::count(actions.begin(), actions.end(), 1) == 0 || !ProgressForm) return;
+        watch.SetEnabled(false);
+        abortedAt = GetTickCount64();
+        ScriptedDialogs().QueueReply(IDYES);
+        ProgressForm->Close();
+    };
+    watch.SetEnabled(true);
+    Upgrade(Dir.File("image.tfp"));
+    ASSERT_NE(abortedAt, 0u);
+    EXPECT_LT(GetTickCount64() - abortedAt, 2000u);
+    EXPECT_EQ(ProgressForm, nullptr);
+    EXPECT_FALSE(CommandQueue1->IsRunning());
+    EXPECT_TRUE(CommandQueue1->IsEmpty());
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "Aborted!");
+    EXPECT_EQ(ScriptedDialogs().LastText(), "Are you sure to abort the operations?");
+    // The next operation starts at once.
+    ScriptedDialogs().QueueFileCancel();
+    EXPECT_NO_THROW(Main->TB_FWUpdateClick(Main->TB_FWUpdate));
 }
 
 }  // namespace

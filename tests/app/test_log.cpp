@@ -64,15 +64,37 @@ TEST_F(LogTest, TftpStatusLines) {
     }
 }
 
-TEST_F(LogTest, AReadRequestForAMissingFileIsLoggedOutsideTheEngineeringView) {
+TEST_F(LogTest, TftpRequestsNotOfferedAreRefusedAndShownInTheEngineeringViewOnly) {
     Start();
     Main->Timer1->SetEnabled(false);
+    Dir.Write("nofile.cfg", "present, but not offered");
     TUdpSocket device;
     ASSERT_TRUE(device.Open(0x7F000001, 0));
-    const std::string request = std::string("\0\1nofile.cfg\0octet\0", 20);
-    device.SendTo(request.data(), request.size(), {0x7F000001, TftpPort});
-    ASSERT_TRUE(PumpUntil([this] { return !LogLines().empty(); }, 3000));
-    EXPECT_EQ(LogLines()[0].substr(12), "[Tftp] Error:File not found! 127.0.0.1/nofile.cfg Download to 127.0.0.1");
+    auto request = [&](const std::string& name) {
+        const std::string bytes = std::string("\0\1", 2) + name + std::string("\0octet\0", 7);
+        device.SendTo(bytes.data(), bytes.size(), {0x7F000001, TftpPort});
+        char reply[16];
+        TInetAddress from;
+        bool truncated = false;
+        long n = -1;
+        PumpUntil([&] { return (n = device.ReceiveFrom(reply, sizeof reply, from, truncated)) >= 0; }, 3000);
+        return std::string(reply, static_cast<size_t>(std::max(n, 0L)));
+    };
+    const std::string accessViolation("\0\5\0\2\0", 5);
+    EXPECT_EQ(request("nofile.cfg"), accessViolation);
+    EXPECT_TRUE(LogLines().empty());
+    Main->EngineeringView = true;
+    EXPECT_EQ(request("system.ini"), accessViolation);
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0].substr(13), "[Tftp] Refused read of system.ini from 127.0.0.1:" +
+                                            std::to_string(device.LocalPort()) + " (not offered).");
+    // A file an operation offers that is missing is a failure of that operation: always shown.
+    Main->EngineeringView = false;
+    Main->TftpServer->Offer(1, "", "missing.cfg");
+    EXPECT_EQ(request("missing.cfg"), std::string("\0\5\0\1\0", 5));
+    ASSERT_EQ(LogLines().size(), 2u);
+    EXPECT_EQ(LogLines()[1].substr(12), "[Tftp] Error:File not found! " + Main->TftpServer->Info.LocalIP +
+                                            "/missing.cfg Download to 127.0.0.1");
 }
 
 TEST_F(LogTest, TheProgressBarGrowsOneStepATickUpTo75) {

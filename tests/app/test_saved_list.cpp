@@ -22,19 +22,140 @@ std::vector<std::vector<std::string>> Rows(TListView* list) {
     return rows;
 }
 
-// First in this file: the store keeps the count of its last reading for the rest of the process,
-// and an unreadable file leaves that count as it was.
-TEST_F(SavedListTest, AnUnreadableFileGivesAnEmptyListAndNoSavedListStartsEmpty) {
-    Dir.Write("Deviceinfo.xml", "<Root><device>");
+// A saved list that cannot be read is never lost: it is moved aside with a line in the log, or,
+// where a list moved aside earlier holds that name, kept as it is and not rewritten at the close.
+TEST_F(SavedListTest, AnUnreadableListIsMovedAsideOrKeptByteForByte) {
+    const std::string aside = std::string(DeviceInfoFileName) + ".bad";
+    const std::string saved = "<Root><device><ModeName Value=\"VNX-7350AP\"/><MacAddress Value=\"020000000001\"/>"
+                              "<IPAddress Value=\"127.0.0.21\"/></device>";
+    for (const std::string& broken :
+         {saved /* cut short */, std::string(), saved + "</Root><stray>", std::string("\xFF\xFE<<Root")}) {
+        SCOPED_TRACE(broken);
+        std::remove(Dir.File(aside).c_str());
+        Dir.Write(DeviceInfoFileName, broken);
+        Start();
+        EXPECT_EQ(Main->DeviceListView->Items()->Count(), 0);
+        ASSERT_EQ(LogLines().size(), 1u);
+        EXPECT_EQ(LogLines()[0].substr(12), "The saved device list Deviceinfo.xml could not be read: it was moved aside "
+                                            "as Deviceinfo.xml.bad and the list starts empty.");
+        Stop();
+        EXPECT_EQ(Dir.Read(aside), broken);
+        EXPECT_FALSE(FileExists(Dir.File(DeviceInfoFileName)));
+    }
+
+    // A name taken by a list moved aside before: the unreadable list stays where it is, untouched
+    // by a close with rows or without.
+    Dir.Write(DeviceInfoFileName, saved);
+    for (const bool withRows : {false, true}) {
+        Start();
+        ASSERT_EQ(LogLines().size(), 1u);
+        EXPECT_NE(LogLines()[0].find("is kept as it is and is not rewritten when the program closes"),
+                  std::string::npos);
+        EXPECT_FALSE(Main->DeviceListLoaded());
+        if (withRows) AddRow("VNX-7350AP", "020000000009", "127.0.0.29");
+        Stop();
+        EXPECT_EQ(Dir.Read(DeviceInfoFileName), saved);
+        EXPECT_EQ(Dir.Read(aside), "\xFF\xFE<<Root");
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SavedListTest, NoSavedListStartsEmptyAndAListWithoutDevicesIsRead) {
     Start();
     EXPECT_EQ(Main->DeviceListView->Items()->Count(), 0);
     EXPECT_TRUE(Main->DeviceListLoaded());
     Stop();
-    EXPECT_FALSE(FileExists(Dir.File("Deviceinfo.xml")));
+    EXPECT_FALSE(FileExists(Dir.File(DeviceInfoFileName)));
 
+    Dir.Write(DeviceInfoFileName, "<Root/>");
     Start();
-    EXPECT_EQ(Main->DeviceListView->Items()->Count(), 0);
+    EXPECT_TRUE(Main->DeviceListLoaded());
+    EXPECT_TRUE(LogLines().empty());
+    Stop();
+    EXPECT_FALSE(FileExists(Dir.File(DeviceInfoFileName)));
     EXPECT_TRUE(Pinged.empty());
+}
+
+TEST_F(SavedListTest, FiveThousandDevicesSurviveAStartAndAClose) {
+    ASSERT_EQ(BuildDocumentXML(), 0);
+    for (int i = 1; i <= 5000; ++i) {
+        const std::string ip = "10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".1";
+        const std::string mac = Format("02000000%04X", i);
+        const std::string name = "AP " + std::to_string(i);
+        const DeviceInfoEntry entry{"VNX-7350AP", mac.c_str(), ip.c_str(), "255.255.255.0", "2.50", name.c_str()};
+        CreateNode(&entry);
+    }
+    XMLSave();
+    const std::string saved = Dir.Read(DeviceInfoFileName);
+    Present = {"10.0.1.1", "10.19.249.1"};
+
+    const uint64_t start = GetTickCount64();
+    Start();
+    EXPECT_LT(GetTickCount64() - start, 30000u);  // one presence pass, not one per device
+    ASSERT_EQ(Main->DeviceListView->Items()->Count(), 5000);
+    EXPECT_EQ(Pinged.size(), 5000u);
+    EXPECT_EQ(Main->DeviceListView->Items()->Item(0)->ImageIndex(), IconPresent);
+    EXPECT_EQ(Main->DeviceListView->Items()->Item(1)->ImageIndex(), IconAbsent);
+    EXPECT_EQ(Main->DeviceListView->Items()->Item(4999)->SubItems()->Strings(5), "AP 5000");
+    Stop();
+    EXPECT_EQ(Dir.Read(DeviceInfoFileName), saved);
+}
+
+// An echo socket that runs a nested message loop's timer tick while it sends, as a message box
+// inside a check once did.
+class NestedTickEcho : public ScriptedEcho {
+public:
+    NestedTickEcho(const std::set<std::string>& present, std::vector<std::string>& pinged,
+                   const std::function<void()>& onSend)
+        : ScriptedEcho(present, pinged), FOnSend(onSend) {}
+    bool Send(const void* icmp, size_t length, uint32_t address) override {
+        FOnSend();
+        return ScriptedEcho::Send(icmp, length, address);
+    }
+
+private:
+    std::function<void()> FOnSend;
+};
+
+TEST_F(SavedListTest, RowsAreWholeBeforeTheirCheckAndAnUnresolvableAddressIsLoggedOnce) {
+    Dir.Write(DeviceInfoFileName,
+              "<Root><device><ModeName Value=\"VNX-7350AP\"/><MacAddress Value=\"020000000001\"/>"
+              "<IPAddress Value=\"not-an-ip\"/><NetMask Value=\"255.0.0.0\"/><fwVersion Value=\"2.50\"/>"
+              "<DeviceName Value=\"A\"/></device>"
+              "<device><ModeName Value=\"VNX-7350AP\"/><MacAddress Value=\"020000000002\"/>"
+              "<IPAddress Value=\"127.0.0.32\"/><NetMask Value=\"255.0.0.0\"/><fwVersion Value=\"2.50\"/>"
+              "<DeviceName Value=\"B\"/></device></Root>");
+    Present = {"127.0.0.32"};
+    std::vector<int> cellsAtSend;
+    SetEchoSocketFactory([this, &cellsAtSend] {
+        return std::make_unique<NestedTickEcho>(Present, Pinged, [this, &cellsAtSend] {
+            TMainForm* main = TheMainForm();
+            for (int i = 0; i < main->DeviceListView->Items()->Count(); ++i)
+                cellsAtSend.push_back(main->DeviceListView->Items()->Item(i)->SubItems()->Count());
+            main->Timer1Timer(main->Timer1);  // a tick from a nested loop does nothing
+        });
+    });
+
+    const uint64_t start = GetTickCount64();
+    Start();
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+    EXPECT_EQ(cellsAtSend, (std::vector<int>{6, 6}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Rows(Main->DeviceListView),
+              (std::vector<std::vector<std::string>>{
+                  {"", "1", "VNX-7350AP", "020000000001", "not-an-ip", "255.0.0.0", "2.50", "A"},
+                  {"", "0", "VNX-7350AP", "020000000002", "127.0.0.32", "255.0.0.0", "2.50", "B"}}));
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_EQ(LogLines()[0].substr(12), "Unable to resolve \"not-an-ip\" (020000000001): the device is marked absent.");
+
+    // Later passes say nothing more of it.
+    Main->Refresh->UserClick();
+    Main->Timer1Timer(Main->Timer1);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(12), "Start refresh........");
+    EXPECT_EQ(lines[2].substr(12), "End refresh.........");
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(SavedListTest, TheListOutlivesTheProgramAndAnEmptyListRemovesTheFile) {

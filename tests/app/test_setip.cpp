@@ -1,6 +1,7 @@
 // Set IP: the dialog, the host numbering of several devices, the refusals, and addresses that
 // simulated devices take.
 #include "KsEditConstraintExt.h"
+#include "ORDEL.h"
 #include "SetIP.h"
 #include "WorkflowSupport.h"
 
@@ -181,7 +182,8 @@ TEST_F(SetIPTest, SeveralRowsTakeConsecutiveFreeHostNumbersInListOrder) {
         for (size_t r = 0; r < c.Given.size(); ++r)
             want.push_back({CmdReplaceStatus, static_cast<int>(r), 0, {".....", "OK"}});
         EXPECT_EQ(Batch(), want) << c.What;
-        for (size_t r = 0; r < c.Given.size(); ++r) EXPECT_EQ(Ip(static_cast<int>(r)), c.Given[r]) << c.What;
+        // Nothing ran: the rows show their addresses until their devices acknowledge new ones.
+        for (size_t r = 0; r < c.Given.size(); ++r) EXPECT_EQ(Ip(static_cast<int>(r)), c.Selected[r]) << c.What;
         EXPECT_EQ(Windows().back(), "Set IP|Setting IP...");
         EXPECT_EQ(SetIPForm, nullptr);
     }
@@ -263,19 +265,41 @@ TEST_F(SetIPTest, SimulatedDevicesTakeConsecutiveAddresses) {
     EXPECT_EQ(SetIPForm, nullptr);
 }
 
-TEST_F(SetIPTest, ADeviceThatDoesNotAnswerKeepsItsNewAddressInTheListWithoutOK) {
+// A device that refuses the change or never answers keeps the address it had, in the list and
+// in the saved list; only the device that took its new address shows it.
+TEST_F(SetIPTest, AFailedSetIPKeepsTheRowsAddress) {
     HoldBack = false;
     ShortTimes();
     ListRow(MacOf(1), "127.0.0.2");
     ListRow(MacOf(2), "127.0.0.3");
+    ListRow(MacOf(3), "127.0.0.4");
     apsim::Device& a = Device(MacOf(1), "127.0.0.2");
-    Device(MacOf(2), "127.0.0.3").Settings().Mode = apsim::Behaviour::Silent;
-    AnswerWith("127.0.0.20", "255.0.0.0");
+    apsim::Device& refusing = Device(MacOf(2), "127.0.0.3");
+    refusing.Settings().Password = "secret";
+    apsim::Device& silent = Device(MacOf(3), "127.0.0.4");
+    silent.Settings().Mode = apsim::Behaviour::Silent;
+    AnswerWith("127.0.0.20", "255.255.0.0");
     Main->TB_SetIP->UserClick();
+
     EXPECT_EQ(a.Settings().Ip, "127.0.0.20");
+    EXPECT_EQ(refusing.Settings().Ip, "127.0.0.3");
+    EXPECT_EQ(Ip(0), "127.0.0.20");
+    EXPECT_EQ(GetDeviceField(Main->DeviceListView->Items()->Item(0), "Netmask"), "255.255.0.0");
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "OK");
-    EXPECT_EQ(Ip(1), "127.0.0.21");
-    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "No Response!");
+    EXPECT_EQ(Ip(1), "127.0.0.3");
+    EXPECT_EQ(GetDeviceField(Main->DeviceListView->Items()->Item(1), "Netmask"), "255.0.0.0");
+    const std::string refused = GetDeviceStatus(Main->DeviceListView->Items()->Item(1));
+    EXPECT_NE(refused, "OK");
+    EXPECT_NE(refused, ".....");
+    EXPECT_EQ(Ip(2), "127.0.0.4");
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(2)), "No Response!");
+
+    Main->SaveDeviceInfo();
+    const std::string saved = Dir.Read(DeviceInfoFileName);
+    EXPECT_NE(saved.find("\"127.0.0.20\""), std::string::npos);
+    EXPECT_NE(saved.find("\"127.0.0.3\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"127.0.0.21\""), std::string::npos);
+    EXPECT_EQ(saved.find("\"127.0.0.22\""), std::string::npos);
 }
 
 }  // namespace

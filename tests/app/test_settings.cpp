@@ -80,14 +80,7 @@ TEST_F(SettingsTest, KeysSetTheFieldsAndTimers) {
              EXPECT_TRUE(m->Timer1->Enabled());
              EXPECT_EQ(m->Timer1->Interval(), 1000u);
          }},
-        {"AutoRefresh=1\r\nRefreshinterval=0\r\n",
-         [](TMainForm* m) {
-             EXPECT_TRUE(m->Timer1->Enabled());
-             EXPECT_EQ(m->Timer1->Interval(), 0u);
-         }},
-        {"AutoRefresh=1\r\nRefreshinterval=-5\r\n", [](TMainForm* m) { EXPECT_EQ(m->Timer1->Interval(), 0u); }},
         {"AutoRefresh=1\r\nRefreshInterval=30\r\n", [](TMainForm* m) { EXPECT_EQ(m->Timer1->Interval(), 30000u); }},
-        {"QumpSetTimeout=2147483647\r\n", [](TMainForm* m) { EXPECT_GT(m->QumpSetTimeout, 2e11f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Ini);
@@ -98,6 +91,63 @@ TEST_F(SettingsTest, KeysSetTheFieldsAndTimers) {
         Main->LoadSystemSettings();
         c.Check(Main);
     }
+}
+
+// A hand-edited file asks for no more than the System dialog allows: each number is held to the
+// range of its edit in the dialog.
+TEST_F(SettingsTest, HandEditedNumbersAreHeldToTheDialogsRanges) {
+    Start();
+    const struct {
+        const char* Ini;
+        std::function<double(TMainForm*)> Field;
+        double Expected;
+    } cases[] = {
+        {"DiscoveryRetry=100000", [](TMainForm* m) { return m->DiscoveryRetry; }, 3},
+        {"DiscoveryRetry=0", [](TMainForm* m) { return m->DiscoveryRetry; }, 1},
+        {"DiscoveryTimeout=0", [](TMainForm* m) { return m->DiscoveryTimeout; }, 300},
+        {"DiscoveryTimeout=-7", [](TMainForm* m) { return m->DiscoveryTimeout; }, 300},
+        {"DiscoveryTimeout=31", [](TMainForm* m) { return m->DiscoveryTimeout; }, 3000},
+        {"QumpSetTimeout=2147483647", [](TMainForm* m) { return m->QumpSetTimeout; }, 1000},
+        {"QumpSetTimeout=0", [](TMainForm* m) { return m->QumpSetTimeout; }, 100},
+        {"RebootTime=4", [](TMainForm* m) { return m->RebootTime; }, 500},
+        {"RebootTime=181", [](TMainForm* m) { return m->RebootTime; }, 18000},
+        {"DefRebootTime=999", [](TMainForm* m) { return m->RebootTime; }, 18000},
+        {"DefRebootTime=1", [](TMainForm* m) { return m->DefRebootTime; }, 5},
+        {"ConfigUploadTime=1", [](TMainForm* m) { return m->ConfigUploadTime; }, 500},
+        {"ConfigDownloadTime=301", [](TMainForm* m) { return m->ConfigDownloadTime; }, 30000},
+        {"ConfigFlashUpdateTime=0", [](TMainForm* m) { return m->ConfigFlashUpdateTime; }, 500},
+        {"FactoryResetTime=100000", [](TMainForm* m) { return m->FactoryResetTime; }, 30000},
+        {"FWDownloadTime=-1", [](TMainForm* m) { return m->FWDownloadTime; }, 500},
+        {"FWFlashUpdateTime=9999", [](TMainForm* m) { return m->FWFlashUpdateTime; }, 30000},
+        {"TimingTolerance=11", [](TMainForm* m) { return m->TimingTolerance; }, 1000},
+        {"SiteSurveyTime=0", [](TMainForm* m) { return m->SiteSurveyTime; }, 100},
+        {"ClinetInfoTime=31", [](TMainForm* m) { return m->ClientInfoTime; }, 3000},
+        {"AutoRefresh=1\r\nRefreshinterval=0", [](TMainForm* m) { return m->Timer1->Interval(); }, 1000},
+        {"AutoRefresh=1\r\nRefreshinterval=-5", [](TMainForm* m) { return m->RefreshInterval; }, 1},
+        {"AutoRefresh=1\r\nRefreshinterval=3001", [](TMainForm* m) { return m->Timer1->Interval(); }, 3000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ini);
+        WriteIni(std::string(c.Ini) + "\r\n");
+        Main->LoadSystemSettings();
+        EXPECT_EQ(c.Field(Main), c.Expected);
+    }
+}
+
+// The section is read from the file once, not once per key: a huge value costs one reading.
+TEST_F(SettingsTest, TheFileIsReadOncePerReadingOfTheSection) {
+    Start();
+    WriteIni("CountryId=" + std::string(4 << 20, 'x') + "\r\nDiscoveryRetry=2\r\n");
+    uint64_t start = GetTickCount64();
+    const KsIniSection section(Dir.File("system.ini"), "System");
+    const uint64_t once = GetTickCount64() - start;
+    EXPECT_EQ(section.ReadString("countryid", "").size(), 4095u);
+    start = GetTickCount64();
+    Main->LoadSystemSettings();
+    const uint64_t all = GetTickCount64() - start;
+    EXPECT_EQ(Main->DiscoveryRetry, 2);
+    EXPECT_EQ(CountryId, std::string(4095, 'x'));
+    EXPECT_LT(all, 5 * once + 1000) << "one reading took " << once << " ms";
 }
 
 TEST_F(SettingsTest, AStoredPasswordIsDeciphered) {

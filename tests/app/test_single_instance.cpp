@@ -1,5 +1,7 @@
 // Two processes of the program: the second start is refused while the first one runs.
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +15,10 @@ using namespace vantrel::test;
 
 namespace {
 
-// The program run headless from folder, its standard error into errFile.
-pid_t StartProgram(const std::string& exe, const std::string& folder, const std::string& errFile, uint16_t tftpPort) {
+// The program run headless from folder, its standard error into errFile; without the right to use
+// ports below 1024 when asked.
+pid_t StartProgram(const std::string& exe, const std::string& folder, const std::string& errFile, uint16_t tftpPort,
+                   bool dropPortRight = false) {
     // Everything the child needs is made before the fork: it only changes folder and descriptors.
     std::vector<std::string> env = {"VANTREL_HEADLESS=1", "VANTREL_TFTP_PORT=" + std::to_string(tftpPort),
                                     "VANTREL_QUMP_ADDRESS=127.0.0.1:" + std::to_string(FreeUdpPort())};
@@ -27,6 +31,7 @@ pid_t StartProgram(const std::string& exe, const std::string& folder, const std:
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    if (dropPortRight && ::prctl(PR_CAPBSET_DROP, CAP_NET_BIND_SERVICE, 0, 0, 0) != 0) ::_exit(125);
     const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err >= 0) ::dup2(err, 2);
     ::execle(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr), envp.data());
@@ -74,6 +79,36 @@ TEST(SingleInstance, ASecondStartWarnsAndEndsWithoutAWindow) {
     EXPECT_FALSE(AnotherInstanceRunning());
     EXPECT_EQ(dir.Read("first.err"), "");
     EXPECT_TRUE(DirectoryExists(dir.File("Config/Temp")));
+}
+
+// A server that cannot listen ends the program with a failure status, and the window says why and
+// what to do.
+TEST(SingleInstance, AServerThatCannotListenEndsTheProgramWithTheReason) {
+    TempDir dir;
+    const std::string exe = dir.File("vantrelx");
+    std::filesystem::copy_file(VANTRELX_PATH, exe);
+    std::filesystem::permissions(exe, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    dir.Write("run/.keep", "");
+    const std::string head = "Kestrune Skyrail Vantrel: [Tftp Server]Init Error:(KsTFTP) Fail to open socket!Please "
+                             "check if the network is ready.\n\n";
+
+    TUdpSocket taken;
+    ASSERT_TRUE(taken.Open(0, 0));
+    const std::string port = std::to_string(taken.LocalPort());
+    pid_t pid = StartProgram(exe, dir.File("run"), dir.File("taken.err"), taken.LocalPort());
+    EXPECT_EQ(WaitForExit(pid, 30000), StartFailureExitCode);
+    EXPECT_EQ(dir.Read("taken.err").rfind(head + "port " + port + ": Address already in use.\nAnother program", 0), 0u)
+        << dir.Read("taken.err");
+
+    // Port 69 without the right to use it (only inside this test's own network namespace, where
+    // nothing else can be disturbed).
+    if (!OwnNetwork) GTEST_SKIP() << "no network namespace of its own";
+    pid = StartProgram(exe, dir.File("run"), dir.File("denied.err"), 69, true);
+    EXPECT_EQ(WaitForExit(pid, 30000), StartFailureExitCode);
+    const std::string denied = dir.Read("denied.err");
+    EXPECT_EQ(denied.rfind(head + "port 69: Permission denied.\nThe program needs the right to use this port", 0), 0u)
+        << denied;
+    EXPECT_NE(denied.find("sudo setcap cap_net_bind_service,cap_net_raw+ep " + exe), std::string::npos) << denied;
 }
 
 TEST(SingleInstance, OnlyTheExactMarkerTitleCounts) {

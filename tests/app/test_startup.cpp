@@ -48,6 +48,7 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
     EXPECT_EQ(Main->Position(), poDesktopCenter);
     EXPECT_EQ(Main->AppDir, Dir.Path());
     EXPECT_TRUE(DirectoryExists(Dir.Path() + "Config/Temp"));
+    EXPECT_TRUE(DirectoryExists(Dir.Path() + "firmware"));
 
     // The tool bar's buttons in their order, with captions, hints and pictures.
     struct Button {
@@ -110,7 +111,8 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
     // What the rest of the program relies on after the start-up.
     ASSERT_NE(Main->TftpServer, nullptr);
     EXPECT_TRUE(Main->TftpServer->Listening());
-    EXPECT_EQ(Main->TftpServer->Port(), TftpPort);
+    EXPECT_NE(Main->TftpServer->Port(), 0);
+    EXPECT_TRUE(Main->TftpServer->Restricted());
     EXPECT_NE(CommandQueue1, nullptr);
     EXPECT_NE(CommandClient, nullptr);
     EXPECT_NE(DefaultQUMPClient, nullptr);
@@ -140,8 +142,13 @@ TEST_F(StartupTest, ATakenTftpPortEndsTheProgramWithoutItsCloseSteps) {
     Dir.Write("ipconfig.tmp", "x");
 
     Start();
-    EXPECT_EQ(Boxes(),
-              (std::vector<std::string>{"Kestrune Skyrail Vantrel|[Tftp Server]Init Error:" + GetTFTPMessage(-1109)}));
+    // The server's own text, then the port with the system's reason and what to do about it.
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Kestrune Skyrail Vantrel|[Tftp Server]Init Error:" + GetTFTPMessage(-1109) + "\n\nport " +
+                           std::to_string(taken.LocalPort()) +
+                           ": Address already in use.\nAnother program, such as a TFTP service, uses this port: stop "
+                           "it and start the program again."}));
+    EXPECT_TRUE(Main->StartFailed());
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Application->ComponentCount(), 6);
     EXPECT_NE(Main->TftpServer, nullptr);

@@ -113,7 +113,8 @@ TEST_F(WriterTest, AdminRangesAreAlwaysFour) {
     row->SubItems()->Add("10.0.0.1");
     row->SubItems()->Add("10.0.0.9");
     lines = Save();
-    EXPECT_TRUE(HasLine(lines, "ip_filter_admin_ip =10.0.0.1 10.0.0.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0"));
+    EXPECT_TRUE(
+        HasLine(lines, "ip_filter_admin_ip =10.0.0.1 10.0.0.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0"));
 }
 
 TEST_F(WriterTest, MultiSsidProfilesAreWrittenForEveryNumber) {

@@ -158,7 +158,8 @@ protected:
     std::unique_ptr<KsTFTPServer> Server;
 };
 
-// Simulated devices on a loopback port and the PC's TFTP server on another, both ephemeral.
+// Simulated devices on a loopback port and the PC's TFTP server on another, both ephemeral; the
+// server admits only what the transfer steps offer, as the program's does.
 class DeviceFixture : public EngineFixture {
 protected:
     void OpenNetwork() override {
@@ -166,6 +167,7 @@ protected:
         SetQUMPAddress("127.0.0.1:" + std::to_string(Sim->Port()));
         Server = std::make_unique<KsTFTPServer>(nullptr);
         Server->SetTimeout(100, 3);
+        Server->SetRestricted(true);  // as the program's: the devices get only what the steps offer
         Server->Start(Dir.Path(), 0);
         Sim->SetTftpPort(Server->Port());
         Sim->SetRebootTime(100);

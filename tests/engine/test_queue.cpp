@@ -249,6 +249,41 @@ TEST_F(Queue, ClearSetsRetryOnTheSelectedRowsAndEndsTheHold) {
     EXPECT_EQ(GetDeviceField(other, "Retry"), "3");
 }
 
+// An abort ends the delay or the wait for all that runs at that moment, not only what is queued
+// behind it.
+TEST_F(Queue, AnAbortEndsTheRunningDelayOrWaitAtOnce) {
+    for (const uint8_t type : {CmdDelay, CmdWaitAll}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        TListItem* row = ReadyRow(Form, "000000000001", "..");
+        CommandQueue1->SavedProgressClose = nullptr;
+        TTimer abort(nullptr);
+        abort.SetInterval(100);
+        abort.OnTimer = [&](TObject*) {
+            abort.SetEnabled(false);
+            ScriptedDialogs().QueueReply(IDYES);
+            TCloseAction action = caHide;
+            CommandQueue1->ProgressFormClose(nullptr, action);
+        };
+        abort.SetEnabled(true);
+        if (type == CmdDelay)
+            CommandQueue1->AddCommand(CmdDelay, nullptr, 18000);
+        else
+            CommandQueue1->AddCommand(CmdWaitAll, nullptr, 18000, "..");
+        CommandQueue1->AddCommand(CmdSetRetry, row, 0, "7");
+        const uint64_t start = GetTickCount64();
+        CommandQueue1->Run();
+        EXPECT_LT(GetTickCount64() - start, 3000u);
+        EXPECT_FALSE(CommandQueue1->IsBlocked());
+        EXPECT_EQ(GetDeviceStatus(row), "Aborted!");
+        EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
+        Form->DeviceListView->Items()->Clear();
+    }
+    // Without an abort the delay lasts its time.
+    const uint64_t start = GetTickCount64();
+    EXPECT_TRUE(CommandQueue1->Wait(30));
+    EXPECT_GE(GetTickCount64() - start, 300u);
+}
+
 TEST_F(Queue, AbortAnsweredNoChangesNothing) {
     TListItem* row = ReadyRow(Form, "000000000001");
     CommandQueue1->AddCommand(CmdSetRetry, row, 0, "2");

@@ -20,8 +20,13 @@ TEST(KsIni, ReadStringTable) {
               "Tabbed=\tx\t\r\n"
               "Empty=\r\n"
               "Plain=value\r\n"
+              " plain = second\r\n"
+              "Quoted=\" q \"\r\n"
+              "Long=" + std::string(5000, 'L') + "\r\n"
               "[Other]\r\n"
-              "Only=here\r\n");
+              "Only=here\r\n"
+              "[system]\r\n"
+              "Later=again\r\n");
     const KsIni ini(dir.File("system.ini"));
     struct Case {
         const char* section;
@@ -34,6 +39,14 @@ TEST(KsIni, ReadStringTable) {
         {"System", "Missing", "", ""},    {"System", "Only", "d", "d"},      {"Nowhere", "Plain", "d", "d"},
     };
     for (const Case& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key, c.def), c.expected) << c.key;
+
+    // A section read at once answers every key as the file does, key by key.
+    const KsIniSection system(dir.File("system.ini"), "System");
+    for (const char* key : {"Spaced", "Tabbed", "Empty", "Plain", "PLAIN", " Quoted ", "Long", "Later", "Only", "Missing"}) {
+        for (const char* def : {"", "d"}) EXPECT_EQ(system.ReadString(key, def), ini.ReadString("System", key, def)) << key;
+    }
+    EXPECT_EQ(system.ReadString("Long", "").size(), 4095u);
+    EXPECT_EQ(KsIniSection(dir.File("absent.ini"), "System").ReadString("Plain", "def"), "def");
 
     const KsIni missing(dir.File("absent.ini"));
     EXPECT_EQ(missing.ReadString("System", "Plain", "def"), "def");

@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -143,6 +144,86 @@ TEST_F(EchoScripted, UnresolvableHostOrNoSocket) {
     EXPECT_FALSE(PingWithReply("127.0.0.1"));
 }
 
+// Several hosts at once: each address has its own answer, and the replies of requests sent
+// together wait in turn on the socket.
+class ScriptedHosts : public TEchoSocket {
+public:
+    explicit ScriptedHosts(std::vector<uint32_t>& sentTo) : FSentTo(sentTo) {}
+    bool Send(const void* icmp, size_t, uint32_t address) override {
+        FSentTo.push_back(address);
+        const auto* r = static_cast<const unsigned char*>(icmp);
+        unsigned char old[4] = {r[4], r[5], static_cast<unsigned char>(r[6] - 1), r[7]};
+        switch (address & 0xFF) {
+            case 1: FQueue.push_back({IcmpPacket(0, r + 4), address}); break;          // answers
+            case 2: break;                                                             // silent
+            case 3: FQueue.push_back({IcmpPacket(3, r + 4), address}); break;          // unreachable
+            case 4: FQueue.push_back({IcmpPacket(0, r + 4), address + 100}); break;    // reply from elsewhere
+            case 5: FQueue.push_back({IcmpPacket(0, old), address}); break;            // an older request's reply
+            default: FQueue.push_front({IcmpPacket(0, r + 4), address}); break;       // out of order
+        }
+        return true;
+    }
+    bool WaitReadable(unsigned ms) override {
+        if (FQueue.empty()) ::usleep(std::min(ms, 20u) * 1000);
+        return !FQueue.empty();
+    }
+    long Receive(void* buffer, size_t, uint32_t& from) override {
+        const auto [packet, sender] = FQueue.front();
+        FQueue.pop_front();
+        std::memcpy(buffer, packet.data(), packet.size());
+        from = sender;
+        return static_cast<long>(packet.size());
+    }
+
+private:
+    std::vector<uint32_t>& FSentTo;
+    std::deque<std::pair<std::string, uint32_t>> FQueue;
+};
+
+TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
+    std::vector<uint32_t> sentTo;
+    SetEchoSocketFactory([&sentTo] { return std::make_unique<ScriptedHosts>(sentTo); });
+    using R = TEchoResult;
+    const struct {
+        const char* host;
+        R expected;
+    } cases[] = {
+        {"10.0.0.1", R::Answered},   {"10.0.0.2", R::NoAnswer},  {"10.0.0.3", R::NoAnswer},
+        {"10.0.0.4", R::NoAnswer},   {"10.0.0.5", R::NoAnswer},  {"no host", R::Unresolved},
+        {"10.0.0.9", R::Answered},   {"10.0.0.1", R::Answered},  {"10.0.1.2", R::NoAnswer},
+        {"10.0.0.10", R::Answered},
+    };
+    std::vector<std::string> hosts;
+    std::vector<R> expected;
+    for (const auto& c : cases) {
+        hosts.push_back(c.host);
+        expected.push_back(c.expected);
+    }
+    const uint64_t start = GetTickCount64();
+    const TEchoPass pass = PingHosts(hosts);
+    const uint64_t elapsed = GetTickCount64() - start;
+    EXPECT_TRUE(pass.Available);
+    EXPECT_EQ(pass.Results, expected);
+    EXPECT_EQ(sentTo.size(), hosts.size() - 1);  // nothing to the name that does not resolve
+    // The silent ones had their second, together.
+    EXPECT_GE(elapsed, 1000u);
+    EXPECT_LT(elapsed, 3000u);
+
+    // When everyone answers the pass ends at once; with no host it sends nothing.
+    sentTo.clear();
+    EXPECT_EQ(PingHosts({"10.0.0.1", "10.0.0.9"}).Results, (std::vector<R>{R::Answered, R::Answered}));
+    EXPECT_LT(GetTickCount64() - start - elapsed, 900u);
+    EXPECT_TRUE(PingHosts({}).Results.empty());
+    EXPECT_EQ(sentTo.size(), 2u);
+
+    // No socket: unknown, not absent, and why.
+    SetEchoSocketFactory([] { return std::unique_ptr<TEchoSocket>(); });
+    const TEchoPass none = PingHosts({"10.0.0.1", "no host"});
+    EXPECT_FALSE(none.Available);
+    EXPECT_FALSE(none.Reason.empty());
+    SetEchoSocketFactory(nullptr);
+}
+
 TEST(EchoPacket, RequestLayoutAndChecksum) {
     unsigned char a[12], b[12];
     BuildEchoRequest(a, 0);
@@ -177,6 +258,12 @@ TEST(EchoPacket, IsEchoReply) {
     EXPECT_TRUE(IsEchoReply(b = reinterpret_cast<const unsigned char*>(p.data()), 36));
 }
 
+std::vector<std::string> LoopbackHosts(int count) {
+    std::vector<std::string> hosts;
+    for (int i = 1; i <= count; ++i) hosts.push_back("127.0." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200));
+    return hosts;
+}
+
 bool CanOpenIcmp() {
     TIcmpSocket s;
     return s.Open();
@@ -186,6 +273,8 @@ TEST(EchoLoopback, LoopbackAnswers) {
     if (!CanOpenIcmp()) GTEST_SKIP() << "no ICMP socket: needs root or cap_net_raw";
     EXPECT_TRUE(PingHost("127.0.0.1"));
     EXPECT_TRUE(PingWithReply("127.0.0.1"));
+    // Every address of 127/8 answers on loopback: a pass over many gets every reply.
+    EXPECT_EQ(PingHosts(LoopbackHosts(300)).Results, std::vector<TEchoResult>(300, TEchoResult::Answered));
 }
 
 // Runs body on a thread of its own inside a fresh network namespace with its loopback up;
@@ -231,6 +320,9 @@ TEST(EchoNamespace, SilentHostAndStrayTrafficGiveFalse) {
         EXPECT_GE(GetTickCount64() - start, 950u);
         noise.join();
         EXPECT_FALSE(PingWithReply("127.0.0.1"));
+        const uint64_t passStart = GetTickCount64();
+        EXPECT_EQ(PingHosts(LoopbackHosts(60)).Results, std::vector<TEchoResult>(60, TEchoResult::NoAnswer));
+        EXPECT_LT(GetTickCount64() - passStart, 2500u);
     });
     if (!made) GTEST_SKIP() << "cannot create a network namespace here";
 }
@@ -259,6 +351,7 @@ TEST(EchoNamespace, DatagramSocketWhenRawIsRefused) {
         EXPECT_FALSE(datagram.IsRaw());
         EXPECT_TRUE(PingHost("127.0.0.1"));
         EXPECT_TRUE(PingWithReply("127.0.0.1"));
+        EXPECT_EQ(PingHosts(LoopbackHosts(50)).Results, std::vector<TEchoResult>(50, TEchoResult::Answered));
         SetSysctl("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1");
         EXPECT_FALSE(PingHost("127.0.0.1"));
     });

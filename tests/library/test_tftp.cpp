@@ -1,7 +1,15 @@
 // The TFTP server against a scripted peer on loopback: exact packets, statuses, duplicates,
-// lost packets, time-outs and cancel.
+// lost packets, time-outs and cancel; and against hostile peers: names that leave the folder,
+// uploads that never end, strangers inside a session, more requests than sessions, and a
+// restricted server that admits only what is offered.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 
 #include <cstdio>
 #include <functional>
@@ -95,6 +103,10 @@ protected:
             last = *m;
             if (onStatus) onStatus(m, cancel);
         });
+        server->OnRefused = [this](const KsTFTPMsg& m, const std::string& reason, int unreported) {
+            refusals.push_back(m.FileName + ": " + reason);
+            unreportedRefusals += unreported;
+        };
         server->Start(dir.Path(), 0);
         port = server->Port();
         ASSERT_NE(port, 0);
@@ -133,20 +145,31 @@ protected:
     std::vector<int> codes;
     KsTFTPMsg last;
     TTFTPStatusEvent onStatus;
+    std::vector<std::string> refusals;
+    int unreportedRefusals = 0;
 };
 
-TEST_F(TftpServer, ReadOfMissingFileGetsErrorOne) {
+// The names in a folder, hidden ones included (a left-over temporary file shows here).
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(TftpServer, ReadOfMissingFileGetsErrorOneAtOnceWithoutASession) {
     Peer peer;
     peer.SendTo(Request(1, "missing.bin"), port);
     auto p = peer.Receive();
     ASSERT_TRUE(p);
     EXPECT_EQ(*p, ErrorPacket(1));
-    EXPECT_NE(peer.From.Port, port);  // from the session's own socket
-    EXPECT_EQ(codes, (std::vector<int>{1, -1102}));
-    EXPECT_EQ(last.Message, "(KsTFTP) File not found!");
-    Settle();
+    EXPECT_EQ(peer.From.Port, port);  // from the listening socket
+    EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(codes, (std::vector<int>{1, -1102, 0}));
     EXPECT_EQ(last.Message, "(KsTFTP) A TFTP session is disconnected...");
+    EXPECT_EQ(last.FileName, "missing.bin");
+    EXPECT_EQ(last.SessionNumber, 0);
+    EXPECT_TRUE(refusals.empty());
 }
 
 TEST_F(TftpServer, ReadSendsBlocksAndEndsWithShortOne) {
@@ -313,27 +336,45 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
     EXPECT_FALSE(peer.Receive(50));
 }
 
-TEST_F(TftpServer, OnlyTheRequestingAddressSteersTheSession) {
+TEST_F(TftpServer, TheTransferIdIsFixedAtTheRequest) {
     server->SetTimeout(100, 3);
     dir.Write("s.bin", Pattern(1500));
     Peer peer;
-    Peer stranger(0x7F000002);  // 127.0.0.2
     peer.SendTo(Request(1, "s.bin"), port);
-    ASSERT_TRUE(peer.Receive());
+    ASSERT_EQ(peer.Receive(), Data(1, Pattern(1500).substr(0, 512)));
     const uint16_t session = peer.From.Port;
-    stranger.SendTo(Ack(1), session);
-    EXPECT_FALSE(stranger.Receive(100));
+    // Another address, and the device's own address from another port: ERROR 5 to the sender,
+    // nothing to the device, nothing changed.
+    Peer stranger(0x7F000002);
+    Peer otherPort;
+    for (Peer* p : {&stranger, &otherPort}) {
+        p->SendTo(Ack(1), session);
+        EXPECT_EQ(p->Receive(), ErrorPacket(5));
+        EXPECT_EQ(p->From.Port, session);
+        p->SendTo(ErrorPacket(0), session);  // an ERROR is not answered
+        EXPECT_FALSE(p->Receive(50));
+    }
     EXPECT_FALSE(peer.Receive(50));
-    // The device itself may move to another port: replies follow it.
-    Peer moved;
-    moved.SendTo(Ack(1), session);
-    EXPECT_EQ(moved.Receive(), Data(2, Pattern(1500).substr(512, 512)));
-    EXPECT_EQ(last.PeerPort, moved.Port());
-    moved.Reply(Ack(2));
-    EXPECT_EQ(moved.Receive(), Data(3, Pattern(1500).substr(1024)));
-    moved.Reply(Ack(3));
+    EXPECT_EQ(last.PeerPort, peer.Port());
+    peer.Reply(Ack(1));
+    EXPECT_EQ(peer.Receive(), Data(2, Pattern(1500).substr(512, 512)));
+    peer.Reply(Ack(2));
+    EXPECT_EQ(peer.Receive(), Data(3, Pattern(1500).substr(1024)));
+    peer.Reply(Ack(3));
     Settle();
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+
+    // An upload: a stranger's DATA is not written.
+    codes.clear();
+    peer.SendTo(Request(2, "u.bin"), port);
+    ASSERT_EQ(peer.Receive(), Ack(0));
+    otherPort.SendTo(Data(1, "forged"), peer.From.Port);
+    EXPECT_EQ(otherPort.Receive(), ErrorPacket(5));
+    peer.Reply(Data(1, "real"));
+    EXPECT_EQ(peer.Receive(), Ack(1));
+    Settle();
+    EXPECT_EQ(dir.Read("u.bin"), "real");
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
 }
 
 TEST_F(TftpServer, CancelEndsTransferWithoutErrorToDevice) {
@@ -359,22 +400,46 @@ TEST_F(TftpServer, CancelEndsTransferWithoutErrorToDevice) {
     EXPECT_EQ(codes, (std::vector<int>{1, -1114, 0}));
 }
 
-TEST_F(TftpServer, NamesOutsideTheRootAreRefused) {
+TEST_F(TftpServer, NamesOutsideTheRootAreRefusedAlsoThroughSymbolicLinks) {
     vantrel::test::TempDir outside;
     outside.Write("secret", "x");
+    server->RefusalReports = 1000;  // each refusal reported
+    ASSERT_EQ(::symlink(outside.File("secret").c_str(), dir.File("link").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.Path().c_str(), dir.File("out").c_str()), 0);
+    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("mem").c_str()), 0);
+    dir.Write("real", "inside");
+    ASSERT_EQ(::symlink("real", dir.File("inner").c_str()), 0);  // even one that stays inside
     const std::string up = "../" + ExtractFileName(outside.Path().substr(0, outside.Path().size() - 1)) + "/secret";
-    const std::string names[] = {up, outside.Path() + "secret", "sub/../../x", "..\\x"};
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {up, "outside the folder"},
+        {outside.Path() + "secret", "outside the folder"},
+        {"sub/../../x", "outside the folder"},
+        {"..\\x", "outside the folder"},
+        {"link", "a symbolic link"},
+        {"out/secret", "outside the folder"},
+        {"out/new", "outside the folder"},
+        {"mem", "a symbolic link"},
+        {"inner", "a symbolic link"},
+    };
     for (int opcode : {1, 2}) {
-        for (const std::string& name : names) {
+        for (const auto& c : cases) {
             codes.clear();
+            refusals.clear();
             Peer peer;
-            peer.SendTo(Request(opcode, name), port);
-            EXPECT_EQ(peer.Receive(), ErrorPacket(2)) << name;
-            Settle();
-            EXPECT_EQ(codes, (std::vector<int>{1, -1103, 0})) << name;
+            peer.SendTo(Request(opcode, c.name), port);
+            EXPECT_EQ(peer.Receive(), ErrorPacket(2)) << c.name;
+            EXPECT_EQ(peer.From.Port, port) << c.name;
+            EXPECT_TRUE(codes.empty()) << c.name;  // no session at all
+            EXPECT_EQ(refusals, std::vector<std::string>{c.name + ": " + c.reason});
         }
     }
+    EXPECT_EQ(server->SessionCount(), 0);
+    EXPECT_EQ(Names(outside.Path()), std::vector<std::string>{"secret"});
     EXPECT_EQ(outside.Read("secret"), "x");
+    EXPECT_EQ(dir.Read("real"), "inside");
     // Names inside the root, also in a sub-folder, work.
     dir.Write("sub/in.bin", "inside");
     Peer peer;
@@ -383,29 +448,195 @@ TEST_F(TftpServer, NamesOutsideTheRootAreRefused) {
     EXPECT_EQ(got, "inside");
 }
 
+TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
+    server->SetTimeout(20, 3);
+    dir.Write("cfg.RD", "old");
+    const struct {
+        const char* what;
+        bool cancel;  // the status handler cancels after the first block
+        bool tail;    // the last block is sent
+        bool replaced;
+    } cases[] = {
+        {"complete", false, true, true},
+        {"client vanishes", false, false, false},
+        {"cancelled", true, true, false},
+    };
+    for (const auto& c : cases) {
+        dir.Write("cfg.RD", "old");
+        codes.clear();
+        refusals.clear();
+        onStatus = [&c](KsTFTPMsg* m, bool* cancel) {
+            if (c.cancel && m->BytesTransferred > 0) *cancel = true;
+        };
+        Peer peer;
+        peer.SendTo(Request(2, "cfg.RD"), port);
+        ASSERT_EQ(peer.Receive(), Ack(0)) << c.what;
+        peer.Reply(Data(1, Pattern(512)));
+        ASSERT_EQ(peer.Receive(), Ack(1)) << c.what;
+        EXPECT_EQ(dir.Read("cfg.RD"), "old") << c.what;  // untouched while the upload runs
+        // Meanwhile the file is neither read nor written by anyone else, its own device asking
+        // from another port included.
+        Peer reader, writer;
+        reader.SendTo(Request(1, "cfg.RD"), port);
+        EXPECT_EQ(reader.Receive(), ErrorPacket(2)) << c.what;
+        writer.SendTo(Request(2, "cfg.RD"), port);
+        EXPECT_EQ(writer.Receive(), ErrorPacket(2)) << c.what;
+        EXPECT_EQ(refusals, (std::vector<std::string>{"cfg.RD: being written", "cfg.RD: being written"}));
+        if (c.tail) peer.Reply(Data(2, "tail"));
+        Settle();
+        EXPECT_EQ(dir.Read("cfg.RD"), c.replaced ? Pattern(512) + "tail" : "old") << c.what;
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"cfg.RD"}) << c.what;  // no temporary file left
+    }
+    // Once it has ended, the file can be read again.
+    onStatus = nullptr;
+    Peer peer;
+    Bytes got;
+    Download(peer, "cfg.RD", &got);
+    EXPECT_EQ(got, "old");
+}
+
+TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
+    server->SetTimeout(300, 1);  // none ends before all have started, on a loaded machine too
+    dir.Write("x.bin", Pattern(600));
+    std::vector<std::unique_ptr<Peer>> peers;
+    auto open = [&](uint32_t address) {
+        peers.push_back(std::make_unique<Peer>(address));
+        peers.back()->SendTo(Request(1, "x.bin"), port);
+        return peers.back()->Receive();
+    };
+    // One address gets its share, then is refused; the others fill the rest.
+    for (int i = 0; i < MaxTFTPSessionsPerPeer; ++i) ASSERT_EQ((*open(Loopback))[1], 3) << i;
+    EXPECT_EQ(open(Loopback), ErrorPacket(3));
+    for (int i = MaxTFTPSessionsPerPeer; i < MaxTFTPSessions; ++i) {
+        ASSERT_EQ((*open(Loopback + 1 + static_cast<uint32_t>(i / MaxTFTPSessionsPerPeer)))[1], 3) << i;
+    }
+    EXPECT_EQ(server->SessionCount(), MaxTFTPSessions);
+    Peer late(Loopback + 100);
+    late.SendTo(Request(1, "x.bin"), port);
+    EXPECT_EQ(late.Receive(), ErrorPacket(3));
+    EXPECT_EQ(late.From.Port, port);
+    EXPECT_EQ(refusals, (std::vector<std::string>{"x.bin: too many sessions", "x.bin: too many sessions"}));
+    // They time out close together and are all freed as they end.
+    const uint64_t start = GetTickCount64();
+    while (server->SessionCount() > 0 && GetTickCount64() - start < 10000) Application->WaitMessage(5);
+    EXPECT_EQ(server->SessionCount(), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), MaxTFTPSessions);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), MaxTFTPSessions);
+    Bytes got;
+    Download(late, "x.bin", &got);
+    EXPECT_EQ(got, Pattern(600));
+}
+
+TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
+    vantrel::test::TempDir other;
+    dir.Write("offered.WR", "config");
+    dir.Write("system.ini", "secret");
+    other.Write("offered.WR", "elsewhere");
+    server->SetRestricted(true);
+    server->Offer(1, dir.Path(), "offered.WR");
+    server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD");
+    const struct {
+        int opcode;
+        std::string name;
+        bool admitted;
+    } cases[] = {
+        {1, "offered.WR", true},  {2, "device.RD", true},   {2, "offered.WR", false}, {1, "device.RD", false},
+        {1, "system.ini", false}, {2, "system.ini", false}, {1, "./offered.WR", false},
+    };
+    for (const auto& c : cases) {
+        refusals.clear();
+        Peer peer;
+        peer.SendTo(Request(c.opcode, c.name), port);
+        auto p = peer.Receive();
+        ASSERT_TRUE(p) << c.name;
+        if (c.admitted) {
+            EXPECT_EQ((*p)[1], c.opcode == 1 ? 3 : 4) << c.name;
+            peer.Reply(c.opcode == 1 ? Ack(1) : Data(1, "uploaded"));
+            if (c.opcode == 2) {
+                EXPECT_EQ(peer.Receive(), Ack(1));
+            }
+        } else {
+            EXPECT_EQ(*p, ErrorPacket(2)) << c.name;
+            EXPECT_EQ(refusals, std::vector<std::string>{c.name + ": not offered"});
+        }
+    }
+    Settle();
+    EXPECT_EQ(dir.Read("device.RD"), "uploaded");
+    EXPECT_EQ(dir.Read("system.ini"), "secret");
+    // The upload used its offer up; the offer for reading stays.
+    Peer again;
+    again.SendTo(Request(2, "device.RD"), port);
+    EXPECT_EQ(again.Receive(), ErrorPacket(2));
+    Bytes got;
+    Download(again, "offered.WR", &got);
+    EXPECT_EQ(got, "config");
+    Settle();
+    // Offers hold in their own folder only, and end with the operation.
+    server->Start(other.Path(), 0);
+    Peer peer;
+    peer.SendTo(Request(1, "offered.WR"), port);
+    EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    server->Start(dir.Path(), 0);
+    server->WithdrawOffers();
+    peer.SendTo(Request(1, "offered.WR"), port);
+    EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    EXPECT_EQ(server->SessionCount(), 0);
+}
+
+TEST_F(TftpServer, AFloodOfRefusalsIsReportedAtMostTenTimesASecond) {
+    server->SetRestricted(true);
+    Peer peer;
+    for (int i = 0; i < 100; ++i) {
+        peer.SendTo(Request(1, "x" + std::to_string(i)), port);
+        EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    }
+    EXPECT_EQ(refusals.size(), static_cast<size_t>(server->RefusalReports));
+    // The next report, a second later, says how many went unreported.
+    const uint64_t start = GetTickCount64();
+    while (GetTickCount64() - start < 1100) Application->WaitMessage(20);
+    peer.SendTo(Request(1, "later"), port);
+    EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    EXPECT_EQ(refusals.back(), "later: not offered");
+    EXPECT_EQ(unreportedRefusals, 100 - server->RefusalReports);
+}
+
 TEST_F(TftpServer, FileErrorsAreToldAndReported) {
-    ASSERT_EQ(::symlink("/dev/full", dir.File("full").c_str()), 0);
-    ASSERT_EQ(::symlink("/proc/self/mem", dir.File("unreadable").c_str()), 0);
+    // A write that fails (here: beyond the process's file size limit) fails the upload with
+    // ERROR 3 and leaves the old file as it was.
+    dir.Write("full", "old");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Peer peer;
     peer.SendTo(Request(2, "full"), port);
     EXPECT_EQ(peer.Receive(), Ack(0));
     peer.Reply(Data(1, Pattern(512)));
+    EXPECT_EQ(peer.Receive(), Ack(1));
+    peer.Reply(Data(2, Pattern(512)));
+    EXPECT_EQ(peer.Receive(), Ack(2));
+    peer.Reply(Data(3, "end"));
     EXPECT_EQ(peer.Receive(), ErrorPacket(3));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
     Settle();
-    EXPECT_EQ(codes, (std::vector<int>{1, 2, -1104, 0}));
-    codes.clear();
-    peer.SendTo(Request(1, "unreadable"), port);
-    EXPECT_EQ(peer.Receive(), ErrorPacket(0));
-    Settle();
-    EXPECT_EQ(codes, (std::vector<int>{1, -1101, 0}));
-    // A folder is no file to read.
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1104, 0}));
+    EXPECT_EQ(dir.Read("full"), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"full"});
+    // A folder, a pipe (which would block a reader) and a file in a missing folder.
     codes.clear();
     dir.Write("folder/x", "");
-    peer.SendTo(Request(1, "folder"), port);
-    EXPECT_EQ(peer.Receive(), ErrorPacket(1));
-    // A file that cannot be created.
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    for (const char* name : {"folder", "pipe"}) {
+        peer.SendTo(Request(1, name), port);
+        EXPECT_EQ(peer.Receive(), ErrorPacket(1)) << name;
+    }
+    EXPECT_EQ(codes, (std::vector<int>{1, -1102, 0, 1, -1102, 0}));
     peer.SendTo(Request(2, "nofolder/x.bin"), port);
     EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    EXPECT_EQ(server->SessionCount(), 0);
 }
 
 TEST_F(TftpServer, MalformedRequestsAreIgnored) {
@@ -512,6 +743,7 @@ TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
     ASSERT_TRUE(peer.Receive());
     ASSERT_EQ(server->SessionCount(), 1);
     EXPECT_EQ(server->Sessions(0)->Owner(), &form);
+    EXPECT_EQ(server->Sessions(0)->Path(), dir.Path() + "o.bin");
     peer.Reply(Ack(1));
     const uint64_t start = GetTickCount64();
     server->Stop();  // waits while the ended session is freed by the tick

@@ -131,17 +131,18 @@ TEST_F(DeviceInfoStore, ReadsEveryNodeBelowRootAsARow) {
     XMLClose();
 }
 
-TEST_F(DeviceInfoStore, NeverWritesPastTheTableOrTheBuffers) {
+TEST_F(DeviceInfoStore, KeepsEveryDeviceAndNeverWritesPastTheBuffers) {
     std::vector<Fields> devices;
-    for (int i = 1; i <= 600; ++i) {
+    for (int i = 1; i <= 5000; ++i) {
         const std::string n = std::to_string(i);
-        devices.push_back({"M" + n, "A" + n, "I" + n, "N" + n, "F" + n, "D" + n});
+        devices.push_back({"M" + n, "A" + n, "10.0." + n, "N" + n, "F" + n, "D" + n});
     }
     devices[0][5] = std::string(300, 'x');
     Write(devices);
-    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 511);
-    EXPECT_EQ(Read(511), devices[510]);
-    EXPECT_EQ(Read(512), Untouched);
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 5000);
+    for (int i = 2; i <= 5000; ++i) ASSERT_EQ(Read(i), devices[static_cast<size_t>(i - 1)]) << i;
+    EXPECT_EQ(Read(5001), Untouched);
+    EXPECT_FALSE(FileExists(Dir.File("Deviceinfo.xml.tmp")));
 
     // Long texts are cut to 127 characters and their zero; the byte after the 128 stays.
     char buffers[6][200];
@@ -152,22 +153,26 @@ TEST_F(DeviceInfoStore, NeverWritesPastTheTableOrTheBuffers) {
     EXPECT_STREQ(buffers[0], "M1");
     GetDeviceValue(2, nullptr, nullptr, nullptr, nullptr, nullptr, buffers[5]);  // null buffers are skipped
     EXPECT_STREQ(buffers[5], "D2");
-    EXPECT_EQ(XMLClose(), 511);
+    EXPECT_EQ(XMLClose(), 5000);
 }
 
 TEST_F(DeviceInfoStore, FailuresLeaveTheTableAndTheFile) {
+    // A list without devices reads as 0; a file that cannot be read or parsed as -1, so that the
+    // caller can tell the two apart.
     Dir.Write("empty.xml", "<Root/>");
     ASSERT_EQ(OpenXMLDocument("empty.xml"), 0);
-    EXPECT_EQ(OpenXMLDocument("missing.xml"), 0);
+    EXPECT_EQ(OpenXMLDocument("missing.xml"), -1);
 
     Write({{"M", "A", "I", "N", "F", "D"}});
     const std::string saved = Dir.Read("Deviceinfo.xml");
     ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
     Dir.Write("broken.xml", "<Root><device><ModeName Value=\"X\"/></device>");
-    EXPECT_EQ(OpenXMLDocument("broken.xml"), 1);
-    EXPECT_EQ(OpenXMLDocument(nullptr), 1);
+    Dir.Write("nothing.xml", "");
+    for (const char* path : {"broken.xml", "nothing.xml", "missing.xml", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(OpenXMLDocument(path), -1) << (path ? path : "null");
+    }
     EXPECT_EQ(Read(1), (Fields{"M", "A", "I", "N", "F", "D"}));
-    XMLClose();
+    EXPECT_EQ(XMLClose(), 1);
 
     // Without a document nothing is written.
     const DeviceInfoEntry entry{"a", "b", "c", "d", "e", "f"};
