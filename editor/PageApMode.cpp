@@ -20,7 +20,7 @@ namespace {
 // ---- Remote AP lists ----
 
 void AddRemoteAp(TMaskEdit* edit, TListBox* list, const std::string& refusal) {
-    const std::string mac = KeyEditText(edit);
+    const std::string mac = edit->RawText();
     if (mac == "00:00:00:00:00:00") return;
     if (list->Items()->IndexOf(mac) >= 0) return;
     if (!refusal.empty()) {
@@ -32,13 +32,13 @@ void AddRemoteAp(TMaskEdit* edit, TListBox* list, const std::string& refusal) {
 }
 
 void DeleteRemoteAp(TMaskEdit* edit, TListBox* list) {
-    const int i = list->Items()->IndexOf(KeyEditText(edit));
+    const int i = list->Items()->IndexOf(edit->RawText());
     if (i < 0) return;
     list->Items()->Delete(i);
     edit->SetText("");
 }
 
-void SelectRemoteAp(TMaskEdit* edit, TListBox* list) { list->SetItemIndex(list->Items()->IndexOf(KeyEditText(edit))); }
+void SelectRemoteAp(TMaskEdit* edit, TListBox* list) { list->SetItemIndex(list->Items()->IndexOf(edit->RawText())); }
 
 void TakeRemoteAp(TMaskEdit* edit, TListBox* list) {
     if (list->ItemIndex() >= 0) edit->SetText(list->Items()->Strings(list->ItemIndex()));
