@@ -1,6 +1,8 @@
-// Serving one 32 MB image to the tftp-hpa client: our server against Debian's tftpd-hpa on
-// loopback, in the same run. Reports both times and their ratio (ours / reference).
-// The reference daemon is unpacked into the build folder by scripts/fetch-reference-tftpd.
+// Our TFTP server against Debian's tftpd-hpa and atftpd on loopback, interleaved in the same run:
+// one 32 MB image to the tftp-hpa client, 50 parallel 8 MB downloads with each of the real clients
+// (tftp-hpa, atftp, curl), and one 8 MB upload from tftp-hpa. Reports the times and the ratios
+// (ours / reference). The reference daemons are unpacked into the build folder by
+// scripts/fetch-reference-tftpd.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -45,16 +47,31 @@ pid_t Spawn(const std::vector<std::string>& args, bool quiet = true) {
     return pid;
 }
 
-// Waits for a child while the message loop keeps serving (our server runs in this thread).
-int PumpUntilExit(pid_t pid) {
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    int status = -1;
-    bool done = false;
-    TSocketNotifier notifier(fd, [&] { done = ::waitpid(pid, &status, WNOHANG) == pid; });
-    while (!done) Application->WaitMessage(1000);
-    notifier.SetEnabled(false);
-    ::close(fd);
-    return status;
+// Waits for children while the message loop keeps serving (our server runs in this thread).
+// One child is watched through its pidfd; many are looked for every 10 ms instead, so that the
+// benchmark adds no descriptors of its own to the loop our server's sockets share.
+void PumpUntilExit(const std::vector<pid_t>& pids) {
+    if (pids.size() == 1) {
+        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pids[0], 0));
+        bool done = false;
+        TSocketNotifier notifier(fd, [&] { done = ::waitpid(pids[0], nullptr, WNOHANG) == pids[0]; });
+        while (!done) Application->WaitMessage(1000);
+        notifier.SetEnabled(false);
+        ::close(fd);
+        return;
+    }
+    std::vector<pid_t> left = pids;
+    uint64_t looked = 0;
+    while (!left.empty()) {
+        Application->WaitMessage(10);
+        if (GetTickCount64() - looked < 10) continue;
+        looked = GetTickCount64();
+        std::erase_if(left, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; });
+    }
+}
+
+void WaitAll(const std::vector<pid_t>& pids) {
+    for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -73,12 +90,15 @@ uint16_t FreeLoopbackPort() {
     return probe.LocalPort();
 }
 
-std::string ReferenceDaemon() {
-    const std::string dest = std::string(VANTREL_BINARY_DIR) + "/reference-tftpd";
-    const std::string daemon = dest + "/usr/sbin/in.tftpd";
+// The reference daemon of package (tftpd-hpa or atftpd), unpacked on first use; empty when it
+// cannot be had.
+std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
+    const bool hpa = package == "tftpd-hpa";
+    const std::string dest = std::string(VANTREL_BINARY_DIR) + (hpa ? "/reference-tftpd" : "/reference-" + package);
+    const std::string daemon = dest + (hpa ? "/usr/sbin/in.tftpd" : "/usr/sbin/atftpd");
     if (::access(daemon.c_str(), X_OK) != 0) {
-        const std::string cmd =
-            std::string(VANTREL_SOURCE_DIR) + "/scripts/fetch-reference-tftpd '" + dest + "' >/dev/null";
+        const std::string cmd = std::string(VANTREL_SOURCE_DIR) + "/scripts/fetch-reference-tftpd '" + dest + "' " +
+                                package + " >/dev/null";
         if (std::system(cmd.c_str()) != 0) return "";
     }
     return ::access(daemon.c_str(), X_OK) == 0 ? daemon : "";
@@ -140,7 +160,7 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             if (ourTurn) {
                 const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", ourPort, "-c", "get", "image.bin", out});
-                PumpUntilExit(c);
+                PumpUntilExit(std::vector<pid_t>{c});
                 t[0] = Seconds(start);
             } else {
                 const pid_t c =
@@ -172,6 +192,202 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Serve32MBToTftpHpa)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A temporary folder holding files of random bytes, removed at the end.
+struct TBenchFolder {
+    std::string Root;
+    std::vector<std::string> Made;
+    TBenchFolder() {
+        char pattern[] = "/tmp/vantrel-bench-XXXXXX";
+        if (::mkdtemp(pattern)) Root = std::string(pattern) + "/";
+        ::chmod(Root.c_str(), 0777);
+    }
+    ~TBenchFolder() {
+        for (const auto& f : Made) ::unlink((Root + f).c_str());
+        ::rmdir(Root.c_str());
+    }
+    std::string Make(const std::string& name, size_t size, unsigned seed) {
+        std::string bytes(size, '\0');
+        std::mt19937 rng(seed);
+        for (auto& c : bytes) c = static_cast<char>(rng());
+        FILE* f = std::fopen((Root + name).c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        ::chmod((Root + name).c_str(), 0666);
+        Made.push_back(name);
+        return bytes;
+    }
+    void Will(const std::string& name) { Made.push_back(name); }
+};
+
+// The two reference servers, listening on loopback ports for the benchmark's run. A file is named
+// by its path inside the root; tftpd-hpa run by another user than root needs the full path.
+struct TReferences {
+    pid_t Hpa = -1, Atftpd = -1;
+    uint16_t HpaPort = 0, AtftpdPort = 0;
+    std::string HpaPrefix;
+    bool Start(const std::string& root) {
+        const std::string hpa = ReferenceDaemon("tftpd-hpa"), atftpd = ReferenceDaemon("atftpd");
+        if (hpa.empty() || atftpd.empty()) return false;
+        const std::string user =
+            ::geteuid() == 0 ? "root" : (std::getenv("USER") ? std::getenv("USER") : "nobody");
+        HpaPort = FreeLoopbackPort();
+        std::vector<std::string> hpaArgs = {hpa, "-L", "-c", "-a", "127.0.0.1:" + std::to_string(HpaPort), "-u", user};
+        if (::geteuid() == 0)
+            hpaArgs.insert(hpaArgs.end(), {"-s", root});
+        else
+            HpaPrefix = root;
+        Hpa = Spawn(hpaArgs, false);
+        AtftpdPort = FreeLoopbackPort();
+        Atftpd = Spawn({atftpd, "--daemon", "--no-fork", "--logfile", "/dev/null", "--port",
+                        std::to_string(AtftpdPort), "--bind-address", "127.0.0.1", "--user", user + "." + user,
+                        "--maxthread", "200", root},
+                       false);
+        ::usleep(300000);
+        return Hpa > 0 && Atftpd > 0;
+    }
+    ~TReferences() {
+        for (pid_t p : {Hpa, Atftpd})
+            if (p > 0) {
+                ::kill(p, SIGTERM);
+                ::waitpid(p, nullptr, 0);
+            }
+    }
+};
+
+// The command of one download by client (0 tftp-hpa, 1 atftp, 2 curl).
+std::vector<std::string> GetCommand(int client, uint16_t port, const std::string& name, const std::string& out) {
+    const std::string p = std::to_string(port);
+    if (client == 1) return {"atftp", "-g", "-r", name, "-l", out, "127.0.0.1", p};
+    if (client == 2)
+        return {"curl", "-s", "--tftp-no-options", "-o", out, "tftp://127.0.0.1:" + p + "/" + name};
+    return {"tftp", "-m", "binary", "127.0.0.1", p, "-c", "get", name, out};
+}
+
+const char* const ClientNames[] = {"tftp-hpa", "atftp", "curl"};
+constexpr int Parallel = 50;
+constexpr size_t SmallImage = 8u * 1024 * 1024;
+
+// 50 clients fetch the same 8 MB image at once from each server in turn (the order rotates per
+// round); the time is from the first spawn to the last exit.
+void BM_Serve50x8MBParallel(benchmark::State& state) {
+    const int client = static_cast<int>(state.range(0));
+    state.SetLabel(ClientNames[client]);
+    TBenchFolder dir;
+    const std::string image = dir.Make("image8.bin", SmallImage, 7);
+    TReferences refs;
+    if (!refs.Start(dir.Root)) {
+        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+        return;
+    }
+    KsTFTPServer server(nullptr);
+    server.SetTimeout(500, 3);
+    server.Start(dir.Root, 0);
+    char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
+    const std::string outDir = std::string(::mkdtemp(outPattern)) + "/";
+    double total[3] = {0, 0, 0};  // ours, tftpd-hpa, atftpd
+    bool identical = true;
+    int round = 0;
+    for (auto _ : state) {
+        double t[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + round) % 3;
+            const uint16_t port = which == 0 ? server.Port() : which == 1 ? refs.HpaPort : refs.AtftpdPort;
+            const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
+            std::vector<pid_t> pids;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < Parallel; ++i)
+                pids.push_back(Spawn(GetCommand(client, port, name, outDir + std::to_string(i))));
+            if (which == 0)
+                PumpUntilExit(pids);
+            else
+                WaitAll(pids);
+            t[which] = Seconds(start);
+            state.PauseTiming();
+            for (int i = 0; i < Parallel; ++i) {
+                identical = identical && ReadFile(outDir + std::to_string(i)) == image;
+                ::unlink((outDir + std::to_string(i)).c_str());
+            }
+            state.ResumeTiming();
+        }
+        ++round;
+        for (int i = 0; i < 3; ++i) total[i] += t[i];
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    ::rmdir(outDir.c_str());
+    if (!identical) state.SkipWithError("a copy differs from the image");
+    state.counters["ours_s"] = total[0] / round;
+    state.counters["tftpd_hpa_s"] = total[1] / round;
+    state.counters["atftpd_s"] = total[2] / round;
+    state.counters["ratio_hpa"] = total[1] > 0 ? total[0] / total[1] : 0;
+    state.counters["ratio_atftpd"] = total[2] > 0 ? total[0] / total[2] : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * Parallel * round);
+}
+
+BENCHMARK(BM_Serve50x8MBParallel)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately.
+void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
+    TBenchFolder dir;
+    char srcPattern[] = "/tmp/vantrel-bench-src-XXXXXX";
+    const std::string src = std::string(::mkdtemp(srcPattern)) + "/upload.bin";
+    std::string image(SmallImage, '\0');
+    std::mt19937 rng(11);
+    for (auto& c : image) c = static_cast<char>(rng());
+    {
+        FILE* f = std::fopen(src.c_str(), "wb");
+        std::fwrite(image.data(), 1, image.size(), f);
+        std::fclose(f);
+    }
+    dir.Will("up.bin");
+    TReferences refs;
+    if (!refs.Start(dir.Root)) {
+        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+        return;
+    }
+    KsTFTPServer server(nullptr);
+    server.SetTimeout(500, 3);
+    server.Start(dir.Root, 0);
+    double total[2] = {0, 0};  // ours, atftpd
+    bool identical = true;
+    int round = 0;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const bool ourTurn = (k == 0) == (round % 2 == 0);
+            ::unlink((dir.Root + "up.bin").c_str());
+            const std::string port = std::to_string(ourTurn ? server.Port() : refs.AtftpdPort);
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", port, "-c", "put", src, "up.bin"});
+            if (ourTurn) {
+                PumpUntilExit(std::vector<pid_t>{c});
+                // The upload is complete once the file is in place (the last ACK follows the rename).
+                t[0] = Seconds(start);
+            } else {
+                ::waitpid(c, nullptr, 0);
+                t[1] = Seconds(start);
+            }
+            state.PauseTiming();
+            identical = identical && ReadFile(dir.Root + "up.bin") == image;
+            state.ResumeTiming();
+        }
+        ++round;
+        total[0] += t[0];
+        total[1] += t[1];
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    ::unlink(src.c_str());
+    ::rmdir(src.substr(0, src.rfind('/')).c_str());
+    if (!identical) state.SkipWithError("an upload differs from the file sent");
+    state.counters["ours_s"] = total[0] / round;
+    state.counters["atftpd_s"] = total[1] / round;
+    state.counters["ratio"] = total[1] > 0 ? total[0] / total[1] : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * round);
+}
+
+BENCHMARK(BM_Upload8MBFromTftpHpa)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "Config_VNX_7350.h"
 
-#include <climits>
 #include <vector>
 
 #include "Application.h"
 #include "Dialogs.h"
+#include "IntCheck.h"
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
@@ -26,25 +26,6 @@ struct Binding {
     Bind Binder;
     int Argument;  // an edit's maximum length; a panel's validation (1) or none (0)
 };
-
-// A text that a person calls a decimal number: an optional sign, then decimal digits, within the
-// range of int. No blanks, no hexadecimal forms ("$10", "0x10").
-bool StrictDecimal(const std::string& text, int& value) {
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
-    if (i >= text.size()) return false;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        v = v * 10 + (text[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (negative) v = -v;
-    if (v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
-    return true;
-}
 
 }  // namespace
 
@@ -288,15 +269,5 @@ void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption("Device Configuration"
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption("Mutilple Device Configuration"); }
 
 bool TConfig_VNX_7350::IntCheck(int min, int max, const std::string& text) {
-    int value = 0;
-    if (!StrictDecimal(text, value)) {
-        ::MessageBox(this, "'" + text + "' is not a valid integer value", "Error", MB_OK | MB_ICONERROR);
-        return false;
-    }
-    if (value < min || value > max) {
-        ::MessageBox(this, "Error: Available value is " + std::to_string(min) + "~" + std::to_string(max), "Warning",
-                     MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    return ::IntCheck(min, max, text);
 }

@@ -3,8 +3,6 @@
 #include "Config_VNX_7350.h"
 
 // ---- Operations the pages share ----
-void TConfig_VNX_7350::GetChannelsFromCountryId() {}
-void TConfig_VNX_7350::ApplyBasicRates() {}
 void TConfig_VNX_7350::CopyMssidRows() {}
 void TConfig_VNX_7350::RefreshMssidVlanColumn() {}
 void TConfig_VNX_7350::LoadMssidKeyFields() {}
@@ -19,12 +17,8 @@ void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {}
 void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {}
 void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {}
 
-// ---- Page control ----
-void TConfig_VNX_7350::PageConfigChange(TObject*) {}
-
 // ---- General ----
 void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {}
-void TConfig_VNX_7350::CBoxLoadBalanceChange(TObject*) {}
 void TConfig_VNX_7350::EdUserLimitExit(TObject*) {}
 void TConfig_VNX_7350::CBoxTelnetTimeoutChange(TObject*) {}
 void TConfig_VNX_7350::ChkTelnetClick(TObject*) {}
@@ -40,54 +34,6 @@ void TConfig_VNX_7350::BtnLimitIpAddClick(TObject*) {}
 void TConfig_VNX_7350::BtnLimitIpLimitIpDelClick(TObject*) {}
 void TConfig_VNX_7350::LVLimitAdminIPSelectItem(TObject*, TListItem*, bool) {}
 
-// ---- Wireless ----
-void TConfig_VNX_7350::EdBconIntervalExit(TObject*) {}
-void TConfig_VNX_7350::EdDtimExit(TObject*) {}
-void TConfig_VNX_7350::EdThresholdExit(TObject*) {}
-void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {}
-void TConfig_VNX_7350::CBox11aChannelChange(TObject*) {}
-void TConfig_VNX_7350::CBox11bChannelChange(TObject*) {}
-void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
-void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
-void TConfig_VNX_7350::Chk11gWirelessClick(TObject*) {}
-void TConfig_VNX_7350::CBox11aXRChange(TObject*) {}
-void TConfig_VNX_7350::CBox11gXRChange(TObject*) {}
-void TConfig_VNX_7350::CBoxAutoChannelScanChange(TObject*) {}
-void TConfig_VNX_7350::Ed11bSSidExit(TObject*) {}
-void TConfig_VNX_7350::CBox11gOnlyChange(TObject*) {}
-void TConfig_VNX_7350::CBox11gRateControlChange(TObject*) {}
-void TConfig_VNX_7350::BtnResetRateClick(TObject*) {}
-void TConfig_VNX_7350::CBox11gAuthTypeExit(TObject*) {}
-
-// ---- Security: WEP keys ----
-void TConfig_VNX_7350::CBox11aWepKeyLenChange(TObject*) {}
-void TConfig_VNX_7350::CBox11gWepKeyLenChange(TObject*) {}
-void TConfig_VNX_7350::CBox11aWepKeyAH1Change(TObject*) {}
-void TConfig_VNX_7350::CBox11gWepKeyAH1Change(TObject*) {}
-void TConfig_VNX_7350::Ed11aWepKey1Exit(TObject*) {}
-void TConfig_VNX_7350::Ed11gWepKey1Change(TObject*) {}
-void TConfig_VNX_7350::Ed11gWepKey1toUserKeyPress(TObject*, char&) {}
-void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) {}
-void TConfig_VNX_7350::CBox11gWepStatusChange(TObject*) {}
-void TConfig_VNX_7350::CBox11gKeyIdxChange(TObject*) {}
-
-// ---- Security: authentication, WPA and RADIUS ----
-void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {}
-void TConfig_VNX_7350::CBox11aAuthTypeChange(TObject*) {}
-void TConfig_VNX_7350::Chk11gAuthTypeToUserClick(TObject*) {}
-void TConfig_VNX_7350::Chk11gWPAtoUserClick(TObject*) {}
-void TConfig_VNX_7350::Chk11gAccountingModeToUserClick(TObject*) {}
-void TConfig_VNX_7350::EdPassPhraseExit(TObject*) {}
-void TConfig_VNX_7350::EdGrpKeyUpdIntevalExit(TObject*) {}
-void TConfig_VNX_7350::EdRadiusPortExit(TObject*) {}
-void TConfig_VNX_7350::Ed11gRadiusPortExit(TObject*) {}
-void TConfig_VNX_7350::Ed11gSndRadiusPortExit(TObject*) {}
-void TConfig_VNX_7350::Ed11gAccountingPortExit(TObject*) {}
-void TConfig_VNX_7350::Ed11gSndAccountingPortExit(TObject*) {}
-void TConfig_VNX_7350::Ed11gRadiusSecretExit(TObject*) {}
-void TConfig_VNX_7350::Ed11gSndRadiusSecretExit(TObject*) {}
-void TConfig_VNX_7350::Panel11gAccountServerExit(TObject*) {}
-
 // ---- Filters ----
 void TConfig_VNX_7350::CBox11aAclModeChange(TObject*) {}
 void TConfig_VNX_7350::CBox11bAclModeChange(TObject*) {}
@@ -99,19 +45,6 @@ void TConfig_VNX_7350::Btn11aAclMacAddClick(TObject*) {}
 void TConfig_VNX_7350::Btn11aAclMacDelClick(TObject*) {}
 void TConfig_VNX_7350::Btn11bAclMacAddClick(TObject*) {}
 void TConfig_VNX_7350::Btn11bAclMacDelClick(TObject*) {}
-
-// ---- AP Mode ----
-void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {}
-void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {}
-void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {}
-void TConfig_VNX_7350::Ed11aRemoteAPMacChange(TObject*) {}
-void TConfig_VNX_7350::Ed11gRemoteAPMacChange(TObject*) {}
-void TConfig_VNX_7350::LB11aRemoteAPMacClick(TObject*) {}
-void TConfig_VNX_7350::LB11gRemoteAPMacClick(TObject*) {}
-void TConfig_VNX_7350::Btn11aRemoteAPMacAddClick(TObject*) {}
-void TConfig_VNX_7350::Btn11aRemoteAPMacDelClick(TObject*) {}
-void TConfig_VNX_7350::Btn11gRemoteAPMacAddClick(TObject*) {}
-void TConfig_VNX_7350::Btn11gRemoteAPMacDelClick(TObject*) {}
 
 // ---- DHCP Server ----
 void TConfig_VNX_7350::CBoxDHCPSvrControlChange(TObject*) {}

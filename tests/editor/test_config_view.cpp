@@ -138,7 +138,9 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
          renamed,
          "Wireless Client",
          2},
-        {"Vx.yyus", "VNX-7450AP", {"80211g_ap_mode=unknown"}, newer, "", 2},
+        // A VNX-7450AP under a type without WPA gets its own modes back from the authentication change.
+        {"Vx.yyus", "VNX-7450AP", {"80211g_ap_mode=unknown"}, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"},
+         "", 2},
         {"Vx.yyus", "VNX-7350AP", {}, newer, "", -1},
     };
     for (const Case& c : cases) {

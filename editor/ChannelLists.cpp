@@ -1,0 +1,77 @@
+#include "ChannelLists.h"
+
+namespace {
+
+// One country's channels; nullptr where the country has no list of that kind.
+struct CountryChannels {
+    const char* Code;
+    const char* Channels11a;
+    const char* StaticTurbo11a;
+    const char* DynamicTurbo11a;
+    const char* Channels11g;
+};
+
+constexpr const char* Channels1To11 = "1 2 3 4 5 6 7 8 9 10 11";
+constexpr const char* Channels1To13 = "1 2 3 4 5 6 7 8 9 10 11 12 13";
+
+// Tried in this order; the first row of the country applies.
+constexpr CountryChannels Countries[] = {
+    {"au", "36 40 44 48 52 56 60 64 149 153 157 161", nullptr, nullptr, Channels1To13},
+    {"sg", "36 40 44 48 149 153 157 161 165", "42 50 58 152 160", "42 50 58 152 160", Channels1To13},
+    {"tw", "56 60 64 149 153 157 161", nullptr, nullptr, Channels1To11},
+    {"us", "36 40 44 48 52 56 60 64 149 153 157 161 165", "42 50 58 152 160", "40 48 56 153 161", Channels1To11},
+    {"u2", "52 56 60 64 149 153 157 161 165", "58 152 160", "56 153 161", Channels1To11},
+    {"la", "149 153 157 161", nullptr, nullptr, Channels1To11},
+    {"me", "36 40 44 48 52 56 60 64", nullptr, nullptr, Channels1To13},
+    {"fr", "36 40 44 48 52 56 60 64", nullptr, nullptr, "10 11 12 13"},
+    {"eu", "36 40 44 48 52 56 60 64 100 104 108 112 116 120 124 128 132 136 140", nullptr, nullptr, Channels1To13},
+    {"cn", "149 153 157 161 165", nullptr, nullptr, Channels1To13},
+    {"ca", "36 40 44 48 52 56 60 64 149 153 157 161 165", nullptr, nullptr, Channels1To11},
+    {"cz", "36 40 44 48 52 56 60 64 149 153 157 161 165,169", nullptr, nullptr, Channels1To13},
+    {"at", "36 40 44 48 149 153 157 161 165,169", nullptr, nullptr, Channels1To13},
+    {"vl", "36 40 44 48", nullptr, nullptr, Channels1To13},
+    {"hu", "36 40 44 48", nullptr, nullptr, Channels1To13},
+    {"ch", "36 40 44 48", nullptr, nullptr, Channels1To13},
+    {"jp", nullptr, nullptr, nullptr, Channels1To13},
+};
+
+const CountryChannels* CountryRow(const std::string& countryId) {
+    for (const CountryChannels& row : Countries) {
+        if (countryId == row.Code) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void FillChannelLists(ChannelLists& lists, const std::string& countryId, const std::string& deviceChannelList) {
+    if (!deviceChannelList.empty()) {
+        lists.Channels11g = deviceChannelList;
+        return;
+    }
+    lists.StaticTurbo11a.clear();
+    lists.DynamicTurbo11a.clear();
+    const CountryChannels* row = CountryRow(countryId);
+    if (!row) return;
+    if (row->Channels11a) {
+        lists.Channels11a = row->Channels11a;
+        if (row->StaticTurbo11a) lists.StaticTurbo11a = row->StaticTurbo11a;
+        if (row->DynamicTurbo11a) lists.DynamicTurbo11a = row->DynamicTurbo11a;
+    }
+    if (row->Channels11g) lists.Channels11g = row->Channels11g;
+}
+
+std::vector<std::string> ChannelItems(const std::string& listText) {
+    std::vector<std::string> items;
+    std::string piece;
+    for (char c : listText) {
+        if (c == ' ' || c == ',') {
+            if (!piece.empty()) items.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) items.push_back(piece);
+    return items;
+}

@@ -1,0 +1,279 @@
+// The AP Mode page: the operating mode of each radio with its remote AP list or root AP fields,
+// and what the 802.11g mode and the Super G choice decide on the other pages (authentication
+// types, SSID broadcast, channel and scan, load balance, guest SSIDs, data rate, XR, the
+// multi-SSID switches).
+#include "ApModeRules.h"
+#include "ConfigState.h"
+#include "Config_VNX_7350.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "MainFormBase.h"
+#include "PageControls.h"
+#include "PageWireless.h"
+#include "SecurityRules.h"
+
+using namespace pages;
+
+namespace {
+
+// ---- Remote AP lists ----
+
+void AddRemoteAp(TMaskEdit* edit, TListBox* list, const std::string& refusal) {
+    const std::string mac = edit->RawText();
+    if (mac == "00:00:00:00:00:00") return;
+    if (list->Items()->IndexOf(mac) >= 0) return;
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
+    list->Items()->Add(mac);
+    list->SetItemIndex(list->Items()->Count() - 1);
+}
+
+void DeleteRemoteAp(TMaskEdit* edit, TListBox* list) {
+    const int i = list->Items()->IndexOf(edit->RawText());
+    if (i < 0) return;
+    list->Items()->Delete(i);
+    edit->SetText("");
+}
+
+void SelectRemoteAp(TMaskEdit* edit, TListBox* list) { list->SetItemIndex(list->Items()->IndexOf(edit->RawText())); }
+
+void TakeRemoteAp(TMaskEdit* edit, TListBox* list) {
+    if (list->ItemIndex() >= 0) edit->SetText(list->Items()->Strings(list->ItemIndex()));
+}
+
+// A point-to-point bridge keeps only its first remote AP.
+void KeepFirstRemoteAp(TListBox* list) {
+    while (list->Items()->Count() > 1) list->Items()->Delete(list->Items()->Count() - 1);
+}
+
+size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
+
+// The guest SSIDs exist only in "Access Point": all three are switched off.
+void SwitchGuestSsidsOff(TConfig_VNX_7350& f) {
+    for (TCheckBox* box : {f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3}) box->SetChecked(false);
+    for (TCheckBox* box : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) f.Chk11gSSIDStatus1Click(box);
+}
+
+bool MultiSsidOn(const TConfig_VNX_7350& f) { return f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked(); }
+
+bool RepeaterOrClient(const std::string& mode) {
+    const ApModeClass c = ApModeClassOf(mode);
+    return c == ApModeClass::Repeater || c == ApModeClass::Client;
+}
+
+}  // namespace
+
+void TConfig_VNX_7350::Btn11aRemoteAPMacAddClick(TObject*) {
+    AddRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac, RemoteApMacRefusal11a(CBox11aAPMode->Text(), Count(LB11aRemoteAPMac)));
+}
+
+void TConfig_VNX_7350::Btn11gRemoteAPMacAddClick(TObject*) {
+    AddRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac, RemoteApMacRefusal11g(CBox11gAPMode->Text(), Count(LB11gRemoteAPMac)));
+}
+
+void TConfig_VNX_7350::Btn11aRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
+
+void TConfig_VNX_7350::Btn11gRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
+
+void TConfig_VNX_7350::Ed11aRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
+
+void TConfig_VNX_7350::Ed11gRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
+
+void TConfig_VNX_7350::LB11aRemoteAPMacClick(TObject*) { TakeRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
+
+void TConfig_VNX_7350::LB11gRemoteAPMacClick(TObject*) {
+    DebugTrace("LB11gRemoteAPMacClick\n");
+    TakeRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac);
+}
+
+// ---- 802.11a mode ----
+
+void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {
+    const std::string mode = CBox11aAPMode->Text();
+    if (mode == "bridge" || mode == "mbridge") {
+        Label11aAPModeMacAddress->SetCaption("Remote AP Mac Address");
+        ShowControls({Label11aAPModeMacAddress, RemoteAPMacPanel11a}, true);
+        LB11aRemoteAPMac->SetEnabled(true);
+        Ed11aRootMac->SetVisible(false);
+        Ed11aRootMac->SetEnabled(false);
+        if (mode == "bridge") KeepFirstRemoteAp(LB11aRemoteAPMac);
+    } else if (mode == "repeater" || mode == "apclient") {
+        Label11aAPModeMacAddress->SetCaption("Root AP SSID");
+        Label11aAPModeMacAddress->SetVisible(true);
+        RemoteAPMacPanel11a->SetVisible(false);
+        LB11aRemoteAPMac->SetEnabled(false);
+        Ed11aRootMac->SetVisible(true);
+        Ed11aRootMac->SetEnabled(true);
+    } else {
+        ShowControls({Label11aAPModeMacAddress, RemoteAPMacPanel11a, Ed11aRootMac}, false);
+        EnableControls({LB11aRemoteAPMac, Ed11aRootMac}, false);
+    }
+}
+
+// ---- 802.11g mode ----
+
+void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
+    const std::string mode = CBox11gAPMode->Text();
+    const ApModeClass modeClass = ApModeClassOf(mode);
+    const bool accessPoint = modeClass == ApModeClass::AccessPoint;
+    const bool wdsForUs = DeviceCapabilities[Capability::WdsForUs];
+    const bool newFirmware = FirmwareAtLeast(FirmwareVersion, "2.20") || wdsForUs;
+    const bool siteSurvey = DeviceCapabilities[Capability::SiteSurveySupported];
+
+    if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
+    const std::string authType = CBox11gAuthType->Text();
+
+    // The remote list or the root AP fields, and the authentication types of the mode.
+    TLabel* label = Label11gAPModeMacAddress;
+    auto showRootSsid = [&](bool enabled) {
+        label->SetCaption("Root AP SSID");
+        label->SetWidth(86);
+        Ed11gRootSSID->SetLeft(100);
+        Ed11gRootMac->SetVisible(false);
+        Ed11gRootSSID->SetVisible(true);
+        Ed11gRootSSID->SetEnabled(enabled);
+    };
+    if (modeClass == ApModeClass::Bridge) {
+        label->SetVisible(true);
+        label->SetCaption("Remote AP MAC Address");
+        label->SetWidth(125);
+        RemoteAPMacPanel11g->SetVisible(true);
+        LB11gRemoteAPMac->SetEnabled(true);
+        Ed11gRootMac->SetVisible(false);
+        Ed11gRootMac->SetEnabled(false);
+        ShowControls({Ed11gRootSSID, GBox11gSiteSurvey}, false);
+        if (mode == "PtP Bridge") KeepFirstRemoteAp(LB11gRemoteAPMac);
+    } else if (modeClass == ApModeClass::Repeater) {
+        label->SetVisible(true);
+        showRootSsid(false);
+        RemoteAPMacPanel11g->SetVisible(false);
+        LB11gRemoteAPMac->SetEnabled(false);
+        GBox11gSiteSurvey->SetVisible(siteSurvey);
+    } else {
+        ShowControls({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
+        EnableControls({LB11gRemoteAPMac, Ed11gRootMac}, false);
+    }
+    if (modeClass == ApModeClass::Client) {
+        label->SetVisible(true);
+        if (FirmwareMajor < 2 && !wdsForUs) {
+            // Older firmware finds its root AP by MAC address.
+            Ed11gRootSSID->SetVisible(false);
+            label->SetCaption("Root AP MAC Address");
+            label->SetWidth(125);
+            Ed11gRootMac->SetVisible(true);
+            Ed11gRootMac->SetEnabled(true);
+        } else {
+            showRootSsid(true);
+        }
+        GBox11gSiteSurvey->SetVisible(siteSurvey);
+    }
+    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware,
+                                               DeviceCapabilities[Capability::RepeaterWpaAuthSupported]));
+    SelectText(CBox11gAuthType, authType);
+    if (CBox11gAuthType->Text().empty()) CBox11gAuthType->SetItemIndex(0);
+
+    if (!accessPoint) {
+        CBoxAutoChannelScan->SetEnabled(false);
+        SwitchGuestSsidsOff(*this);
+    }
+    CBox11gAuthTypeChange(CBox11gAuthType);
+    ApplySsidBroadcastRule(*this);
+
+    if (ConfigLoaded) {
+        const bool conflicting = DeviceCapabilities[Capability::MssidWdsSupported]
+                                     ? RepeaterOrClient(mode) || mode == "WDS"
+                                     : !accessPoint;
+        if (conflicting && MultiSsidOn(*this)) {
+            ShowMessage("If you enable AP Mode,IEEE802.11g MSSID will be disabled!");
+            ChkMultiSSIDver->SetChecked(false);
+            ChkVLANState->SetChecked(false);
+        }
+    }
+    Ed11bSSid->SetEnabled(!RepeaterOrClient(mode));
+    ApplyChannelRule(*this);
+
+    // Load balance and link integrity serve access points only.
+    EnableControls({ChkLoadBalance, ChkLinkIntegrity, ChkUserLimit, CBoxLoadBalance, CBoxLinkIntegrity}, accessPoint);
+    if (!accessPoint) {
+        SelectText(CBoxLoadBalance, "Disable");
+        SelectText(CBoxLinkIntegrity, "Disable");
+        CBoxLoadBalanceChange(CBoxLoadBalance);
+    }
+
+    const std::string superG = CBox11gSuperG->Text();
+    if (!DeviceCapabilities[Capability::AprTurboSupported]) {
+        if (const auto items = SuperGItemsWithoutAprTurbo(mode)) SetItems(CBox11gSuperG, *items);
+    }
+    SelectText(CBox11gSuperG, superG);
+    if (CBox11gSuperG->ItemIndex() < 0) SelectText(CBox11gSuperG, "Disable");
+
+    if (modeClass == ApModeClass::Client || CBox11gSuperG->Text() != "Disable") {
+        SelectText(CBox11gRate, "Auto");
+        CBox11gRate->SetEnabled(false);
+    } else {
+        CBox11gRate->SetEnabled(true);
+    }
+    if (accessPoint && CBox11gSuperG->Text() == "Disable") {
+        CBox11gRateControl->SetEnabled(true);
+    } else {
+        CBox11gRateControl->SetItemIndex(0);
+        CBox11gRateControl->SetEnabled(false);
+    }
+    CBox11gOnlyChange(CBox11gOnly);
+}
+
+// ---- Super G ----
+
+void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
+    DebugTrace("CBox11gSuperGChange\n");
+    if (ChannelOptionText11g.empty()) GetChannelsFromCountryId();
+    RefillChannels11g(*this);
+
+    const std::string superG = CBox11gSuperG->Text();
+    const std::string mode = CBox11gAPMode->Text();
+    if (superG.empty()) {
+        EnableControls({CBox11bChannel, CBox11gRate}, true);
+        return;
+    }
+    if (superG != "Disable") {
+        if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
+        SwitchGuestSsidsOff(*this);
+    }
+    if (ApModeClassOf(mode) == ApModeClass::Client || superG != "Disable") {
+        CBox11gRate->SetEnabled(false);
+        SelectText(CBox11gRate, "Auto");
+    } else {
+        CBox11gRate->SetEnabled(true);
+    }
+    if (ConfigLoaded && superG != "Disable" && MultiSsidOn(*this)) {
+        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
+        ChkVLANState->SetChecked(false);
+        ChkMultiSSIDver->SetChecked(false);
+    }
+    if (superG == "Disable" && mode == "Access Point") {
+        CBox11gRateControl->SetEnabled(true);
+    } else {
+        CBox11gRateControl->SetItemIndex(0);
+        CBox11gRateControl->SetEnabled(false);
+    }
+    CBox11gRateControlChange(CBox11gRateControl);
+
+    const bool roaming = OneOf(mode, {"AP Client", "AP Repeater", "Universal Repeater", "Wireless Client"});
+    if (superG == "Super G with Dynamic Turbo") {
+        if (!roaming) {
+            SelectText(CBoxAutoChannelScan, "Enable");
+            CBoxAutoChannelScan->SetEnabled(false);
+        }
+        CBox11bChannel->SetEnabled(false);
+    } else {
+        if (mode == "Access Point") {
+            CBoxAutoChannelScan->SetEnabled(true);
+        } else if (!roaming) {
+            SelectText(CBoxAutoChannelScan, "Disable");
+        }
+        CBox11bChannel->SetEnabled(true);
+    }
+}

@@ -1,0 +1,385 @@
+// The Wireless page: the two radios' settings, the channel lists by country, XR, the band mode
+// and the 802.11g data rates; with them the load-balance switch of the General page, the exit of
+// the 802.11g authentication type and the page control's change.
+#include "ApModeRules.h"
+#include "ChannelLists.h"
+#include "CmdQueue.h"
+#include "ConfigState.h"
+#include "Config_VNX_7350.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "MainFormBase.h"
+#include "PageControls.h"
+#include "PageWireless.h"
+#include "ScopeExit.h"
+#include "SysUtils.h"
+
+using namespace pages;
+
+namespace {
+
+// The twelve rate combos in rate order: 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48, 54 Mb/s.
+enum Rate { R1, R2, R5, R11, R6, R9, R12, R18, R24, R36, R48, R54, RateCount };
+
+std::vector<TComboBox*> RateCombos(const TConfig_VNX_7350& f) {
+    return {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
+            f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
+            f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+}
+
+// The band mode: 0 mixed, 1 802.11b only, 2 802.11g only (the item's position).
+int BandMode(const TConfig_VNX_7350& f) { return f.CBox11gOnly->ItemIndex(); }
+
+// The rates each band mode leaves to the person, and the ones that are always basic.
+struct BandRates {
+    std::vector<Rate> Basic;
+    std::vector<Rate> Chosen;
+};
+const BandRates* RatesOfBand(int bandMode) {
+    static const BandRates mixed{{R1, R2, R5, R11}, {R6, R9, R12, R18, R24, R36, R48, R54}};
+    static const BandRates bOnly{{R1, R2}, {R5, R11}};
+    static const BandRates gOnly{{R1, R2, R5, R11, R6, R12, R24}, {R9, R18, R36, R48, R54}};
+    switch (bandMode) {
+        case 0: return &mixed;
+        case 1: return &bOnly;
+        case 2: return &gOnly;
+        default: return nullptr;
+    }
+}
+
+// The value of the control's key line ("" when it is not bound).
+std::string KeyLineValue(const TConfig_VNX_7350& f, const TObject* control) {
+    const int i = f.IndexOfControl(control);
+    return i < 0 ? std::string() : f.KeyTable->ValueFromIndex(i);
+}
+
+// The channel combo takes the items of the list and keeps the channel it showed; a combo that
+// showed none (its items did not hold the channel read) keeps the channel of its key line.
+// fallbackFirst: a channel not among the items selects the first item.
+void RefillChannels(TConfig_VNX_7350& f, TComboBox* combo, const std::string& listText, bool fallbackFirst) {
+    std::string channel = combo->Text();
+    if (channel.empty()) channel = KeyLineValue(f, combo);
+    SetItems(combo, ChannelItems(listText));
+    SelectText(combo, channel);
+    if (combo->ItemIndex() < 0 && fallbackFirst) combo->SetItemIndex(0);
+}
+
+}  // namespace
+
+// ---- Rules that the Wireless and AP Mode pages share ----
+
+void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
+    const ApModeClass mode = ApModeClassOf(f.CBox11gAPMode->Text());
+    const bool canHide = DeviceCapabilities[Capability::SsidBroadcastDisableSupported];
+    TComboBox* broadcast = f.CBox11gSSIDSuppress;
+    if (mode == ApModeClass::Repeater || mode == ApModeClass::Client) {
+        if (!canHide) {
+            SelectText(broadcast, "Enable");
+            broadcast->SetEnabled(false);
+        } else {
+            broadcast->SetEnabled(mode == ApModeClass::Repeater);
+        }
+    } else if (f.CBox11gAPMode->Enabled()) {
+        broadcast->SetEnabled(true);
+    }
+}
+
+void ApplyChannelRule(TConfig_VNX_7350& f) {
+    const std::string mode = f.CBox11gAPMode->Text();
+    const ApModeClass modeClass = ApModeClassOf(mode);
+    if (modeClass == ApModeClass::AccessPoint) {
+        f.CBoxAutoChannelScan->SetEnabled(true);
+        f.CBox11bChannel->SetEnabled(true);
+    } else if (mode == "WDS" || mode == "WDS with AP") {
+        SelectText(f.CBoxAutoChannelScan, "Disable");
+        f.CBoxAutoChannelScan->SetEnabled(false);
+        f.CBox11bChannel->SetEnabled(true);
+    } else if (modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client) {
+        SelectText(f.CBoxAutoChannelScan, "Disable");
+        f.CBoxAutoChannelScan->SetEnabled(false);
+        f.CBox11bChannel->SetEnabled(false);
+    }
+}
+
+// ---- Channel lists ----
+
+void TConfig_VNX_7350::GetChannelsFromCountryId() {
+    DebugTrace("GetChannelsFromCountryId\n");
+    ChannelLists lists{ChannelOptionText11a, StaticTurboOptionText11a, DynamicTurboOptionText11a, ChannelOptionText11g};
+    FillChannelLists(lists, CountryId, DeviceChannelList);
+    ChannelOptionText11a = lists.Channels11a;
+    StaticTurboOptionText11a = lists.StaticTurbo11a;
+    DynamicTurboOptionText11a = lists.DynamicTurbo11a;
+    ChannelOptionText11g = lists.Channels11g;
+}
+
+void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel, ChannelOptionText11g, true); }
+
+// ---- Range checks ----
+
+namespace {
+
+// An empty (blank) text is emptied or kept by the check; either way the focus stays.
+void CheckRange(TConfig_VNX_7350& f, TObject* sender, int min, int max, bool emptyBlankText) {
+    auto* edit = dynamic_cast<TEdit*>(sender);
+    if (!edit) return;
+    if (Trim(edit->Text()).empty()) {
+        if (emptyBlankText) edit->SetText("");
+        edit->SetFocus();
+        return;
+    }
+    if (f.IntCheck(min, max, edit->Text())) {
+        f.ExitControl(edit);
+        return;
+    }
+    edit->SetText("");
+    edit->SetFocus();
+}
+
+}  // namespace
+
+void TConfig_VNX_7350::EdBconIntervalExit(TObject* Sender) {
+    DebugTrace("EdBconIntervalExit\n");
+    CheckRange(*this, Sender, 20, 1000, true);
+}
+
+void TConfig_VNX_7350::EdDtimExit(TObject* Sender) {
+    DebugTrace("EdDtimExit\n");
+    CheckRange(*this, Sender, 1, 255, false);
+}
+
+void TConfig_VNX_7350::EdThresholdExit(TObject* Sender) {
+    DebugTrace("EdThresholdExit\n");
+    CheckRange(*this, Sender, 256, 2346, false);
+}
+
+// ---- 802.11a: Super A, channel, XR ----
+
+void TConfig_VNX_7350::CBox11aSuperAChange(TObject* Sender) {
+    auto* sender = dynamic_cast<TComboBox*>(Sender);
+    if (!SameText(sender ? sender->Text() : CBox11aSuperA->Text(), "Disable")) CBox11aXR->SetItemIndex(1);
+    if (ChannelOptionText11a.empty()) GetChannelsFromCountryId();
+    const std::string superA = CBox11aSuperA->Text();
+    const bool staticTurbo = SameText(superA, "Super A with static turbo");
+    const bool dynamicTurbo = SameText(superA, "Super A with dynamic turbo");
+    if (staticTurbo || dynamicTurbo) {
+        const std::string& turbo = staticTurbo ? StaticTurboOptionText11a : DynamicTurboOptionText11a;
+        RefillChannels(*this, CBox11aChannel, turbo.empty() ? ChannelOptionText11a : turbo, false);
+        SelectText(CBox11aRate, "Auto");
+        CBox11aRate->SetEnabled(false);
+    } else {
+        RefillChannels(*this, CBox11aChannel, ChannelOptionText11a, false);
+        CBox11aRate->SetEnabled(true);
+    }
+}
+
+void TConfig_VNX_7350::CBox11aChannelChange(TObject* Sender) {
+    if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
+}
+
+void TConfig_VNX_7350::CBox11aXRChange(TObject* Sender) {
+    auto* sender = dynamic_cast<TComboBox*>(Sender);
+    if (!sender || sender->Text() != "enable") return;
+    CBox11aSuperA->SetItemIndex(0);
+    CBox11aSuperAChange(CBox11aSuperA);
+    CBox11aAPMode->SetItemIndex(0);
+    XrGuard = true;
+    const ScopeExit guardOff([this] { XrGuard = false; });
+    CBox11aAPModeChange(CBox11aAPMode);
+}
+
+void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
+}
+
+// ---- 802.11g: radio, channel, XR, SSID ----
+
+void TConfig_VNX_7350::CBox11bChannelChange(TObject*) {
+    if (CBox11bChannel->Text() != "6" &&
+        OneOf(CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
+        SelectText(CBox11gSuperG, "Super G without Turbo");
+    }
+}
+
+void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    DebugTrace("\nChk11gWirelessMouseUp\n");
+    if (!Chk11gWireless->Checked()) return;
+    CBox11gSuperGChange(CBox11gSuperG);
+    CBox11gOnlyChange(CBox11gOnly);
+}
+
+void TConfig_VNX_7350::Chk11gWirelessClick(TObject*) {
+    const bool on = Chk11gWireless->Checked();
+    EnableControls({Ed11bSSid, CBox11bChannel, CBox11gRate, CBox11bTxPower, Ed11bBconInterval, Ed11bFragThreshold,
+            Ed11bRtsThreshold, CBox11gSSIDSuppress, Ed11bDtim, CBox11gOnly, CBox11gSuperG, CBox11gRadioWave, CBox11gWMM,
+            CBox11gshortpreamble},
+           on);
+    if (!on) return;
+    CBox11gSuperGChange(CBox11gSuperG);
+    CBox11gOnlyChange(CBox11gOnly);
+    ApplySsidBroadcastRule(*this);
+    ApplyChannelRule(*this);
+}
+
+void TConfig_VNX_7350::CBox11gXRChange(TObject* Sender) {
+    DebugTrace("CBox11gXRChange\n");
+    auto* sender = dynamic_cast<TComboBox*>(Sender);
+    if (!sender || sender->Text() != "enable") return;
+    CBox11gSuperG->SetItemIndex(0);
+    CBox11gSuperGChange(CBox11gSuperG);
+    CBox11gOnlyChange(CBox11gOnly);
+    CBox11gAPMode->SetText("normal");
+    {
+        XrGuard = true;
+        const ScopeExit guardOff([this] { XrGuard = false; });
+        CBox11gAPModeChange(CBox11gAPMode);
+    }
+    DebugTrace("text==enable CBox11gXRChange\n");
+}
+
+void TConfig_VNX_7350::CBoxAutoChannelScanChange(TObject*) {
+    const std::string scan = CBoxAutoChannelScan->Text();
+    if (scan == "Enable") {
+        CBox11bChannel->SetEnabled(false);
+    } else if (scan == "Disable") {
+        CBox11bChannel->SetEnabled(CBox11gSuperG->Text() != "Super G with Dynamic Turbo");
+    }
+}
+
+void TConfig_VNX_7350::Ed11bSSidExit(TObject*) {
+    const std::string ssid = Ed11bSSid->Text();
+    if (ssid.empty()) {
+        ShowMessage("Please input SSID");
+        Ed11bSSid->SetFocus();
+        return;
+    }
+    if (ssid[0] == ' ') {
+        ShowMessage("The first character can't be blank");
+        Ed11bSSid->SetFocus();
+        return;
+    }
+    EdMasterSSID->SetText(ssid);
+    ExitControl(Ed11bSSid);
+}
+
+// ---- Band mode and data rates ----
+
+void TConfig_VNX_7350::CBox11gOnlyChange(TObject*) {
+    const int band = BandMode(*this);
+    const std::string rate = CBox11gRate->Text();
+    const std::vector<TComboBox*> rates = RateCombos(*this);
+    const std::initializer_list<TControl*> ofG = {Label121, Label122, Label123, Label124, Label127, Label128,
+                                                  Label129, Label130, rates[R6],  rates[R9],  rates[R12], rates[R18],
+                                                  rates[R24], rates[R36], rates[R48], rates[R54]};
+    if (band == 0 || band == 2) {
+        ShowControls(ofG, true);
+        CBox11gshortpreamble->SetEnabled(true);
+        CBox11gSuperG->SetEnabled(true);
+        BtnResetRate->SetTop(157);
+        SetItems(CBox11gRate, {"Auto", "1 Mb", "2 Mb", "5.5 Mb", "6 Mb", "9 Mb", "11 Mb", "12 Mb", "18 Mb", "24 Mb",
+                               "36 Mb", "48 Mb", "54 Mb"});
+        SelectText(CBox11gRate, rate);
+    } else if (band == 1) {
+        ShowControls(ofG, false);
+        CBox11gSuperG->SetItemIndex(0);
+        CBox11gSuperG->SetEnabled(false);
+        CBox11gshortpreamble->SetEnabled(false);
+        CBox11gshortpreamble->SetItemIndex(0);
+        BtnResetRate->SetTop(157 - 96);
+        SetItems(CBox11gRate, {"Auto", "1 Mb", "2 Mb", "5.5 Mb", "11 Mb"});
+        SelectText(CBox11gRate, rate);
+        if (CBox11gRate->ItemIndex() < 0) CBox11gRate->SetItemIndex(0);
+        CBox11gSuperGChange(CBox11gSuperG);
+    }
+    CBox11gRateControlChange(CBox11gRateControl);
+}
+
+void TConfig_VNX_7350::CBox11gRateControlChange(TObject*) {
+    const std::vector<TComboBox*> rates = RateCombos(*this);
+    auto disableAll = [&] {
+        for (TComboBox* combo : rates) combo->SetEnabled(false);
+        BtnResetRate->SetEnabled(false);
+    };
+    if (!CBox11gRateControl->Enabled()) {
+        disableAll();
+    } else if (CBox11gRateControl->Text() == "Disable") {
+        CBox11gRate->SetEnabled(true);
+        disableAll();
+    } else {
+        CBox11gRate->SetItemIndex(0);
+        CBox11gRate->SetEnabled(false);
+        if (const BandRates* band = RatesOfBand(BandMode(*this))) {
+            for (Rate r : band->Basic) rates[r]->SetEnabled(false);
+            for (Rate r : band->Chosen) rates[r]->SetEnabled(true);
+            BtnResetRate->SetEnabled(true);
+        }
+    }
+    ApplyBasicRates();
+}
+
+void TConfig_VNX_7350::ApplyBasicRates() {
+    const std::vector<TComboBox*> rates = RateCombos(*this);
+    for (TComboBox* combo : rates) {
+        if (!combo->Visible()) continue;
+        if (combo->Enabled()) {
+            SetItems(combo, {"Disable", "Enable"});
+        } else {
+            SetItems(combo, {"Disable", "Enable", "Basic"});
+        }
+    }
+    const int bandMode = BandMode(*this);
+    const BandRates* band = RatesOfBand(bandMode);
+    if (!band) return;
+    for (Rate r : band->Basic) rates[r]->SetItemIndex(2);
+    for (Rate r : band->Chosen) {
+        const std::string& token = DataRateTokensRead[r];
+        // In the mixed and 802.11b modes a basic rate among the chosen ones shows as enabled.
+        if (SameText(token, "basic") && bandMode != 2) {
+            rates[r]->SetItemIndex(1);
+        } else {
+            SelectText(rates[r], token);
+        }
+    }
+}
+
+void TConfig_VNX_7350::BtnResetRateClick(TObject*) {
+    const BandRates* band = RatesOfBand(BandMode(*this));
+    if (!band) return;
+    if (::MessageBox(this, "It will Reset Date Rate Settings to Default Status! Continue?", "Warning",
+                     MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
+        return;
+    }
+    const std::vector<TComboBox*> rates = RateCombos(*this);
+    for (Rate r : band->Basic) rates[r]->SetItemIndex(2);
+    for (Rate r : band->Chosen) rates[r]->SetItemIndex(1);
+}
+
+// ---- General page, Security page, page control ----
+
+void TConfig_VNX_7350::CBoxLoadBalanceChange(TObject*) {
+    const bool off = CBoxLoadBalance->Text() == "Disable";
+    EdUserLimit->SetReadOnly(off);
+    EdUserLimit->SetColor(off ? clBtnFace : clWindow);
+}
+
+void TConfig_VNX_7350::CBox11gAuthTypeExit(TObject*) {
+    EdSecurity->SetText(CBox11gAuthType->Text());
+    ExitControl(CBox11gAuthType);
+}
+
+void TConfig_VNX_7350::PageConfigChange(TObject*) {
+    DebugTrace("PageConfigChange\n");
+    TTabSheet* page = PageConfig->ActivePage();
+    if (page == TabFileView) {
+        TStrings* lines = LBoxCfgFile->Items();
+        lines->BeginUpdate();
+        lines->Clear();
+        for (int i = 0; i < KeyTable->Count(); ++i) lines->Add(KeyTable->Strings(i));
+        lines->EndUpdate();
+    } else if (page == TabShtWireless) {
+        CBox11gOnlyChange(CBox11gOnly);
+    } else if (page == TabShtMultiSSIDver) {
+        GBWPA11g->SetTop(96);
+    }
+    ActivePageIndex = PageConfig->ActivePageIndex();
+}

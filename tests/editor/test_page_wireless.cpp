@@ -1,0 +1,262 @@
+// The Wireless page: channel lists by country and by the device's own list, Super A and Super G
+// turbo, the band mode and the 802.11g data rates, and the range checks of the numeric fields.
+#include "PageFixture.h"
+
+using vantrel::test::PageTest;
+
+namespace {
+
+using WirelessTest = PageTest;
+using Texts = std::vector<std::string>;
+
+const Texts Channels1To13 = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"};
+
+TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
+    struct Case {
+        const char* Country;
+        const char* DeviceList;
+        Texts Items11a;
+        Texts Items11g;
+    };
+    const Case cases[] = {
+        {"cz", "", {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165", "169"},
+         Channels1To13},
+        {"fr", "", {"36", "40", "44", "48", "52", "56", "60", "64"}, {"10", "11", "12", "13"}},
+        // The device's own list wins for 802.11g; the 802.11a list is the country's from before.
+        {"fr", "1 2 3", {}, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        ResetPageState();
+        CountryId = c.Country;
+        DeviceChannelList = c.DeviceList;
+        Editor->CBox11aSuperA->SetItemIndex(0);
+        Editor->CBox11aSuperAChange(Editor->CBox11aSuperA);
+        Editor->CBox11gSuperGChange(Editor->CBox11gSuperG);
+        EXPECT_EQ(Items(Editor->CBox11aChannel), c.Items11a) << c.Country << " " << c.DeviceList;
+        EXPECT_EQ(Items(Editor->CBox11bChannel), c.Items11g) << c.Country << " " << c.DeviceList;
+    }
+}
+
+TEST_F(WirelessTest, ALoadedChannelStaysShownWhenTheListsAreFilled) {
+    Device("V2.50eu");
+    ASSERT_EQ(Load({"80211g_channel=6", "80211a_channel=100", "80211a_supera=disable", "80211g_superg=Disable"}), 0);
+    EXPECT_EQ(Items(Editor->CBox11bChannel), Channels1To13);
+    EXPECT_EQ(Editor->CBox11bChannel->Text(), "6");
+    EXPECT_EQ(Editor->CBox11aChannel->Text(), "100");
+
+    // The device's list wins over the country's; a channel it lacks gives its first channel.
+    ASSERT_EQ(Load({"80211g_channellist=1 2 3", "80211g_channel=6"}), 0);
+    EXPECT_EQ(Items(Editor->CBox11bChannel), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(Editor->CBox11bChannel->Text(), "1");
+}
+
+TEST_F(WirelessTest, SuperATurboModesUseTheirChannelsAndFixTheRate) {
+    struct Case {
+        const char* Country;
+        const char* SuperA;
+        Texts Channels;
+        bool RateFree;
+    };
+    const Texts us = {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165"};
+    const Case cases[] = {
+        {"us", "super A with static turbo", {"42", "50", "58", "152", "160"}, false},
+        {"us", "super A with dynamic turbo", {"40", "48", "56", "153", "161"}, false},
+        // No static list in Australia: the plain list.
+        {"au", "super A with static turbo", {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161"},
+         false},
+        {"us", "disable", us, true},
+    };
+    for (const Case& c : cases) {
+        ResetPageState();
+        CountryId = c.Country;
+        Editor->CBox11aXR->SetItemIndex(0);
+        Choose(Editor->CBox11aSuperA, c.SuperA);
+        EXPECT_EQ(Items(Editor->CBox11aChannel), c.Channels) << c.SuperA;
+        EXPECT_EQ(Editor->CBox11aRate->Enabled(), c.RateFree) << c.SuperA;
+        if (!c.RateFree) {
+            EXPECT_EQ(Editor->CBox11aRate->Text(), "auto") << c.SuperA;
+        }
+        // Turbo modes turn XR off; "disable" leaves it.
+        EXPECT_EQ(Editor->CBox11aXR->Text(), c.RateFree ? "enable" : "disable") << c.SuperA;
+    }
+}
+
+TEST_F(WirelessTest, SuperGTurboKeepsChannelSixOnly) {
+    CountryId = "us";
+    Choose(Editor->CBox11gSuperG, "Super G with Static Turbo");
+    EXPECT_EQ(Editor->CBox11bChannel->Text(), "6");
+    Choose(Editor->CBox11bChannel, "6");
+    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Super G with Static Turbo");
+    Choose(Editor->CBox11bChannel, "11");
+    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Super G without Turbo");
+}
+
+TEST_F(WirelessTest, BandModesOfferTheirRates) {
+    Device("V2.50us");
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_superg=disable", "80211g_bg_mode=Mixed", "80211g_rate=54",
+                    "80211g_data_control_status=disable"}),
+              0);
+    struct Case {
+        const char* Band;
+        Texts Rates;
+        const char* Rate;
+        int ResetTop;
+        bool OfG;
+    };
+    const Texts all = {"Auto", "1 Mb", "2 Mb", "5.5 Mb", "6 Mb", "9 Mb", "11 Mb", "12 Mb", "18 Mb", "24 Mb", "36 Mb",
+                       "48 Mb", "54 Mb"};
+    const Case cases[] = {
+        {"11g_only", all, "54 Mb", 157, true},
+        // 54 Mb is no 802.11b rate.
+        {"11b_only", {"Auto", "1 Mb", "2 Mb", "5.5 Mb", "11 Mb"}, "Auto", 61, false},
+        {"Mixed", all, "Auto", 157, true},
+    };
+    for (const Case& c : cases) {
+        Choose(Editor->CBox11gOnly, c.Band);
+        EXPECT_EQ(Items(Editor->CBox11gRate), c.Rates) << c.Band;
+        EXPECT_EQ(Editor->CBox11gRate->Text(), c.Rate) << c.Band;
+        EXPECT_EQ(Editor->BtnResetRate->Top(), c.ResetTop) << c.Band;
+        EXPECT_EQ(Editor->CBox11gRate54M->Visible(), c.OfG) << c.Band;
+        EXPECT_EQ(Editor->Label130->Visible(), c.OfG) << c.Band;
+        EXPECT_EQ(Editor->CBox11gshortpreamble->Enabled(), c.OfG) << c.Band;
+    }
+    // A rate among the 802.11b rates survives the switch to 802.11b only.
+    Choose(Editor->CBox11gRate, "5.5 Mb");
+    Choose(Editor->CBox11gOnly, "11b_only");
+    EXPECT_EQ(Editor->CBox11gRate->Text(), "5.5 Mb");
+    EXPECT_EQ(Editor->CBox11gshortpreamble->Text(), "Long Only");
+}
+
+TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
+    Device("V2.50us");
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_superg=disable", "80211g_bg_mode=Mixed",
+                    "80211g_data_control_supported=enable",
+                    "80211g_data_status=basic basic enable enable basic enable disable enable enable enable enable "
+                    "disable"}),
+              0);
+    TComboBox* rates[] = {Editor->CBox11gRate1M,  Editor->CBox11gRate2M,  Editor->CBox11gRate5M,
+                          Editor->CBox11gRate11M, Editor->CBox11gRate6M,  Editor->CBox11gRate9M,
+                          Editor->CBox11gRate12M, Editor->CBox11gRate18M, Editor->CBox11gRate24M,
+                          Editor->CBox11gRate36M, Editor->CBox11gRate48M, Editor->CBox11gRate54M};
+    struct Case {
+        const char* Band;
+        const char* Enabled;  // one letter per rate in rate order: e enabled, d disabled, - not looked at
+        Texts Shown;          // per rate
+    };
+    const Case cases[] = {
+        {"Mixed", "ddddeeeeeeee",
+         {"Basic", "Basic", "Basic", "Basic", "Enable", "Enable", "Disable", "Enable", "Enable", "Enable", "Enable",
+          "Disable"}},
+        {"11g_only", "dddddededeee",
+         {"Basic", "Basic", "Basic", "Basic", "Basic", "Enable", "Basic", "Enable", "Basic", "Enable", "Enable",
+          "Disable"}},
+        {"11b_only", "ddee--------", {"Basic", "Basic", "Enable", "Enable"}},
+    };
+    for (const Case& c : cases) {
+        Choose(Editor->CBox11gOnly, c.Band);
+        Choose(Editor->CBox11gRateControl, "Enable");
+        EXPECT_FALSE(Editor->CBox11gRate->Enabled()) << c.Band;
+        EXPECT_TRUE(Editor->BtnResetRate->Enabled()) << c.Band;
+        for (size_t i = 0; i < c.Shown.size(); ++i) {
+            if (c.Enabled[i] != '-') {
+                EXPECT_EQ(rates[i]->Enabled(), c.Enabled[i] == 'e') << c.Band << " rate " << i;
+            }
+            EXPECT_EQ(rates[i]->Text(), c.Shown[i]) << c.Band << " rate " << i;
+        }
+    }
+    // Without rate control the rates are fixed and the rate is free.
+    Choose(Editor->CBox11gOnly, "Mixed");
+    Choose(Editor->CBox11gRateControl, "Disable");
+    EXPECT_TRUE(Editor->CBox11gRate->Enabled());
+    for (TComboBox* rate : rates) EXPECT_FALSE(rate->Enabled()) << rate->Name();
+    EXPECT_FALSE(Editor->BtnResetRate->Enabled());
+}
+
+TEST_F(WirelessTest, ResetDataRateAsksFirst) {
+    Device("V2.50us");
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_superg=disable", "80211g_bg_mode=Mixed",
+                    "80211g_data_control_supported=enable", "80211g_data_status=basic basic enable enable disable disable"}),
+              0);
+    Choose(Editor->CBox11gRateControl, "Enable");
+    Choose(Editor->CBox11gRate6M, "Disable");
+    ScriptedDialogs().Reset();
+    ScriptedDialogs().QueueReply(IDCANCEL);
+    Editor->BtnResetRate->Click();
+    EXPECT_EQ(Shown(), (Texts{"It will Reset Date Rate Settings to Default Status! Continue?"}));
+    EXPECT_EQ(Editor->CBox11gRate6M->Text(), "Disable");
+    ScriptedDialogs().QueueReply(IDOK);
+    Editor->BtnResetRate->Click();
+    EXPECT_EQ(Editor->CBox11gRate6M->Text(), "Enable");
+    EXPECT_EQ(Editor->CBox11gRate1M->Text(), "Basic");
+}
+
+TEST_F(WirelessTest, NumericFieldsAreCheckedWhenLeft) {
+    struct Case {
+        TEdit* Edit;
+        const char* Typed;
+        const char* Left;       // the text afterwards
+        bool Committed;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {Editor->Ed11bBconInterval, "19", "", false, "Error: Available value is 20~1000"},
+        {Editor->Ed11bBconInterval, "20", "20", true, nullptr},
+        {Editor->Ed11bBconInterval, "1000", "1000", true, nullptr},
+        {Editor->Ed11bBconInterval, "  ", "", false, nullptr},
+        {Editor->Ed11aDtim, "  ", "  ", false, nullptr},
+        {Editor->Ed11aDtim, "256", "", false, "Error: Available value is 1~255"},
+        {Editor->Ed11bFragThreshold, "2346", "2346", true, nullptr},
+        {Editor->Ed11aRtsThreshold, "x", "", false, "'x' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = Editor->KeyTable->Names(Editor->IndexOfControl(c.Edit));
+        SetKey(name, "old");
+        c.Edit->SetText(c.Typed);
+        c.Edit->OnExit(c.Edit);
+        EXPECT_EQ(c.Edit->Text(), c.Left) << name << " " << c.Typed;
+        EXPECT_EQ(Key(name), name + "=" + (c.Committed ? c.Typed : "old")) << c.Typed;
+        EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << name << " " << c.Typed;
+    }
+}
+
+TEST_F(WirelessTest, The11gSsidNeedsAFirstCharacterAndReachesTheGuestPage) {
+    struct Case {
+        const char* Ssid;
+        const char* Message;
+    };
+    for (const Case& c : {Case{"", "Please input SSID"}, Case{" net", "The first character can't be blank"},
+                          Case{"net one", nullptr}}) {
+        Editor->Ed11bSSid->SetText(c.Ssid);
+        Editor->Ed11bSSid->OnExit(Editor->Ed11bSSid);
+        EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Ssid;
+    }
+    EXPECT_EQ(Editor->EdMasterSSID->Text(), "net one");
+    EXPECT_EQ(Key("80211g_ssid"), "80211g_ssid=net one");
+}
+
+TEST_F(WirelessTest, XrTakesTheRadioOutOfTurboAndAccessPointModes) {
+    Device("V2.50us");
+    ASSERT_EQ(Load({"80211g_xr=disable", "80211g_superg=Super G with Static Turbo", "80211g_ap_mode=normal"}), 0);
+    Choose(Editor->CBox11gXR, "enable");
+    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Disable");
+    EXPECT_EQ(Editor->CBox11gAPMode->Text(), "");
+    // The AP-mode change that XR runs leaves XR on.
+    EXPECT_EQ(Editor->CBox11gXR->Text(), "enable");
+    EXPECT_FALSE(Editor->XrGuard);
+    // A person's mode change turns it off.
+    Choose(Editor->CBox11gAPMode, "WDS");
+    EXPECT_EQ(Editor->CBox11gXR->Text(), "disable");
+}
+
+TEST_F(WirelessTest, LoadBalanceOffMakesTheUserLimitReadOnly) {
+    Device("V2.50us");
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "grouping_supported=enable"}), 0);
+    Choose(Editor->CBoxLoadBalance, "Disable");
+    EXPECT_TRUE(Editor->EdUserLimit->ReadOnly());
+    EXPECT_EQ(Editor->EdUserLimit->Color(), clBtnFace);
+    Choose(Editor->CBoxLoadBalance, "Enable");
+    EXPECT_FALSE(Editor->EdUserLimit->ReadOnly());
+    EXPECT_EQ(Editor->EdUserLimit->Color(), clWindow);
+}
+
+}  // namespace
