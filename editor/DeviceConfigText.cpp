@@ -20,6 +20,17 @@ struct TokenText {
     const char* Text;
 };
 
+// The Super G and Super A modes: the device's token and the shown text, both ways.
+const std::initializer_list<TokenText> SuperGRows = {
+    {"super_g_without_turbo", "Super G without Turbo"},
+    {"super_g_with_static_turbo", "Super G with Static Turbo"},
+    {"super_g_with_dynamic_turbo", "Super G with Dynamic Turbo"},
+    {"super_a_without_turbo", "Super A without turbo"},
+    {"super_a_with_static_turbo", "Super A with static turbo"},
+    {"super_a_with_dynamic_turbo", "Super A with dynamic turbo"},
+    {"enable", "Enable"},
+    {"disable", "Disable"}};
+
 // The per-key vocabularies of the reader. `Other` is what any value without a row becomes;
 // nullptr leaves it unchanged.
 struct ReadVocabulary {
@@ -37,16 +48,7 @@ const ReadVocabulary ReadVocabularies[] = {
     {{"snmp_status"}, {{"enable", "Enable"}, {"disable", "Disable"}}, nullptr},
     {{"80211g_wmm", "80211a_iapp_status", "80211g_iapp_status", "ikcp_status"}, {{"enable", "Enable"}}, "Disable"},
     {{"80211g_preamble"}, {{"Short", "Short and Long"}, {"Long", "Long Only"}}, nullptr},
-    {{"80211g_superg"},
-     {{"super_g_without_turbo", "Super G without Turbo"},
-      {"super_g_with_static_turbo", "Super G with Static Turbo"},
-      {"super_g_with_dynamic_turbo", "Super G with Dynamic Turbo"},
-      {"super_a_without_turbo", "Super A without turbo"},
-      {"super_a_with_static_turbo", "Super A with static turbo"},
-      {"super_a_with_dynamic_turbo", "Super A with dynamic turbo"},
-      {"enable", "Enable"},
-      {"disable", "Disable"}},
-     nullptr},
+    {{"80211g_superg"}, SuperGRows, nullptr},
     {{"80211a_acl_mode", "80211g_acl_mode"}, {{"allow", "Accept"}, {"deny", "Reject"}}, nullptr},
 };
 
@@ -57,17 +59,7 @@ struct WriteVocabulary {
     std::initializer_list<TokenText> Rows;
 };
 
-const WriteVocabulary SuperGTokens = {
-    {"80211g_superg"},
-    {{"super_g_without_turbo", "Super G without Turbo"},
-     {"super_g_with_static_turbo", "Super G with Static Turbo"},
-     {"super_g_with_dynamic_turbo", "Super G with Dynamic Turbo"},
-     {"super_a_without_turbo", "Super A without turbo"},
-     {"super_a_with_static_turbo", "Super A with static turbo"},
-     {"super_a_with_dynamic_turbo", "Super A with dynamic turbo"},
-     {"enable", "Enable"},
-     {"disable", "Disable"}},
-};
+const WriteVocabulary SuperGTokens = {{"80211g_superg"}, SuperGRows};
 const WriteVocabulary AclTokens = {{"80211a_acl_mode", "80211g_acl_mode"}, {{"allow", "Accept"}, {"deny", "Reject"}}};
 const WriteVocabulary LateTokens[] = {
     {{"80211g_tx_power"}, {{"half", "Half(-3dB)"}, {"quarter", "Quarter(-6dB)"}, {"eighth", "Eighth(-9dB)"}}},
