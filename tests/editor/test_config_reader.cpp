@@ -79,6 +79,7 @@ TEST_F(ReaderTest, WepKeyLinesBecomeTheKeysOfTheirRadioInFileOrder) {
               }),
               0);
     EXPECT_EQ(Key("80211g_wep_key1"), "80211g_wep_key1=01 02 03 04 05");
+    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 02 03 04 05");
     EXPECT_EQ(Editor->CBox11gWepKeyLen1->ItemIndex(), 0);
     EXPECT_EQ(Key("80211g_wep_key2"), "80211g_wep_key2=10 11 12 13 14 15 16 17 18 19 1A 1B 1C");
     EXPECT_EQ(Editor->CBox11gWepKeyLen2->ItemIndex(), 1);
