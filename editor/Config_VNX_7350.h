@@ -67,6 +67,15 @@ public:
     void LoadMssidKeyFields();
     std::string BuildMssidParaValue();
 
+    // ---- Apply's checks of the pages that own them (each false when a check stopped Apply) ----
+    // The DHCP server page: dynamic pool, gateway, lease, the device's address, the static pool.
+    bool ApplyDhcpServerChecks();
+    // The guest SSID page (only while it is shown): SSIDs and key indexes against the master's.
+    bool ApplyGuestSsidChecks();
+    // The Multi-SSID with VLAN page (only while it is shown): AP mode and Super G, the primary
+    // SSID, the shared RADIUS settings and WEP key, key slots 2 and 3 under WPA.
+    bool ApplyMultiSsidRules();
+
     // ---- Bottom buttons ----
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);

@@ -13,6 +13,9 @@ void TConfig_VNX_7350::Button1Click(TObject*) {}
 void TConfig_VNX_7350::Button2Click(TObject*) {}
 void TConfig_VNX_7350::BtnReadConfigClick(TObject*) {}
 void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {}
+bool TConfig_VNX_7350::ApplyDhcpServerChecks() { return true; }
+bool TConfig_VNX_7350::ApplyGuestSsidChecks() { return true; }
+bool TConfig_VNX_7350::ApplyMultiSsidRules() { return true; }
 void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {}
 void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {}
 void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {}
