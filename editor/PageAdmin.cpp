@@ -5,6 +5,7 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "IntCheck.h"
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
@@ -20,7 +21,7 @@ constexpr int MaxAdminRanges = 4;
 // A decimal integer; not a number (also an empty text) counts as -1.
 int NumberOrMinusOne(const std::string& text) {
     int n = -1;
-    return TryStrToInt(text, n) ? n : -1;
+    return DecimalToInt(text, n) ? n : -1;
 }
 
 // The dotted parts of an address (at most four are looked at).

@@ -13,6 +13,7 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "IntCheck.h"
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
@@ -159,8 +160,10 @@ void TConfig_VNX_7350::LoadMssidKeyFields() {
     TComboBox* sizes[] = {CBox11gWepKeyLen1, CBox11gWepKeyLen2, CBox11gWepKeyLen3, CBox11gWepKeyLen4};
     TComboBox* types[] = {CBox11gWepKeyAH1, CBox11gWepKeyAH2, CBox11gWepKeyAH3, CBox11gWepKeyAH4};
     TMaskEdit* keys[] = {Ed11gWepKey1, Ed11gWepKey2, Ed11gWepKey3, Ed11gWepKey4};
-    SelectText(CBoxKeySize, sizes[k - 1]->Text());
     SelectText(CBoxKeyType, types[k - 1]->Text());
+    SelectText(CBoxKeySize, sizes[k - 1]->Text());
+    // The key edit takes the slot's mask before its key, or a longer key would be cut.
+    CBoxKeySizeChange(CBoxKeySize);
     EdWepKey->SetText(keys[k - 1]->Text());
 }
 
@@ -497,7 +500,7 @@ void TConfig_VNX_7350::EdSSIDExit(TObject*) {
 
 void TConfig_VNX_7350::EdGroupIDExit(TObject*) {
     int id = -1;
-    if (!TryStrToInt(EdGroupID->Text(), id)) id = -1;
+    if (!DecimalToInt(EdGroupID->Text(), id)) id = -1;
     if (id >= 1 && id <= 4094) return;
     ShowMessage("The VLAN ID is invalid!The range of group id is 1 to 4094.");
     EdGroupID->SetText("1");
