@@ -75,6 +75,15 @@ TEST(MssidProfile, RewritesKeepTheStoredSsidAndTheVlanId) {
     EXPECT_EQ(ReadMssidPara("enable \"Lab\" open enable 1 64 junk-no-x 7", false).Key, "junk-no-x");
 }
 
+TEST(MssidProfile, RewritesOfTruncatedValuesStayWithinThem) {
+    for (const char* cut : {"", "enable", "enable \"", "enable \"Lab", "enable \"Lab\" open", "enable \"Lab\" open enable 2"}) {
+        const std::string none = MssidParaWithoutSecurity(cut);
+        EXPECT_EQ(none.rfind("enable \"", 0), 0u) << cut;
+        const std::string keyed = MssidParaWithKey(cut, "64", "0x01");
+        EXPECT_EQ(keyed.rfind("enable \"", 0), 0u) << cut;
+    }
+}
+
 TEST(MssidProfile, ProfileNumbers) {
     EXPECT_EQ(MssidNumberOfCaption("MSSID5"), 5);
     EXPECT_EQ(MssidNumberOfCaption("Primary-SSID"), -1);

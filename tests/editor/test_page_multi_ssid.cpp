@@ -187,6 +187,40 @@ TEST_F(MultiSsidTest, WpaTakesKeySlotsTwoAndThreeFromTheOthersOnce) {
     EXPECT_EQ(Items(Editor->CBoxKeyIndex), (Texts{"1", "2", "3", "4"}));
 }
 
+TEST_F(MultiSsidTest, APrimaryOnAWpaSlotLosesItsWepButKeepsNoParaValue) {
+    ResetUnitState();
+    ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_ap_mode=normal",
+                    "80211g_ssid=\"primary\"", "80211g_auth_type=open", "80211g_wep_status=enable",
+                    "80211g_active_key_index=2", "80211g_multiple_ssid_state=enable"}),
+              0);
+    ASSERT_EQ(Column(Row("Primary"), 4), "2");
+    Shown();
+    Save({"MSSID1", "Staff", "WPA-PSK", "", "1", "64", "", "staff phrase"});
+    EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
+                             "will be set to no security"});
+    EXPECT_EQ(Editor->CBox11gAuthType->Text(), "Open");
+    EXPECT_EQ(Editor->CBox11gWepStatus->Text(), "Disable");
+    // The primary's settings travel in their own lines, never as a para value.
+    EXPECT_EQ(Column(Row("Primary"), 5), "");
+}
+
+TEST_F(MultiSsidTest, ASharedIntervalChangedOnARefusedSaveStaysChanged) {
+    Save({"MSSID1", "Staff", "WPA-PSK", "", "1", "64", "", "staff phrase"});
+    Shown();
+    Pick(Editor->CBoxMIndex, "MSSID2");
+    Pick(Editor->CBoxMSecru, "WPA-PSK");
+    Editor->EdSSID->SetText("primary");
+    Editor->Ed11gMPassPhrase->SetText("other phrase");
+    Editor->Ed11gMGrpKeyUpdInteval->SetText("2400");
+    Editor->BtnAddMSSID->Click();
+    EXPECT_EQ(Shown(), (Texts{"Group Key Update Interval is used by SSID!To change Group Key Update Interval affects "
+                              "other SSID settings.",
+                              "The 11g MSSID2's SSID is same as Primary SSID!"}));
+    EXPECT_EQ(SharedGroupKeyInterval, "2400");
+    EXPECT_EQ(Editor->Ed11gGrpKeyUpdInteval->Text(), "2400");
+    EXPECT_EQ(Captions(Editor->LVMultiSSID11g), Texts{"MSSID1"});
+}
+
 TEST_F(MultiSsidTest, DeleteResetsTheAccountingRowAndIgnoresThePrimary) {
     Save({"MSSID3", "three"});
     TListItems* settings = Editor->LVAddMultiSSID11g->Items();
