@@ -2,15 +2,8 @@
 // the reader's view sequence and by other pages; their behaviour comes page by page.
 #include "Config_VNX_7350.h"
 
-// ---- Bottom buttons ----
-void TConfig_VNX_7350::Button1Click(TObject*) {}
-void TConfig_VNX_7350::Button2Click(TObject*) {}
-void TConfig_VNX_7350::BtnReadConfigClick(TObject*) {}
-void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {}
+// ---- Apply's checks of the pages ----
 bool TConfig_VNX_7350::ApplyDhcpServerChecks() { return true; }
-void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {}
-void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {}
-void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {}
 
 // ---- General ----
 void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {}
