@@ -39,6 +39,7 @@ protected:
         std::string Key = "";  // typed into the masked entry
         std::string PassPhrase = "";
         std::string KeyType = "HEX";
+        std::string Cipher = "";
     };
     void Save(const Profile& p) {
         Pick(Editor->CBoxMIndex, p.Index);
@@ -53,6 +54,7 @@ protected:
             Editor->EdWepKeytoUser->OnExit(Editor->EdWepKeytoUser);
         }
         if (!p.PassPhrase.empty()) Editor->Ed11gMPassPhrase->SetText(p.PassPhrase);
+        if (!p.Cipher.empty()) Pick(Editor->CBox11gMCipherType, p.Cipher);
         Editor->BtnAddMSSID->Click();
     }
 
@@ -439,6 +441,53 @@ TEST_F(MultiSsidTest, SsidsTravelAsCharacterCodesUnderUseAscii) {
     Pick(Editor->CBoxMIndex, "MSSID2");
     Pick(Editor->CBoxMIndex, "MSSID1");
     EXPECT_EQ(Editor->EdSSID->Text(), "AB");
+}
+
+// Every para value layout: saved on the page, written, read back and shown again.
+TEST_F(MultiSsidTest, EveryLayoutIsWrittenReadBackAndShownAgain) {
+    struct Case {
+        Profile P;
+        const char* Para;
+    };
+    const Case cases[] = {
+        {{"MSSID1", "plain", "None", "11"}, "enable \"plain\" open disable 11"},
+        {{"MSSID2", "opened", "Open", "12", "1", "128", "000102030405060708090A0B0C"},
+         "enable \"opened\" open enable 1 128 0x00 0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0A 0x0B 0x0C 12"},
+        {{"MSSID3", "shared", "Shared", "13", "4", "64", "0102030405"},
+         "enable \"shared\" shared enable 4 64 0x01 0x02 0x03 0x04 0x05 13"},
+        {{"MSSID4", "psk", "WPA-Auto-PSK", "14", "1", "64", "", "a long phrase", "HEX", "TKIP"},
+         "enable \"psk\" wpa-auto-psk enable tkip \"a long phrase\" 14"},
+        {{"MSSID5", "eap", "WPA2-EAP", "15", "1", "64", "", "", "HEX", "AES"}, "enable \"eap\" wpa2-eap enable aes 15"},
+    };
+    ResetUnitState();
+    ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_ap_mode=normal",
+                    "80211g_ssid=\"primary\"", "80211g_auth_type=WPA-EAP", "80211g_multiple_ssid_state=enable",
+                    "80211g_vlan_state=enable", "80211g_radius_server=10.0.0.5", "80211g_radius_port=1812",
+                    "80211g_group_key_update_interval=1800"}),
+              0);
+    for (const Case& c : cases) Save(c.P);
+    EXPECT_EQ(Shown(), Texts{});
+    for (const Case& c : cases) EXPECT_EQ(Column(Row(c.P.Index), 5), c.Para) << c.P.Security;
+
+    ASSERT_EQ(Editor->SaveConfigFile(Main->DeviceListView->Selected(), Dir.File("device.RD")), 0);
+    ResetUnitState();
+    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Column(Row(c.P.Index), 5), c.Para) << c.P.Security;
+        Pick(Editor->CBoxMIndex, c.P.Index);
+        EXPECT_EQ(Editor->EdSSID->Text(), c.P.Ssid);
+        EXPECT_EQ(Editor->CBoxMSecru->Text(), c.P.Security);
+        EXPECT_EQ(Editor->EdGroupID->Text(), c.P.Vlan) << c.P.Security;
+        if (c.P.Security == "Open" || c.P.Security == "Shared") {
+            EXPECT_EQ(Editor->CBoxKeyIndex->Text(), c.P.KeyIndex) << c.P.Security;
+            EXPECT_EQ(Editor->CBoxKeySize->Text(), c.P.KeySize) << c.P.Security;
+            EXPECT_EQ(Editor->EdWepKeytoUser->Text(), c.P.Key) << c.P.Security;
+        } else if (c.P.Security != "None") {
+            EXPECT_EQ(Editor->CBox11gMCipherType->Text(), c.P.Cipher) << c.P.Security;
+            EXPECT_EQ(Editor->Ed11gMPassPhrase->Text(), c.P.PassPhrase) << c.P.Security;
+        }
+    }
+    EXPECT_EQ(Shown(), Texts{});
 }
 
 // ---- Apply's rules for the page ----
