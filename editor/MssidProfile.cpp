@@ -19,8 +19,8 @@ std::string BuildMssidPara(const MssidProfileFields& f, bool useAscii) {
         return head + LowerCase(s) + " enable " + f.KeyIndex + " " + f.KeySize + " " + f.Key + " " + f.VlanId;
     }
     if (IsPskAuthType(s)) {
-        return head + LowerCase(s) + " enable " + LowerCase(f.Cipher) + " " + Quoted(CharCoded(f.PassPhrase, useAscii)) +
-               " " + f.VlanId;
+        return head + LowerCase(s) + " enable " + LowerCase(f.Cipher) + " " +
+               Quoted(CharCoded(f.PassPhrase, useAscii)) + " " + f.VlanId;
     }
     if (IsEapAuthType(s)) return head + LowerCase(s) + " enable " + LowerCase(f.Cipher) + " " + f.VlanId;
     return "enable";

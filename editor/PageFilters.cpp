@@ -3,8 +3,8 @@
 // access-control mode decides.
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
-#include "MainFormBase.h"
 #include "ExtCtrls.h"
+#include "MainFormBase.h"
 #include "PageControls.h"
 #include "SysUtils.h"
 

@@ -24,13 +24,12 @@ struct GuestRow {
 };
 
 GuestRow Row(TConfig_VNX_7350& f, int n) {
-    const GuestRow rows[] = {
-        {f.Chk11gSSIDStatus1, f.Ed11gSSID1, f.CBox11gSecurity1, f.CBox11gKeyType1, f.CBox11gKeySize1, f.MEd11gKeyValue1,
-         f.CBox11gKeyIndex1},
-        {f.Chk11gSSIDStatus2, f.Ed11gSSID2, f.CBox11gSecurity2, f.CBox11gKeyType2, f.CBox11gKeySize2, f.MEd11gKeyValue2,
-         f.CBox11gKeyIndex2},
-        {f.Chk11gSSIDStatus3, f.Ed11gSSID3, f.CBox11gSecurity3, f.CBox11gKeyType3, f.CBox11gKeySize3, f.MEd11gKeyValue3,
-         f.CBox11gKeyIndex3}};
+    const GuestRow rows[] = {{f.Chk11gSSIDStatus1, f.Ed11gSSID1, f.CBox11gSecurity1, f.CBox11gKeyType1,
+                              f.CBox11gKeySize1, f.MEd11gKeyValue1, f.CBox11gKeyIndex1},
+                             {f.Chk11gSSIDStatus2, f.Ed11gSSID2, f.CBox11gSecurity2, f.CBox11gKeyType2,
+                              f.CBox11gKeySize2, f.MEd11gKeyValue2, f.CBox11gKeyIndex2},
+                             {f.Chk11gSSIDStatus3, f.Ed11gSSID3, f.CBox11gSecurity3, f.CBox11gKeyType3,
+                              f.CBox11gKeySize3, f.MEd11gKeyValue3, f.CBox11gKeyIndex3}};
     return rows[n - 1];
 }
 
@@ -53,7 +52,8 @@ void TConfig_VNX_7350::ChkMultiSSIDClick(TObject*) {
     TCheckBox* boxes[] = {Chk11gVLanStatus, Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3};
     const bool on = ChkMultiSSID->Checked();
     for (TCheckBox* box : boxes) box->SetChecked(on);
-    for (TCheckBox* box : {Chk11gSSIDStatus3, Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gVLanStatus}) box->SetEnabled(on);
+    for (TCheckBox* box : {Chk11gSSIDStatus3, Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gVLanStatus})
+        box->SetEnabled(on);
     if (!on) return;
     for (TComboBox* security : {CBox11gSecurity1, CBox11gSecurity2, CBox11gSecurity3}) CBox11gSecurity1Change(security);
 }

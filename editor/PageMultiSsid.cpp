@@ -13,8 +13,8 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
-#include "IntCheck.h"
 #include "ExtCtrls.h"
+#include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
@@ -71,7 +71,8 @@ void RebuildVisibleList(TConfig_VNX_7350& f) {
     TListItem* primary = f.LVMultiSSID->Items()->Add();
     primary->SetCaption(PrimaryCaption);
     for (const std::string& text :
-         {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f), VlanStateOn ? MasterVlanId : std::string("OFF"),
+         {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f),
+          VlanStateOn ? MasterVlanId : std::string("OFF"),
           f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -292,8 +293,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     }
     // Only a profile that uses a key needs one of the full length.
     const int length = SetEntryLength(*this);
-    if (!primary && IsMssidWepSecurity(security) &&
-        static_cast<int>(EdWepKeytoUser->Text().size()) != length) {
+    if (!primary && IsMssidWepSecurity(security) && static_cast<int>(EdWepKeytoUser->Text().size()) != length) {
         ShowMessage("Please input " + IntToStr(length) + " " + CBoxKeyType->Text() + " digitals in " + choice);
         EdWepKeytoUser->SetText("");
         EdWepKeytoUser->SetFocus();
@@ -306,7 +306,8 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     if (primary) {
         if (ChkVLANState->Checked()) {
             MasterVlanId = EdGroupID->Text();
-            if (LVMultiSSID->Items()->Count() > 0) SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, MasterVlanId);
+            if (LVMultiSSID->Items()->Count() > 0)
+                SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, MasterVlanId);
             RefreshMssidVlanColumn();
         }
         return;
@@ -360,8 +361,9 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
         Ed11gGrpKeyUpdInteval->SetText(interval);
     }
     if (intervalUsed && !radiusUsed) {
-        ShowMessage("Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
-                    "SSID settings.");
+        ShowMessage(
+            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
+            "SSID settings.");
     }
 
     if (profiles->Count() > 0 && ssid == Ed11bSSid->Text()) {
@@ -410,8 +412,9 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
             changed = true;
         }
         if (changed) {
-            ShowMessage("WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
-                        "set to no security");
+            ShowMessage(
+                "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
+                "set to no security");
         }
         const bool primaryWep = CBox11gWepStatus->Enabled()
                                     ? CBox11gWepStatus->Text() == "Enable"
@@ -463,8 +466,9 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     for (int i = 1; i < rows->Count(); ++i) CopyRow(rows->Item(i), profiles->Add());
 
     if (TListItem* setting = RowCaptioned(LVAddMultiSSID11g, choice)) {
-        SetSubItemText(setting, 0,
-                       AccountSetting(*this, IsEapAuthType(security) ? CB11gMAccountMode->Text() : std::string("disable")));
+        SetSubItemText(
+            setting, 0,
+            AccountSetting(*this, IsEapAuthType(security) ? CB11gMAccountMode->Text() : std::string("disable")));
         SetSubItemText(setting, 1, LowerCase(CB11gMWmm->Text()));
         SetSubItemText(setting, 2, LowerCase(CB11gMssidBroadcast->Text()));
     }
@@ -585,19 +589,19 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
                 KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, Panel11gAccountServer->Caption());
                 Ed11gMAccountPort->SetText(Ed11gAccountingPort->Text());
             }
-            EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer,
-                            Ed11gMRadiusPort, Ed11gMRadiusSecret, CB11gMAccountMode, Panel11gMAccountServer,
-                            Ed11gMAccountPort},
-                           false);
+            EnableControls(
+                {CBox11gMCipherType, Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort,
+                 Ed11gMRadiusSecret, CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort},
+                false);
         }
         EdGroupID->SetText(MasterVlanId);
         return;
     }
     // A profile edits its own pass phrase and the shared interval, never the RADIUS server.
     if (psk || eap) {
-        EnableControls({Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort,
-                        Ed11gMRadiusSecret},
-                       false);
+        EnableControls(
+            {Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret},
+            false);
     }
     if (psk) {
         Ed11gMGrpKeyUpdInteval->SetEnabled(true);
@@ -703,8 +707,9 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
                              : mode != "Access Point";
     if (profilesOn && offMode) {
         if (CBox11gSuperG->Text() != "Disable") {
-            ShowMessage("If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set "
-                        "'Disable'. ");
+            ShowMessage(
+                "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set "
+                "'Disable'. ");
             SelectText(CBox11gAPMode, "Access Point");
             SelectText(CBox11gSuperG, "Disable");
         } else {
@@ -760,13 +765,15 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
         Ed11gMGrpKeyUpdInteval->SetText(interval);
     }
     if (radiusUsed && intervalUsed) {
-        ShowMessage("Radius Server setting and Group Key Update Interval is used by SSID!To change Radius Server "
-                    "setting and Group Key Update Interval affects other SSID settings.");
+        ShowMessage(
+            "Radius Server setting and Group Key Update Interval is used by SSID!To change Radius Server "
+            "setting and Group Key Update Interval affects other SSID settings.");
     } else if (radiusUsed) {
         ShowMessage("Radius Server setting is used by SSID!Change Radius Server setting affects other SSID settings.");
     } else if (intervalUsed) {
-        ShowMessage("Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
-                    "SSID settings.");
+        ShowMessage(
+            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
+            "SSID settings.");
     }
 
     // The primary's key of a slot is the key of every profile on that slot.
@@ -805,8 +812,9 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
             changed = true;
         }
         if (changed) {
-            ShowMessage("WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
-                        "set to no security");
+            ShowMessage(
+                "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
+                "set to no security");
         }
     }
     ExitControl(CBox11gKeyIdx);

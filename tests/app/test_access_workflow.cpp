@@ -131,7 +131,8 @@ TEST_F(AccessWorkflowTest, ProfilesAnAccessEntryAndAnAdminRangeReachTheDeviceAnd
     EXPECT_TRUE(has("80211g_vlan_state =enable"));
     EXPECT_TRUE(has("80211g_acl_mac_add =00:A0:C5:00:00:0A"));
     EXPECT_TRUE(has("ip_filter_State = enable"));
-    EXPECT_TRUE(has("ip_filter_admin_ip =127.0.0.1 127.0.0.9 192.168.5.30 192.168.5.40 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0"));
+    EXPECT_TRUE(
+        has("ip_filter_admin_ip =127.0.0.1 127.0.0.9 192.168.5.30 192.168.5.40 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0"));
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "OK");
 
     // Read again: the pages show what was written.
@@ -153,8 +154,8 @@ TEST_F(AccessWorkflowTest, ProfilesAnAccessEntryAndAnAdminRangeReachTheDeviceAnd
         form.SetModalResult(mrCancel);
     });
     Main->TB_ConfigUpdate->UserClick();
-    EXPECT_EQ(after, (Texts{"MSSID1|AP 11-staff|WPA2-PSK|1|0", "MSSID2|visitors|WPA2-PSK|20|0",
-                            "MSSID3|printers|Open|30|4"}));
+    EXPECT_EQ(after,
+              (Texts{"MSSID1|AP 11-staff|WPA2-PSK|1|0", "MSSID2|visitors|WPA2-PSK|20|0", "MSSID3|printers|Open|30|4"}));
     EXPECT_EQ(acl, (Texts{"00:A0:C5:00:00:01", "00:A0:C5:00:00:02", "00:A0:C5:00:00:0A"}));
     EXPECT_EQ(ranges, (Texts{"127.0.0.1-127.0.0.9", "192.168.5.30-192.168.5.40"}));
     EXPECT_EQ(printersKey, "0A0B0C0D0E");

@@ -78,29 +78,31 @@ TEST_F(AccessRoundTrip, ProfilesAccessListAndAdminRangesComeBackFromTheDevice) {
     ASSERT_EQ(Editor->SaveConfigFile(device, Dir.File("device.WR")), 0);
     const std::string written = Dir.Read("device.WR");
     const std::vector<std::string> lines = Lines(written);
-    EXPECT_EQ(LinesStarting(lines, "80211g_mssid_secondary"),
-              (Texts{"80211g_mssid_secondary1_para=enable \"lab-staff\" wpa2-psk enable tkip \"staff-phrase\" 1",
-                     "80211g_mssid_secondary2_para=enable \"lab-visitors\" wpa2-psk enable aes \"visitor phrase\" 20",
-                     "80211g_mssid_secondary3_para=enable \"lab-printers\" open enable 4 64 0x0A 0x0B 0x0C 0x0D 0x0E 30",
-                     "80211g_mssid_secondary4_para=disable", "80211g_mssid_secondary5_para=disable",
-                     "80211g_mssid_secondary6_para=disable", "80211g_mssid_secondary7_para=disable",
-                     "80211g_mssid_secondary1_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary2_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary3_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary4_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary5_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary6_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary7_account_setting =disable 0.0.0.0 1813",
-                     "80211g_mssid_secondary_wmm =enable enable disable enable enable enable enable",
-                     "80211g_mssid_secondary_broadcast =enable enable enable enable enable enable enable"}));
+    EXPECT_EQ(
+        LinesStarting(lines, "80211g_mssid_secondary"),
+        (Texts{"80211g_mssid_secondary1_para=enable \"lab-staff\" wpa2-psk enable tkip \"staff-phrase\" 1",
+               "80211g_mssid_secondary2_para=enable \"lab-visitors\" wpa2-psk enable aes \"visitor phrase\" 20",
+               "80211g_mssid_secondary3_para=enable \"lab-printers\" open enable 4 64 0x0A 0x0B 0x0C 0x0D 0x0E 30",
+               "80211g_mssid_secondary4_para=disable", "80211g_mssid_secondary5_para=disable",
+               "80211g_mssid_secondary6_para=disable", "80211g_mssid_secondary7_para=disable",
+               "80211g_mssid_secondary1_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary2_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary3_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary4_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary5_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary6_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary7_account_setting =disable 0.0.0.0 1813",
+               "80211g_mssid_secondary_wmm =enable enable disable enable enable enable enable",
+               "80211g_mssid_secondary_broadcast =enable enable enable enable enable enable enable"}));
     EXPECT_TRUE(HasLine(lines, "80211g_vlan_state =enable"));
     EXPECT_TRUE(HasLine(lines, "80211g_multiple_ssid_state =enable"));
     EXPECT_EQ(LinesStarting(lines, "80211g_acl_mac_add"),
               (Texts{"80211g_acl_mac_add =00:A0:C5:00:00:01", "80211g_acl_mac_add =00:A0:C5:00:00:02",
                      "80211g_acl_mac_add =00:A0:C5:00:00:0A"}));
     EXPECT_TRUE(HasLine(lines, "ip_filter_State = enable"));
-    EXPECT_TRUE(HasLine(lines, "ip_filter_admin_ip =192.168.1.1 192.168.1.9 192.168.1.30 192.168.1.40 0.0.0.0 "
-                               "0.0.0.0 0.0.0.0 0.0.0.0"));
+    EXPECT_TRUE(HasLine(lines,
+                        "ip_filter_admin_ip =192.168.1.1 192.168.1.9 192.168.1.30 192.168.1.40 0.0.0.0 "
+                        "0.0.0.0 0.0.0.0 0.0.0.0"));
 
     // The device stores what it fetched and uploads it on the next read.
     const Texts profiles = RowTexts(Editor->LVMultiSSID);

@@ -14,14 +14,18 @@ TEST(MssidProfile, EveryLayoutIsBuiltReadBackAndBuiltAgainTheSame) {
     };
     const Case cases[] = {
         {{"Lab", "None", "1", "64", "", "Auto", "", "12"}, false, "enable \"Lab\" open disable 12"},
-        {{"Lab", "Open", "2", "64", "0x01 0x02 0x03 0x04 0x05", "Auto", "", "12"}, false,
+        {{"Lab", "Open", "2", "64", "0x01 0x02 0x03 0x04 0x05", "Auto", "", "12"},
+         false,
          "enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 12"},
-        {{"two words", "Shared", "4", "128", "0x61 0x62 0x63 0x64 0x65 0x66 0x67 0x68 0x69 0x6A 0x6B 0x6C 0x6D",
-          "Auto", "", "1"},
-         false, "enable \"two words\" shared enable 4 128 0x61 0x62 0x63 0x64 0x65 0x66 0x67 0x68 0x69 0x6A 0x6B 0x6C 0x6D 1"},
-        {{"Lab", "WPA2-PSK", "1", "64", "", "TKIP", "secret pass", "7"}, false,
+        {{"two words", "Shared", "4", "128", "0x61 0x62 0x63 0x64 0x65 0x66 0x67 0x68 0x69 0x6A 0x6B 0x6C 0x6D", "Auto",
+          "", "1"},
+         false,
+         "enable \"two words\" shared enable 4 128 0x61 0x62 0x63 0x64 0x65 0x66 0x67 0x68 0x69 0x6A 0x6B 0x6C 0x6D 1"},
+        {{"Lab", "WPA2-PSK", "1", "64", "", "TKIP", "secret pass", "7"},
+         false,
          "enable \"Lab\" wpa2-psk enable tkip \"secret pass\" 7"},
-        {{"AB", "WPA-Auto-PSK", "1", "64", "", "AES", "p", "1"}, true,
+        {{"AB", "WPA-Auto-PSK", "1", "64", "", "AES", "p", "1"},
+         true,
          "enable \"065 066 \" wpa-auto-psk enable aes \"112 \" 1"},
         {{"Lab", "WPA-EAP", "1", "64", "", "Auto", "", "4094"}, false, "enable \"Lab\" wpa-eap enable auto 4094"},
         {{"Lab", "WPA-Auto-EAP", "1", "64", "", "AES", "", "5"}, false, "enable \"Lab\" wpa-auto-eap enable aes 5"},
@@ -76,7 +80,8 @@ TEST(MssidProfile, RewritesKeepTheStoredSsidAndTheVlanId) {
 }
 
 TEST(MssidProfile, RewritesOfTruncatedValuesStayWithinThem) {
-    for (const char* cut : {"", "enable", "enable \"", "enable \"Lab", "enable \"Lab\" open", "enable \"Lab\" open enable 2"}) {
+    for (const char* cut :
+         {"", "enable", "enable \"", "enable \"Lab", "enable \"Lab\" open", "enable \"Lab\" open enable 2"}) {
         const std::string none = MssidParaWithoutSecurity(cut);
         EXPECT_EQ(none.rfind("enable \"", 0), 0u) << cut;
         const std::string keyed = MssidParaWithKey(cut, "64", "0x01");

@@ -149,10 +149,11 @@ TEST_F(FiltersAdminTest, AdministratorRangesAreCheckedInOrder) {
     Editor->LVLimitAdminIP->SetSelected(Editor->LVLimitAdminIP->Items()->Item(0));
     EXPECT_TRUE(Editor->BtnLimitIpDel->Enabled());
     Editor->BtnLimitIpDel->Click();
-    EXPECT_EQ(Ranges(), (Texts{"1 192.168.1.10-192.168.1.50", "2 192.168.1.40-192.168.1.60",
-                               "3 192.168.1.5-192.168.1.60"}));
-    EXPECT_TRUE(HasLine(Save(), "ip_filter_admin_ip =192.168.1.10 192.168.1.50 192.168.1.40 192.168.1.60 "
-                                "192.168.1.5 192.168.1.60 0.0.0.0 0.0.0.0"));
+    EXPECT_EQ(Ranges(),
+              (Texts{"1 192.168.1.10-192.168.1.50", "2 192.168.1.40-192.168.1.60", "3 192.168.1.5-192.168.1.60"}));
+    EXPECT_TRUE(HasLine(Save(),
+                        "ip_filter_admin_ip =192.168.1.10 192.168.1.50 192.168.1.40 192.168.1.60 "
+                        "192.168.1.5 192.168.1.60 0.0.0.0 0.0.0.0"));
 }
 
 TEST_F(FiltersAdminTest, NumbersOutsideTheirRangesAreRefusedOnLeaving) {
@@ -164,9 +165,9 @@ TEST_F(FiltersAdminTest, NumbersOutsideTheirRangesAreRefusedOnLeaving) {
     const char* vlan = "The VLAN ID is invalid!The range of group id is 1 to 4094.";
     const char* users = "The range of 'User Limit' is from 0 to 64.";
     const Case cases[] = {
-        {Editor->EdUserLimit, "", users},   {Editor->EdUserLimit, "65", users}, {Editor->EdUserLimit, "-1", users},
+        {Editor->EdUserLimit, "", users},    {Editor->EdUserLimit, "65", users},   {Editor->EdUserLimit, "-1", users},
         {Editor->EdUserLimit, "0", nullptr}, {Editor->EdUserLimit, "64", nullptr}, {Editor->EdVID, "", vlan},
-        {Editor->EdVID, "4095", vlan},      {Editor->EdVID, "x", vlan},         {Editor->EdVID, "4094", nullptr},
+        {Editor->EdVID, "4095", vlan},       {Editor->EdVID, "x", vlan},           {Editor->EdVID, "4094", nullptr},
     };
     for (const Case& c : cases) {
         c.Edit->SetText(c.Typed);

@@ -17,10 +17,9 @@ protected:
                         "80211g_ssid=\"master\"", "80211g_auth_type=open", "80211g_wep_status=enable",
                         "80211g_active_key_index=1", "80211g_secondary1_ssid=g1", "80211g_secondary2_ssid=g2",
                         "80211g_secondary3_ssid=g3", "80211g_secondary1_auth=Open", "80211g_secondary2_auth=Open",
-                        "80211g_secondary3_auth=Open", "80211g_secondary1_key_index=2",
-                        "80211g_secondary2_key_index=3", "80211g_secondary3_key_index=4",
-                        "80211g_secondary1_individual_state=enable", "80211g_secondary2_individual_state=enable",
-                        "80211g_secondary3_individual_state=enable"}),
+                        "80211g_secondary3_auth=Open", "80211g_secondary1_key_index=2", "80211g_secondary2_key_index=3",
+                        "80211g_secondary3_key_index=4", "80211g_secondary1_individual_state=enable",
+                        "80211g_secondary2_individual_state=enable", "80211g_secondary3_individual_state=enable"}),
                   0);
         ASSERT_TRUE(Editor->TabShtMultiSSID->TabVisible());
         ASSERT_FALSE(Editor->TabShtMultiSSIDver->TabVisible());
@@ -63,8 +62,9 @@ TEST_F(GuestSsidTest, AKeySlotInUseIsReportedButKept) {
 
 TEST_F(GuestSsidTest, SecurityAndStatusEnableTheRow) {
     Pick(Editor->CBox11gSecurity2, "None");
-    for (TControl* c : {static_cast<TControl*>(Editor->CBox11gKeyIndex2), static_cast<TControl*>(Editor->CBox11gKeySize2),
-                        static_cast<TControl*>(Editor->CBox11gKeyType2), static_cast<TControl*>(Editor->MEd11gKeyValue2)}) {
+    for (TControl* c :
+         {static_cast<TControl*>(Editor->CBox11gKeyIndex2), static_cast<TControl*>(Editor->CBox11gKeySize2),
+          static_cast<TControl*>(Editor->CBox11gKeyType2), static_cast<TControl*>(Editor->MEd11gKeyValue2)}) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
     Pick(Editor->CBox11gSecurity2, "Open");
