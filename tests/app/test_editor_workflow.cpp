@@ -90,7 +90,7 @@ protected:
     }
 };
 
-TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedConfiguration) {
+TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedConfigurationAndName) {
     WholeDevice(11);
     Main->AccessPassword = "";
     std::string shownSsid, shownChannel;
@@ -99,6 +99,7 @@ TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedCon
         shownChannel = Newer->CBox11bChannel->Text();
         TypeInto(Newer->Ed11bSSid, "Lobby north", Newer->BtnWriteConfig);
         ChooseIn(Newer->CBox11bChannel, "11", Newer->BtnWriteConfig);
+        TypeInto(Newer->EdDeviceName, "Lobby", Newer->BtnWriteConfig);
     });
     Main->TB_ConfigUpdate->UserClick();
 
@@ -128,7 +129,9 @@ TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedCon
     EXPECT_EQ(LineValue(written, "ip"), "127.0.0.11");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
-    EXPECT_EQ(GetDeviceField(Row(0), "Device Name"), "AP 11");
+    // The row takes the name written for its device.
+    EXPECT_EQ(LineValue(written, "device_name"), "\"Lobby\"");
+    EXPECT_EQ(GetDeviceField(Row(0), "Device Name"), "Lobby");
     EXPECT_FALSE(Newer->Visible());
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
