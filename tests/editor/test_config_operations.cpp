@@ -15,10 +15,11 @@ protected:
         ForceDirectories(Dir.Path() + "Config");
     }
 
-    void LoadWhole(const std::string& name = "Hall") {
+    void LoadWhole(const std::string& name = "Hall", bool enciphered = false) {
         apsim::DeviceSettings s;
         s.Ip = "192.168.1.2";
         s.Name = name;
+        s.Enciphered = enciphered;
         Dir.Write("whole.RD", apsim::WholeConfiguration(s));
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("whole.RD")), 0);
         Shown();
@@ -119,6 +120,11 @@ TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
     EXPECT_FALSE(FileExists(Dir.File("Config/a.dcf.old")));
     EXPECT_EQ(Editor->OpenDialog->FileName(), Dir.File("Config/site.dcf"));
     EXPECT_EQ(Editor->OpenDialog->InitialDir(), Dir.Path() + "Config");
+    // A configuration that came enciphered is written enciphered once, not twice.
+    LoadWhole("Porch", true);
+    ASSERT_TRUE(Editor->CipheredConfig);
+    Save(Dir.File("Config/porch.dcf"));
+    EXPECT_NE(DcfText("Config/porch.dcf").find("device_name =\"Porch\"\r\n"), std::string::npos);
     EXPECT_EQ(Shown(), Texts{});
 }
 
