@@ -300,4 +300,25 @@ TEST_F(EditorWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothi
     EXPECT_EQ(Boxes()[0].substr(0, Boxes()[0].find('|')), Application->Title);
 }
 
+TEST_F(EditorWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
+    WholeDevice(11);
+    const std::string config = DeviceOf(11).Settings().Config;
+    std::string status;
+    ApplyWhenOpened([&] {
+        // The device stops answering; Refresh resets the form and fails.
+        DeviceOf(11).Settings().Mode = apsim::Behaviour::Silent;
+        Main->ConfigUploadTime = 30;
+        Newer->BtnReadConfig->UserClick();
+        status = GetDeviceStatus(Row(0));
+        DeviceOf(11).Settings().Mode = apsim::Behaviour::Normal;
+    });
+    Main->TB_ConfigUpdate->UserClick();
+    EXPECT_EQ(status, "No Response!");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("There is no configuration to apply"), std::string::npos);
+    EXPECT_EQ(DeviceOf(11).State().Fetches, 0);
+    EXPECT_EQ(DeviceOf(11).Settings().Config, config);
+    EXPECT_FALSE(FileExists(Temp(MacOf(11) + ".WR")));
+}
+
 }  // namespace
