@@ -321,4 +321,63 @@ TEST_F(EditorWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
     EXPECT_FALSE(FileExists(Temp(MacOf(11) + ".WR")));
 }
 
+// The radios' security switched as a person does it, then Apply: 802.11g from WPA-PSK to WEP with a
+// typed 128-bit key, 802.11a from WEP to WPA-PSK with its own pass phrase. The device holds exactly
+// the writer's text, and reading it again shows the same choices.
+TEST_F(EditorWorkflowTest, SecuritySwitchedBetweenTheRadiosIsWrittenAndReadsBack) {
+    WholeDevice(12);
+    std::string& config = DeviceOf(12).Settings().Config;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"80211g_auth_type=open\r\n", "80211g_auth_type=wpa_psk\r\n"},
+             {"80211a_auth_type=open\r\n", "80211a_auth_type=shared\r\n"},
+             {"80211a_wep_status=disable\r\n", "80211a_wep_status=enable\r\n"}}) {
+        const size_t at = config.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        config.replace(at, from.size(), to);
+    }
+    Main->AccessPassword = "";
+
+    std::string shownBefore;
+    ApplyWhenOpened([&] {
+        shownBefore = Newer->CBox11gAuthType->Text() + "/" + Newer->CBox11aAuthType->Text();
+        ChooseIn(Newer->CBox11gAuthType, "Open", Newer->BtnWriteConfig);
+        ChooseIn(Newer->CBox11gWepStatus, "Enable", Newer->BtnWriteConfig);
+        ChooseIn(Newer->CBox11gKeyIdx, "1", Newer->BtnWriteConfig);
+        ChooseIn(Newer->CBox11gWepKeyLen1, "128", Newer->BtnWriteConfig);
+        ChooseIn(Newer->CBox11gWepKeyAH1, "HEX", Newer->BtnWriteConfig);
+        TypeInto(Newer->Ed11gWepKey1toUser, "0123456789abcdef0123456789", Newer->BtnWriteConfig);
+        ChooseIn(Newer->CBox11aAuthType, "wpa-psk", Newer->BtnWriteConfig);
+        TypeInto(Newer->Ed11aPassPhrase, "a new radio phrase", Newer->BtnWriteConfig);
+    });
+    Main->TB_ConfigUpdate->UserClick();
+
+    EXPECT_EQ(shownBefore, "WPA-PSK/shared");
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    const std::string written = WrittenText(12);
+    EXPECT_EQ(DeviceOf(12).Settings().Config, written);
+    EXPECT_EQ(LineValue(written, "80211g_auth_type"), "open");
+    EXPECT_EQ(LineValue(written, "80211g_wep_status"), "enable");
+    EXPECT_EQ(LineValue(written, "80211g_wep128_key"), "0x01 0x23 0x45 0x67 0x89 0xAB 0xCD 0xEF 0x01 0x23 0x45 0x67 0x89");
+    EXPECT_EQ(LineValue(written, "80211a_auth_type"), "wpa-psk");
+    EXPECT_EQ(LineValue(written, "80211a_passphrase"), "a new radio phrase");
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+
+    // Read again: the same choices come back from the device.
+    std::string shownAfter, keyAfter, phraseAfter;
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        Application->ProcessMessages();
+        shownAfter = Newer->CBox11gAuthType->Text() + "/" + Newer->CBox11gWepStatus->Text() + "/" +
+                     Newer->CBox11gWepKeyLen1->Text() + "/" + Newer->CBox11aAuthType->Text();
+        keyAfter = Newer->Ed11gWepKey1->Text();
+        phraseAfter = Newer->Ed11aPassPhrase->Text();
+        Newer->BtnExit->UserClick();
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+    });
+    Main->TB_ConfigUpdate->UserClick();
+    EXPECT_EQ(shownAfter, "Open/Enable/128/wpa-psk");
+    EXPECT_EQ(keyAfter, "01 23 45 67 89 AB CD EF 01 23 45 67 89");
+    EXPECT_EQ(phraseAfter, "a new radio phrase");
+    EXPECT_EQ(DeviceOf(12).Settings().Config, written);
+}
+
 }  // namespace
