@@ -188,7 +188,7 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     // Profiles may use EAP while the primary SSID does.
     pick(f->CBox11gAuthType, "WPA-EAP");
     pick(f->CBoxMIndex, "MSSID1");
-    for (const char* security : {"None", "Open", "Shared", "WPA-PSK", "WPA-EAP"}) {
+    for (const char* security : {"None", "Open", "Shared", "WPA-PSK", "WPA-Auto-PSK", "WPA-EAP"}) {
         pick(f->CBoxMSecru, security);
         state(f->TabShtMultiSSIDver, std::string("VlanOn-") + security);
     }
