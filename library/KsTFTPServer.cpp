@@ -110,21 +110,22 @@ KsTFTPServer::~KsTFTPServer() {
     // The workers end the transfers they still serve (an unfinished upload leaves no temporary
     // file) and are joined; what they reported before is told to the sessions' handlers.
     FWorkers.clear();
+    for (_TFTPSession* s : FSessions) s->FWorker = nullptr;
     if (FRecords) {
         for (const TTFTPRecords::TRecord& r : FRecords->Take()) {
             if (_TFTPSession* s = SessionOf(r.Id)) s->Deliver(r.Msg);
         }
     }
-    // Sessions still open end as cancelled; every listed one is freed (status 0).
-    const std::vector<_TFTPSession*> left = std::move(FSessions);
-    FSessions.clear();
-    for (_TFTPSession* s : left) {
+    // Sessions still open end as cancelled; every listed one is freed (status 0). One at a time:
+    // a handler may free others meanwhile.
+    while (!FSessions.empty()) {
+        _TFTPSession* s = FSessions.front();
+        FSessions.erase(FSessions.begin());
         s->FServer = nullptr;
-        s->FWorker = nullptr;
         s->FTransfer.reset();
         if (s->FState == _TFTPSession::Running) s->SetStatus(-1114);
+        delete s;
     }
-    for (_TFTPSession* s : left) delete s;
     FRecordsNotifier.reset();
     delete FTimer;
     FTimer = nullptr;
