@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -115,6 +116,8 @@ protected:
             refusals.push_back(m.FileName + ": " + reason);
             unreportedRefusals += unreported;
         };
+        // The same tests once more with the sessions served on this thread's loop (see CMakeLists).
+        if (const char* workers = std::getenv("VANTREL_TEST_TFTP_WORKERS")) server->SetWorkerThreads(std::atoi(workers));
         server->Start(dir.Path(), 0);
         port = server->Port();
         ASSERT_NE(port, 0);
