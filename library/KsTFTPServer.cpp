@@ -192,14 +192,17 @@ _TFTPSession* KsTFTPServer::SessionOf(uint64_t id) const {
     return it == FSessions.end() ? nullptr : *it;
 }
 
-// The status changes the workers reported, each to its session's handler; then the transfer
-// goes on (or is cancelled at its next packet). A handler may pump messages (this runs again
-// inside it with what came later), delete sessions, or delete the server.
+// The status changes the workers reported, each to its session's handler; then the transfers
+// go on (or are cancelled at their next packet), each worker told once per batch. A handler may
+// pump messages (this runs again inside it with what came later), delete sessions, or delete the
+// server.
 void KsTFTPServer::DrainRecords() {
     const std::weak_ptr<bool> life = FLife;
+    std::vector<std::vector<std::pair<uint64_t, bool>>> verdicts;
     for (;;) {
         std::vector<TTFTPRecords::TRecord> records = FRecords->Take();
         if (records.empty()) return;
+        verdicts.assign(FWorkers.size(), {});
         for (const TTFTPRecords::TRecord& r : records) {
             _TFTPSession* s = SessionOf(r.Id);
             if (!s) continue;  // freed meanwhile, and its transfer with it
@@ -207,7 +210,13 @@ void KsTFTPServer::DrainRecords() {
             if (life.expired()) return;
             if (!r.Waits) continue;
             s = SessionOf(r.Id);
-            if (s && s->FWorker) s->FWorker->Verdict(r.Id, s->FCancel);
+            if (!s || !s->FWorker) continue;
+            for (size_t w = 0; w < FWorkers.size(); ++w) {
+                if (FWorkers[w].get() == s->FWorker) verdicts[w].emplace_back(r.Id, s->FCancel);
+            }
+        }
+        for (size_t w = 0; w < FWorkers.size(); ++w) {
+            if (!verdicts[w].empty()) FWorkers[w]->Verdicts(verdicts[w]);
         }
     }
 }

@@ -312,13 +312,17 @@ TTFTPRecords::TTFTPRecords() : FEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) 
 
 TTFTPRecords::~TTFTPRecords() { CloseTFTPFile(FEvent); }
 
-void TTFTPRecords::Push(uint64_t id, const KsTFTPMsg& msg, bool waits) {
+void TTFTPRecords::Push(std::vector<TRecord>& records) {
     bool wake;
     {
         const std::lock_guard<std::mutex> lock(FLock);
         wake = FList.empty();
-        FList.push_back({id, msg, waits});
+        if (wake)
+            FList.swap(records);
+        else
+            FList.insert(FList.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     }
+    records.clear();
     if (wake) Signal(FEvent);
 }
 
@@ -376,8 +380,14 @@ void TTFTPWorker::Adopt(std::unique_ptr<TTFTPTransfer> transfer, bool verdicts) 
     Post(std::move(c));
 }
 
-void TTFTPWorker::Verdict(uint64_t id, bool cancel) {
-    Post(TCommand(TCommand::Verdict, id, cancel));
+void TTFTPWorker::Verdicts(const std::vector<std::pair<uint64_t, bool>>& verdicts) {
+    bool wake;
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        wake = FCommands.empty();
+        for (const auto& [id, cancel] : verdicts) FCommands.emplace_back(TCommand::Verdict, id, cancel);
+    }
+    if (wake) Signal(FWake);
 }
 
 void TTFTPWorker::Drop(uint64_t id) {
@@ -428,6 +438,9 @@ void TTFTPWorker::Run() {
             Check(after);
             nextCheck = after + CheckInterval;
         }
+        // The turn's records in one go: the GUI thread is woken once, when this thread's work
+        // for the turn is done.
+        if (!FOutbox.empty()) FRecords.Push(FOutbox);
     }
     for (auto& [id, held] : FHeld) held.Transfer->OnStatus = nullptr;
     FHeld.clear();
@@ -450,7 +463,7 @@ void TTFTPWorker::RunCommands() {
             t->OnStatus = [this, verdicts](TTFTPTransfer& transfer) {
                 const bool waits = verdicts && !transfer.Ended();
                 if (waits) transfer.Waiting = true;
-                FRecords.Push(transfer.Id, transfer.Msg, waits);
+                FOutbox.push_back({transfer.Id, transfer.Msg, waits});
             };
             FHeld.emplace(c.Id, THeld{std::move(c.Transfer), verdicts});
             t->Start();

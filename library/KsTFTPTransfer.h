@@ -97,7 +97,8 @@ public:
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
-    void Push(uint64_t id, const KsTFTPMsg& msg, bool waits);
+    // Appends the records (and clears the list); wakes the GUI thread when none were waiting.
+    void Push(std::vector<TRecord>& records);
     // Everything queued so far (clears the wake-up first, so that nothing pushed later is missed).
     std::vector<TRecord> Take();
     std::atomic<bool> Listening{false};  // the server listens: ended uploads answer repeats
@@ -118,8 +119,9 @@ public:
 
     // Takes the transfer over and starts it; verdicts: its session has a status handler.
     void Adopt(std::unique_ptr<TTFTPTransfer> transfer, bool verdicts);
-    // The status handler has seen the transfer's last status: go on, or cancel at the next packet.
-    void Verdict(uint64_t id, bool cancel);
+    // The status handlers have seen the transfers' last statuses: each goes on, or is cancelled
+    // at its next packet (transfer id and cancel flag).
+    void Verdicts(const std::vector<std::pair<uint64_t, bool>>& verdicts);
     // Ends the transfer at once; returns when it is gone (its temporary upload removed).
     void Drop(uint64_t id);
     // Ended uploads stop answering their repeated last block.
@@ -158,6 +160,7 @@ private:
     std::atomic<int> FLoad{0};
     bool FQuit = false;
     std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
+    std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
     std::thread FThread;
 };
 
