@@ -461,6 +461,13 @@ void KsTFTPServer::OnTimer() {
     FreeEnded();
 }
 
+// True when another running session is already served on the server's own loop.
+bool KsTFTPServer::LoopIsTaken(const _TFTPSession* except) const {
+    return std::any_of(FSessions.begin(), FSessions.end(), [except](const _TFTPSession* s) {
+        return s != except && s->FState == _TFTPSession::Running && s->FTransfer && !s->FWorker;
+    });
+}
+
 // Frees every ended session that is not inside its status handler.
 void KsTFTPServer::FreeEnded() {
     for (;;) {
@@ -548,7 +555,10 @@ void _TFTPSession::Start() {
         SetStatus(-1114);
         return;
     }
-    if (FServer && !FServer->FWorkers.empty()) {
+    // One transfer at a time is served on the server's own loop: its status handler runs there,
+    // so a lone transfer (the common case) pays no hand-over between threads per block. The
+    // others go to the least loaded worker.
+    if (FServer && !FServer->FWorkers.empty() && (!FServer->FOneOnTheLoop || FServer->LoopIsTaken(this))) {
         const auto& workers = FServer->FWorkers;
         FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {
                       return a->Load() < b->Load();

@@ -91,6 +91,9 @@ public:
     // The worker threads that serve the sessions, set before the first Start (default: about
     // one per core); 0 serves them on this thread's message loop.
     void SetWorkerThreads(int count);
+    // Whether one transfer at a time is served on this thread's loop (the default: a lone
+    // transfer then needs no hand-over between threads per block) or every one on a worker.
+    void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
     int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 
     // Why the last Start could not listen ("port 69: Permission denied") and the system's error
@@ -140,6 +143,7 @@ private:
     int SessionsFrom(const std::string& peerIP) const;
     void Forget(_TFTPSession* session);
     void FreeEnded();
+    bool LoopIsTaken(const _TFTPSession* except) const;
     void KeepFinalAck(_TFTPSession& session);
     void Refuse(const TInetAddress& to, int error, int code, const std::string& reason);
     void FailAtOnce(const TInetAddress& to, int error, int code);
@@ -158,6 +162,7 @@ private:
     bool FInTick = false;
     int FWorkerCount;
     bool FWorkersStarted = false;
+    bool FOneOnTheLoop = true;
     std::unique_ptr<TTFTPRecords> FRecords;  // from the workers
     std::unique_ptr<TSocketNotifier> FRecordsNotifier;
     std::vector<std::unique_ptr<TTFTPWorker>> FWorkers;

@@ -116,8 +116,11 @@ protected:
             refusals.push_back(m.FileName + ": " + reason);
             unreportedRefusals += unreported;
         };
-        // The same tests once more with the sessions served on this thread's loop (see CMakeLists).
+        // The same tests once more with the sessions served on this thread's loop, and once more
+        // with each on a worker thread (see CMakeLists).
         if (const char* workers = std::getenv("VANTREL_TEST_TFTP_WORKERS")) server->SetWorkerThreads(std::atoi(workers));
+        // And once with every session on a worker thread, the lone ones too.
+        if (std::getenv("VANTREL_TEST_TFTP_ALL_ON_WORKERS")) server->SetOneTransferOnTheLoop(false);
         server->Start(dir.Path(), 0);
         port = server->Port();
         ASSERT_NE(port, 0);
