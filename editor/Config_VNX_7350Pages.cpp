@@ -13,7 +13,6 @@ void TConfig_VNX_7350::Button1Click(TObject*) {}
 void TConfig_VNX_7350::Button2Click(TObject*) {}
 void TConfig_VNX_7350::BtnReadConfigClick(TObject*) {}
 void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {}
-bool TConfig_VNX_7350::ApplyDhcpServerChecks() { return true; }
 bool TConfig_VNX_7350::ApplyGuestSsidChecks() { return true; }
 bool TConfig_VNX_7350::ApplyMultiSsidRules() { return true; }
 void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {}
@@ -21,7 +20,6 @@ void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {}
 void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {}
 
 // ---- General ----
-void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {}
 void TConfig_VNX_7350::EdUserLimitExit(TObject*) {}
 void TConfig_VNX_7350::CBoxTelnetTimeoutChange(TObject*) {}
 void TConfig_VNX_7350::ChkTelnetClick(TObject*) {}
@@ -48,29 +46,6 @@ void TConfig_VNX_7350::Btn11aAclMacAddClick(TObject*) {}
 void TConfig_VNX_7350::Btn11aAclMacDelClick(TObject*) {}
 void TConfig_VNX_7350::Btn11bAclMacAddClick(TObject*) {}
 void TConfig_VNX_7350::Btn11bAclMacDelClick(TObject*) {}
-
-// ---- DHCP Server ----
-void TConfig_VNX_7350::CBoxDHCPSvrControlChange(TObject*) {}
-void TConfig_VNX_7350::DynaPollExit(TObject*) {}
-void TConfig_VNX_7350::EdDynaRangeEnter(TObject*) {}
-void TConfig_VNX_7350::EdLeaseTimeEnter(TObject*) {}
-void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {}
-void TConfig_VNX_7350::BtnStaticPoolEditClick(TObject*) {}
-void TConfig_VNX_7350::BtnStaticPoolDelClick(TObject*) {}
-
-// ---- Monitor pages: site survey, client information, log, rogue AP ----
-void TConfig_VNX_7350::BT_SitSurveyClick(TObject*) {}
-void TConfig_VNX_7350::LVSiteSurveySelectItem(TObject*, TListItem*, bool) {}
-void TConfig_VNX_7350::BT_ClientClick(TObject*) {}
-void TConfig_VNX_7350::BT_LogClick(TObject*) {}
-void TConfig_VNX_7350::BT_LogClearClick(TObject*) {}
-void TConfig_VNX_7350::BtnRogueAPDetectClick(TObject*) {}
-void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {}
-void TConfig_VNX_7350::BtnRogueAPDelClick(TObject*) {}
-void TConfig_VNX_7350::LVRogueAPListSelectItem(TObject*, TListItem*, bool) {}
-void TConfig_VNX_7350::RBtnAPBssClick(TObject*) {}
-void TConfig_VNX_7350::RBtnAPHocClick(TObject*) {}
-void TConfig_VNX_7350::RBtnBothClick(TObject*) {}
 
 // ---- Multi-SSID (guest SSIDs) ----
 void TConfig_VNX_7350::ChkMultiSSIDClick(TObject*) {}
