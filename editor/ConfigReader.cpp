@@ -493,9 +493,17 @@ int LoadConfiguration(TConfig_VNX_7350& f, const std::string& fileName, bool dev
 
 }  // namespace
 
-int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) { return LoadConfiguration(*this, fileName, true); }
+int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) {
+    const int result = LoadConfiguration(*this, fileName, true);
+    LoadedContent = !fileName.empty() && result == 0;
+    return result;
+}
 
-int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) { return LoadConfiguration(*this, fileName, false); }
+int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) {
+    const int result = LoadConfiguration(*this, fileName, false);
+    LoadedContent = !fileName.empty() && result == 0;
+    return result;
+}
 
 std::string TConfig_VNX_7350::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }
 

@@ -168,6 +168,11 @@ void ConfigWriter::DropEmptyLines() {
         const ConfigLine line = SplitConfigLine(Out.Strings(i));
         const bool unique = OneOf(line.Name, {"ip", "mask", "gateway"}) || (multipleMode && line.Name == "device_name");
         if (line.Value.empty() || (several && unique)) {
+            // A name left out is no name for the device's row either.
+            if (line.Name == "device_name") {
+                WrittenDeviceName.clear();
+                WrittenDeviceMac.clear();
+            }
             Out.Delete(i--);
         } else if (OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&
                    line.Value == "Open System/Shared Key" && i + 1 < Out.Count()) {

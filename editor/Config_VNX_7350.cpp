@@ -37,6 +37,7 @@ TConfig_VNX_7350::~TConfig_VNX_7350() {
 
 void TConfig_VNX_7350::FormCreate(TObject*) {
     PageConfig->SetActivePage(TabShtComm);
+    ConfigListBox = LBoxCfgFile;
     const std::string appDir = MainForm ? MainForm->AppDir : ExtractFilePath(Application->ExeName());
     LoadComponentProperties(this, appDir + "system.ini", "Config_VNX_7350", appDir + "bmp");
 
@@ -263,10 +264,6 @@ void TConfig_VNX_7350::FormCreate(TObject*) {
     }
     TabShtConst->SetTabVisible(false);
 }
-
-void TConfig_VNX_7350::SetDeviceConfigMode() { SetCaption("Device Configuration"); }
-
-void TConfig_VNX_7350::SetMultipleDeviceConfigMode() { SetCaption("Mutilple Device Configuration"); }
 
 bool TConfig_VNX_7350::IntCheck(int min, int max, const std::string& text) {
     return ::IntCheck(min, max, text);

@@ -24,10 +24,15 @@ public:
     // True only while an XR handler runs the AP-mode handler: the AP-mode handler then leaves the
     // XR combos alone.
     bool XrGuard = false;
-    // Set by a copy between devices; Apply writes in copy mode and clears it.
+    // Set by a copy between devices that loaded; Apply writes in copy mode and clears it. A read,
+    // the multiple-device mode and Exit clear it too.
     bool CopyMode = false;
     // The list the RogueAP page's Del button acts on: 0 none, 1 the rogue AP list, 2 the AP list.
     int DeleteListChoice = 0;
+    // True while the form holds a whole configuration: the last load (a device's file or an
+    // opened .dcf) succeeded and no reset came after it. Apply writes nothing else: a form reset
+    // by a failed read would erase the device's lists.
+    bool LoadedContent = false;
 
     // The creation handler: interface texts from system.ini, the key bindings, the constraints,
     // panels and check-box groups, the start state.
@@ -40,6 +45,19 @@ public:
     // ---- Modes: one device, or one configuration for several ----
     void SetDeviceConfigMode() override;
     void SetMultipleDeviceConfigMode() override;
+    void SetReadConfigMode() override;
+    void SetEditConfigMode() override;
+
+    // ---- Device operations ----
+    // The first selected device's configuration (and its AP list) into the form, through the
+    // command queue.
+    void ReadConfiguration() override;
+    // The source device's configuration into the form on behalf of the target row; Apply then
+    // writes it in copy mode.
+    void CopyConfiguration(TListItem* source, TListItem* target) override;
+    // The form's configuration as a .dcf file, enciphered, written beside the file and renamed
+    // into place; a failure is shown and gives -1.
+    int SaveDcfFile(const std::string& fileName);
 
     // ---- Reading and writing a configuration ----
     // A device's configuration file into the form (0, or -1 when there is no file or it cannot be
@@ -84,6 +102,10 @@ public:
     // The Multi-SSID with VLAN page (only while it is shown): AP mode and Super G, the primary
     // SSID, the shared RADIUS settings and WEP key, key slots 2 and 3 under WPA.
     bool ApplyMultiSsidRules();
+
+    // The active 802.11g key's entry into its key edit; false (message shown, the entry focused)
+    // when the entry is refused.
+    bool TakeActiveWepKeyEntry();
 
     // ---- Bottom buttons ----
     void Button1Click(TObject* Sender);
@@ -258,3 +280,7 @@ private:
 
 // The form variable: created at start-up, kept to the end of the run.
 extern TConfig_VNX_7350* Config_VNX_7350;
+
+// The form's configuration text into the file without a device (so without the model line),
+// through the form's own writer: 0, or -1.
+int SaveConfigToFile(TConfig_Form* form, const std::string& fileName);

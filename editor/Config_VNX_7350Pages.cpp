@@ -8,16 +8,9 @@ void TConfig_VNX_7350::RefreshMssidVlanColumn() {}
 void TConfig_VNX_7350::LoadMssidKeyFields() {}
 std::string TConfig_VNX_7350::BuildMssidParaValue() { return {}; }
 
-// ---- Bottom buttons ----
-void TConfig_VNX_7350::Button1Click(TObject*) {}
-void TConfig_VNX_7350::Button2Click(TObject*) {}
-void TConfig_VNX_7350::BtnReadConfigClick(TObject*) {}
-void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {}
+// ---- Apply's checks of the pages ----
 bool TConfig_VNX_7350::ApplyGuestSsidChecks() { return true; }
 bool TConfig_VNX_7350::ApplyMultiSsidRules() { return true; }
-void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {}
-void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {}
-void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {}
 
 // ---- General ----
 void TConfig_VNX_7350::EdUserLimitExit(TObject*) {}

@@ -161,9 +161,11 @@ void TConfig_VNX_7350::Ed11gWepKey1toUserKeyPress(TObject*, char& Key) {
     ShowMessage("Please input hexadecimal digitals.");
 }
 
-void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) {
+void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }
+
+bool TConfig_VNX_7350::TakeActiveWepKeyEntry() {
     const int n = ActiveKey11g(*this);
-    if (n == 0) return;
+    if (n == 0) return true;
     const KeyRow row = Row11g(*this, n);
     const std::string mode = row.Mode->Text();
     if (const int length = WepKeyEntryLength(mode, row.Size->Text())) row.Entry->SetMaxLength(length);
@@ -172,7 +174,7 @@ void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) {
     if (!problem.empty()) {
         ShowMessage(problem);
         row.Entry->SetFocus();
-        return;
+        return false;
     }
     if (entry.empty()) {
         row.Key->SetText("");
@@ -184,6 +186,7 @@ void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) {
     } else {
         row.Key->SetEditText("");
     }
+    return true;
 }
 
 void TConfig_VNX_7350::CBox11gKeyIdxChange(TObject*) {

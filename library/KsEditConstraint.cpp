@@ -235,7 +235,8 @@ void KsEditConstraint::Add(const std::string& format, TEdit* edit) {
 
 // The next-dialog-control message, posted to the owner's form: it moves the focus on once the
 // current handler has returned.
-void KsEditConstraint::PostNextControl() {
+void KsEditConstraint::PostNextControl(TEdit* edit) {
+    if (!edit->Focused()) return;
     TForm* form = dynamic_cast<TForm*>(Owner);
     if (!form && Owner) form = GetParentForm(Owner);
     if (form) form->PostMessage(WM_NEXTDLGCTL, 0, 0);
@@ -252,7 +253,7 @@ void KsEditConstraint::EditChange(TObject* sender) {
         const size_t at = text.find(r->ExitChar);
         if (at != std::string::npos) {
             edit->SetText(text.substr(0, at) + text.substr(at + 1));
-            PostNextControl();
+            PostNextControl(edit);
             return;
         }
     }
@@ -270,7 +271,7 @@ void KsEditConstraint::EditChange(TObject* sender) {
         r->SavedOnChange(edit);
         if (edit->Tag() == -1) return;
     }
-    if ((r->Flags & ecAutoNext) && r->MaxLength > 0 && static_cast<int>(text.size()) == r->MaxLength) PostNextControl();
+    if ((r->Flags & ecAutoNext) && r->MaxLength > 0 && static_cast<int>(text.size()) == r->MaxLength) PostNextControl(edit);
 }
 
 void KsEditConstraint::Refuse(_EditConstraint_s* record, const std::string& message) {

@@ -77,7 +77,9 @@ public:
     TList* Items;  // of _EditConstraint_s*, in the order of Add
 
 private:
-    void PostNextControl();
+    // The focus moves on only from the field a person types in: a text set in code (a form that
+    // loads its values) moves nothing.
+    void PostNextControl(TEdit* edit);
     void Refuse(_EditConstraint_s* record, const std::string& message);
     std::shared_ptr<KsEditConstraint*> FAlive;
 };

@@ -1,9 +1,10 @@
 // Shared by the tests of the main window's workflows: the program started in a temporary folder
 // with simulated devices on loopback that fetch from and upload to its TFTP server (rows at 127.x
-// addresses, the PC's interface on the loopback network), editors that read as the real ones do
-// (the engine's upload and load steps) and write what a test gives them, the program's own
-// wizard, and the record of each batch a workflow hands the command queue, as Run finds it, with
-// the progress window then shown.
+// addresses, the PC's interface on the loopback network), the program's own configuration editor
+// and wizard, stand-in editors that read as the real ones do (the engine's upload and load steps)
+// and write what a test gives them (the editor for older firmware, and a form whose writes a test
+// controls, failures included), and the record of each batch a workflow hands the command queue,
+// as Run finds it, with the progress window then shown.
 #pragma once
 
 #include <cstdio>
@@ -146,11 +147,11 @@ private:
     }
 };
 
-using NewerEditor = TestEditor<TConfig_VNX_7350>;
+using StandInEditor = TestEditor<TConfig_Form>;
 using OlderEditor = TestEditor<TVNX_7350V240>;
 
-// The program with simulated devices on loopback, the test editors in place of the two
-// configuration editors, and every run of the command queue recorded.
+// The program with simulated devices on loopback, its own configuration editor, a stand-in in
+// place of the editor for older firmware, and every run of the command queue recorded.
 class WorkflowTest : public AppTest {
 protected:
     void SetUp() override {
@@ -162,9 +163,7 @@ protected:
         Start();
         Sim->SetTftpPort(TftpPort);
         Main->Timer1->SetEnabled(false);  // no presence checks under the test's feet
-        delete Config_VNX_7350;
-        Newer = new NewerEditor(Application);
-        Config_VNX_7350 = Newer;
+        Newer = Config_VNX_7350;
         delete VNX_7350V240;
         Older = new OlderEditor(Application);
         VNX_7350V240 = Older;
@@ -253,13 +252,45 @@ protected:
         return shown;
     }
 
+    // The line of a key in an editor's key map ("<none>" when it has none).
+    static std::string KeyLine(const TConfig_Form* editor, const std::string& key) {
+        const int i = editor->IndexOfKey(key);
+        return i < 0 ? "<none>" : editor->KeyTable->Strings(i);
+    }
+
+    // The text the editor's writer wrote for the device at 127.0.0.<host>, read through the
+    // envelope when the file was enciphered afterwards.
+    std::string WrittenText(int host) const {
+        const std::string bytes = Dir.Read("Config/Temp/" + MacOf(host) + ".WR");
+        std::string text;
+        bool digestMatches = false;
+        if (!IsPlainConfigHead(bytes.substr(0, bytes.find('\r'))) && DecipherConfigText(bytes, text, digestMatches) &&
+            digestMatches) {
+            return text;
+        }
+        return bytes;
+    }
+
+    // Once the program's editor opens and has handled what was pending: the edit (as a person
+    // makes it), then Apply. An Apply that refuses ends the editor as Exit would, so a test never
+    // hangs in it.
+    void ApplyWhenOpened(std::function<void()> edit = {}) const {
+        ScriptedDialogs().QueueModal([this, edit](TForm& form) {
+            Application->ProcessMessages();
+            if (edit) edit();
+            Newer->BtnWriteConfig->UserClick();
+            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+        });
+    }
+
     // A plain message box as Boxes() lists it: the application's title is its caption.
     static std::string Plain(const std::string& text) { return Application->Title + "|" + text; }
     std::string Temp(const std::string& name) const { return Main->AppDir + "Config/Temp/" + name; }
     TListItem* Row(int index) const { return Main->DeviceListView->Items()->Item(index); }
 
     std::unique_ptr<apsim::Simulator> Sim;
-    NewerEditor* Newer = nullptr;
+    TConfig_VNX_7350* Newer = nullptr;  // the program's own
+    StandInEditor* StandIn = nullptr;   // writes what a test gives it, made by the tests that use it
     OlderEditor* Older = nullptr;
     std::vector<QueueRun> Runs;   // each run of the queue as Run found it
     std::function<void()> AtRun;  // runs as each run is recorded, before its first command

@@ -21,14 +21,15 @@ protected:
     void SetUp() override {
         WorkflowTest::SetUp();
         HoldBack = true;
-        Editor = Newer;
+        StandIn = new StandInEditor(Application);
+        Editor = StandIn;
         Main->CurrentEditor = Editor;
     }
 
     std::string Wr(int n) const { return Temp(MacOf(n) + ".WR"); }
     std::string Rd(int n) const { return Temp(MacOf(n) + ".RD"); }
 
-    NewerEditor* Editor = nullptr;
+    StandInEditor* Editor = nullptr;
 };
 
 // Default settings (no system.ini): set-IP 5 s, tolerance 5 s, download 30 s, flash 60 s, reboot

@@ -74,7 +74,6 @@ TEST_F(ConfigureTest, AnotherModelIsNamedAndNothingIsRead) {
     Main->TB_ConfigUpdate->UserClick();
     EXPECT_EQ(Boxes(), std::vector<std::string>{Plain("Unknown Model:VNX-7450AP")});
     EXPECT_EQ(Main->CurrentEditor, Newer);  // chosen all the same
-    EXPECT_TRUE(Newer->Calls.empty());
     EXPECT_TRUE(Windows().empty());
     EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
 }
@@ -96,16 +95,16 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
 }
 
 TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleModeAndWritesAllThree) {
-    AddDevice(11);
-    AddDevice(12);
-    AddDevice(13);
-    WriteWhenOpened(Newer);
+    AddDevice(11, "V2.45");
+    AddDevice(12, "V2.45");
+    AddDevice(13, "V2.45");
+    WriteWhenOpened(Older);
     Main->DeviceListView->UserDblClick();
-    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"multiple", Read(11), "load"}));
-    EXPECT_EQ(Newer->Caption(), "Mutilple Device Configuration");
+    EXPECT_EQ(Older->Calls, (std::vector<std::string>{"multiple", Read(11), "load"}));
+    EXPECT_EQ(Older->Caption(), "Mutilple Device Configuration");
     EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
     EXPECT_TRUE(DeviceOf(13).State().Uploaded.empty());
-    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
+    EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_EQ(Main->DeviceListView->SelCount(), 3);
     for (int host : {11, 12, 13}) {
         EXPECT_EQ(DeviceOf(host).Settings().Config, ConfigOf(11)) << host;
@@ -222,7 +221,7 @@ TEST_F(ConfigureTest, CopyAndPasteRefusals) {
               std::vector<std::string>{Plain("The F/W Version of target is older than Source,please select again")});
     EXPECT_TRUE(Main->PasteCFG1->Enabled());
 
-    EXPECT_TRUE(Newer->Calls.empty());
+    EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
     EXPECT_TRUE(Older->Calls.empty());
     EXPECT_TRUE(Windows().empty());
 }
@@ -236,10 +235,12 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
     Main->PasteCFG1->UserClick();
 
     EXPECT_EQ(Main->CurrentEditor, Newer);  // by the target's firmware
-    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"single", Copy(11, 12), "load"}));
+    EXPECT_EQ(Newer->Caption(), "Device Configuration");
     EXPECT_TRUE(Newer->CopyMode);
-    EXPECT_EQ(Newer->Loaded, ConfigOf(11));
-    EXPECT_EQ(Newer->SeenAtLoad, (PasteSeen{"127.0.0.12", true, "127.0.0.12", true}));
+    // The source's configuration with the target's address.
+    EXPECT_EQ(KeyLine(Newer, "ip"), "ip=127.0.0.12");
+    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
+    EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
     EXPECT_FALSE(Flags().Pending);
     EXPECT_FALSE(Flags().OlderPending);
     EXPECT_TRUE(source->Selected());
@@ -260,13 +261,13 @@ TEST_F(ConfigureTest, APastedConfigurationIsWrittenToTheTargetAndTheRowsAfterItN
     Main->CopyCFG1->UserClick();
     SelectOnly(target);
     Row(2)->SetSelected(true);
-    WriteWhenOpened(Newer);
+    ApplyWhenOpened();
     Main->PasteCFG1->UserClick();
 
     EXPECT_EQ(DeviceOf(11).Actions(), std::vector<int>{13});
     for (int index : {1, 2}) {
         const apsim::Device& device = DeviceOf(11 + index);
-        EXPECT_EQ(device.Settings().Config, ConfigOf(11)) << index;
+        EXPECT_EQ(device.Settings().Config, WrittenText(11 + index)) << index;
         EXPECT_EQ(device.Actions(), (std::vector<int>{10, 4, 1})) << index;
         EXPECT_EQ(GetDeviceStatus(Row(index)), "OK") << index;
         EXPECT_EQ(GetDeviceAction(Row(index)), "Config") << index;
@@ -285,8 +286,10 @@ TEST_F(ConfigureTest, AFailedPasteClearsTheFlagsAndKeepsThePasteItem) {
     Main->CopyCFG1->UserClick();
     SelectOnly(target);
     Main->PasteCFG1->UserClick();
-    // The load finds no file: the old one went before the upload.
-    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"single", Copy(11, 12), "load"}));
+    // The load finds no file: the old one went before the upload. The editor holds nothing that
+    // Apply would write, and no copy.
+    EXPECT_FALSE(Newer->LoadedContent);
+    EXPECT_FALSE(Newer->CopyMode);
     EXPECT_EQ(GetDeviceStatus(source), "No Response!");
     EXPECT_EQ(GetDeviceStatus(target), "Unsuccess!");
     EXPECT_FALSE(Flags().Pending);
@@ -329,7 +332,7 @@ TEST_F(ConfigureTest, ADropOnEmptySpaceOrFromElsewhereDoesNothing) {
     EXPECT_FALSE(accept);
     Main->DeviceListViewDragDrop(Main->DeviceListView, Main->TB_About, at.x, at.y);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(Newer->Calls.empty());
+    EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
     EXPECT_TRUE(Windows().empty());
     // A Shift-click on empty space forgets the source: a later drop has none.
     Main->DeviceListView->UserMouseDown(mbLeft, ssShift, empty.x, empty.y);
@@ -368,8 +371,10 @@ TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
     EXPECT_TRUE(TControl::UserDragDrop(Main->DeviceListView, at.x, at.y));
     EXPECT_TRUE(Row(1)->Selected());
     // The editor the drag chose; no firmware check on a drop.
-    EXPECT_EQ(Newer->Calls, (std::vector<std::string>{"single", Copy(11, 12), "load"}));
-    EXPECT_EQ(Newer->SeenAtLoad.Ip, "127.0.0.12");
+    EXPECT_EQ(Main->CurrentEditor, Newer);
+    EXPECT_TRUE(Newer->CopyMode);
+    EXPECT_EQ(KeyLine(Newer, "ip"), "ip=127.0.0.12");
+    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
     EXPECT_EQ(GetDeviceStatus(Row(1)), "OK");
     EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
 }

@@ -2,6 +2,7 @@
 // editor opened on a device through the main window, each page's button pressed, and every row
 // compared with the file the device uploaded; rogue-AP detection with filters, accepting and
 // deleting entries, fetching and clearing the system log, and a fetch that fails.
+#include "ApConfig.h"
 #include "ListFiles.h"
 #include "SystemLog.h"
 #include "WorkflowSupport.h"
@@ -72,14 +73,20 @@ protected:
         Main->SiteSurveyTime = 5;
         Main->ClientInfoTime = 5;
         Row = AddDevice(11);
+        apsim::DeviceSettings s = Ap().Settings();
+        s.Ip = "127.0.0.11";
+        Ap().Settings().Config = apsim::WholeConfiguration(s);
     }
 
     // Opens the editor on the device through the main window; the person's work runs while it is
     // open, on the pages a device with every monitor function shows.
     void WhileOpen(const std::function<void(TConfig_VNX_7350&)>& work) {
         ScriptedDialogs().QueueModal([this, work](TForm& form) {
+            // The device reports every monitor function; the read brought its AP list along.
             for (TTabSheet* page : {Newer->TabShtAPMode, Newer->TabShtClientInfo, Newer->TabShtLog, Newer->TabShtRogueAP})
-                page->SetTabVisible(true);
+                EXPECT_TRUE(page->TabVisible()) << page->Name();
+            EXPECT_EQ(RowsOf(Newer->LVAPList), Expected(Ap().Settings().ApList, IsQuotedDataLine, ParseApListLine));
+            // Where the AP mode shows the site survey is the AP Mode page's business.
             Newer->GBox11gSiteSurvey->SetVisible(true);
             work(*Newer);
             form.SetModalResult(mrCancel);
@@ -111,7 +118,7 @@ TEST_F(MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
     EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
                                                    "Get Client Info|Get Client Info..."}));
     EXPECT_EQ(GetDeviceStatus(Row), "OK");
-    EXPECT_EQ(Ap().State().Uploaded, (std::vector<std::string>{MacOf(11) + ".RD", "sitesurvey", "clientinfo"}));
+    EXPECT_EQ(Ap().State().Uploaded, (std::vector<std::string>{MacOf(11) + ".RD", "APlist", "sitesurvey", "clientinfo"}));
     EXPECT_EQ(ProgressForm, nullptr);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -119,6 +126,12 @@ TEST_F(MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
 TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
     std::string rogueBefore, acceptedLine;
     WhileOpen([&](TConfig_VNX_7350& e) {
+        // The device's configuration ticked its own filters: the person sets them anew.
+        for (TCheckBox* box : {e.ChkBand11a, e.ChkBand11b, e.ChkBand11g, e.ChkSecurityOff, e.ChkSecurityWep,
+                               e.ChkSecurityWPAenter, e.ChkSecurityWPAperson, e.ChkSecuritywpa2eap, e.ChkSecuritywpa2psk,
+                               e.ChkSecuritywpaautoeap, e.ChkSecuritywpaautopsk}) {
+            box->SetChecked(false);
+        }
         e.RBtnAPBss->SetChecked(true);
         e.ChkBand11g->SetChecked(true);
         e.ChkSecurityWep->SetChecked(true);
@@ -158,7 +171,7 @@ TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
                                                    "Add to Rogue AP|Add to Rogue AP...",
                                                    "Delect form AP List|Delect form AP List...",
                                                    "Delect from Rogue AP|Delect from Rogue AP..."}));
-    EXPECT_EQ(Ap().Actions(), (std::vector<int>{13, 18, 19, 19, 20, 20, 19}));
+    EXPECT_EQ(Ap().Actions(), (std::vector<int>{13, 20, 18, 19, 19, 20, 20, 19}));
     EXPECT_EQ(GetDeviceStatus(Row), "OK");
     EXPECT_TRUE(Boxes().empty());
 }

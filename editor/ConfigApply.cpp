@@ -1,0 +1,385 @@
+// Apply: the only road from the editor to the devices. The pages are checked in one fixed order
+// and the first check that fails stops Apply with its message (the editor stays open with what
+// the steps before it changed); the WEP keys are brought into the form the writer sends, a few
+// key lines are brought up to date, and the editor hides itself and hands the write to the main
+// window's apply operation.
+#include <string>
+
+#include "ComCtrls.h"
+#include "ConfigState.h"
+#include "ConfigText.h"
+#include "Config_VNX_7350.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "Mask.h"
+#include "MainFormBase.h"
+#include "PageControls.h"
+#include "SecurityRules.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "WepKeyCheck.h"
+#include "WepKeyEntry.h"
+
+using pages::OneOf;
+
+namespace {
+
+// Ends Apply: the message has been shown, and the page and focus changes of the step made.
+struct Stop {};
+
+class ApplySteps {
+public:
+    explicit ApplySteps(TConfig_VNX_7350& form) : F(form) {}
+
+    // True when every step passed: the form is ready to be written.
+    bool Run();
+
+private:
+    void RootSsidOfClientModes();
+    void DhcpClientAddresses();
+    void AsciiTexts();
+    void RadiusServers();
+    void PassPhrase();
+    void RefusedFieldValues();
+    void TrapServer();
+    void ActiveWepKey();
+    void GuestKeys();
+    void Commits();
+    void AsciiWepKeys();
+    void WepKeyLines();
+    void ApModeLines();
+    void LanAddresses();
+    void ApMode();
+    void RogueSecurity();
+    void SharedValues();
+    void AdminLines();
+
+    // Shows the plain message box and stops.
+    [[noreturn]] static void Refuse(const std::string& message) {
+        ShowMessage(message);
+        throw Stop{};
+    }
+    void ShowPage(TTabSheet* page) const { F.PageConfig->SetActivePage(page); }
+    // The control's key line from its current value.
+    void Commit(TObject* control) const { F.ExitControl(control); }
+    // The line of that key (when the key map holds one) from the combo's text.
+    void Rewrite(const std::string& key, const TComboBox* combo) const { Rewrite(key, combo->Text()); }
+    void Rewrite(const std::string& key, const std::string& value) const {
+        const int i = F.IndexOfKey(key);
+        if (i >= 0) F.KeyTable->SetString(i, key + "=" + value);
+    }
+
+    TConfig_VNX_7350& F;
+};
+
+bool ApplySteps::Run() {
+    try {
+        RootSsidOfClientModes();
+        DhcpClientAddresses();
+        AsciiTexts();
+        RadiusServers();
+        PassPhrase();
+        RefusedFieldValues();
+        TrapServer();
+        ActiveWepKey();
+        GuestKeys();
+        Commits();
+        AsciiWepKeys();
+        WepKeyLines();
+        ApModeLines();
+        LanAddresses();
+        ApMode();
+        if (!F.ApplyDhcpServerChecks()) return false;
+        if (!F.ApplyGuestSsidChecks()) return false;
+        if (!F.ApplyMultiSsidRules()) return false;
+        RogueSecurity();
+        SharedValues();
+        AdminLines();
+        return true;
+    } catch (const Stop&) {
+        return false;
+    }
+}
+
+void ApplySteps::RootSsidOfClientModes() {
+    if (!OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "Universal Repeater"})) return;
+    const std::string ssid = F.Ed11gRootSSID->Text();
+    std::string problem;
+    if (ssid.empty()) {
+        problem = "Please input SSID.";
+    } else if (ssid[0] == ' ') {
+        problem = "The first character can't be blank";
+    } else {
+        return;
+    }
+    ShowMessage(problem);
+    ShowPage(F.TabShtAPMode);
+    F.Ed11gRootSSID->SetEnabled(true);
+    F.Ed11gRootSSID->SetFocus();
+    throw Stop{};
+}
+
+void ApplySteps::DhcpClientAddresses() {
+    if (!DhcpClientEnabled) return;
+    KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
+    KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
+}
+
+void ApplySteps::AsciiTexts() {
+    if (!IsAscii(F.EdDeviceName->Text())) Refuse("Invalid value in Device name.");
+    if (F.CBoxSNMPStatus->Text() == "Enable") {
+        if (!IsAscii(F.EdPublicstream->Text())) Refuse("Invalid value in Public stream.");
+        if (!IsAscii(F.EdPivatestream->Text())) Refuse("Invalid value in Private stream.");
+    }
+    if (!IsAscii(F.Ed11bSSid->Text())) Refuse("Invalid value in 802.11g SSID.");
+}
+
+void ApplySteps::RadiusServers() {
+    if (!IsEapAuthType(F.CBox11gAuthType->Text())) return;
+    if (!IsValidIPAddress(F.Ed11gRadiusServer->Caption())) Refuse("The Radius Server's IP is illegal.");
+    if (F.chk11gSndRadiusMode->Checked() && !IsValidIPAddress(F.Panel11gSndRadiusServer->Caption())) {
+        Refuse("The Secondary Radius Server's IP is illegal.");
+    }
+    if (!F.Chk11gAccountingMode->Checked()) return;
+    if (!IsValidIPAddress(F.Panel11gAccountServer->Caption())) Refuse("The Accounting Server's IP is illegal.");
+    if (F.Chk11gSndAccountingMode->Checked() && !IsValidIPAddress(F.Panel11gSndAccountingServer->Caption())) {
+        Refuse("The Secondary Accounting Server's IP is illegal.");
+    }
+}
+
+void ApplySteps::PassPhrase() {
+    const std::string type = F.CBox11gAuthType->Text();
+    if (IsPskAuthType(type)) {
+        const size_t length = F.Ed11gPassPhrase->Text().size();
+        if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
+    } else if (IsEapAuthType(type)) {
+        StoredPassPhrase.clear();
+        SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
+    }
+}
+
+// What the pages' own checks refused is refused again: a refused value can stay in its field
+// (a "0" put there by a failed check, a pass phrase or a port left as typed), and the writer
+// sends these fields' texts.
+void ApplySteps::RefusedFieldValues() {
+    const std::string type = F.CBox11gAuthType->Text();
+    auto focus = [](TEdit* edit) {
+        edit->SetFocus();
+        throw Stop{};
+    };
+    TEdit* phrase = F.Ed11gPassPhrase;
+    if (IsPskAuthType(type) && phrase->Enabled()) {
+        const std::string problem = PassPhraseProblem(phrase->Text());
+        if (!problem.empty()) {
+            ShowMessage(problem);
+            focus(phrase);
+        }
+    }
+    if (!IsWpaAuthType(type)) return;
+    TEdit* interval = F.Ed11gGrpKeyUpdInteval;
+    if (interval->Enabled() && !Trim(interval->Text()).empty() && !F.IntCheck(300, 9999999, interval->Text())) {
+        focus(interval);
+    }
+    if (!IsEapAuthType(type)) return;
+    const struct {
+        TEdit* Edit;
+        const char* Name;
+        bool Checked;
+    } ports[] = {
+        {F.Ed11gRadiusPort, "RADIUS Port", true},
+        {F.Ed11gSndRadiusPort, "Secondary RADIUS Port", F.chk11gSndRadiusMode->Checked()},
+        {F.Ed11gAccountingPort, "Accounting Port", F.Chk11gAccountingMode->Checked()},
+        {F.Ed11gSndAccountingPort, "Secondary Accounting Port",
+         F.Chk11gAccountingMode->Checked() && F.Chk11gSndAccountingMode->Checked()},
+    };
+    for (const auto& p : ports) {
+        if (!p.Checked || !p.Edit->Enabled()) continue;
+        const int port = StrToIntDef(Trim(p.Edit->Text()), 0);
+        if (port < 1 || port > 65535) {
+            ShowMessage(std::string(p.Name) + " must between 1 to 65535!\nPlease check...");
+            focus(p.Edit);
+        }
+    }
+    const struct {
+        TEdit* Edit;
+        const char* Name;
+    } secrets[] = {{F.Ed11gRadiusSecret, "Radius Secret"}, {F.Ed11gSndRadiusSecret, "Secondary Radius Secret"}};
+    for (const auto& s : secrets) {
+        if (s.Edit->Enabled() && !IsAscii(s.Edit->Text())) {
+            ShowMessage("Invalid value in " + std::string(s.Name) + ".");
+            focus(s.Edit);
+        }
+    }
+}
+
+void ApplySteps::TrapServer() {
+    if (F.ChkLBS->Checked() && DeviceCapabilities[Capability::SnmpLbsSupported] &&
+        F.CBoxSNMPStatus->Text() == "Enable" && F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
+        Refuse("Invalid IP address in Trap Server IP.");
+    }
+}
+
+void ApplySteps::ActiveWepKey() {
+    if (!F.TakeActiveWepKeyEntry()) throw Stop{};
+}
+
+void ApplySteps::GuestKeys() {
+    const struct {
+        TComboBox* Type;
+        TComboBox* Size;
+        TMaskEdit* Key;
+    } guests[] = {{F.CBox11gKeyType1, F.CBox11gKeySize1, F.MEd11gKeyValue1},
+                  {F.CBox11gKeyType2, F.CBox11gKeySize2, F.MEd11gKeyValue2},
+                  {F.CBox11gKeyType3, F.CBox11gKeySize3, F.MEd11gKeyValue3}};
+    for (const auto& g : guests) {
+        if (!CheckFirstWepKeyLength(g.Type, g.Size, g.Key)) throw Stop{};
+    }
+}
+
+void ApplySteps::Commits() {
+    if (F.CBox11gAuthType->Text() == "WPA-PSK") Commit(F.Ed11gPassPhrase);
+    for (TObject* c : {static_cast<TObject*>(F.Ed11gRootMac), static_cast<TObject*>(F.MEd11gKeyValue1),
+                       static_cast<TObject*>(F.MEd11gKeyValue2), static_cast<TObject*>(F.MEd11gKeyValue3)}) {
+        Commit(c);
+    }
+}
+
+// Keys typed as characters go to the devices as hex pairs.
+void ApplySteps::AsciiWepKeys() {
+    TComboBox* modes[] = {F.CBox11gWepKeyAH1, F.CBox11gWepKeyAH2, F.CBox11gWepKeyAH3, F.CBox11gWepKeyAH4};
+    TComboBox* sizes[] = {F.CBox11gWepKeyLen1, F.CBox11gWepKeyLen2, F.CBox11gWepKeyLen3, F.CBox11gWepKeyLen4};
+    TMaskEdit* keys[] = {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4};
+    static const char* const tails[] = {" characters for 1st key ,Try again ", " characters for 2nd key,Try again ",
+                                        " characters for 3rd key,Try again ", " characters 4th key,Try again "};
+    for (size_t i = 0; i < 4; ++i) {
+        if (modes[i]->Text() != "ASCII") continue;
+        const int needed = WepKeyGroupsOfBits(StrToIntDef(sizes[i]->Text(), 0));
+        const int typed = KeyCharactersTyped(keys[i]);
+        // A key with nothing typed is an empty key, left out of the write.
+        if (typed == 0) continue;
+        if (typed < needed) {
+            MessageBox(&F, "At least need " + IntToStr(needed) + tails[i], "Warning", MB_OK);
+            keys[i]->SetFocus();
+            throw Stop{};
+        }
+        keys[i]->SetEditText(AsciiKeyToHex(keys[i]->Text()));
+        modes[i]->SetItemIndex(0);
+    }
+}
+
+void ApplySteps::WepKeyLines() {
+    for (TMaskEdit* key : {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4, F.Ed11aWepKey1,
+                           F.Ed11aWepKey2, F.Ed11aWepKey3, F.Ed11aWepKey4}) {
+        const int i = F.IndexOfControl(key);
+        if (i >= 0) F.KeyTable->SetString(i, F.KeyTable->Names(i) + "=" + key->Text());
+    }
+}
+
+// These lines carry the shown texts; the writer turns them into device tokens.
+void ApplySteps::ApModeLines() {
+    Rewrite("80211a_supera", F.CBox11aSuperA);
+    Rewrite("80211g_superg", F.CBox11gSuperG);
+    Rewrite("80211a_ap_mode", F.CBox11aAPMode);
+    Rewrite("80211g_ap_mode", F.CBox11gAPMode);
+    Rewrite("80211g_xr", F.CBox11gXR);
+    Commit(F.CBox11gSSIDSuppress);
+}
+
+void ApplySteps::LanAddresses() {
+    const struct {
+        TPanel* Panel;
+        bool (*Valid)(const std::string&);
+        const char* Message;
+    } addresses[] = {{F.PanelMask, IsValidNetmask, "SubMask is invalid in General"},
+                     {F.PanelGateway, IsValidIPAddress, "Gateway is invalid in General!"},
+                     {F.PanelIP, IsValidIPAddress, "IP Address is invalid in General!"}};
+    for (const auto& a : addresses) {
+        if (a.Panel->Enabled() && !a.Valid(a.Panel->Caption())) {
+            ShowMessage(a.Message);
+            ShowPage(F.TabShtComm);
+            throw Stop{};
+        }
+    }
+}
+
+void ApplySteps::ApMode() {
+    const std::string mode = F.CBox11gAPMode->Text();
+    const bool bridge = OneOf(mode, {"PtMP Bridge", "PtP Bridge", "WDS with AP", "WDS"});
+    if (bridge && F.LB11gRemoteAPMac->Items()->Count() == 0) {
+        ShowMessage("802.11g remote AP MAC Address can't be empty");
+        ShowPage(F.TabShtAPMode);
+        F.Ed11gRemoteAPMac->SetFocus();
+        throw Stop{};
+    }
+    const bool client = OneOf(mode, {"AP Client", "Wireless Client"});
+    const bool rootSsidClient = FirmwareMajor >= 2 || DeviceCapabilities[Capability::WdsForUs];
+    const std::string noMac = "00:00:00:00:00:00";
+    const std::string rootMac = F.Ed11gRootMac->Text();
+    if (client && !rootSsidClient && rootMac == noMac) {
+        Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode");
+    }
+    if (OneOf(mode, {"AP Repeater", "Universal Repeater"}) && rootMac == noMac) {
+        Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Repeater ");
+    }
+    if (!client || !rootSsidClient) return;
+    const std::string ssid = F.Ed11gRootSSID->Text();
+    if (Trim(ssid).empty()) Refuse("802.11g Root SSID can't be empty in  AP Client Mode");
+    if (ssid[0] == ' ') {
+        ShowMessage("The first character can't be blank");
+        F.Ed11gRootSSID->SetFocus();
+        throw Stop{};
+    }
+}
+
+void ApplySteps::RogueSecurity() {
+    TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
+                          F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
+                          F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
+    for (size_t i = 0; i < 8; ++i) RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
+}
+
+void ApplySteps::SharedValues() {
+    Commit(F.CBox11gAuthType);
+    Commit(F.Ed11gGrpKeyUpdInteval);
+    SharedGroupKeyInterval = F.Ed11gGrpKeyUpdInteval->Text();
+    SharedRadiusServer = F.Ed11gRadiusServer->Caption();
+    SharedRadiusPort = F.Ed11gRadiusPort->Text();
+    SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
+    for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
+                       static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
+        Commit(c);
+    }
+}
+
+// The key names are spelled as the devices spell them.
+void ApplySteps::AdminLines() {
+    Rewrite("IGMPSNP", F.CB_IGMP);
+    Rewrite("manage_wlan_status", F.CBAdminWlan);
+    Rewrite("managent_vlan_id", F.EdVID->Text());
+}
+
+}  // namespace
+
+void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {
+    // Only a configuration that a read, an opened file or a copy brought whole is written: the
+    // form that a failed read has reset would erase the device's lists and settings.
+    if (!LoadedContent) {
+        ShowMessage("There is no configuration to apply: the last read or open did not succeed. "
+                    "Please press Refresh or open a configuration file first.");
+        return;
+    }
+    if (!ApplySteps(*this).Run()) return;
+
+    SetVisible(false);
+    if (MainForm) {
+        if (CopyMode) {
+            // A copy is applied once.
+            CopyMode = false;
+            MainForm->ApplyConfiguration("");
+        } else {
+            MainForm->ApplyConfiguration("upconfig");
+        }
+    }
+    Close();
+}
