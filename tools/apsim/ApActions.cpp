@@ -155,25 +155,27 @@ void Simulator::InstallActions(Device& device) {
     // values; the others act on the lists.
     for (uint16_t id = 15; id <= 24; ++id) device.DefineStored({1, id}, Int8, {0});
     const auto entry = [](const Bytes& value) { return static_cast<int>(static_cast<int8_t>(value.at(0))); };
-    // 15: the rogue-AP list's entry n joins the AP list (refused when there is none such or the
-    // AP list is full).
+    // 15: the rogue-AP list's entry n joins the AP list; 16 and 17: entry n leaves the rogue-AP
+    // list or the AP list. A number that names no entry (or a full AP list) changes nothing.
     device.Define({1, 15}, {Int8, {}, [&device, entry](const Bytes& value) {
                                 DeviceSettings& s = device.Settings();
                                 std::string line;
-                                if (ListEntryCount(s.ApList) >= MaxApListEntries) return false;
-                                if (!TakeListEntry(s.RogueList, entry(value), line)) return false;
-                                AppendListEntry(s.ApList, line);
-                                device.State().ApListAdded = true;
+                                if (ListEntryCount(s.ApList) < MaxApListEntries &&
+                                    TakeListEntry(s.RogueList, entry(value), line)) {
+                                    AppendListEntry(s.ApList, line);
+                                    device.State().ApListAdded = true;
+                                }
                                 return true;
                             }});
-    // 16 and 17: entry n leaves the rogue-AP list or the AP list.
     device.Define({1, 16}, {Int8, {}, [&device, entry](const Bytes& value) {
                                 std::string line;
-                                return TakeListEntry(device.Settings().RogueList, entry(value), line);
+                                TakeListEntry(device.Settings().RogueList, entry(value), line);
+                                return true;
                             }});
     device.Define({1, 17}, {Int8, {}, [&device, entry](const Bytes& value) {
                                 std::string line;
-                                return TakeListEntry(device.Settings().ApList, entry(value), line);
+                                TakeListEntry(device.Settings().ApList, entry(value), line);
+                                return true;
                             }});
     // 24: 1 clears the system log.
     device.Define({1, 24}, {Int8, {}, [&device, entry](const Bytes& value) {
