@@ -2,7 +2,7 @@
 // check (they live at 127.0.x.y, which the loopback interface answers; the echo needs root or
 // cap_net_raw), a Refresh over those 500 rows, a presence pass over 200 rows of which 50 do not
 // answer (the echo injected), a discovery that lists 500 simulated devices of another process,
-// and a configuration written to 50 simulated devices in one batch.
+// and a configuration that the editor's Apply writes to 50 simulated devices in one batch.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "ApConfig.h"
 #include "ApProcess.h"
 #include "ApSimulator.h"
 #include "Application.h"
@@ -24,6 +25,7 @@
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
+#include "Config_VNX_7350.h"
 #include "Dialogs.h"
 #include "KsNet.h"
 #include "KsQUMPClient.h"
@@ -32,6 +34,7 @@
 #include "ORDEL.h"
 #include "Startup.h"
 #include "SysUtils.h"
+#include "Timer.h"
 #include "UdpSocket.h"
 
 namespace {
@@ -233,23 +236,13 @@ void BM_Discover500Devices(benchmark::State& state) {
 }
 BENCHMARK(BM_Discover500Devices)->Arg(0)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Stands in for a configuration editor: every device gets a configuration of about 1.5 KB.
-class BenchEditor : public TConfig_Form {
-public:
-    explicit BenchEditor(TComponent* owner) : TConfig_Form(owner) { ConfigListBox = new TListBox(this); }
-    static std::string ConfigOf(const std::string& mac) {
-        std::string text = "VNX-7350AP\r\nname=AP-" + mac + "\r\n";
-        while (text.size() < 1500) text += "key" + std::to_string(text.size()) + "=" + mac + "\r\n";
-        return text;
-    }
-    int SaveConfigFile(TListItem* device, const std::string& fileName) override {
-        WriteFileBytes(fileName, ConfigOf(GetDeviceField(device, "Mac Address")));
-        return 0;
-    }
-};
-
-// "upconfig" to 50 selected devices (write, flash, re-save and restart each), with times short
-// enough for simulated devices; the reboot wait (0.2 s) and the barriers' polling are part of it.
+// "upconfig" from the configuration editor to 50 selected devices: the editor holds a device's
+// whole configuration (as a read brings it), Apply checks its pages and the main window has the
+// editor's writer write 50 files, queues write, flash, re-save and restart for each, and runs the
+// queue; times short enough for simulated devices (the reboot wait is 0.2 s). Measured from the
+// press of Apply to the last row's "OK", and split into our side before the queue runs (Apply's
+// checks, 50 files written, the batch queued), the devices' fetches (until the last device has
+// fetched its file) and the rest of the run (flash, re-save, restart, barriers).
 void BM_Apply50Devices(benchmark::State& state) {
     constexpr int count = 50;
     ProgramFolder folder;
@@ -265,7 +258,6 @@ void BM_Apply50Devices(benchmark::State& state) {
     main->ConfigDownloadTime = 1000;
     main->ConfigFlashUpdateTime = 1000;
     main->RebootTime = 20;
-    main->CurrentEditor = new BenchEditor(main);
     for (int n = 1; n <= count; ++n) {
         apsim::DeviceSettings s;
         s.Mac = Format("0200%08X", n);
@@ -275,29 +267,78 @@ void BM_Apply50Devices(benchmark::State& state) {
         TListItem* row = main->DeviceListView->Items()->Add();
         row->SetCaption("29520");
         for (const std::string& text :
-             {std::string("VNX-7350AP"), s.Mac, s.Ip, s.Netmask, std::string("2.50"), std::string("AP")}) {
+             {std::string("VNX-7350AP"), s.Mac, s.Ip, s.Netmask, std::string("V2.50"), std::string("AP")}) {
             row->SubItems()->Add(text);
         }
         row->SetSelected(true);
     }
+    // The first device's whole configuration in the editor, as a read leaves it.
+    TConfig_VNX_7350* editor = Config_VNX_7350;
+    main->CurrentEditor = editor;
+    apsim::DeviceSettings first = lan.DeviceAt(0).Settings();
+    const std::string read = main->AppDir + "first.RD";
+    WriteFileBytes(read, apsim::WholeConfiguration(first));
+    if (editor->LoadConfigFile(read) != 0) {
+        state.SkipWithError("the editor did not load the configuration");
+        return;
+    }
+    editor->SetMultipleDeviceConfigMode();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point queued, fetched;
+    int fetchesBefore = 0;
+    auto fetches = [&lan] {
+        int n = 0;
+        for (size_t i = 0; i < lan.DeviceCount(); ++i) n += lan.DeviceAt(i).State().Fetches;
+        return n;
+    };
+    // The moment the last device has its file: watched while the queue runs.
+    TTimer watch(nullptr);
+    watch.SetInterval(2);
+    watch.OnTimer = [&](TObject*) {
+        if (fetched == Clock::time_point{} && fetches() >= fetchesBefore + count) fetched = Clock::now();
+    };
+    CommandQueue1->OnRun = [&](const CommandQueue&) {
+        queued = Clock::now();
+        watch.SetEnabled(true);
+    };
+    double prepare = 0, fetch = 0, rest = 0;
     int ok = 0, held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t i = 0; i < lan.DeviceCount(); ++i) lan.DeviceAt(i).Settings().Config = "old";
+        fetchesBefore = fetches();
+        fetched = {};
         state.ResumeTiming();
-        main->ApplyConfiguration("upconfig");
+        const Clock::time_point pressed = Clock::now();
+        editor->BtnWriteConfigClick(editor->BtnWriteConfig);
+        const Clock::time_point done = Clock::now();
         state.PauseTiming();
+        watch.SetEnabled(false);
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        prepare += ms(queued - pressed);
+        fetch += ms((fetched == Clock::time_point{} ? done : fetched) - queued);
+        rest += ms(done - (fetched == Clock::time_point{} ? done : fetched));
+        // What the writer wrote: the first device's file, enciphered afterwards by the re-save.
+        std::string written;
+        bool digestMatches = false;
+        DecipherConfigText(ReadFileBytes(DeviceFile(main->AppDir, main->DeviceListView->Items()->Item(0), ".WR")),
+                           written, digestMatches);
         ok = held = 0;
         for (int i = 0; i < count; ++i) {
             TListItem* row = main->DeviceListView->Items()->Item(i);
             ok += GetDeviceStatus(row) == "OK";
-            held += lan.DeviceAt(static_cast<size_t>(i)).Settings().Config ==
-                    BenchEditor::ConfigOf(GetDeviceField(row, "Mac Address"));
+            held += lan.DeviceAt(static_cast<size_t>(i)).Settings().Config == written;
         }
         state.ResumeTiming();
     }
+    CommandQueue1->OnRun = nullptr;
+    const double runs = static_cast<double>(state.iterations());
     state.counters["rows_ok"] = ok;
     state.counters["devices_holding_it"] = held;
+    state.counters["prepare_ms"] = prepare / runs;
+    state.counters["fetches_ms"] = fetch / runs;
+    state.counters["flash_reset_ms"] = rest / runs;
     DestroyStartupForms();
 }
 BENCHMARK(BM_Apply50Devices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

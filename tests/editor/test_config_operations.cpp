@@ -1,0 +1,191 @@
+// The editor's modes and its .dcf files: what each mode shows and allows, the device-name and
+// address boxes across the modes, and Open and Save with their names, questions and failures.
+#include "ApConfig.h"
+#include "PageFixture.h"
+
+using vantrel::test::PageTest;
+
+namespace {
+
+class OperationsTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        Device("V2.50us");
+        ForceDirectories(Dir.Path() + "Config");
+    }
+
+    void LoadWhole(const std::string& name = "Hall", bool enciphered = false) {
+        apsim::DeviceSettings s;
+        s.Ip = "192.168.1.2";
+        s.Name = name;
+        s.Enciphered = enciphered;
+        Dir.Write("whole.RD", apsim::WholeConfiguration(s));
+        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("whole.RD")), 0);
+        Shown();
+    }
+
+    void Save(const std::string& name) {
+        ScriptedDialogs().QueueFile(name);
+        // The dialogs start in the Config folder of the program folder.
+        EXPECT_EQ(Editor->SaveDialog->InitialDir().empty() ? Dir.Path() + "Config" : Editor->SaveDialog->InitialDir(),
+                  Dir.Path() + "Config");
+        Editor->ConfigButtonsBtnSaveConfigClick(Editor->BtnSaveConfig);
+    }
+    void Open(const std::string& name) {
+        ScriptedDialogs().QueueFile(name);
+        Editor->ConfigButtonsBtnOpenConfigClick(Editor->BtnOpenConfig);
+    }
+    // The text of a .dcf file, or "" when it is no envelope with a matching digest.
+    std::string DcfText(const std::string& name) const {
+        std::string text;
+        bool digestMatches = false;
+        if (!DecipherConfigText(Dir.Read(name), text, digestMatches) || !digestMatches) return "";
+        return text;
+    }
+};
+
+TEST_F(OperationsTest, EachModeShowsItsButtons) {
+    struct Case {
+        void (TConfig_VNX_7350::*Mode)();
+        const char* Caption;
+        bool Apply, Refresh, Open, Save;
+    };
+    const Case cases[] = {
+        {&TConfig_VNX_7350::SetMultipleDeviceConfigMode, "Mutilple Device Configuration", true, false, true, true},
+        {&TConfig_VNX_7350::SetReadConfigMode, "Read Configurations", false, true, false, true},
+        {&TConfig_VNX_7350::SetEditConfigMode, "Edit Configurations", false, false, true, true},
+        {&TConfig_VNX_7350::SetDeviceConfigMode, "Device Configuration", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        (Editor.get()->*c.Mode)();
+        EXPECT_EQ(Editor->Caption(), c.Caption);
+        EXPECT_EQ(Editor->BtnWriteConfig->Visible(), c.Apply) << c.Caption;
+        EXPECT_EQ(Editor->BtnReadConfig->Visible(), c.Refresh) << c.Caption;
+        EXPECT_EQ(Editor->BtnOpenConfig->Visible(), c.Open) << c.Caption;
+        EXPECT_EQ(Editor->BtnSaveConfig->Visible(), c.Save) << c.Caption;
+        for (TButton* always : {Editor->BtnExit, Editor->Button1, Editor->Button2}) {
+            EXPECT_TRUE(always->Visible()) << c.Caption;
+        }
+    }
+}
+
+TEST_F(OperationsTest, SeveralDevicesKeepTheNameAndAddressOutUntilOneDeviceIsConfiguredAgain) {
+    LoadWhole();
+    Editor->ChkDeviceName->SetChecked(true);
+    Editor->ChkIP->SetChecked(true);
+    Editor->SetMultipleDeviceConfigMode();
+    Editor->Button1Click(Editor->Button1);  // Check All
+    for (TCheckBox* box : {Editor->ChkDeviceName, Editor->ChkIP}) {
+        EXPECT_FALSE(box->Checked()) << box->Name();
+        EXPECT_FALSE(box->Enabled()) << box->Name();
+    }
+    EXPECT_FALSE(Editor->LabelIPMask->Enabled());
+    for (TWinControl* governed : {static_cast<TWinControl*>(Editor->EdDeviceName),
+                                  static_cast<TWinControl*>(Editor->PanelIP), static_cast<TWinControl*>(Editor->PanelMask),
+                                  static_cast<TWinControl*>(Editor->PanelGateway)}) {
+        EXPECT_FALSE(governed->Enabled()) << governed->Name();
+    }
+    EXPECT_TRUE(Editor->ChkDHCPSvrControl->Checked());  // the other groups are checked
+
+    Editor->SetDeviceConfigMode();
+    EXPECT_TRUE(Editor->ChkDeviceName->Enabled());
+    EXPECT_TRUE(Editor->ChkIP->Enabled());
+    EXPECT_FALSE(Editor->ChkDeviceName->Checked());
+    EXPECT_FALSE(Editor->ChkIP->Checked());
+    Editor->Button1Click(Editor->Button1);
+    EXPECT_TRUE(Editor->ChkIP->Checked());
+    EXPECT_TRUE(Editor->PanelIP->Enabled());
+    // Clear Checks: every box, the companions with them.
+    Editor->Button2Click(Editor->Button2);
+    EXPECT_FALSE(Editor->ChkIP->Checked());
+    EXPECT_FALSE(Editor->Chk11gWireless->Checked());
+    EXPECT_FALSE(Editor->CBox11gWMM->Enabled());
+    EXPECT_EQ(Editor->Chk11gWPAtoUser->Checked(), Editor->Chk11gWPA->Checked());
+}
+
+TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
+    LoadWhole();
+    struct Case {
+        const char* Chosen;
+        const char* Written;
+    };
+    for (const Case& c : {Case{"backup", "backup.dcf"}, Case{"a.dcf.old", "a.dcf"}, Case{"site.dcf", "site.dcf"}}) {
+        Save(Dir.File("Config/" + std::string(c.Chosen)));
+        const std::string text = DcfText("Config/" + std::string(c.Written));
+        EXPECT_NE(text.find("device_name =\"Hall\"\r\n"), std::string::npos) << c.Chosen;
+        EXPECT_NE(text.substr(0, 10), "VNX-7350AP") << c.Chosen;  // no device, no model line
+        EXPECT_FALSE(FileExists(Dir.File("Config/" + std::string(c.Written) + ".new"))) << c.Chosen;
+    }
+    EXPECT_FALSE(FileExists(Dir.File("Config/a.dcf.old")));
+    EXPECT_EQ(Editor->OpenDialog->FileName(), Dir.File("Config/site.dcf"));
+    EXPECT_EQ(Editor->OpenDialog->InitialDir(), Dir.Path() + "Config");
+    // A configuration that came enciphered is written enciphered once, not twice.
+    LoadWhole("Porch", true);
+    ASSERT_TRUE(Editor->CipheredConfig);
+    Save(Dir.File("Config/porch.dcf"));
+    EXPECT_NE(DcfText("Config/porch.dcf").find("device_name =\"Porch\"\r\n"), std::string::npos);
+    EXPECT_EQ(Shown(), Texts{});
+}
+
+TEST_F(OperationsTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
+    LoadWhole();
+    Dir.Write("Config/kept.dcf", "old");
+    ScriptedDialogs().QueueReply(IDCANCEL);
+    Save(Dir.File("Config/kept.dcf"));
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Save Config");
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OKCANCEL);
+    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
+    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
+
+    ScriptedDialogs().QueueReply(IDOK);
+    Save(Dir.File("Config/kept.dcf"));
+    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
+    EXPECT_NE(DcfText("Config/kept.dcf"), "");
+
+    // An empty file is replaced without a question.
+    Dir.Write("Config/empty.dcf", "");
+    Save(Dir.File("Config/empty.dcf"));
+    EXPECT_EQ(Shown(), Texts{});
+    EXPECT_NE(DcfText("Config/empty.dcf"), "");
+}
+
+TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
+    LoadWhole();
+    const std::string nowhere = Dir.File("missing-folder/site.dcf");
+    EXPECT_EQ(Editor->SaveDcfFile(nowhere), -1);
+    EXPECT_EQ(Shown(), Texts{"The configuration could not be saved to \"" + nowhere + "\"."});
+    EXPECT_FALSE(FileExists(nowhere));
+    // A file in the way of the new one is left as it was.
+    Dir.Write("Config/kept.dcf", "old");
+    ForceDirectories(Dir.File("Config/kept.dcf.new") + "/in-the-way");
+    EXPECT_EQ(Editor->SaveDcfFile(Dir.File("Config/kept.dcf")), -1);
+    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
+TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOtherwise) {
+    LoadWhole("Hall");
+    Save(Dir.File("Config/hall.dcf"));
+    Dir.Write("Config/X.DCF", "not a configuration");
+    Dir.Write("Config/noise.dcf", std::string(40, '\x5a'));
+    std::string damaged = Dir.Read("Config/hall.dcf");
+    damaged[20] = static_cast<char>(damaged[20] ^ 1);
+    Dir.Write("Config/damaged.dcf", damaged);
+    LoadWhole("Lobby");
+
+    for (const char* refused : {"X.DCF", "hall.dcf.old", "noise.dcf", "damaged.dcf", "absent.dcf"}) {
+        Open(Dir.File("Config/" + std::string(refused)));
+        EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << refused;
+        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << refused;
+        EXPECT_TRUE(Editor->LoadedContent) << refused;
+    }
+    Open(Dir.File("Config/hall.dcf"));
+    EXPECT_EQ(Shown(), Texts{});
+    EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
+    EXPECT_TRUE(Editor->LoadedContent);
+    EXPECT_EQ(Editor->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
+}
+
+}  // namespace
