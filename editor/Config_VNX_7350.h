@@ -27,6 +27,8 @@ public:
     // Set by a copy between devices that loaded; Apply writes in copy mode and clears it. A read,
     // the multiple-device mode and Exit clear it too.
     bool CopyMode = false;
+    // Set by the multiple-device mode, which keeps the device's address fields shut.
+    bool MultipleDeviceMode = false;
     // The list the RogueAP page's Del button acts on: 0 none, 1 the rogue AP list, 2 the AP list.
     int DeleteListChoice = 0;
     // True while the form holds a whole configuration: the last load (a device's file or an

@@ -253,10 +253,11 @@ void TConfig_VNX_7350::CBoxDHCPSvrControlChange(TObject*) {
 void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {
     DhcpClientEnabled = CBoxDhcpCliStatus->Text() == "Enable";
     if (DhcpClientEnabled) ChkIP->SetChecked(false);
-    for (TControl* c : {static_cast<TControl*>(ChkIP), static_cast<TControl*>(LabelGateway),
-                        static_cast<TControl*>(LabelIPMask)}) {
-        c->SetEnabled(!DhcpClientEnabled);
-    }
+    LabelGateway->SetEnabled(!DhcpClientEnabled);
+    // One configuration for several devices never opens the address fields: one address would
+    // put every device on it.
+    ChkIP->SetEnabled(!DhcpClientEnabled && !MultipleDeviceMode);
+    LabelIPMask->SetEnabled(!DhcpClientEnabled && !MultipleDeviceMode);
 }
 
 // ---- Apply ----

@@ -347,6 +347,15 @@ TEST_F(DhcpTest, TheServerAndClientSwitchesGovernTheirControls) {
         EXPECT_TRUE(c->Enabled()) << c->Name();
     }
     EXPECT_FALSE(Editor->ChkIP->Checked());
+    // One configuration for several devices keeps the address fields shut.
+    Editor->SetMultipleDeviceConfigMode();
+    Pick(Editor->CBoxDhcpCliStatus, "Disable");
+    EXPECT_FALSE(Editor->ChkIP->Enabled());
+    EXPECT_FALSE(Editor->LabelIPMask->Enabled());
+    EXPECT_TRUE(Editor->LabelGateway->Enabled());
+    Editor->SetDeviceConfigMode();
+    Pick(Editor->CBoxDhcpCliStatus, "Disable");
+    EXPECT_TRUE(Editor->ChkIP->Enabled());
 }
 
 TEST_F(DhcpTest, TheChecksBeforeAWrite) {
