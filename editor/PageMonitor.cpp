@@ -143,9 +143,8 @@ std::string TConfig_VNX_7350::RogueBssTypeFilter() const {
 
 std::string TConfig_VNX_7350::RogueSecurityFilter() const {
     const std::pair<const TCheckBox*, int> kinds[] = {
-        {ChkSecurityOff, 1},         {ChkSecurityWep, 2},         {ChkSecurityWPAenter, 4},
-        {ChkSecurityWPAperson, 8},   {ChkSecuritywpa2eap, 16},    {ChkSecuritywpa2psk, 32},
-        {ChkSecuritywpaautoeap, 64}, {ChkSecuritywpaautopsk, 128},
+        {ChkSecurityOff, 1},      {ChkSecurityWep, 2},      {ChkSecurityWPAenter, 4},    {ChkSecurityWPAperson, 8},
+        {ChkSecuritywpa2eap, 16}, {ChkSecuritywpa2psk, 32}, {ChkSecuritywpaautoeap, 64}, {ChkSecuritywpaautopsk, 128},
     };
     int sum = 0;
     for (const auto& [box, bit] : kinds) sum += box->Checked() ? bit : 0;

@@ -60,7 +60,8 @@ std::vector<std::string> RowsOf(TListView* view) {
 // The value of a group-1 variable in the device's last set request (-1 when it was not set).
 int LastSetValue(const apsim::Device& device, uint16_t id) {
     for (const apsim::Item& item : device.State().LastSet) {
-        if (item.Name.Group == 1 && item.Name.Id == id && !item.Value.empty()) return static_cast<int8_t>(item.Value[0]);
+        if (item.Name.Group == 1 && item.Name.Id == id && !item.Value.empty())
+            return static_cast<int8_t>(item.Value[0]);
     }
     return -1;
 }
@@ -83,7 +84,8 @@ protected:
     void WhileOpen(const std::function<void(TConfig_VNX_7350&)>& work) {
         ScriptedDialogs().QueueModal([this, work](TForm& form) {
             // The device reports every monitor function; the read brought its AP list along.
-            for (TTabSheet* page : {Newer->TabShtAPMode, Newer->TabShtClientInfo, Newer->TabShtLog, Newer->TabShtRogueAP})
+            for (TTabSheet* page :
+                 {Newer->TabShtAPMode, Newer->TabShtClientInfo, Newer->TabShtLog, Newer->TabShtRogueAP})
                 EXPECT_TRUE(page->TabVisible()) << page->Name();
             EXPECT_EQ(RowsOf(Newer->LVAPList), Expected(Ap().Settings().ApList, IsQuotedDataLine, ParseApListLine));
             // Where the AP mode shows the site survey is the AP Mode page's business.
@@ -96,7 +98,8 @@ protected:
     }
     static void Press(TButton* button) {
         for (TControl* c = button; c; c = c->Parent()) {
-            if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl()) sheet->PageControl()->SetActivePage(sheet);
+            if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl())
+                sheet->PageControl()->SetActivePage(sheet);
         }
         button->UserClick();
     }
@@ -118,7 +121,8 @@ TEST_F(MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
     EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
                                                    "Get Client Info|Get Client Info..."}));
     EXPECT_EQ(GetDeviceStatus(Row), "OK");
-    EXPECT_EQ(Ap().State().Uploaded, (std::vector<std::string>{MacOf(11) + ".RD", "APlist", "sitesurvey", "clientinfo"}));
+    EXPECT_EQ(Ap().State().Uploaded,
+              (std::vector<std::string>{MacOf(11) + ".RD", "APlist", "sitesurvey", "clientinfo"}));
     EXPECT_EQ(ProgressForm, nullptr);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -128,8 +132,8 @@ TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
     WhileOpen([&](TConfig_VNX_7350& e) {
         // The device's configuration ticked its own filters: the person sets them anew.
         for (TCheckBox* box : {e.ChkBand11a, e.ChkBand11b, e.ChkBand11g, e.ChkSecurityOff, e.ChkSecurityWep,
-                               e.ChkSecurityWPAenter, e.ChkSecurityWPAperson, e.ChkSecuritywpa2eap, e.ChkSecuritywpa2psk,
-                               e.ChkSecuritywpaautoeap, e.ChkSecuritywpaautopsk}) {
+                               e.ChkSecurityWPAenter, e.ChkSecurityWPAperson, e.ChkSecuritywpa2eap,
+                               e.ChkSecuritywpa2psk, e.ChkSecuritywpaautoeap, e.ChkSecuritywpaautopsk}) {
             box->SetChecked(false);
         }
         e.RBtnAPBss->SetChecked(true);
@@ -167,10 +171,10 @@ TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
         EXPECT_EQ(RowsOf(e.LVRogueAPList), Expected(Ap().Settings().RogueList, IsQuotedDataLine, ParseApListLine));
         EXPECT_EQ(e.LVRogueAPList->Items()->Count(), 18);
     });
-    EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Rogue AP|Rogue AP...",
-                                                   "Add to Rogue AP|Add to Rogue AP...",
-                                                   "Delect form AP List|Delect form AP List...",
-                                                   "Delect from Rogue AP|Delect from Rogue AP..."}));
+    EXPECT_EQ(Windows(),
+              (std::vector<std::string>{
+                  "Get config|Get config...", "Rogue AP|Rogue AP...", "Add to Rogue AP|Add to Rogue AP...",
+                  "Delect form AP List|Delect form AP List...", "Delect from Rogue AP|Delect from Rogue AP..."}));
     EXPECT_EQ(Ap().Actions(), (std::vector<int>{13, 20, 18, 19, 19, 20, 20, 19}));
     EXPECT_EQ(GetDeviceStatus(Row), "OK");
     EXPECT_TRUE(Boxes().empty());

@@ -84,8 +84,10 @@ protected:
         ScriptedDialogs().QueueModal([entry, ok](TForm& form) {
             auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
             dialog.SetEntry(entry);
-            if (ok) dialog.BtnOK->UserClick();
-            else dialog.BtnCancel->UserClick();
+            if (ok)
+                dialog.BtnOK->UserClick();
+            else
+                dialog.BtnCancel->UserClick();
         });
     }
     void Add(const std::string& entry, bool ok = true) {
@@ -125,15 +127,23 @@ TEST(DhcpPoolRule, APoolOfStartSAndSizeRHoldsSToSPlusRMinusOne) {
         bool In;
     };
     const Case cases[] = {
-        {"192.168.1.100", 50, "192.168.1.100", true},  {"192.168.1.100", 50, "192.168.1.149", true},
-        {"192.168.1.100", 50, "192.168.1.150", false}, {"192.168.1.100", 50, "192.168.1.99", false},
-        {"192.168.1.100", 50, "192.168.2.120", false}, {"192.168.1.100", 0, "192.168.1.100", false},
-        {"192.168.1.10", 5, "192.168.1.15", false},    {"192.168.1.10", 5, "192.168.1.14", true},
-        {"192.168.1.250", 255, "192.168.1.255", true}, {"192.168.1.100", 50, "", false},
-        {"", 50, "192.168.1.120", false},              {"192.168.1.x", 50, "192.168.1.120", false},
-        {"192.168.1.100", 50, "192.168.1.1e2", false}, {"192.168.1.100", 2147483647, "192.168.1.200", true},
+        {"192.168.1.100", 50, "192.168.1.100", true},
+        {"192.168.1.100", 50, "192.168.1.149", true},
+        {"192.168.1.100", 50, "192.168.1.150", false},
+        {"192.168.1.100", 50, "192.168.1.99", false},
+        {"192.168.1.100", 50, "192.168.2.120", false},
+        {"192.168.1.100", 0, "192.168.1.100", false},
+        {"192.168.1.10", 5, "192.168.1.15", false},
+        {"192.168.1.10", 5, "192.168.1.14", true},
+        {"192.168.1.250", 255, "192.168.1.255", true},
+        {"192.168.1.100", 50, "", false},
+        {"", 50, "192.168.1.120", false},
+        {"192.168.1.x", 50, "192.168.1.120", false},
+        {"192.168.1.100", 50, "192.168.1.1e2", false},
+        {"192.168.1.100", 2147483647, "192.168.1.200", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(InDynamicPool(c.Start, c.Range, c.Address), c.In) << c.Start << " " << c.Range << " " << c.Address;
+    for (const Case& c : cases)
+        EXPECT_EQ(InDynamicPool(c.Start, c.Range, c.Address), c.In) << c.Start << " " << c.Range << " " << c.Address;
     EXPECT_EQ(PoolNumber("12"), 12);
     EXPECT_EQ(PoolNumber("$10"), 0);
     EXPECT_EQ(PoolNumber(""), 0);
@@ -183,7 +193,8 @@ TEST_F(DhcpTest, AddReplacesTheRowOfTheSameMacAndCancelChangesNothing) {
     Add(Entry("192.168.1.160", "02"));
     Add(Entry("192.168.1.170", "01"));
     Add(Entry("192.168.1.180", "03"), false);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"00:A0:C5:00:00:01 192.168.1.170 ON", "00:A0:C5:00:00:02 192.168.1.160 ON"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"00:A0:C5:00:00:01 192.168.1.170 ON", "00:A0:C5:00:00:02 192.168.1.160 ON"}));
     EXPECT_TRUE(Shown().empty());
     // With the dynamic pool unticked any address of it will do.
     Editor->ChkDynaPool->SetChecked(false);
@@ -218,7 +229,8 @@ TEST_F(DhcpTest, EditChecksTheEntryAgainstTheOtherRowsWithoutAnEcho) {
         {Entry("192.168.1.149"), OutOfPool},
         {Entry("192.168.1.11"), "This IP Address exist in Static IP Table, please choose another!"},
         {Entry("192.168.1.12", "02"), "This MAC Address exist in Static IP Table, please choose another!"},
-        {Entry("192.168.1.12", "01", "255.255.255.255"), "Wrong Format!! Currect input like:xxx.xxx.xxx.xxx(xxx=0~255)"},
+        {Entry("192.168.1.12", "01", "255.255.255.255"),
+         "Wrong Format!! Currect input like:xxx.xxx.xxx.xxx(xxx=0~255)"},
         {Entry("192.168.1.12", "01", "192.168.1.254", "0.255.0.0"), "Mask is invalid. Please try again!"},
         {Entry("192.168.1.77", "01", "0.0.0.0"), ""},  // no echo and no gateway check
         {Entry("192.168.1.150", "03"), ""},
@@ -228,7 +240,8 @@ TEST_F(DhcpTest, EditChecksTheEntryAgainstTheOtherRowsWithoutAnEcho) {
         EXPECT_EQ(Shown(), c.Message.empty() ? Texts{} : Texts{c.Message}) << c.Entry;
     }
     EXPECT_TRUE(Pinged.empty());
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"00:A0:C5:00:00:03 192.168.1.150 ON", "00:A0:C5:00:00:02 192.168.1.11 ON"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"00:A0:C5:00:00:03 192.168.1.150 ON", "00:A0:C5:00:00:02 192.168.1.11 ON"}));
     // Without a selected row nothing opens; Del removes the selected row only.
     Editor->LVStaticPool->ClearSelection();
     Editor->BtnStaticPoolEdit->UserClick();
@@ -367,8 +380,8 @@ TEST_F(DhcpTest, TheChecksBeforeAWrite) {
     };
     const std::vector<Case> cases = {
         {"as set up", [this] {}, "", false},
-        {"no start", [this] { Pool("0.0.0.0", "50"); },
-         "DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ", true},
+        {"no start", [this] { Pool("0.0.0.0", "50"); }, "DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ",
+         true},
         {"bad mask", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.0.255.0"); },
          "DHCP Dynamic Mask is invalid. Please try to input again! ", true},
         {"bad mask, server off",
@@ -380,8 +393,7 @@ TEST_F(DhcpTest, TheChecksBeforeAWrite) {
         {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "0.0.0.0"); },
          "Invalid Gateway!", false},
         {"lease 59", [this] { Editor->EdLeaseTime->SetText("59"); }, "Valid value: 60 ~ 31536000", true},
-        {"lease too long", [this] { Editor->EdLeaseTime->SetText("31536001"); }, "Valid value: 60 ~ 31536000",
-         true},
+        {"lease too long", [this] { Editor->EdLeaseTime->SetText("31536001"); }, "Valid value: 60 ~ 31536000", true},
         {"lease no number", [this] { Editor->EdLeaseTime->SetText("1h"); }, "Valid value: 60 ~ 31536000", true},
         {"lease 60", [this] { Editor->EdLeaseTime->SetText("60"); }, "", false},
         {"lease 31536000", [this] { Editor->EdLeaseTime->SetText("31536000"); }, "", false},

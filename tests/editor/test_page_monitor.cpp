@@ -47,7 +47,8 @@ protected:
         DeviceRow = Device();
         Dir.Write("Config/Temp/.keep", "");
         // The pages of a device that has them all.
-        for (TTabSheet* page : {Editor->TabShtAPMode, Editor->TabShtClientInfo, Editor->TabShtLog, Editor->TabShtRogueAP})
+        for (TTabSheet* page :
+             {Editor->TabShtAPMode, Editor->TabShtClientInfo, Editor->TabShtLog, Editor->TabShtRogueAP})
             page->SetTabVisible(true);
         Editor->GBox11gSiteSurvey->SetVisible(true);
         Reveal(Editor->BtnRogueAPDel);
@@ -110,7 +111,8 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
          "Get Client Info|Get Client Info...",
          "The client list"},
         {Editor->BtnRogueAPDetect,
-         {{CmdDetectRogue, true, up, {"pw", "3", "0", "0", Temp("rogueAP")}}, {CmdLoadDetect, true, 0, {Temp("rogueAP")}}},
+         {{CmdDetectRogue, true, up, {"pw", "3", "0", "0", Temp("rogueAP")}},
+          {CmdLoadDetect, true, 0, {Temp("rogueAP")}}},
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
         {Editor->BT_Log,
@@ -132,8 +134,9 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
         EXPECT_EQ(Main->Windows, std::vector<std::string>{c.Window});
         EXPECT_EQ(GetDeviceStatus(DeviceRow), ".....") << c.Button->Name();
         // Nothing came back: the page says so and its list stays.
-        EXPECT_EQ(Shown(), c.Failure.empty() ? Texts{}
-                                             : Texts{c.Failure + " did not arrive from the device (.....); the list is unchanged."});
+        EXPECT_EQ(Shown(), c.Failure.empty()
+                               ? Texts{}
+                               : Texts{c.Failure + " did not arrive from the device (.....); the list is unchanged."});
     }
     EXPECT_EQ(Editor->LVSiteSurvey->Items()->Count(), 2);
     EXPECT_EQ(Editor->LVLog->Items()->Count(), 0);  // Clear empties the log view whatever the outcome
@@ -162,14 +165,16 @@ TEST_F(MonitorTest, DetectSendsTheFiltersAsTheDeviceTakesThem) {
         {f.RBtnAPBss,
          {f.ChkSecurityOff, f.ChkSecurityWep, f.ChkSecurityWPAenter, f.ChkSecurityWPAperson, f.ChkSecuritywpa2eap,
           f.ChkSecuritywpa2psk, f.ChkSecuritywpaautoeap, f.ChkSecuritywpaautopsk},
-         "1", "255", "0"},
+         "1",
+         "255",
+         "0"},
         {f.RBtnBoth, {f.ChkSecuritywpa2psk, f.ChkBand11g}, "3", "32", "8"},
     };
     for (const Case& c : cases) {
         for (TRadioButton* r : {f.RBtnAPBss, f.RBtnAPHoc, f.RBtnBoth}) r->SetChecked(false);
         for (TCheckBox* box : {f.ChkBand11a, f.ChkBand11b, f.ChkBand11g, f.ChkSecurityOff, f.ChkSecurityWep,
-                               f.ChkSecurityWPAenter, f.ChkSecurityWPAperson, f.ChkSecuritywpa2eap, f.ChkSecuritywpa2psk,
-                               f.ChkSecuritywpaautoeap, f.ChkSecuritywpaautopsk}) {
+                               f.ChkSecurityWPAenter, f.ChkSecurityWPAperson, f.ChkSecuritywpa2eap,
+                               f.ChkSecuritywpa2psk, f.ChkSecuritywpaautoeap, f.ChkSecuritywpaautopsk}) {
             box->SetChecked(false);
         }
         if (c.Type) c.Type->SetChecked(true);
@@ -185,7 +190,7 @@ TEST_F(MonitorTest, DetectSendsTheFiltersAsTheDeviceTakesThem) {
 
 TEST_F(MonitorTest, AdHocShutsTheWpaFiltersAndTheOtherTypesOpenThem) {
     auto& f = *Editor;
-    const std::vector<TCheckBox*> wpa = {f.ChkSecurityWPAenter, f.ChkSecurityWPAperson, f.ChkSecuritywpa2eap,
+    const std::vector<TCheckBox*> wpa = {f.ChkSecurityWPAenter, f.ChkSecurityWPAperson,  f.ChkSecuritywpa2eap,
                                          f.ChkSecuritywpa2psk,  f.ChkSecuritywpaautoeap, f.ChkSecuritywpaautopsk};
     for (TCheckBox* box : wpa) box->SetChecked(true);
     f.ChkSecurityWep->SetChecked(true);
@@ -309,14 +314,14 @@ TEST_F(MonitorTest, TheLoadsFillTheListsAndAFileThatDidNotArriveLeavesThem) {
     auto& f = *Editor;
     Dir.Write("Config/Temp/Log", "12:00:01 [SYS] boot\r\n12:00:02 [WLAN] assoc\nno brackets\r\n");
     ASSERT_EQ(f.LoadLogFile(Temp("Log")), 0);
-    EXPECT_EQ(RowsOf(f.LVLog), (std::vector<std::string>{"12:00:01|SYS| boot", "12:00:02|WLAN| assoc", "||no brackets"}));
+    EXPECT_EQ(RowsOf(f.LVLog),
+              (std::vector<std::string>{"12:00:01|SYS| boot", "12:00:02|WLAN| assoc", "||no brackets"}));
 
     Dir.Write("Config/Temp/clientinfo",
               "MAC Band 802.11\r\n00:11:22:33:44:55 2 6 55 1 Lab Net\r\n00:11:22:33:44:66 0 0 10 0 x\r\n");
     ASSERT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), 0);
-    EXPECT_EQ(RowsOf(f.LVClientInfo),
-              (std::vector<std::string>{"00:11:22:33:44:55|802.11g|WPA2-PSK|55%|On|LabNet",
-                                        "00:11:22:33:44:66|802.11a|Open|10%|OFF|x"}));
+    EXPECT_EQ(RowsOf(f.LVClientInfo), (std::vector<std::string>{"00:11:22:33:44:55|802.11g|WPA2-PSK|55%|On|LabNet",
+                                                                "00:11:22:33:44:66|802.11a|Open|10%|OFF|x"}));
 
     Dir.Write("Config/Temp/rogueAP", "1 \"065 \" 00:A0:C5:00:00:01 3 11 1 3 5\r\n");
     ASSERT_EQ(f.LoadRogueApListFile(Temp("rogueAP")), 0);

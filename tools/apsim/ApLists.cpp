@@ -25,9 +25,21 @@ private:
 
 // Names heard on the air, the odd ones among them.
 const char* const Names[] = {
-    "Lobby",          "Guest WiFi",   "caf\xE9 corner", "",          "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
-    "802.11 lab",     "[printer]",    "a \"quoted\" one", "Floor 3",  "\xC4rzte-Netz",
-    "x",              "Warehouse  2", "-",               "Meeting-Rm", "HOME_5F2A",
+    "Lobby",
+    "Guest WiFi",
+    "caf\xE9 corner",
+    "",
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+    "802.11 lab",
+    "[printer]",
+    "a \"quoted\" one",
+    "Floor 3",
+    "\xC4rzte-Netz",
+    "x",
+    "Warehouse  2",
+    "-",
+    "Meeting-Rm",
+    "HOME_5F2A",
 };
 
 // The SSID as the device writes it: every byte as a signed decimal code ("%03d") and a blank.
@@ -115,17 +127,27 @@ std::string SystemLogText(const std::string& mac, int rows) {
     Values v(mac + "log");
     static const char* const types[] = {"SYS", "WLAN", "NOTICE", "DHCP", "auth"};
     static const char* const messages[] = {
-        " boot",          " link up on eth0",  "assoc 00:11:22:33:44:55", " deauth reason=3 ] late",
-        " lease 10.0.0.9", " caf\xE9 opened", "",                        " [nested] text",
+        " boot",
+        " link up on eth0",
+        "assoc 00:11:22:33:44:55",
+        " deauth reason=3 ] late",
+        " lease 10.0.0.9",
+        " caf\xE9 opened",
+        "",
+        " [nested] text",
     };
     std::string text;
     for (int n = 0; n < rows; ++n) {
         char time[32];
         std::snprintf(time, sizeof time, "Jan %2d %02d:%02d:%02d", 1 + n / 24, n % 24, (n * 7) % 60, (n * 13) % 60);
         const unsigned kind = v.Next(12);
-        if (kind == 0) text += std::string(time) + " no type in this line\r\n";
-        else if (kind == 1) text += std::string(time) + " [open bracket only\r\n";
-        else text += std::string(n % 5 == 0 ? "  " : "") + time + " [" + types[v.Next(5)] + "]" + messages[v.Next(8)] + "\r\n";
+        if (kind == 0)
+            text += std::string(time) + " no type in this line\r\n";
+        else if (kind == 1)
+            text += std::string(time) + " [open bracket only\r\n";
+        else
+            text += std::string(n % 5 == 0 ? "  " : "") + time + " [" + types[v.Next(5)] + "]" + messages[v.Next(8)] +
+                    "\r\n";
     }
     return text;
 }
