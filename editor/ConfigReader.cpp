@@ -468,6 +468,12 @@ int LoadConfiguration(TConfig_VNX_7350& f, const std::string& fileName, bool dev
                                 : f.ReadConfigLines(f.LBoxCfgFile, fileName);
         }
         TStrings* lines = f.LBoxCfgFile->Items();
+        // A device writes its multi-SSID version after the profile lines that depend on it: the
+        // file's own version holds for the whole pass, or a first read would lose the profiles.
+        for (int i = 0; i < lines->Count(); ++i) {
+            const ConfigLine line = SplitConfigLine(lines->Strings(i));
+            if (line.Name == "80211g_mssid_version") MssidVersion = line.Value;
+        }
         LinePass pass(f, memory);
         lines->BeginUpdate();
         const ScopeExit endUpdate([lines] { lines->EndUpdate(); });

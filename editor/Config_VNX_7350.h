@@ -251,7 +251,6 @@ public:
     void CBox11gKeySize1Change(TObject* Sender);
     void CBox11gKeyType1Change(TObject* Sender);
     void Ed11gSSID1Exit(TObject* Sender);
-    void EdGroupIDExit(TObject* Sender);
 
     // ---- Multi-SSID with VLAN ----
     void ChkMultiSSIDverClick(TObject* Sender);
@@ -263,6 +262,7 @@ public:
     void CBoxKeySizeChange(TObject* Sender);
     void CBoxKeyTypeChange(TObject* Sender);
     void EdSSIDExit(TObject* Sender);
+    void EdGroupIDExit(TObject* Sender);
     void EdWepKeyChange(TObject* Sender);
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ComCtrls.h"
 #include "Controls.h"
 #include "StdCtrls.h"
 
@@ -37,6 +38,17 @@ inline void EnableControls(std::initializer_list<TControl*> controls, bool enabl
 
 inline void ShowControls(std::initializer_list<TControl*> controls, bool shown) {
     for (TControl* c : controls) c->SetVisible(shown);
+}
+
+// A sub-item of a list row, "" when the row has fewer; setting one makes those before it.
+inline std::string SubItemText(const TListItem* row, int index) {
+    const TStrings* items = row->SubItems();
+    return index < items->Count() ? items->Strings(index) : std::string();
+}
+inline void SetSubItemText(TListItem* row, int index, const std::string& text) {
+    TStrings* items = row->SubItems();
+    while (items->Count() <= index) items->Add("");
+    items->SetString(index, text);
 }
 
 }  // namespace pages

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DeviceConfigText.h"
+#include "MssidProfile.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void ParseValue(const std::string& value) {
     (void)WepKeySizeItem(value);
     (void)ReadMssidPara(value, false);
     (void)ReadMssidPara(value, true);
+    (void)MssidParaWithoutSecurity(value);
+    (void)MssidParaWithKey(value, "64", "0x01 0x02 0x03 0x04 0x05");
     (void)ReadDynamicPoolEntry(value, false);
     (void)ReadDynamicPoolEntry(value, true);
     (void)DataRateTokensOf(value);

@@ -151,6 +151,71 @@ TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
         EXPECT_TRUE(seen.count(form)) << form;
 }
 
+// The editor's pages whose controls come and go with a choice, in each state that shows other
+// controls: the Multi-SSID page by profile security and VLAN state, the guest SSIDs, the Filters
+// page by access-control mode and the Admin page by management VLAN.
+TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
+    [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
+    const TFormResource* editorResource = nullptr;
+    for (const TFormResource* resource : FormResources()) {
+        if (ParseFormResource(resource->Text, resource->FileName).ClassName == "TConfig_VNX_7350") editorResource = resource;
+    }
+    ASSERT_NE(editorResource, nullptr);
+    const TResObject root = ParseFormResource(editorResource->Text, editorResource->FileName);
+    auto* f = MakeForm<TConfig_VNX_7350>(nullptr);
+    f->TabShtMultiSSIDver->SetTabVisible(true);
+    f->TabShtMultiSSID->SetTabVisible(true);
+    f->Show();
+    QWidget* window = Qt->Widget(f);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    auto pick = [](TComboBox* combo, const std::string& text) {
+        combo->SetItemIndex(combo->Items()->IndexOf(text));
+        ASSERT_GE(combo->ItemIndex(), 0) << combo->Name() << ": " << text;
+        if (combo->OnChange) combo->OnChange(combo);
+    };
+    auto state = [&](TTabSheet* page, const std::string& name) {
+        f->PageConfig->SetActivePage(page);
+        SCOPED_TRACE(name);
+        for (const std::string& problem : CheckFormLayout(f, root)) ADD_FAILURE() << problem;
+        Save(window, "TConfig_VNX_7350-" + page->Name() + "-" + name);
+    };
+
+    state(f->TabShtMultiSSIDver, "ProfilesOff");
+    f->ChkMultiSSIDver->SetChecked(true);
+    pick(f->CBoxMIndex, "MSSID1");
+    state(f->TabShtMultiSSIDver, "VlanOff");
+    f->ChkVLANState->SetChecked(true);
+    // Profiles may use EAP while the primary SSID does.
+    pick(f->CBox11gAuthType, "WPA-EAP");
+    pick(f->CBoxMIndex, "MSSID1");
+    for (const char* security : {"None", "Open", "Shared", "WPA-PSK", "WPA-Auto-PSK", "WPA-EAP"}) {
+        pick(f->CBoxMSecru, security);
+        state(f->TabShtMultiSSIDver, std::string("VlanOn-") + security);
+    }
+    pick(f->CBoxMIndex, "Primary-SSID");
+    state(f->TabShtMultiSSIDver, "Primary");
+
+    f->ChkMultiSSID->SetChecked(true);
+    state(f->TabShtMultiSSID, "GuestsOn");
+    f->ChkMultiSSID->SetChecked(false);
+    state(f->TabShtMultiSSID, "GuestsOff");
+
+    for (const char* mode : {"Accept", "Disable"}) {
+        pick(f->CBox11bAclMode, mode);
+        pick(f->CBox11aAclMode, mode == std::string("Accept") ? "accept" : "disable");
+        state(f->TabShtFilters, std::string("Acl") + mode);
+    }
+    f->ChkLimitIp->SetChecked(true);
+    pick(f->CbxAdminVID, "Enable");
+    state(f->TabShtAdmin, "VidEnabled");
+    f->ChkAdminVIDtoUser->SetChecked(false);
+    state(f->TabShtAdmin, "VidOff");
+    f->Hide();
+    f->Free();
+}
+
 TEST_F(LayoutTest, TheCheckFindsWhatIsBrokenAndLetsControlsTakeTurns) {
     const std::string resource = R"(object Broken: TForm
   ClientWidth = 200

@@ -256,7 +256,9 @@ TEST_F(ApplyTest, WhatApplyHandsTheWriter) {
     Shown();
 
     Apply();
-    ASSERT_EQ(Shown(), Texts{});
+    // The device's staff profile (WPA2-PSK) shares the group key interval: Apply says so and goes on.
+    ASSERT_EQ(Shown(), Texts{"Group Key Update Interval is used by SSID!To change Group Key Update Interval affects "
+                             "other SSID settings."});
     ASSERT_EQ(Recorder->Modes, Texts{"upconfig"});
     EXPECT_EQ(Editor->Ed11gWepKey3->Text(), "61 62 63 64 65 ");
     EXPECT_EQ(Editor->CBox11gWepKeyAH3->Text(), "HEX");

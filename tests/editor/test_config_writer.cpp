@@ -218,7 +218,7 @@ const NotBack NotWrittenBack[] = {
     {"80211g_secondary3_encryption=", "written with the per-radio multi-SSID page only"},
     {"trap_", "written for devices with the trap status only"},
     {"rogue_ap_security=", "written from the security kinds that Apply takes from the page"},
-    {"80211g_mssid_secondary1_para=enable", "the profile rows are built by the multi-SSID page"},
+    {"80211a_acl_mac_add=", "an access-control list is written only while its mode uses it"},
 };
 
 bool NotWrittenBackLine(const std::string& line) {
