@@ -109,6 +109,8 @@ protected:
 };
 
 TEST_F(MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
+    std::vector<TWinControl*> inside;  // the window each run's progress window sits in
+    AtRun = [&] { inside.push_back(ProgressForm ? ProgressForm->Parent() : nullptr); };
     WhileOpen([this](TConfig_VNX_7350& e) {
         Press(e.BT_SitSurvey);
         Press(e.BT_Client);
@@ -120,6 +122,7 @@ TEST_F(MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
     EXPECT_EQ(Newer->LVClientInfo->Items()->Count(), 24);
     EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
                                                    "Get Client Info|Get Client Info..."}));
+    EXPECT_EQ(inside, (std::vector<TWinControl*>{Main, Newer, Newer}));
     EXPECT_EQ(GetDeviceStatus(Row), "OK");
     EXPECT_EQ(Ap().State().Uploaded,
               (std::vector<std::string>{MacOf(11) + ".RD", "APlist", "sitesurvey", "clientinfo"}));
