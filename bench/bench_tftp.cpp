@@ -104,6 +104,12 @@ std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
     return ::access(daemon.c_str(), X_OK) == 0 ? daemon : "";
 }
 
+// Our server as the program runs it: with a status handler, which sees every status change (so
+// each block waits for the handler's verdict, as it does in the program).
+void WatchStatuses(KsTFTPServer& server, int64_t& statuses) {
+    server.SetStatusCallback([&statuses](KsTFTPMsg*, bool*) { ++statuses; });
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -143,6 +149,8 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
     ::usleep(200000);
 
     KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses);
     server.SetTimeout(500, 3);
     server.Start(root, 0);
     const std::string ourPort = std::to_string(server.Port());
@@ -183,6 +191,7 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
     server.Stop();
     if (!identical) state.SkipWithError("a copy differs from the image");
     state.counters["ours_s"] = ours / round;
+    state.counters["workers"] = server.WorkerThreads();
     state.counters["reference_s"] = reference / round;
     state.counters["ratio"] = reference > 0 ? ours / reference : 0;
     state.SetBytesProcessed(static_cast<int64_t>(ImageSize) * round);
@@ -281,6 +290,8 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
         return;
     }
     KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses);
     server.SetTimeout(500, 3);
     server.Start(dir.Root, 0);
     char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
@@ -318,6 +329,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     ::rmdir(outDir.c_str());
     if (!identical) state.SkipWithError("a copy differs from the image");
     state.counters["ours_s"] = total[0] / round;
+    state.counters["workers"] = server.WorkerThreads();
     state.counters["tftpd_hpa_s"] = total[1] / round;
     state.counters["atftpd_s"] = total[2] / round;
     state.counters["ratio_hpa"] = total[1] > 0 ? total[0] / total[1] : 0;
@@ -347,6 +359,8 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
         return;
     }
     KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses);
     server.SetTimeout(500, 3);
     server.Start(dir.Root, 0);
     double total[2] = {0, 0};  // ours, atftpd
@@ -382,6 +396,7 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
     ::rmdir(src.substr(0, src.rfind('/')).c_str());
     if (!identical) state.SkipWithError("an upload differs from the file sent");
     state.counters["ours_s"] = total[0] / round;
+    state.counters["workers"] = server.WorkerThreads();
     state.counters["atftpd_s"] = total[1] / round;
     state.counters["ratio"] = total[1] > 0 ? total[0] / total[1] : 0;
     state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * round);

@@ -127,6 +127,8 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     const std::string authType = CBox11gAuthType->Text();
 
     // The remote list or the root AP fields, and the authentication types of the mode.
+    // Wide enough for "Remote AP MAC Address" in the interface font; the MAC edit sits below it.
+    constexpr int kMacLabelWidth = 140;
     TLabel* label = Label11gAPModeMacAddress;
     auto showRootSsid = [&](bool enabled) {
         label->SetCaption("Root AP SSID");
@@ -139,7 +141,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     if (modeClass == ApModeClass::Bridge) {
         label->SetVisible(true);
         label->SetCaption("Remote AP MAC Address");
-        label->SetWidth(125);
+        label->SetWidth(kMacLabelWidth);
         RemoteAPMacPanel11g->SetVisible(true);
         LB11gRemoteAPMac->SetEnabled(true);
         Ed11gRootMac->SetVisible(false);
@@ -162,7 +164,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
             // Older firmware finds its root AP by MAC address.
             Ed11gRootSSID->SetVisible(false);
             label->SetCaption("Root AP MAC Address");
-            label->SetWidth(125);
+            label->SetWidth(kMacLabelWidth);
             Ed11gRootMac->SetVisible(true);
             Ed11gRootMac->SetEnabled(true);
         } else {

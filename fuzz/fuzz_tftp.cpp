@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         std::filesystem::remove_all(world->root, ec);
     });
     world->server = std::make_unique<KsTFTPServer>(nullptr);
-    world->server->SetTimeout(0, 2);  // every tick finds the packet overdue
+    world->server->SetWorkerThreads(0);  // the sessions' packets handled here, at once
+    world->server->SetTimeout(0, 2);     // every tick finds the packet overdue
     world->server->SetStatusCallback([](KsTFTPMsg* m, bool* cancel) {
         ++world->statuses;
         if (m->BytesTransferred > 1024) *cancel = true;

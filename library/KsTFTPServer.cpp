@@ -12,24 +12,18 @@
 
 #include "Application.h"
 #include "KsMessages.h"
+#include "KsTFTPTransfer.h"
 #include "ScopeExit.h"
+#include "SocketNotifier.h"
 #include "SysUtils.h"
 #include "Timer.h"
 
 namespace {
 
-enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
-constexpr size_t BlockSize = 512;
-constexpr size_t ReadAhead = 64 * 1024;
-constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
-constexpr int RequestsPerTurn = 64;        // datagrams taken from the listening socket per notification
+enum Opcode { RRQ = 1, WRQ = 2 };
+constexpr int RequestsPerTurn = 64;  // datagrams taken from the listening socket per notification
 
 int PortOverride = -2;  // -2: not taken from the environment yet
-
-void Put16(uint8_t* p, unsigned value) {
-    p[0] = static_cast<uint8_t>(value >> 8);
-    p[1] = static_cast<uint8_t>(value);
-}
 
 unsigned Get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
 
@@ -70,41 +64,7 @@ bool FolderInside(int folder, const std::string& realRoot) {
            real[realRoot.size()] == '/';
 }
 
-void CloseFd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
-
-// The device missed the ACK of its last block and sends that block again: the ACK goes again to
-// the sender, when that is the device.
-void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const TInetAddress& from,
-                  const TInetAddress& device, const uint8_t* ack) {
-    if (length >= 4 && from == device && Get16(data) == DATA && Get16(data + 2) == Get16(ack + 2))
-        socket.SendTo(ack, 4, from);
-}
-
-void SendErrorPacket(TUdpSocket& socket, int error, const TInetAddress& to) {
-    const uint8_t packet[5] = {0, ERROR, 0, static_cast<uint8_t>(error), 0};
-    socket.SendTo(packet, sizeof packet, to);
-}
-
 }  // namespace
-
-// An ended upload's socket with its last ACK.
-struct KsTFTPServer::TFinalAck {
-    std::unique_ptr<TUdpSocket> Socket;
-    TInetAddress Device;
-    uint8_t Ack[4] = {};
-    uint64_t Until = 0;
-
-    void Receive() {
-        uint8_t buffer[2048];
-        TInetAddress from;
-        bool truncated = false;
-        const long n = Socket->ReceiveFrom(buffer, sizeof buffer, from, truncated);
-        if (n >= 0) AnswerRepeat(*Socket, buffer, static_cast<size_t>(n), from, Device, Ack);
-    }
-};
 
 // A request's file, opened for its session.
 struct KsTFTPServer::TOpened {
@@ -114,8 +74,8 @@ struct KsTFTPServer::TOpened {
     std::string TargetName;
     ~TOpened() {
         if (Folder >= 0 && !TempName.empty()) ::unlinkat(Folder, TempName.c_str(), 0);
-        CloseFd(File);
-        CloseFd(Folder);
+        CloseTFTPFile(File);
+        CloseTFTPFile(Folder);
     }
 };
 
@@ -132,7 +92,7 @@ void SetTFTPPortOverride(int port) { PortOverride = port == TFTPAnyPort || (port
 
 // ---- Server ----
 
-KsTFTPServer::KsTFTPServer(TComponent* AOwner) : TComponent(AOwner) {
+KsTFTPServer::KsTFTPServer(TComponent* AOwner) : TComponent(AOwner), FWorkerCount(DefaultTFTPWorkers()) {
     Info.Message = GetTFTPMessage(Info.Code);
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
@@ -147,9 +107,26 @@ KsTFTPServer::KsTFTPServer(TComponent* AOwner) : TComponent(AOwner) {
 
 KsTFTPServer::~KsTFTPServer() {
     Stop();
-    // Sessions still listed belong to their owner; they no longer report to us.
-    for (_TFTPSession* s : FSessions) s->FServer = nullptr;
-    FSessions.clear();
+    // The workers end the transfers they still serve (an unfinished upload leaves no temporary
+    // file) and are joined; what they reported before is told to the sessions' handlers.
+    FWorkers.clear();
+    for (_TFTPSession* s : FSessions) s->FWorker = nullptr;
+    if (FRecords) {
+        for (const TTFTPRecords::TRecord& r : FRecords->Take()) {
+            if (_TFTPSession* s = SessionOf(r.Id)) s->Deliver(r.Msg);
+        }
+    }
+    // Sessions still open end as cancelled; every listed one is freed (status 0). One at a time:
+    // a handler may free others meanwhile.
+    while (!FSessions.empty()) {
+        _TFTPSession* s = FSessions.front();
+        FSessions.erase(FSessions.begin());
+        s->FServer = nullptr;
+        s->FTransfer.reset();
+        if (s->FState == _TFTPSession::Running) s->SetStatus(-1114);
+        delete s;
+    }
+    FRecordsNotifier.reset();
     delete FTimer;
     FTimer = nullptr;
 }
@@ -176,15 +153,72 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
     }
     if (port == 0) Info.ServerPort = FSocket.LocalPort();
     FSocket.SetOnReadable([this] { ReceiveRequest(); });
+    StartWorkers();
+    if (FRecords) FRecords->Listening = true;
     FTimer->SetEnabled(true);
 }
 
 void KsTFTPServer::Stop() {
     FSocket.Close();
+    if (FRecords) FRecords->Listening = false;
     FFinalAcks.clear();
+    for (const auto& worker : FWorkers) worker->DropAnswering();
     const uint64_t start = GetTickCount64();
     while (!FSessions.empty() && Application && GetTickCount64() - start < 10000) Application->WaitMessage(20);
     if (FTimer) FTimer->SetEnabled(false);
+}
+
+void KsTFTPServer::SetWorkerThreads(int count) {
+    if (!FWorkersStarted) FWorkerCount = std::max(count, 0);
+}
+
+// The workers, once: a worker that cannot be made leaves the sessions to the ones made before,
+// or, with none, to this thread.
+void KsTFTPServer::StartWorkers() {
+    if (FWorkersStarted) return;
+    FWorkersStarted = true;
+    if (FWorkerCount == 0) return;
+    FRecords = std::make_unique<TTFTPRecords>();
+    if (FRecords->Handle() < 0) return;
+    try {
+        for (int i = 0; i < FWorkerCount; ++i) FWorkers.push_back(std::make_unique<TTFTPWorker>(*FRecords));
+    } catch (const std::exception&) {
+    }
+    if (!FWorkers.empty()) FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
+}
+
+_TFTPSession* KsTFTPServer::SessionOf(uint64_t id) const {
+    const auto it = std::find_if(FSessions.begin(), FSessions.end(), [id](const _TFTPSession* s) { return s->FId == id; });
+    return it == FSessions.end() ? nullptr : *it;
+}
+
+// The status changes the workers reported, each to its session's handler; then the transfers
+// go on (or are cancelled at their next packet), each worker told once per batch. A handler may
+// pump messages (this runs again inside it with what came later), delete sessions, or delete the
+// server.
+void KsTFTPServer::DrainRecords() {
+    const std::weak_ptr<bool> life = FLife;
+    std::vector<std::vector<std::pair<uint64_t, bool>>> verdicts;
+    for (;;) {
+        std::vector<TTFTPRecords::TRecord> records = FRecords->Take();
+        if (records.empty()) return;
+        verdicts.assign(FWorkers.size(), {});
+        for (const TTFTPRecords::TRecord& r : records) {
+            _TFTPSession* s = SessionOf(r.Id);
+            if (!s) continue;  // freed meanwhile, and its transfer with it
+            s->Deliver(r.Msg);
+            if (life.expired()) return;
+            if (!r.Waits) continue;
+            s = SessionOf(r.Id);
+            if (!s || !s->FWorker) continue;
+            for (size_t w = 0; w < FWorkers.size(); ++w) {
+                if (FWorkers[w].get() == s->FWorker) verdicts[w].emplace_back(r.Id, s->FCancel);
+            }
+        }
+        for (size_t w = 0; w < FWorkers.size(); ++w) {
+            if (!verdicts[w].empty()) FWorkers[w]->Verdicts(verdicts[w]);
+        }
+    }
 }
 
 void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name) {
@@ -250,12 +284,14 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     auto* session = new _TFTPSession(Owner() ? Owner() : this, from, Info, OnStatus, RootDir);
     session->FServer = this;
     session->FPath = RootDir + Trim(Info.FileName);
-    std::swap(session->FFile, opened.File);
-    std::swap(session->FFolder, opened.Folder);
-    std::swap(session->FTempName, opened.TempName);
-    std::swap(session->FTargetName, opened.TargetName);
+    if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
+        t->Retries = Retries;
+        std::swap(t->File, opened.File);
+        std::swap(t->Folder, opened.Folder);
+        std::swap(t->TempName, opened.TempName);
+        std::swap(t->TargetName, opened.TargetName);
+    }
     FSessions.push_back(session);
-    if (session->FState != _TFTPSession::Running) session->CloseFile();  // its socket could not be set up
     session->Start();
 }
 
@@ -313,7 +349,7 @@ bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, int& e
         }
         // Only a regular file: a folder, a pipe or a device is nothing to serve.
         if (opened.File < 0 || ::fstat(opened.File, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        CloseFd(opened.Folder);
+        CloseTFTPFile(opened.Folder);
         return true;
     }
     if (::fstatat(opened.Folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
@@ -338,7 +374,7 @@ bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, int& e
 // A request not admitted: ERROR from the listening socket, no session, and a report to the owner
 // unless this second's reports are used up.
 void KsTFTPServer::Refuse(const TInetAddress& to, int error, int code, const std::string& reason) {
-    SendErrorPacket(FSocket, error, to);
+    SendTFTPError(FSocket, error, to);
     if (!OnRefused) return;
     const uint64_t now = GetTickCount64();
     if (now - FRefusalWindow >= 1000) {
@@ -365,7 +401,7 @@ void KsTFTPServer::Refuse(const TInetAddress& to, int error, int code, const std
 // listening socket and reported as a session's life (connected, the failure, disconnected)
 // without making one.
 void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code) {
-    SendErrorPacket(FSocket, error, to);
+    SendTFTPError(FSocket, error, to);
     Info.SessionNumber += 1;
     KsTFTPMsg msg = Info;
     msg.BytesTransferred = 0;
@@ -407,20 +443,20 @@ void KsTFTPServer::Forget(_TFTPSession* session) {
 void KsTFTPServer::OnTimer() {
     if (FInTick) return;  // a status handler pumping inside a tick
     FInTick = true;
-    const ScopeExit reset([this] { FInTick = false; });
+    const std::weak_ptr<bool> life = FLife;
+    const ScopeExit reset([this, life] {
+        if (!life.expired()) FInTick = false;
+    });
     const uint64_t now = GetTickCount64();
-    std::erase_if(FFinalAcks, [now](const std::unique_ptr<TFinalAck>& f) { return f->Until <= now; });
-    // Status handlers may pump messages: new sessions may come and listed ones go meanwhile.
+    std::erase_if(FFinalAcks, [now](const std::unique_ptr<TTFTPTransfer>& t) { return !t->Answering(now); });
+    // Without workers the sessions' time-outs run here. Status handlers may pump messages: new
+    // sessions may come and listed ones go meanwhile.
     const std::vector<_TFTPSession*> snapshot = FSessions;
     for (_TFTPSession* s : snapshot) {
         if (std::find(FSessions.begin(), FSessions.end(), s) == FSessions.end()) continue;
-        if (s->Busy() || s->State() != _TFTPSession::Running) continue;
-        if (s->Deadline() == 0 || s->Deadline() >= now || !s->Retransmit(Retries)) continue;
-        if (std::find(FSessions.begin(), FSessions.end(), s) == FSessions.end() || s->Busy()) continue;
-        Forget(s);
-        s->FServer = nullptr;
-        s->SetStatus(-1113);
-        delete s;
+        if (s->Busy() || s->State() != _TFTPSession::Running || !s->FTransfer) continue;
+        s->FTransfer->Expire(now);
+        if (life.expired()) return;
     }
     FreeEnded();
 }
@@ -440,43 +476,42 @@ void KsTFTPServer::FreeEnded() {
 }
 
 // A device whose last ACK was lost sends its last block again after its own time-out: the ended
-// upload's socket answers it for as long as a download would wait for an ACK.
+// upload's socket answers it for as long as a download would wait for an ACK. (A worker keeps
+// the uploads it served itself.)
 void KsTFTPServer::KeepFinalAck(_TFTPSession& session) {
-    if (!FSocket.IsOpen() || session.FMsg.Mode != WRQ || session.FState != _TFTPSession::Done || !session.FSocket ||
-        !session.FSocket->IsOpen())
-        return;
+    TTFTPTransfer* t = session.FTransfer.get();
+    if (!FSocket.IsOpen() || !t || !t->Answering(GetTickCount64()) || !t->Socket->IsOpen()) return;
     if (FFinalAcks.size() >= static_cast<size_t>(MaxTFTPSessions)) FFinalAcks.erase(FFinalAcks.begin());
-    auto kept = std::make_unique<TFinalAck>();
-    kept->Socket = std::move(session.FSocket);
-    kept->Device = session.FPeer;
-    std::memcpy(kept->Ack, session.FSendBuf, sizeof kept->Ack);
-    kept->Until = GetTickCount64() + static_cast<uint64_t>(std::max(session.FMsg.Timeout, 0)) * 10 *
-                                         static_cast<uint64_t>(std::max(Retries, 1));
-    TFinalAck* raw = kept.get();
-    raw->Socket->SetOnReadable([raw] { raw->Receive(); });
-    FFinalAcks.push_back(std::move(kept));
+    t->OnStatus = nullptr;
+    FFinalAcks.push_back(std::move(session.FTransfer));
 }
 
 // ---- Session ----
 
+namespace {
+uint64_t LastSessionId = 0;
+}
+
 _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const KsTFTPMsg& request,
                            TTFTPStatusEvent onStatus, const std::string& rootDir)
-    : TComponent(AOwner), FPeer(peer), FMsg(request), FOnStatus(std::move(onStatus)), FRootDir(rootDir) {
+    : TComponent(AOwner), FMsg(request), FOnStatus(std::move(onStatus)), FRootDir(rootDir), FId(++LastSessionId) {
     FMsg.BytesTransferred = 0;
     FMsg.LastBlockSize = -1;
+    FTransfer = std::make_unique<TTFTPTransfer>(FId, peer, FMsg);
     SetStatus(1);
-    if (!FSocket->Open(0, 0)) {
+    if (!FTransfer->Socket->Open(0, 0)) {
+        FTransfer.reset();
         SetStatus(-1109);
         return;
     }
-    FSocket->SetOnReadable([this] { ReceivePending(); });
+    FLocalPort = FTransfer->Socket->LocalPort();
 }
 
 _TFTPSession::~_TFTPSession() {
     if (FServer) FServer->Forget(this);
-    if (FSocket) FSocket->Close();
+    if (FWorker && FState == Running) FWorker->Drop(FId);
+    FTransfer.reset();
     SetStatus(0);
-    CloseFile();
 }
 
 bool _TFTPSession::Matches(const KsTFTPMsg& request) const {
@@ -496,237 +531,40 @@ void _TFTPSession::SetStatus(int code) {
             FOnStatus(&FMsg, &FCancel);
         --FBusy;
     }
-    if (code == 3) {
-        CloseFile();
-        FState = Done;
-    } else if (code < 0) {
-        CloseFile();
-        FState = Failed;
-    } else {
-        FState = Running;
-    }
+    FState = code == 3 ? Done : code < 0 ? Failed : Running;
 }
 
-// Closes the file; an upload that did not complete leaves no temporary file behind.
-void _TFTPSession::CloseFile() {
-    CloseFd(FFile);
-    DiscardUpload();
-}
-
-void _TFTPSession::DiscardUpload() {
-    if (FFolder >= 0 && !FTempName.empty()) ::unlinkat(FFolder, FTempName.c_str(), 0);
-    FTempName.clear();
-    FWriteBuf.clear();
-    CloseFd(FFolder);
-}
-
-bool _TFTPSession::Send(size_t length) {
-    FSendLength = length;
-    return FSocket->SendTo(FSendBuf, length, FPeer);
-}
-
-void _TFTPSession::SendError(int error) { SendErrorPacket(*FSocket, error, FPeer); }
-
-void _TFTPSession::ArmDeadline() { FDeadline = GetTickCount64() + static_cast<uint64_t>(FMsg.Timeout) * 10; }
-
-long _TFTPSession::ReadBlock(uint8_t* out) {
-    size_t got = 0;
-    while (got < BlockSize) {
-        if (FReadPos == FReadEnd) {
-            if (FReadBuf.empty()) FReadBuf.resize(ReadAhead);
-            ssize_t n;
-            do {
-                n = ::read(FFile, FReadBuf.data(), FReadBuf.size());
-            } while (n < 0 && errno == EINTR);
-            if (n < 0) return -1;
-            if (n == 0) break;
-            FReadPos = 0;
-            FReadEnd = static_cast<size_t>(n);
-        }
-        const size_t take = std::min(BlockSize - got, FReadEnd - FReadPos);
-        std::memcpy(out + got, FReadBuf.data() + FReadPos, take);
-        FReadPos += take;
-        got += take;
-    }
-    return static_cast<long>(got);
-}
-
-// Gathers received data and writes it in large pieces; false when a write failed.
-bool _TFTPSession::WriteAll(const uint8_t* data, size_t length) {
-    FWriteBuf.insert(FWriteBuf.end(), data, data + length);
-    return FWriteBuf.size() < WriteChunk || FlushWrites();
-}
-
-bool _TFTPSession::FlushWrites() {
-    const uint8_t* data = FWriteBuf.data();
-    size_t length = FWriteBuf.size();
-    while (length > 0) {
-        const ssize_t n = ::write(FFile, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<size_t>(n);
-    }
-    FWriteBuf.clear();
-    return true;
-}
-
-// The last block has arrived: the whole upload on disk, then in place of the old file.
-bool _TFTPSession::FinishUpload() {
-    if (!FlushWrites() || ::fdatasync(FFile) != 0) return false;
-    if (::renameat(FFolder, FTempName.c_str(), FFolder, FTargetName.c_str()) != 0) return false;
-    FTempName.clear();
-    return true;
+void _TFTPSession::Deliver(const KsTFTPMsg& record) {
+    FMsg = record;
+    // The completed upload uses its offer up before anyone hears of it.
+    if (record.Code == 3 && record.Mode == WRQ && FServer) FServer->UseUpOffer(WRQ, FPath);
+    SetStatus(record.Code);
 }
 
 void _TFTPSession::Start() {
-    if (FState != Running || !FSocket->IsOpen()) return;  // its socket could not be set up
+    if (FState != Running || !FTransfer) return;  // its socket could not be set up
     if (FCancel) {
+        FTransfer.reset();
         SetStatus(-1114);
         return;
     }
-    size_t length;
-    if (FMsg.Mode == RRQ) {
-        const long n = ReadBlock(FSendBuf + 4);
-        if (n < 0) {
-            SendError(0);
-            SetStatus(-1101);
-            return;
-        }
-        FMsg.LastBlockSize = static_cast<int>(n);
-        FMsg.BytesTransferred += n;
-        FSentBlock = 1;
-        // An acknowledgement of block 0 would acknowledge nothing we sent.
-        FLastBlock = 0;
-        Put16(FSendBuf, DATA);
-        Put16(FSendBuf + 2, 1);
-        length = 4 + static_cast<size_t>(n);
-        FMsg.SendCount = 1;
-    } else {
-        Put16(FSendBuf, ACK);
-        Put16(FSendBuf + 2, 0);
-        length = 4;
-    }
-    if (!Send(length)) {
-        SetStatus(-1110);
+    if (FServer && !FServer->FWorkers.empty()) {
+        const auto& workers = FServer->FWorkers;
+        FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {
+                      return a->Load() < b->Load();
+                  })->get();
+        FWorker->Adopt(std::move(FTransfer), static_cast<bool>(FOnStatus));
         return;
     }
-    ArmDeadline();
-    SetStatus(2);
-}
-
-void _TFTPSession::ReceivePending() {
-    TInetAddress from;
-    bool truncated = false;
-    const long n = FSocket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, from, truncated);
-    if (n >= 4) OnReceive(FRecvBuf, static_cast<size_t>(n), from);
-}
-
-// The block a received number stands for, -1 for none: the next block with that number above
-// the last one handled. Among the first 65536 blocks any higher number counts; beyond them a
-// read accepts only the acknowledgement of a block it has sent and a write only the very next
-// block, so that a late repeat from the round before is not taken for a new block.
-int64_t _TFTPSession::BlockOf(unsigned number) const {
-    const int64_t round = FLastBlock < 0 ? 0 : FLastBlock & ~int64_t{0xFFFF};
-    int64_t block = round + number;
-    if (block <= FLastBlock) block += 0x10000;
-    if (block <= 0xFFFF) return block;
-    if (FMsg.Mode == RRQ) return block <= FSentBlock ? block : -1;
-    return block == FLastBlock + 1 ? block : -1;
+    TTFTPTransfer* t = FTransfer.get();
+    t->OnStatus = [this](TTFTPTransfer& transfer) {
+        Deliver(transfer.Msg);
+        transfer.Cancel = FCancel;
+    };
+    t->Socket->SetOnReadable([t] { t->ReceivePending(); });
+    t->Start();
 }
 
 void _TFTPSession::OnReceive(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (length < 4) return;
-    // The transfer identifier is the device's address and port of its request: anyone else is
-    // told so and changes nothing (an ERROR is never answered, so two servers cannot ping-pong).
-    if (!(from == FPeer)) {
-        if (Get16(data) != ERROR) SendErrorPacket(*FSocket, 5, from);
-        return;
-    }
-    if (FFile < 0) {
-        if (FMsg.Mode == WRQ && FState == Done) AnswerRepeat(*FSocket, data, length, from, FPeer, FSendBuf);
-        return;
-    }
-    const bool reading = FMsg.Mode == RRQ;
-    if (Get16(data) != (reading ? ACK : DATA)) return;
-    const unsigned number = Get16(data + 2);
-    const int64_t block = BlockOf(number);
-    if (block < 0) {
-        // The device did not get our last ACK and sends its block again: acknowledge it again.
-        if (!reading && FLastBlock >= 0 && number == (FLastBlock & 0xFFFF) && FDeadline != 0) {
-            if (!Send(4)) {
-                SetStatus(-1110);
-                return;
-            }
-            ArmDeadline();
-            SetStatus(2);
-        }
-        return;
-    }
-    FDeadline = 0;
-    FLastBlock = block;
-    if (FCancel) {
-        SetStatus(-1114);
-        return;
-    }
-    if (reading) {
-        const long n = ReadBlock(FSendBuf + 4);
-        if (n < 0) {
-            SendError(0);
-            SetStatus(-1101);
-            return;
-        }
-        if (n == 0 && FMsg.LastBlockSize < static_cast<int>(BlockSize)) {
-            SetStatus(3);
-            return;
-        }
-        FMsg.LastBlockSize = static_cast<int>(n);
-        FMsg.BytesTransferred += n;
-        FSentBlock = block + 1;
-        Put16(FSendBuf, DATA);
-        Put16(FSendBuf + 2, static_cast<unsigned>(FSentBlock & 0xFFFF));
-        FMsg.SendCount = 1;
-        if (!Send(4 + static_cast<size_t>(n))) {
-            SetStatus(-1110);
-            return;
-        }
-        ArmDeadline();
-        SetStatus(2);
-        return;
-    }
-    const size_t bytes = length - 4;
-    const bool last = bytes < BlockSize;
-    if (!WriteAll(data + 4, bytes) || (last && !FinishUpload())) {
-        SendError(3);
-        SetStatus(-1104);
-        return;
-    }
-    FMsg.LastBlockSize = static_cast<int>(bytes);
-    FMsg.BytesTransferred += static_cast<int64_t>(bytes);
-    Put16(FSendBuf, ACK);
-    Put16(FSendBuf + 2, number);
-    if (!Send(4)) {
-        SetStatus(-1110);
-        return;
-    }
-    if (!last) {
-        ArmDeadline();
-        SetStatus(2);
-    } else {
-        if (FServer) FServer->UseUpOffer(WRQ, FPath);
-        SetStatus(3);
-    }
-}
-
-bool _TFTPSession::Retransmit(int retries) {
-    if (FMsg.Mode != RRQ) return true;  // we never repeat an ACK: the device repeats its DATA
-    if (FMsg.SendCount >= retries) return true;
-    ++FMsg.SendCount;
-    if (!FSocket->SendTo(FSendBuf, FSendLength, FPeer)) {
-        SetStatus(-1110);
-        return false;
-    }
-    ArmDeadline();
-    SetStatus(2);
-    return false;
+    if (FTransfer && !FWorker) FTransfer->Receive(data, length, from);
 }

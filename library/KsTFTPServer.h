@@ -10,6 +10,12 @@
 // A restricted server (the program's own) admits, besides, only what a running operation offers
 // (Offer). A request that is not admitted is refused at once with an ERROR packet from the
 // listening socket and reported to OnRefused; no session is made for it.
+//
+// Requests are admitted on the thread that runs the server (the GUI thread); the sessions'
+// packets are served by a few worker threads. Everything the owner sees stays on the server's
+// thread: the status handler runs there with a copy of the record taken when the status changed,
+// and the session's next packet waits until the handler has returned, so that a cancel takes
+// effect at once.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +69,10 @@ constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the 
 constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
 
 class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
+class TSocketNotifier;
+class TTFTPRecords;
+class TTFTPTransfer;
+class TTFTPWorker;
 
 class KsTFTPServer : public TComponent {
 public:
@@ -78,6 +88,10 @@ public:
     void Start(const std::string& rootDir, int port);
     // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
     void Stop();
+    // The worker threads that serve the sessions, set before the first Start (default: about
+    // one per core); 0 serves them on this thread's message loop.
+    void SetWorkerThreads(int count);
+    int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 
     // Why the last Start could not listen ("port 69: Permission denied") and the system's error
     // number; empty and 0 after a Start that listens.
@@ -110,13 +124,15 @@ public:
 
     // One datagram that arrived at the listening socket.
     void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
-    // The 20 ms tick: resends and time-outs, and frees the ended sessions.
+    // The 20 ms tick: frees the ended sessions; without worker threads, also resends and time-outs.
     void OnTimer();
 
 private:
     friend class _TFTPSession;
-    struct TFinalAck;
     struct TOpened;
+    void StartWorkers();
+    void DrainRecords();
+    _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request) const;
     bool BeingWritten(const std::string& path) const;
@@ -136,36 +152,41 @@ private:
     int FRefusalsReported = 0;                         // in that second
     int FRefusalsUnreported = 0;                       // since the last report
     std::vector<_TFTPSession*> FSessions;  // not owned
-    // The sockets of ended uploads, still answering a repeated last block for a while.
-    std::vector<std::unique_ptr<TFinalAck>> FFinalAcks;
+    // Without worker threads: ended uploads, still answering a repeated last block for a while.
+    std::vector<std::unique_ptr<TTFTPTransfer>> FFinalAcks;
     TTimer* FTimer = nullptr;
     bool FInTick = false;
+    int FWorkerCount;
+    bool FWorkersStarted = false;
+    std::unique_ptr<TTFTPRecords> FRecords;  // from the workers
+    std::unique_ptr<TSocketNotifier> FRecordsNotifier;
+    std::vector<std::unique_ptr<TTFTPWorker>> FWorkers;
+    std::shared_ptr<bool> FLife = std::make_shared<bool>(true);  // handlers may delete the server
     std::string FStartFailure;
     int FStartErrorNumber = 0;
 };
 
-// One transfer with one device, on a socket of its own.
+// One transfer with one device, on a socket of its own: what the owner sees of it. The packets
+// are served by a worker thread (or, without workers, by this thread's message loop).
 class _TFTPSession : public TComponent {  // NOLINT(bugprone-reserved-identifier)
 public:
     enum { Failed = 0, Running = 1, Done = 2 };
 
     _TFTPSession(TComponent* AOwner, const TInetAddress& peer, const KsTFTPMsg& request, TTFTPStatusEvent onStatus,
                  const std::string& rootDir);
+    // Ends a transfer still running at once (status 0 reported).
     ~_TFTPSession() override;
 
-    // Opens the file and sends the first packet.
+    // Sends the first packet, or hands the transfer to a worker that does.
     void Start();
     // The same request: mode, transfer mode, peer address and port, and file name.
     bool Matches(const KsTFTPMsg& request) const;
-    // The time-out of the current packet ran out: resends the data block; true to give up.
-    bool Retransmit(int retries);
-    // One datagram that arrived at the session's socket.
+    // One datagram for the session's socket, handled at once; only without worker threads.
     void OnReceive(const uint8_t* data, size_t length, const TInetAddress& from);
 
     int State() const { return FState; }
-    uint64_t Deadline() const { return FDeadline; }  // monotonic ms, 0 = none pending
     const KsTFTPMsg& Msg() const { return FMsg; }
-    uint16_t LocalPort() const { return FSocket ? FSocket->LocalPort() : 0; }
+    uint16_t LocalPort() const { return FLocalPort; }
     // Inside its status handler; the tick leaves it alone meanwhile.
     bool Busy() const { return FBusy > 0; }
     // The file's path as the server admitted it (root folder + name).
@@ -173,43 +194,21 @@ public:
 
 private:
     friend class KsTFTPServer;
-    void ReceivePending();
     void SetStatus(int code);
-    bool Send(size_t length);
-    void SendError(int error);
-    void CloseFile();
-    long ReadBlock(uint8_t* out);
-    bool WriteAll(const uint8_t* data, size_t length);
-    bool FlushWrites();
-    int64_t BlockOf(unsigned number) const;
-    void ArmDeadline();
-    bool FinishUpload();
-    void DiscardUpload();
+    // A status change of the transfer: its record as it was when the status changed.
+    void Deliver(const KsTFTPMsg& record);
 
     KsTFTPServer* FServer = nullptr;
     int FState = Running;
-    uint64_t FDeadline = 0;
-    TInetAddress FPeer;
     KsTFTPMsg FMsg;
     TTFTPStatusEvent FOnStatus;
     std::string FRootDir;
     bool FCancel = false;
-    std::unique_ptr<TUdpSocket> FSocket = std::make_unique<TUdpSocket>();
-    int FFile = -1;
     std::string FPath;
-    // Uploads: the folder, the temporary file beside the target and the target's name.
-    int FFolder = -1;
-    std::string FTempName;
-    std::string FTargetName;
-    // Block numbers count on past 65535 (the wire carries them modulo 65536).
-    int64_t FLastBlock = -1;  // highest block handled
-    int64_t FSentBlock = 0;   // read transfers: the data block last sent
     int FBusy = 0;
-    size_t FSendLength = 0;
-    uint8_t FSendBuf[2048];
-    uint8_t FRecvBuf[2048];
-    std::vector<uint8_t> FReadBuf;
-    std::vector<uint8_t> FWriteBuf;  // received data not yet written
-    size_t FReadPos = 0;
-    size_t FReadEnd = 0;
+    uint16_t FLocalPort = 0;
+    uint64_t FId = 0;
+    // The transfer until a worker takes it over; for good without workers.
+    std::unique_ptr<TTFTPTransfer> FTransfer;
+    TTFTPWorker* FWorker = nullptr;  // the worker serving the transfer
 };

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <algorithm>
 #include <set>
 
 #include "About.h"
@@ -153,7 +154,8 @@ TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
 
 // The editor's pages whose controls come and go with a choice, in each state that shows other
 // controls: the Multi-SSID page by profile security and VLAN state, the guest SSIDs, the Filters
-// page by access-control mode and the Admin page by management VLAN.
+// page by access-control mode, the Admin page by management VLAN, the Security page by
+// authentication and the AP Mode page by mode.
 TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
     const TFormResource* editorResource = nullptr;
@@ -212,6 +214,26 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     state(f->TabShtAdmin, "VidEnabled");
     f->ChkAdminVIDtoUser->SetChecked(false);
     state(f->TabShtAdmin, "VidOff");
+
+    // The Security page by authentication: the WPA pages with a pass phrase, with RADIUS.
+    for (const auto& [g, a] : std::vector<std::pair<std::string, std::string>>{{"WPA-PSK", "wpa-psk"},
+                                                                               {"WPA-EAP", "wpa-eap"}}) {
+        pick(f->CBox11gAuthType, g);
+        pick(f->CBox11aAuthType, a);
+        for (TTabSheet* radio : {f->TabShtWPA11g, f->TabShtWPA11a}) {
+            radio->PageControl()->SetActivePage(radio);
+            state(f->TabShtSecurity, radio->Name() + "-" + g);
+        }
+    }
+    // The AP Mode page in each mode of both radios, side by side.
+    for (int i = 0; i < f->CBox11gAPMode->Items()->Count() && i < f->CBox11aAPMode->Items()->Count(); ++i) {
+        const std::string mode = f->CBox11gAPMode->Items()->Strings(i);
+        pick(f->CBox11gAPMode, mode);
+        pick(f->CBox11aAPMode, f->CBox11aAPMode->Items()->Strings(i));
+        std::string name = mode;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        state(f->TabShtAPMode, name);
+    }
     f->Hide();
     f->Free();
 }

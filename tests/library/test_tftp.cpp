@@ -1,17 +1,26 @@
 // The TFTP server against a scripted peer on loopback: exact packets, statuses, duplicates,
 // lost packets, time-outs and cancel; and against hostile peers: names that leave the folder,
 // uploads that never end, strangers inside a session, more requests than sessions, and a
-// restricted server that admits only what is offered.
+// restricted server that admits only what is offered. Then many devices at once, each on a
+// thread of its own: sessions ending together, Stop and cancels while they run, and the server
+// destroyed with sessions open.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <map>
+#include <thread>
 #include <filesystem>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,6 +116,8 @@ protected:
             refusals.push_back(m.FileName + ": " + reason);
             unreportedRefusals += unreported;
         };
+        // The same tests once more with the sessions served on this thread's loop (see CMakeLists).
+        if (const char* workers = std::getenv("VANTREL_TEST_TFTP_WORKERS")) server->SetWorkerThreads(std::atoi(workers));
         server->Start(dir.Path(), 0);
         port = server->Port();
         ASSERT_NE(port, 0);
@@ -750,6 +761,270 @@ TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
     EXPECT_LT(GetTickCount64() - start, 1000u);
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
     delete server;
+}
+
+// A device on a thread of its own with a blocking socket: fetches (opcode 1) or uploads
+// (opcode 2) one file while the test's thread runs the message loop. It stops when no answer
+// comes within a second.
+class DeviceThread {
+public:
+    DeviceThread(uint16_t port, int opcode, const std::string& name, const Bytes& content = "")
+        : FThread([this, port, opcode, name, content] {
+              Run(port, opcode, name, content);
+              FDone = true;
+          }) {}
+    ~DeviceThread() { FThread.join(); }
+    bool Done() const { return FDone; }
+    // After Done: the data received, the data blocks received or acknowledged, and whether the
+    // transfer ended as the protocol ends it.
+    Bytes Got;
+    unsigned Blocks = 0;
+    bool Complete = false;
+
+private:
+    void Run(uint16_t port, int opcode, const std::string& name, const Bytes& content) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        sockaddr_in self{};
+        self.sin_family = AF_INET;
+        self.sin_addr.s_addr = htonl(Loopback);
+        timeval wait{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
+            ::close(fd);
+            return;
+        }
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(Loopback);
+        to.sin_port = htons(port);
+        auto send = [&](const Bytes& b) {
+            ::sendto(fd, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        };
+        auto receive = [&]() -> std::optional<Bytes> {
+            char buf[1024];
+            socklen_t len = sizeof to;
+            const ssize_t n = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&to), &len);
+            if (n < 4) return std::nullopt;
+            return Bytes(buf, static_cast<size_t>(n));
+        };
+        send(Request(opcode, name));
+        if (opcode == 1) {
+            for (unsigned block = 1;; ++block) {
+                const auto p = receive();
+                if (!p || *p != Data(block & 0xFFFF, p->substr(4))) break;
+                Got += p->substr(4);
+                ++Blocks;
+                send(Ack(block & 0xFFFF));
+                if (p->size() < 516) {
+                    Complete = true;
+                    break;
+                }
+            }
+        } else if (receive() == Ack(0)) {
+            for (size_t pos = 0, block = 1;; pos += 512, ++block) {
+                send(Data(block & 0xFFFF, content.substr(pos, 512)));
+                if (receive() != Ack(block & 0xFFFF)) break;
+                ++Blocks;
+                if (content.size() - pos < 512) {
+                    Complete = true;
+                    break;
+                }
+            }
+        }
+        ::close(fd);
+    }
+
+    std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
+
+// Pumps the message loop until every device has finished and the server has freed its sessions.
+bool PumpUntilFinished(const std::vector<std::unique_ptr<DeviceThread>>& devices, const KsTFTPServer& server) {
+    const uint64_t deadline = GetTickCount64() + 60000;
+    auto finished = [&] {
+        return server.SessionCount() == 0 &&
+               std::all_of(devices.begin(), devices.end(), [](const auto& d) { return d->Done(); });
+    };
+    while (!finished() && GetTickCount64() < deadline) Application->WaitMessage(5);
+    Application->PumpFor(30);
+    return finished();
+}
+
+// The statuses of each session by its number, and the file each one is about.
+struct SessionLog {
+    std::map<int, std::vector<int>> Codes;
+    std::map<int, std::string> Files;
+    std::map<int, int64_t> Bytes;
+    void Add(const KsTFTPMsg& m) {
+        Codes[m.SessionNumber].push_back(m.Code);
+        if (m.Code == 1) Files[m.SessionNumber] = m.FileName;
+        EXPECT_EQ(m.FileName, Files[m.SessionNumber]) << "session " << m.SessionNumber;  // records not mixed up
+        Bytes[m.SessionNumber] = m.BytesTransferred;
+    }
+    // The session of a file.
+    int Of(const std::string& name) const {
+        for (const auto& [number, file] : Files)
+            if (file == name) return number;
+        return -1;
+    }
+};
+
+// A run of statuses: connected, "transferring" count times, then the ending ones.
+std::vector<int> Statuses(unsigned transferring, std::vector<int> ending) {
+    std::vector<int> codes{1};
+    codes.insert(codes.end(), transferring, 2);
+    codes.insert(codes.end(), ending.begin(), ending.end());
+    return codes;
+}
+
+TEST_F(TftpServer, ManySessionsEndingTogetherAreEachReportedInOrderAndFreed) {
+    server->SetTimeout(1000, 3);
+    SessionLog log;
+    onStatus = [&](KsTFTPMsg* m, bool*) { log.Add(*m); };
+    constexpr int Downloads = 40, Uploads = 24;
+    std::map<std::string, Bytes> contents;
+    for (int i = 0; i < Downloads + Uploads; ++i) {
+        const std::string name = (i < Downloads ? "d" : "u") + std::to_string(i);
+        contents[name] = Pattern(20 * 512 + static_cast<size_t>(i) * 3, static_cast<unsigned>(i));
+        if (i < Downloads) dir.Write(name, contents[name]);
+    }
+    std::vector<std::unique_ptr<DeviceThread>> devices;
+    for (const auto& [name, content] : contents)
+        devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
+    ASSERT_TRUE(PumpUntilFinished(devices, *server));
+    size_t i = 0;
+    for (const auto& [name, content] : contents) {
+        const DeviceThread& device = *devices[i++];
+        EXPECT_TRUE(device.Complete) << name;
+        if (name[0] == 'd') {
+            EXPECT_TRUE(device.Got == content) << name;
+        } else {
+            EXPECT_TRUE(ReadFile(dir.File(name)) == content) << name;
+        }
+        // Every status of every session, in its order: one per data block (a download) or one
+        // per ACK (an upload, ACK 0 included), then done and disconnected.
+        const int session = log.Of(name);
+        EXPECT_EQ(log.Codes[session], Statuses(21, {3, 0})) << name;
+        EXPECT_EQ(log.Bytes[session], static_cast<int64_t>(content.size())) << name;
+    }
+    EXPECT_EQ(log.Codes.size(), contents.size());
+    EXPECT_EQ(Names(dir.Path()).size(), contents.size());  // no temporary file left
+}
+
+TEST_F(TftpServer, StopWaitsForTheTransfersThatAreRunning) {
+    server->SetTimeout(1000, 3);
+    const Bytes image = Pattern(256 * 1024 + 7);
+    dir.Write("image.bin", image);
+    std::vector<std::unique_ptr<DeviceThread>> devices;
+    for (int i = 0; i < 12; ++i) {
+        devices.push_back(i < 8 ? std::make_unique<DeviceThread>(port, 1, "image.bin")
+                                : std::make_unique<DeviceThread>(port, 2, "up" + std::to_string(i), image));
+    }
+    const uint64_t deadline = GetTickCount64() + 30000;
+    while (server->SessionCount() < 12 && GetTickCount64() < deadline) Application->WaitMessage(1);
+    ASSERT_EQ(server->SessionCount(), 12);
+    server->Stop();
+    EXPECT_EQ(server->SessionCount(), 0);
+    EXPECT_FALSE(server->Listening());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 12);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 12);
+    for (int i = 0; i < 12; ++i) {
+        const DeviceThread& device = *devices[static_cast<size_t>(i)];
+        while (!device.Done()) std::this_thread::yield();
+        EXPECT_TRUE(device.Complete) << i;
+        EXPECT_TRUE((i < 8 ? device.Got : ReadFile(dir.File("up" + std::to_string(i)))) == image) << i;
+    }
+    // Nobody listens any more.
+    Peer peer;
+    peer.SendTo(Request(1, "image.bin"), port);
+    EXPECT_FALSE(peer.Receive(100));
+}
+
+TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
+    server->SetTimeout(1000, 3);
+    SessionLog log;
+    // Every second file's session is cancelled once 4 blocks have gone either way.
+    auto cancelled = [](const std::string& name) { return std::stoi(name.substr(1)) % 2 == 1; };
+    onStatus = [&](KsTFTPMsg* m, bool* cancel) {
+        log.Add(*m);
+        if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled(m->FileName)) *cancel = true;
+    };
+    std::map<std::string, Bytes> contents;
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = (i < 16 ? "d" : "u") + std::to_string(i);
+        contents[name] = Pattern(16 * 512 + 100, static_cast<unsigned>(i));
+        dir.Write(name, i < 16 ? contents[name] : "old");
+    }
+    std::vector<std::unique_ptr<DeviceThread>> devices;
+    for (const auto& [name, content] : contents)
+        devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
+    ASSERT_TRUE(PumpUntilFinished(devices, *server));
+    size_t i = 0;
+    for (const auto& [name, content] : contents) {
+        const DeviceThread& device = *devices[i++];
+        const int session = log.Of(name);
+        if (!cancelled(name)) {
+            EXPECT_TRUE(device.Complete) << name;
+            EXPECT_TRUE((name[0] == 'd' ? device.Got : ReadFile(dir.File(name))) == content) << name;
+            continue;
+        }
+        // Not one packet after the one whose status was cancelled; the old file stays.
+        EXPECT_FALSE(device.Complete) << name;
+        EXPECT_EQ(device.Blocks, 4u) << name;
+        if (name[0] == 'd') {
+            EXPECT_TRUE(device.Got == content.substr(0, 4 * 512)) << name;
+            EXPECT_EQ(log.Codes[session], Statuses(4, {-1114, 0})) << name;
+        } else {
+            EXPECT_EQ(dir.Read(name), "old") << name;
+            EXPECT_EQ(log.Codes[session], Statuses(5, {-1114, 0})) << name;
+        }
+    }
+    EXPECT_EQ(Names(dir.Path()).size(), contents.size());  // no temporary file left
+}
+
+TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
+    vantrel::test::TempDir dir;
+    dir.Write("d.bin", Pattern(2000));
+    dir.Write("cfg", "old");
+    dir.Write("cfg2", "old");
+    TComponent form(nullptr);
+    auto* server = new KsTFTPServer(&form);
+    server->SetTimeout(3000, 3);  // 30 s: none of them ends on its own meanwhile
+    std::map<std::string, std::vector<int>> codes;
+    server->SetStatusCallback([&](KsTFTPMsg* m, bool*) { codes[m->FileName].push_back(m->Code); });
+    server->Start(dir.Path(), 0);
+    Peer reader, writer, writer2;
+    reader.SendTo(Request(1, "d.bin"), server->Port());
+    ASSERT_EQ(reader.Receive(), Data(1, Pattern(2000).substr(0, 512)));
+    for (auto [peer, name] : {std::pair{&writer, "cfg"}, std::pair{&writer2, "cfg2"}}) {
+        peer->SendTo(Request(2, name), server->Port());
+        ASSERT_EQ(peer->Receive(), Ack(0));
+        peer->Reply(Data(1, Pattern(512)));
+        ASSERT_EQ(peer->Receive(), Ack(1));
+    }
+    ASSERT_EQ(server->SessionCount(), 3);
+    EXPECT_EQ(Names(dir.Path()).size(), 5u);  // the uploads' temporary files
+
+    // Freed by its owner while it runs: at once, without its temporary file.
+    delete server->Sessions(2);
+    EXPECT_EQ(codes["cfg2"], (std::vector<int>{1, 2, 2, 0}));
+    EXPECT_EQ(Names(dir.Path()).size(), 4u);
+    EXPECT_EQ(dir.Read("cfg2"), "old");
+    writer2.Reply(Data(2, "tail"));
+    EXPECT_FALSE(writer2.Receive(100));
+
+    // The server destroyed: Stop waits its 10 s, then the sessions end as cancelled and are freed.
+    delete server;
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(codes["d.bin"], (std::vector<int>{1, 2, -1114, 0}));
+    EXPECT_EQ(codes["cfg"], (std::vector<int>{1, 2, 2, -1114, 0}));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"cfg", "cfg2", "d.bin"}));
+    EXPECT_EQ(dir.Read("cfg"), "old");
+    reader.Reply(Ack(1));
+    writer.Reply(Data(2, "tail"));
+    EXPECT_FALSE(reader.Receive(100));
+    EXPECT_FALSE(writer.Receive(100));
 }
 
 }  // namespace

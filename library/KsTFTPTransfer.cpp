@@ -1,0 +1,538 @@
+#include "KsTFTPTransfer.h"
+
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "SysUtils.h"
+
+namespace {
+
+enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
+constexpr size_t BlockSize = 512;
+constexpr size_t ReadAhead = 64 * 1024;
+constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
+constexpr int DatagramsPerTurn = 64;      // read from one transfer's socket before the others' turn
+constexpr uint64_t CheckInterval = 20;    // ms between two looks at the time-outs
+constexpr int MaxWorkers = 8;
+
+void Put16(uint8_t* p, unsigned value) {
+    p[0] = static_cast<uint8_t>(value >> 8);
+    p[1] = static_cast<uint8_t>(value);
+}
+
+unsigned Get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
+
+// The device missed the ACK of its last block and sends that block again: the ACK goes again to
+// the sender, when that is the device.
+void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const TInetAddress& from,
+                  const TInetAddress& device, const uint8_t* ack) {
+    if (length >= 4 && from == device && Get16(data) == DATA && Get16(data + 2) == Get16(ack + 2))
+        socket.SendTo(ack, 4, from);
+}
+
+void Signal(int event) {
+    const uint64_t one = 1;
+    while (::write(event, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void Clear(int event) {
+    uint64_t count;
+    while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to) {
+    const uint8_t packet[5] = {0, ERROR, 0, static_cast<uint8_t>(error), 0};
+    socket.SendTo(packet, sizeof packet, to);
+}
+
+void CloseTFTPFile(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+int DefaultTFTPWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(cores), 1, MaxWorkers);
+}
+
+// ---- Transfer ----
+
+TTFTPTransfer::TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTPMsg& request)
+    : Id(id), Msg(request), Peer(peer) {}
+
+TTFTPTransfer::~TTFTPTransfer() { CloseFile(); }
+
+void TTFTPTransfer::SetStatus(int code) {
+    Msg.Code = code;
+    if (code == 3) {
+        CloseFile();
+        State = _TFTPSession::Done;
+        KeepUntil = GetTickCount64() + static_cast<uint64_t>(std::max(Msg.Timeout, 0)) * 10 *
+                                           static_cast<uint64_t>(std::max(Retries, 1));
+    } else if (code < 0) {
+        CloseFile();
+        State = _TFTPSession::Failed;
+    }
+    if (OnStatus) OnStatus(*this);
+}
+
+void TTFTPTransfer::CloseFile() {
+    CloseTFTPFile(File);
+    if (Folder >= 0 && !TempName.empty()) ::unlinkat(Folder, TempName.c_str(), 0);
+    TempName.clear();
+    FWriteBuf.clear();
+    CloseTFTPFile(Folder);
+}
+
+bool TTFTPTransfer::Send(size_t length) {
+    FSendLength = length;
+    return Socket->SendTo(FSendBuf, length, Peer);
+}
+
+void TTFTPTransfer::SendError(int error) { SendTFTPError(*Socket, error, Peer); }
+
+void TTFTPTransfer::ArmDeadline() { Deadline = GetTickCount64() + static_cast<uint64_t>(Msg.Timeout) * 10; }
+
+long TTFTPTransfer::ReadBlock(uint8_t* out) {
+    size_t got = 0;
+    while (got < BlockSize) {
+        if (FReadPos == FReadEnd) {
+            if (FReadBuf.empty()) FReadBuf.resize(ReadAhead);
+            ssize_t n;
+            do {
+                n = ::read(File, FReadBuf.data(), FReadBuf.size());
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) return -1;
+            if (n == 0) break;
+            FReadPos = 0;
+            FReadEnd = static_cast<size_t>(n);
+        }
+        const size_t take = std::min(BlockSize - got, FReadEnd - FReadPos);
+        std::memcpy(out + got, FReadBuf.data() + FReadPos, take);
+        FReadPos += take;
+        got += take;
+    }
+    return static_cast<long>(got);
+}
+
+// Gathers received data and writes it in large pieces; false when a write failed.
+bool TTFTPTransfer::WriteAll(const uint8_t* data, size_t length) {
+    FWriteBuf.insert(FWriteBuf.end(), data, data + length);
+    return FWriteBuf.size() < WriteChunk || FlushWrites();
+}
+
+bool TTFTPTransfer::FlushWrites() {
+    const uint8_t* data = FWriteBuf.data();
+    size_t length = FWriteBuf.size();
+    while (length > 0) {
+        const ssize_t n = ::write(File, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+    FWriteBuf.clear();
+    return true;
+}
+
+// The last block has arrived: the whole upload on disk, then in place of the old file.
+bool TTFTPTransfer::FinishUpload() {
+    if (!FlushWrites() || ::fdatasync(File) != 0) return false;
+    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return false;
+    TempName.clear();
+    return true;
+}
+
+void TTFTPTransfer::Start() {
+    if (Ended()) return;
+    size_t length;
+    if (Msg.Mode == RRQ) {
+        const long n = ReadBlock(FSendBuf + 4);
+        if (n < 0) {
+            SendError(0);
+            SetStatus(-1101);
+            return;
+        }
+        Msg.LastBlockSize = static_cast<int>(n);
+        Msg.BytesTransferred += n;
+        FSentBlock = 1;
+        // An acknowledgement of block 0 would acknowledge nothing we sent.
+        FLastBlock = 0;
+        Put16(FSendBuf, DATA);
+        Put16(FSendBuf + 2, 1);
+        length = 4 + static_cast<size_t>(n);
+        Msg.SendCount = 1;
+    } else {
+        Put16(FSendBuf, ACK);
+        Put16(FSendBuf + 2, 0);
+        length = 4;
+    }
+    if (!Send(length)) {
+        SetStatus(-1110);
+        return;
+    }
+    ArmDeadline();
+    SetStatus(2);
+}
+
+bool TTFTPTransfer::ReceivePending() {
+    TInetAddress from;
+    bool truncated = false;
+    const long n = Socket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, from, truncated);
+    if (n >= 4) Receive(FRecvBuf, static_cast<size_t>(n), from);
+    return n >= 0 || truncated;
+}
+
+// The block a received number stands for, -1 for none: the next block with that number above
+// the last one handled. Among the first 65536 blocks any higher number counts; beyond them a
+// read accepts only the acknowledgement of a block it has sent and a write only the very next
+// block, so that a late repeat from the round before is not taken for a new block.
+int64_t TTFTPTransfer::BlockOf(unsigned number) const {
+    const int64_t round = FLastBlock < 0 ? 0 : FLastBlock & ~int64_t{0xFFFF};
+    int64_t block = round + number;
+    if (block <= FLastBlock) block += 0x10000;
+    if (block <= 0xFFFF) return block;
+    if (Msg.Mode == RRQ) return block <= FSentBlock ? block : -1;
+    return block == FLastBlock + 1 ? block : -1;
+}
+
+void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddress& from) {
+    if (length < 4) return;
+    // An ended upload answers only its device's repeat of the last block.
+    if (Msg.Mode == WRQ && State == _TFTPSession::Done) {
+        AnswerRepeat(*Socket, data, length, from, Peer, FSendBuf);
+        return;
+    }
+    // The transfer identifier is the device's address and port of its request: anyone else is
+    // told so and changes nothing (an ERROR is never answered, so two servers cannot ping-pong).
+    if (!(from == Peer)) {
+        if (Get16(data) != ERROR) SendTFTPError(*Socket, 5, from);
+        return;
+    }
+    if (File < 0) return;
+    const bool reading = Msg.Mode == RRQ;
+    if (Get16(data) != (reading ? ACK : DATA)) return;
+    const unsigned number = Get16(data + 2);
+    const int64_t block = BlockOf(number);
+    if (block < 0) {
+        // The device did not get our last ACK and sends its block again: acknowledge it again.
+        if (!reading && FLastBlock >= 0 && number == (FLastBlock & 0xFFFF) && Deadline != 0) {
+            if (!Send(4)) {
+                SetStatus(-1110);
+                return;
+            }
+            ArmDeadline();
+            SetStatus(2);
+        }
+        return;
+    }
+    Deadline = 0;
+    FLastBlock = block;
+    if (Cancel) {
+        SetStatus(-1114);
+        return;
+    }
+    if (reading) {
+        const long n = ReadBlock(FSendBuf + 4);
+        if (n < 0) {
+            SendError(0);
+            SetStatus(-1101);
+            return;
+        }
+        if (n == 0 && Msg.LastBlockSize < static_cast<int>(BlockSize)) {
+            SetStatus(3);
+            return;
+        }
+        Msg.LastBlockSize = static_cast<int>(n);
+        Msg.BytesTransferred += n;
+        FSentBlock = block + 1;
+        Put16(FSendBuf, DATA);
+        Put16(FSendBuf + 2, static_cast<unsigned>(FSentBlock & 0xFFFF));
+        Msg.SendCount = 1;
+        if (!Send(4 + static_cast<size_t>(n))) {
+            SetStatus(-1110);
+            return;
+        }
+        ArmDeadline();
+        SetStatus(2);
+        return;
+    }
+    const size_t bytes = length - 4;
+    const bool last = bytes < BlockSize;
+    if (!WriteAll(data + 4, bytes) || (last && !FinishUpload())) {
+        SendError(3);
+        SetStatus(-1104);
+        return;
+    }
+    Msg.LastBlockSize = static_cast<int>(bytes);
+    Msg.BytesTransferred += static_cast<int64_t>(bytes);
+    Put16(FSendBuf, ACK);
+    Put16(FSendBuf + 2, number);
+    if (!Send(4)) {
+        SetStatus(-1110);
+        return;
+    }
+    if (!last) {
+        ArmDeadline();
+        SetStatus(2);
+    } else {
+        SetStatus(3);
+    }
+}
+
+void TTFTPTransfer::Expire(uint64_t now) {
+    if (Ended() || Deadline == 0 || Deadline >= now) return;
+    // We never repeat an ACK (the device repeats its DATA), and send a data block Retries times.
+    if (Msg.Mode != RRQ || Msg.SendCount >= Retries) {
+        Deadline = 0;
+        SetStatus(-1113);
+        return;
+    }
+    ++Msg.SendCount;
+    if (!Socket->SendTo(FSendBuf, FSendLength, Peer)) {
+        SetStatus(-1110);
+        return;
+    }
+    ArmDeadline();
+    SetStatus(2);
+}
+
+// ---- Records ----
+
+TTFTPRecords::TTFTPRecords() : FEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+TTFTPRecords::~TTFTPRecords() { CloseTFTPFile(FEvent); }
+
+void TTFTPRecords::Push(std::vector<TRecord>& records) {
+    bool wake;
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        wake = FList.empty();
+        if (wake)
+            FList.swap(records);
+        else
+            FList.insert(FList.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+    }
+    records.clear();
+    if (wake) Signal(FEvent);
+}
+
+std::vector<TTFTPRecords::TRecord> TTFTPRecords::Take() {
+    Clear(FEvent);
+    std::vector<TRecord> taken;
+    const std::lock_guard<std::mutex> lock(FLock);
+    taken.swap(FList);
+    return taken;
+}
+
+// ---- Worker ----
+
+TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records) {
+    FEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+    FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = 0;
+    if (FEpoll < 0 || FWake < 0 || ::epoll_ctl(FEpoll, EPOLL_CTL_ADD, FWake, &ev) != 0) {
+        CloseTFTPFile(FEpoll);
+        CloseTFTPFile(FWake);
+        throw std::system_error(errno, std::generic_category(), "TFTP worker");
+    }
+    try {
+        FThread = std::thread([this] { Run(); });
+    } catch (...) {
+        CloseTFTPFile(FEpoll);
+        CloseTFTPFile(FWake);
+        throw;
+    }
+}
+
+TTFTPWorker::~TTFTPWorker() {
+    Post(TCommand(TCommand::Quit));
+    FThread.join();
+    CloseTFTPFile(FEpoll);
+    CloseTFTPFile(FWake);
+}
+
+void TTFTPWorker::Post(TCommand command) {
+    bool wake;
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        wake = FCommands.empty();
+        FCommands.push_back(std::move(command));
+    }
+    if (wake) Signal(FWake);
+}
+
+void TTFTPWorker::Adopt(std::unique_ptr<TTFTPTransfer> transfer, bool verdicts) {
+    FLoad.fetch_add(1, std::memory_order_relaxed);
+    TCommand c(TCommand::Adopt, transfer->Id, verdicts);
+    c.Transfer = std::move(transfer);
+    Post(std::move(c));
+}
+
+void TTFTPWorker::Verdicts(const std::vector<std::pair<uint64_t, bool>>& verdicts) {
+    bool wake;
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        wake = FCommands.empty();
+        for (const auto& [id, cancel] : verdicts) FCommands.emplace_back(TCommand::Verdict, id, cancel);
+    }
+    if (wake) Signal(FWake);
+}
+
+void TTFTPWorker::Drop(uint64_t id) {
+    TCommand c(TCommand::Drop, id);
+    std::unique_lock<std::mutex> lock(FLock);
+    const uint64_t ticket = ++FDropsAsked;
+    const bool wake = FCommands.empty();
+    FCommands.push_back(std::move(c));
+    lock.unlock();
+    if (wake) Signal(FWake);
+    lock.lock();
+    FDropped.wait(lock, [&] { return FDropsDone >= ticket; });
+}
+
+void TTFTPWorker::DropAnswering() { Post(TCommand(TCommand::DropAnswering)); }
+
+void TTFTPWorker::Arm(const TTFTPTransfer& transfer, int op) {
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.u64 = transfer.Id;
+    ::epoll_ctl(FEpoll, op, transfer.Socket->Handle(), &ev);
+}
+
+void TTFTPWorker::Release(uint64_t id) {
+    const auto it = FHeld.find(id);
+    if (it == FHeld.end()) return;
+    if (it->second.Transfer->Socket->IsOpen())
+        ::epoll_ctl(FEpoll, EPOLL_CTL_DEL, it->second.Transfer->Socket->Handle(), nullptr);
+    FHeld.erase(it);
+    FLoad.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void TTFTPWorker::Run() {
+    uint64_t nextCheck = GetTickCount64() + CheckInterval;
+    epoll_event events[64];
+    while (!FQuit) {
+        const uint64_t now = GetTickCount64();
+        const int timeout = nextCheck > now ? static_cast<int>(nextCheck - now) : 0;
+        const int n = ::epoll_wait(FEpoll, events, 64, timeout);
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.u64 == 0)
+                RunCommands();
+            else
+                Serve(events[i].data.u64);
+        }
+        const uint64_t after = GetTickCount64();
+        if (after >= nextCheck) {
+            Check(after);
+            nextCheck = after + CheckInterval;
+        }
+        // The turn's records in one go: the GUI thread is woken once, when this thread's work
+        // for the turn is done.
+        if (!FOutbox.empty()) FRecords.Push(FOutbox);
+    }
+    for (auto& [id, held] : FHeld) held.Transfer->OnStatus = nullptr;
+    FHeld.clear();
+    FLoad.store(0, std::memory_order_relaxed);
+}
+
+void TTFTPWorker::RunCommands() {
+    Clear(FWake);
+    std::vector<TCommand> commands;
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        commands.swap(FCommands);
+    }
+    uint64_t drops = 0;
+    for (TCommand& c : commands) {
+        switch (c.What) {
+        case TCommand::Adopt: {
+            TTFTPTransfer* t = c.Transfer.get();
+            const bool verdicts = c.Flag;
+            t->OnStatus = [this, verdicts](TTFTPTransfer& transfer) {
+                const bool waits = verdicts && !transfer.Ended();
+                if (waits) transfer.Waiting = true;
+                FOutbox.push_back({transfer.Id, transfer.Msg, waits});
+            };
+            FHeld.emplace(c.Id, THeld{std::move(c.Transfer), verdicts});
+            t->Start();
+            if (t->Ended() && !t->Answering(GetTickCount64()))
+                Release(c.Id);
+            else
+                Arm(*t, EPOLL_CTL_ADD);
+            break;
+        }
+        case TCommand::Verdict: {
+            const auto it = FHeld.find(c.Id);
+            if (it == FHeld.end() || !it->second.Transfer->Waiting) break;
+            TTFTPTransfer& t = *it->second.Transfer;
+            t.Waiting = false;
+            t.Cancel = t.Cancel || c.Flag;
+            Arm(t, EPOLL_CTL_MOD);  // a datagram that came meanwhile is reported at once
+            break;
+        }
+        case TCommand::Drop: {
+            const auto it = FHeld.find(c.Id);
+            if (it != FHeld.end()) it->second.Transfer->OnStatus = nullptr;
+            Release(c.Id);
+            ++drops;
+            break;
+        }
+        case TCommand::DropAnswering:
+            for (auto it = FHeld.begin(); it != FHeld.end();) {
+                const uint64_t id = it->first;
+                const bool answering = it->second.Transfer->Ended();
+                ++it;
+                if (answering) Release(id);
+            }
+            break;
+        case TCommand::Quit:
+            FQuit = true;
+            break;
+        }
+    }
+    if (drops > 0) {
+        const std::lock_guard<std::mutex> lock(FLock);
+        FDropsDone += drops;
+        FDropped.notify_all();
+    }
+}
+
+void TTFTPWorker::Serve(uint64_t id) {
+    const auto it = FHeld.find(id);
+    if (it == FHeld.end()) return;
+    TTFTPTransfer& t = *it->second.Transfer;
+    for (int i = 0; i < DatagramsPerTurn && !t.Waiting; ++i) {
+        if (!t.ReceivePending()) break;
+        if (t.Ended() && !t.Answering(GetTickCount64())) {
+            Release(id);
+            return;
+        }
+    }
+    if (!t.Waiting) Arm(t, EPOLL_CTL_MOD);
+}
+
+// The time-outs: a data block sent again or a transfer given up, and ended uploads that have
+// answered long enough. A transfer waiting for a verdict is left alone, as its session is busy.
+void TTFTPWorker::Check(uint64_t now) {
+    std::vector<uint64_t> ended;
+    const bool listening = FRecords.Listening.load();
+    for (auto& [id, held] : FHeld) {
+        TTFTPTransfer& t = *held.Transfer;
+        if (t.Waiting) continue;
+        t.Expire(now);
+        if (t.Ended() && !(listening && t.Answering(now))) ended.push_back(id);
+    }
+    for (uint64_t id : ended) Release(id);
+}

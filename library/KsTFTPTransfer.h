@@ -1,0 +1,172 @@
+// The inside of the TFTP server: one transfer's packets (TTFTPTransfer) and the worker threads
+// that serve transfers (TTFTPWorker). Only KsTFTPServer uses these.
+//
+// A transfer belongs to exactly one thread at a time: its session's (the GUI thread) until it is
+// handed to a worker, then that worker's. A worker never waits for the GUI thread: it tells the
+// GUI thread of every status change through TTFTPRecords and, while the session's status handler
+// may still cancel, leaves the transfer's socket alone until the verdict comes back.
+#pragma once
+
+#include <atomic>
+#include <system_error>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "KsTFTPServer.h"
+#include "UdpSocket.h"
+
+// One transfer with one device: the file, the socket, block numbers and the time-out.
+class TTFTPTransfer {
+public:
+    TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTPMsg& request);
+    ~TTFTPTransfer();  // closes the file; an unfinished upload leaves no temporary file behind
+    TTFTPTransfer(const TTFTPTransfer&) = delete;
+    TTFTPTransfer& operator=(const TTFTPTransfer&) = delete;
+
+    // Sends the first packet (the first data block, or the ACK of block 0).
+    void Start();
+    // Reads one datagram from the socket and handles it; false when none was waiting.
+    bool ReceivePending();
+    // One datagram from the transfer's socket.
+    void Receive(const uint8_t* data, size_t length, const TInetAddress& from);
+    // The time-out of the current packet ran out by now: resends the data block or gives up.
+    void Expire(uint64_t now);
+    // An ended upload keeps answering its repeated last block until then (monotonic ms).
+    bool Answering(uint64_t now) const { return State == _TFTPSession::Done && Msg.Mode == 2 && now < KeepUntil; }
+    bool Ended() const { return State != _TFTPSession::Running; }
+
+    // Called at every status change, Msg.Code holding the new status.
+    std::function<void(TTFTPTransfer&)> OnStatus;
+
+    const uint64_t Id;
+    KsTFTPMsg Msg;
+    int State = _TFTPSession::Running;
+    bool Cancel = false;   // ends the transfer with -1114 at its next packet
+    bool Waiting = false;  // for the verdict on its last status: its socket is left alone meanwhile
+    uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
+    uint64_t KeepUntil = 0;
+    TInetAddress Peer;
+    std::unique_ptr<TUdpSocket> Socket = std::make_unique<TUdpSocket>();
+    int File = -1;
+    // Uploads: the folder, the temporary file beside the target and the target's name.
+    int Folder = -1;
+    std::string TempName;
+    std::string TargetName;
+    int Retries = 3;  // sends of one data block before a read gives up
+
+private:
+    void SetStatus(int code);
+    bool Send(size_t length);
+    void SendError(int error);
+    void CloseFile();
+    long ReadBlock(uint8_t* out);
+    bool WriteAll(const uint8_t* data, size_t length);
+    bool FlushWrites();
+    bool FinishUpload();
+    int64_t BlockOf(unsigned number) const;
+    void ArmDeadline();
+
+    // Block numbers count on past 65535 (the wire carries them modulo 65536).
+    int64_t FLastBlock = -1;  // highest block handled
+    int64_t FSentBlock = 0;   // read transfers: the data block last sent
+    size_t FSendLength = 0;
+    uint8_t FSendBuf[2048];
+    uint8_t FRecvBuf[2048];
+    std::vector<uint8_t> FReadBuf;
+    std::vector<uint8_t> FWriteBuf;  // received data not yet written
+    size_t FReadPos = 0;
+    size_t FReadEnd = 0;
+};
+
+// The status changes the workers send to the GUI thread: a copy of the record taken when the
+// status changed. The GUI thread is woken through an event descriptor when the list was empty.
+class TTFTPRecords {
+public:
+    struct TRecord {
+        uint64_t Id;
+        KsTFTPMsg Msg;
+        bool Waits;  // the transfer waits for the verdict
+    };
+    TTFTPRecords();
+    ~TTFTPRecords();
+    int Handle() const { return FEvent; }
+    // Appends the records (and clears the list); wakes the GUI thread when none were waiting.
+    void Push(std::vector<TRecord>& records);
+    // Everything queued so far (clears the wake-up first, so that nothing pushed later is missed).
+    std::vector<TRecord> Take();
+    std::atomic<bool> Listening{false};  // the server listens: ended uploads answer repeats
+
+private:
+    int FEvent = -1;
+    std::mutex FLock;
+    std::vector<TRecord> FList;
+};
+
+// One worker thread with its own readiness loop over the transfers it serves.
+class TTFTPWorker {
+public:
+    explicit TTFTPWorker(TTFTPRecords& records);
+    ~TTFTPWorker();  // ends every transfer it holds and joins the thread
+    TTFTPWorker(const TTFTPWorker&) = delete;
+    TTFTPWorker& operator=(const TTFTPWorker&) = delete;
+
+    // Takes the transfer over and starts it; verdicts: its session has a status handler.
+    void Adopt(std::unique_ptr<TTFTPTransfer> transfer, bool verdicts);
+    // The status handlers have seen the transfers' last statuses: each goes on, or is cancelled
+    // at its next packet (transfer id and cancel flag).
+    void Verdicts(const std::vector<std::pair<uint64_t, bool>>& verdicts);
+    // Ends the transfer at once; returns when it is gone (its temporary upload removed).
+    void Drop(uint64_t id);
+    // Ended uploads stop answering their repeated last block.
+    void DropAnswering();
+    // Transfers held, for picking the least busy worker.
+    int Load() const { return FLoad.load(std::memory_order_relaxed); }
+
+private:
+    struct TCommand {
+        enum Kind { Adopt, Verdict, Drop, DropAnswering, Quit } What;
+        uint64_t Id = 0;
+        bool Flag = false;
+        std::unique_ptr<TTFTPTransfer> Transfer;
+        explicit TCommand(Kind what, uint64_t id = 0, bool flag = false) : What(what), Id(id), Flag(flag) {}
+    };
+    struct THeld {
+        std::unique_ptr<TTFTPTransfer> Transfer;
+        bool Verdicts = false;
+    };
+    void Post(TCommand command);
+    void Run();
+    void RunCommands();
+    void Serve(uint64_t id);
+    void Arm(const TTFTPTransfer& transfer, int op);
+    void Release(uint64_t id);
+    void Check(uint64_t now);
+
+    TTFTPRecords& FRecords;
+    int FEpoll = -1;
+    int FWake = -1;
+    std::mutex FLock;
+    std::condition_variable FDropped;
+    std::vector<TCommand> FCommands;  // under FLock
+    uint64_t FDropsAsked = 0;         // under FLock
+    uint64_t FDropsDone = 0;          // under FLock
+    std::atomic<int> FLoad{0};
+    bool FQuit = false;
+    std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
+    std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
+    std::thread FThread;
+};
+
+// Worker threads for a server: about one per core.
+int DefaultTFTPWorkers();
+// An ERROR packet with the given error code and no text.
+void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to);
+// Closes the descriptor unless it is -1, and sets it to -1.
+void CloseTFTPFile(int& fd);
