@@ -582,3 +582,9 @@ void TMainForm::TB_AboutClick(TObject*) {
     LoadComponentProperties(AboutForm, AppDir + "system.ini", "About Form", AppDir + "bmp");
     AboutForm->ShowModal();
 }
+
+// The progress pattern for a window other than the main window (the editor's monitor pages).
+void TMainForm::RunQueueInProgressWindow(TWinControl* parentWindow, const std::string& title,
+                                         const std::string& prompt) {
+    RunQueueWithProgress(parentWindow, title, prompt);
+}

@@ -106,6 +106,8 @@ public:
     // "upconfig" (an editor) and "wizard" (the setup wizard) write the selected rows, any other
     // mode (an editor after a copy) TargetItem and the selected rows after it, without SourceItem.
     void ApplyConfiguration(const std::string& mode) override;
+    void RunQueueInProgressWindow(TWinControl* parentWindow, const std::string& title,
+                                  const std::string& prompt) override;
     // Gives the selected devices an address (several: consecutive free host numbers).
     void TB_SetIPClick(TObject* Sender);
 

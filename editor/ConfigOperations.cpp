@@ -82,6 +82,7 @@ bool IsConfigurationFile(const std::string& fileName) {
 // ---- Modes ----
 
 void TConfig_VNX_7350::SetDeviceConfigMode() {
+    MultipleDeviceMode = false;
     SetCaption("Device Configuration");
     ShowButtons(*this, true, true, true, true);
     ChkDeviceName->SetEnabled(true);
@@ -90,6 +91,7 @@ void TConfig_VNX_7350::SetDeviceConfigMode() {
 }
 
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() {
+    MultipleDeviceMode = true;
     SetCaption("Mutilple Device Configuration");
     ShowButtons(*this, true, false, true, true);
     // One configuration for several devices: no name and no address, which would be the same on
@@ -105,6 +107,7 @@ void TConfig_VNX_7350::SetMultipleDeviceConfigMode() {
 }
 
 void TConfig_VNX_7350::SetReadConfigMode() {
+    MultipleDeviceMode = false;
     SetCaption("Read Configurations");
     ShowButtons(*this, false, true, false, true);
     ChkDeviceName->SetEnabled(true);
@@ -113,6 +116,7 @@ void TConfig_VNX_7350::SetReadConfigMode() {
 }
 
 void TConfig_VNX_7350::SetEditConfigMode() {
+    MultipleDeviceMode = false;
     SetCaption("Edit Configurations");
     ShowButtons(*this, false, false, true, true);
     ChkDeviceName->SetEnabled(true);
@@ -164,10 +168,6 @@ void TConfig_VNX_7350::CopyConfiguration(TListItem* source, TListItem* target) {
     CommandQueue1->Run();
     // Only a copy that loaded is applied as a copy.
     CopyMode = LoadedContent;
-}
-
-int TConfig_VNX_7350::LoadApListFile(const std::string& fileName) {
-    return ParseApListFile(LBSiteSurey, LVAPList, fileName);
 }
 
 // ---- Bottom buttons ----

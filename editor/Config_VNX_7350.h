@@ -27,6 +27,10 @@ public:
     // Set by a copy between devices that loaded; Apply writes in copy mode and clears it. A read,
     // the multiple-device mode and Exit clear it too.
     bool CopyMode = false;
+    // Set by the multiple-device mode, which keeps the device's address fields shut.
+    bool MultipleDeviceMode = false;
+    // The list the RogueAP page's Del button acts on: 0 none, 1 the rogue AP list, 2 the AP list.
+    int DeleteListChoice = 0;
     // True while the form holds a whole configuration: the last load (a device's file or an
     // opened .dcf) succeeded and no reset came after it. Apply writes nothing else: a form reset
     // by a failed read would erase the device's lists.
@@ -53,8 +57,6 @@ public:
     // The source device's configuration into the form on behalf of the target row; Apply then
     // writes it in copy mode.
     void CopyConfiguration(TListItem* source, TListItem* target) override;
-    // The AP list a device uploaded into the AP list of the RogueAP page (0, or -1).
-    int LoadApListFile(const std::string& fileName) override;
     // The form's configuration as a .dcf file, enciphered, written beside the file and renamed
     // into place; a failure is shown and gives -1.
     int SaveDcfFile(const std::string& fileName);
@@ -74,6 +76,13 @@ public:
     // "empty").
     std::string WepKeyFromDevice(const std::string& keyText);
     std::string WepKeyToDevice(const std::string& keyText);
+    // The list files a device uploaded, into the monitor pages' lists (0, or -1 when the file is
+    // missing or unreadable: the list then stays as it was).
+    int LoadSiteSurveyFile(const std::string& fileName) override;
+    int LoadRogueApListFile(const std::string& fileName) override;
+    int LoadApListFile(const std::string& fileName) override;
+    int LoadClientInfoFile(const std::string& fileName) override;
+    int LoadLogFile(const std::string& fileName) override;
     // Re-runs the change handlers that derive enabled and visible states from the values.
     void AdjustConfigFormView();
     // The RogueAP page's filter controls from the rogue-AP settings read.
@@ -211,6 +220,10 @@ public:
     void BtnStaticPoolAddClick(TObject* Sender);
     void BtnStaticPoolEditClick(TObject* Sender);
     void BtnStaticPoolDelClick(TObject* Sender);
+    // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
+    void RebuildDynamicPoolLine();
+    // The dynamic pool is ticked and holds the address.
+    bool StaticEntryInDynamicPool(const std::string& ip);
 
     // ---- Monitor pages: site survey, client information, log, rogue AP ----
     void BT_SitSurveyClick(TObject* Sender);
@@ -225,6 +238,10 @@ public:
     void RBtnAPBssClick(TObject* Sender);
     void RBtnAPHocClick(TObject* Sender);
     void RBtnBothClick(TObject* Sender);
+    // The rogue-AP scan's filters as the device takes them: BSS type, security kinds, bands.
+    std::string RogueBssTypeFilter() const;
+    std::string RogueSecurityFilter() const;
+    std::string RogueBandFilter() const;
 
     // ---- Multi-SSID (guest SSIDs) ----
     void ChkMultiSSIDClick(TObject* Sender);
@@ -252,6 +269,15 @@ public:
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
     void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
     void Ed11gMRadiusPortExit(TObject* Sender);
+
+private:
+    // Runs the monitor commands queued for the row in the editor's own progress window; when
+    // fewer than the expected list files arrived, says so (the lists stay as they were).
+    void RunMonitorQueue(TListItem* row, const std::string& title, const std::string& prompt, int files,
+                         const std::string& what);
+    int LoadMonitorFile(const std::string& fileName, int (*parse)(TListBox*, TListView*, const std::string&),
+                        TListBox* box, TListView* view);
+    int FMonitorFilesArrived = 0;
 };
 
 // The form variable: created at start-up, kept to the end of the run.

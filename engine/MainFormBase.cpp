@@ -1,6 +1,7 @@
 #include "MainFormBase.h"
 
 #include "Application.h"
+#include "CmdQueue.h"
 #include "ConfigEnvelope.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -44,3 +45,7 @@ void Delay(int n) {
 }
 
 void DebugTrace(const char* format, ...) { (void)format; }
+
+void TMainFormBase::RunQueueInProgressWindow(TWinControl*, const std::string&, const std::string&) {
+    if (CommandQueue1) CommandQueue1->Run();
+}

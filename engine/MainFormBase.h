@@ -14,6 +14,7 @@ class TConfig_Form;
 class TListBox;
 class TListItem;
 class TListView;
+class TWinControl;
 
 class TMainFormBase : public TForm {
 public:
@@ -56,6 +57,10 @@ public:
     // Writes the current configuration form's configuration to devices and returns when the
     // work is done ("upconfig" and "wizard": the selected rows; the main window does it).
     virtual void ApplyConfiguration(const std::string& mode) { (void)mode; }
+    // Runs the command queue with a progress window inside parentWindow that shows the title and
+    // the prompt; closing the window asks whether to abort. The base runs it without a window.
+    virtual void RunQueueInProgressWindow(TWinControl* parentWindow, const std::string& title,
+                                          const std::string& prompt);
 
     // Appends "hh:nn ss'cc " (in the engineering view "hh:nn ss'mmm ") and the line to the log
     // list and selects it.

@@ -1,4 +1,5 @@
-// Arbitrary bytes as a configuration envelope, as list files and as a static-pool entry line.
+// Arbitrary bytes as a configuration envelope, as list files, as system log lines, as pool
+// addresses and as a static-pool entry line.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,9 +13,11 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "ConfigText.h"
+#include "DhcpPool.h"
 #include "ListFiles.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "SystemLog.h"
 
 namespace {
 
@@ -59,11 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)IsValidIPAddress(bytes);
     (void)IsValidNetmask(bytes);
     (void)IPToNumber(bytes);
+    (void)InDynamicPool(bytes, static_cast<int>(size) - 8, bytes.substr(size / 2));
+
 
     // Each line as a data line of every list.
     TStringList lines;
     lines.SetText(bytes.substr(0, bytes.find('\0')));
     for (int i = 0; i < lines.Count(); ++i) {
+        // A log line splits into parts of itself, however odd it is.
+        const SystemLogEntry entry = SplitLogLine(lines[i]);
+        if (entry.Time.size() + entry.Type.size() + entry.Message.size() > lines[i].size()) std::abort();
         for (auto parse : {ParseSiteSurveyLine, ParseApListLine, ParseClientInfoLine}) {
             try {
                 (void)parse(lines[i]);

@@ -17,9 +17,11 @@
 #include <set>
 
 #include "About.h"
+#include "ApLists.h"
 #include "Config_VNX_7350.h"
 #include "FormLayout.h"
 #include "FormLoader.h"
+#include "KsEditConstraintExt.h"
 #include "Pictures.h"
 #include "Progress.h"
 #include "QtRenderer.h"
@@ -291,6 +293,64 @@ end
     EXPECT_EQ(problems[1].rfind("Broken: the caption of Narrow needs", 0), 0u);
     EXPECT_EQ(problems[2], "Broken: EdA (8,8)-(108,29) overlaps EdB (60,12)-(160,33) on Broken");
     form->Free();
+}
+
+}  // namespace
+
+namespace {
+
+// The DHCP Server page and the monitor pages with rows in their lists, as a device fills them.
+TEST_F(LayoutTest, TheDhcpAndMonitorPagesWithRowsInTheirLists) {
+    TempDir files;
+    const std::string mac = "0200000000AB";
+    files.Write("sitesurvey", apsim::SiteSurveyList(mac));
+    files.Write("clientinfo", apsim::ClientList(mac));
+    files.Write("rogueAP", apsim::RogueApList(mac));
+    files.Write("APlist", apsim::AcceptedApList(mac));
+    files.Write("Log", apsim::SystemLogText(mac));
+    auto* editor = MakeForm<TConfig_VNX_7350>(nullptr);
+    for (TTabSheet* page : {editor->TabShtAPMode, editor->TabShtDHCP, editor->TabShtClientInfo, editor->TabShtLog,
+                            editor->TabShtRogueAP})
+        page->SetTabVisible(true);
+    editor->GBox11gSiteSurvey->SetVisible(true);
+    ASSERT_EQ(editor->LoadSiteSurveyFile(files.File("sitesurvey")), 0);
+    ASSERT_EQ(editor->LoadClientInfoFile(files.File("clientinfo")), 0);
+    ASSERT_EQ(editor->LoadRogueApListFile(files.File("rogueAP")), 0);
+    ASSERT_EQ(editor->LoadApListFile(files.File("APlist")), 0);
+    ASSERT_EQ(editor->LoadLogFile(files.File("Log")), 0);
+    KsEditConstraintExt::SetPanelText(editor->DynaIP, "192.168.1.100");
+    KsEditConstraintExt::SetPanelText(editor->DynaSubMask, "255.255.255.0");
+    KsEditConstraintExt::SetPanelText(editor->DynaGateway, "192.168.1.254");
+    KsEditConstraintExt::SetPanelText(editor->DynaDNS, "192.168.1.253");
+    KsEditConstraintExt::SetPanelText(editor->DynaWins, "0.0.0.0");
+    editor->EdDynaRange->SetText("50");
+    editor->EdDynaDomainName->SetText("lab.example");
+    editor->CBoxDHCPSvrControl->SetItemIndex(0);
+    editor->CBoxDynaStatus->SetItemIndex(0);
+    for (TComboBox* level : {editor->CBoxSystem, editor->CBoxWireless, editor->CBoxNotice}) level->SetItemIndex(0);
+    for (int i = 0; i < 12; ++i) {
+        TListItem* row = editor->LVStaticPool->Items()->Add();
+        row->SetCaption("00:A0:C5:00:00:" + std::to_string(10 + i));
+        row->SubItems()->Add("192.168.1." + std::to_string(20 + i));
+        row->SubItems()->Add(i % 3 ? "ON" : "OFF");
+        row->SubItems()->Add("");
+    }
+    for (const TFormResource* resource : FormResources()) {
+        const TResObject root = ParseFormResource(resource->Text, resource->FileName);
+        if (root.ClassName != "TConfig_VNX_7350") continue;
+        for (const std::string& problem : CheckFormLayout(editor, root)) ADD_FAILURE() << problem;
+    }
+    editor->Show();
+    QWidget* window = Qt->Widget(editor);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (TTabSheet* page : {editor->TabShtAPMode, editor->TabShtDHCP, editor->TabShtClientInfo, editor->TabShtLog,
+                            editor->TabShtRogueAP}) {
+        editor->PageConfig->SetActivePage(page);
+        Save(window, "Config_VNX_7350-" + page->Name() + "-rows");
+    }
+    editor->Hide();
+    editor->Free();
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ public:
         DeviceListView->SetMultiSelect(true);
         MO_ActionMessage = new TListBox(this);
     }
+    // The progress windows the editor asked for ("title|prompt"); the queue runs without one.
+    std::vector<std::string> Windows;
+    void RunQueueInProgressWindow(TWinControl* parent, const std::string& title, const std::string& prompt) override {
+        Windows.push_back(title + "|" + prompt);
+        TMainFormBase::RunQueueInProgressWindow(parent, title, prompt);
+    }
 };
 
 class EditorTest : public ::testing::Test {

@@ -172,7 +172,9 @@ TEST_F(ViewTest, RogueApAndAdminSettingsAreShown) {
     EXPECT_TRUE(Editor->ChkBand11g->Checked());
     EXPECT_FALSE(Editor->ChkSecurityOff->Checked());
     EXPECT_TRUE(Editor->ChkSecurityWep->Checked());
-    EXPECT_TRUE(Editor->ChkSecurityWPAenter->Checked());
+    // An ad-hoc scan knows no WPA: the WPA kinds read are cleared and shut.
+    EXPECT_FALSE(Editor->ChkSecurityWPAenter->Checked());
+    EXPECT_FALSE(Editor->ChkSecurityWPAenter->Enabled());
     EXPECT_FALSE(Editor->ChkSecurityWPAperson->Checked());
     ASSERT_EQ(Editor->LVLimitAdminIP->Items()->Count(), 2);
     TListItem* second = Editor->LVLimitAdminIP->Items()->Item(1);
@@ -184,6 +186,11 @@ TEST_F(ViewTest, RogueApAndAdminSettingsAreShown) {
     ASSERT_EQ(Load({"rogue_ap_security=x6", "rogue_ap_band=2"}), 0);
     EXPECT_FALSE(Editor->ChkSecurityWep->Checked());
     EXPECT_FALSE(Editor->ChkBand11a->Checked());
+    // Any other BSS type keeps the WPA kinds read.
+    ASSERT_EQ(Load({"rogue_ap_bsstype=infrastructure", "rogue_ap_security=6"}), 0);
+    EXPECT_TRUE(Editor->RBtnAPBss->Checked());
+    EXPECT_TRUE(Editor->ChkSecurityWPAenter->Checked());
+    EXPECT_TRUE(Editor->ChkSecurityWPAenter->Enabled());
 }
 
 TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {

@@ -251,8 +251,10 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
     struct Variant {
         bool UseAscii;
         bool Enciphered;
+        bool DhcpServerOn;  // off, the static pool is left alone on the device: no line of it is written
     };
-    for (const Variant v : {Variant{false, false}, Variant{true, false}, Variant{false, true}}) {
+    for (const Variant v : {Variant{false, false, false}, Variant{true, false, false}, Variant{false, true, false},
+                            Variant{false, false, true}, Variant{true, false, true}}) {
         ResetUnitState();
         Main->DeviceListView->Items()->Clear();
         TListItem* row = Device("V2.50us");
@@ -262,7 +264,12 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
         s.Name = "ap one";
         s.UseAscii = v.UseAscii;
         s.Enciphered = v.Enciphered;
-        const std::string uploaded = apsim::WholeConfiguration(s);
+        std::string uploaded = apsim::WholeConfiguration(s);
+        if (v.DhcpServerOn) {
+            const size_t at = uploaded.find("dhcps_status=disable");
+            ASSERT_NE(at, std::string::npos);
+            uploaded.replace(at, 20, "dhcps_status=enable");
+        }
         Dir.Write("device.RD", uploaded);
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
         EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
@@ -288,6 +295,7 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
         }
         for (const std::string& line : Lines(device)) {
             if (NotWrittenBackLine(line)) continue;
+            if (!v.DhcpServerOn && line.compare(0, 19, "dhcps_static_entry=") == 0) continue;
             const ConfigLine l = WrittenForm(SplitConfigLine(line));
             const auto found = got.find({l.Name, l.Value});
             EXPECT_TRUE(found != got.end()) << "not written back: " << line;

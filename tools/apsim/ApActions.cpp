@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ApConfig.h"
+#include "ApLists.h"
 #include "ApSimulator.h"
 #include "SysUtils.h"
 #include "Timer.h"
@@ -124,7 +125,9 @@ void Simulator::InstallActions(Device& device) {
     });
     // 18: a rogue-AP scan with the filters of the same request.
     device.DefineAction(18, [](Device&) { return true; });
-    // Uploads under the name of variable 93 to the server of variable 92.
+    // Uploads under the name of variable 93 to the server of variable 92. A request that accepts a
+    // rogue AP into the AP list names the AP list first and the rogue-AP list second: the device
+    // writes each list under the name that says what it holds.
     struct UploadAction {
         int Code;
         std::string DeviceSettings::*Text;
@@ -134,8 +137,12 @@ void Simulator::InstallActions(Device& device) {
         {19, &DeviceSettings::RogueList}, {20, &DeviceSettings::ApList},     {21, &DeviceSettings::SystemLog},
     };
     for (const UploadAction& upload : uploads) {
-        const auto text = upload.Text;
-        device.DefineAction(upload.Code, [this, text](Device& d) {
+        const auto listed = upload.Text;
+        const int code = upload.Code;
+        device.DefineAction(code, [this, listed, code](Device& d) {
+            auto text = listed;
+            if (d.State().ApListAdded && code == 19) text = &DeviceSettings::ApList;
+            if (d.State().ApListAdded && code == 20) text = &DeviceSettings::RogueList;
             const std::string server = d.State().RemoteServer;
             const std::string name = d.State().RemoteFile;
             d.Later([this, &d, server, name, text](std::function<void(bool)> done) {
@@ -144,8 +151,37 @@ void Simulator::InstallActions(Device& device) {
             return true;
         });
     }
-    // The variables of the rogue-AP and log pages.
+    // The variables of the rogue-AP and log pages: the scan filters and log levels keep their
+    // values; the others act on the lists.
     for (uint16_t id = 15; id <= 24; ++id) device.DefineStored({1, id}, Int8, {0});
+    const auto entry = [](const Bytes& value) { return static_cast<int>(static_cast<int8_t>(value.at(0))); };
+    // 15: the rogue-AP list's entry n joins the AP list; 16 and 17: entry n leaves the rogue-AP
+    // list or the AP list. A number that names no entry (or a full AP list) changes nothing.
+    device.Define({1, 15}, {Int8, {}, [&device, entry](const Bytes& value) {
+                                DeviceSettings& s = device.Settings();
+                                std::string line;
+                                if (ListEntryCount(s.ApList) < MaxApListEntries &&
+                                    TakeListEntry(s.RogueList, entry(value), line)) {
+                                    AppendListEntry(s.ApList, line);
+                                    device.State().ApListAdded = true;
+                                }
+                                return true;
+                            }});
+    device.Define({1, 16}, {Int8, {}, [&device, entry](const Bytes& value) {
+                                std::string line;
+                                TakeListEntry(device.Settings().RogueList, entry(value), line);
+                                return true;
+                            }});
+    device.Define({1, 17}, {Int8, {}, [&device, entry](const Bytes& value) {
+                                std::string line;
+                                TakeListEntry(device.Settings().ApList, entry(value), line);
+                                return true;
+                            }});
+    // 24: 1 clears the system log.
+    device.Define({1, 24}, {Int8, {}, [&device, entry](const Bytes& value) {
+                                if (entry(value) == 1) device.Settings().SystemLog.clear();
+                                return true;
+                            }});
 }
 
 }  // namespace apsim

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ApLists.h"
 #include "SysUtils.h"
 #include "Timer.h"
 
@@ -53,7 +54,9 @@ Simulator::Simulator(const SimulatorOptions& options) : FOptions(options), FBuff
 Simulator::~Simulator() = default;
 
 Device& Simulator::AddDevice(const DeviceSettings& settings) {
-    FDevices.push_back(std::make_unique<Device>(settings));
+    DeviceSettings s = settings;
+    GiveLists(s);
+    FDevices.push_back(std::make_unique<Device>(s));
     InstallActions(*FDevices.back());
     return *FDevices.back();
 }

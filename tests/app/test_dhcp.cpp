@@ -1,0 +1,114 @@
+// The DHCP Server page through the main window against a simulated device on loopback: the pool
+// changed and a static entry added (its address checked by an echo that a scripted socket answers),
+// Apply, and the device's text; and Apply stopped by the page's checks.
+#include <algorithm>
+
+#include "ApConfig.h"
+#include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "StaticPool.h"
+#include "WorkflowSupport.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+class DhcpApplyTest : public WorkflowTest {
+protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+        AddDevice(11);
+        apsim::DeviceSettings s = DeviceOf(11).Settings();
+        Ap().Settings().Config = apsim::WholeConfiguration(s);
+    }
+    apsim::Device& Ap() const { return DeviceOf(11); }
+
+    // The static-pool dialog, when it comes up, takes the entry and is closed with OK.
+    static void AnswerStaticPool(const std::string& entry) {
+        ScriptedDialogs().QueueModal([entry](TForm& form) {
+            auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
+            dialog.SetEntry(entry);
+            dialog.BtnOK->UserClick();
+        });
+    }
+    // The person's pool: the server on, the pool from start on for range addresses, each field left.
+    void SetPool(const std::string& start, const std::string& range, const std::string& lease) const {
+        TConfig_VNX_7350& e = *Newer;
+        e.PageConfig->SetActivePage(e.TabShtDHCP);
+        e.CBoxDHCPSvrControl->UserSelectText("Enable");
+        KsEditConstraintExt::SetPanelText(e.DynaIP, start);
+        e.DynaPollExit(e.DynaIP);
+        e.EdDynaRange->SetText(range);
+        e.DynaPollExit(e.EdDynaRange);
+        e.EdLeaseTime->SetText(lease);
+        e.DynaPollExit(e.EdLeaseTime);
+    }
+    std::vector<std::string> DeviceLines(const std::string& prefix) const {
+        std::vector<std::string> found;
+        TStringList lines;
+        lines.SetText(Ap().Settings().Config);
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (lines[i].compare(0, prefix.size(), prefix) == 0) found.push_back(lines[i]);
+        }
+        return found;
+    }
+};
+
+TEST_F(DhcpApplyTest, ThePoolAndAStaticEntryReachTheDevice) {
+    const std::string entry = "127.0.0.150 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 \"lab\" 00:A0:C5:00:00:21 enable";
+    ApplyWhenOpened([&] {
+        SetPool("127.0.0.100", "20", "7200");
+        AnswerStaticPool(entry);
+        Newer->BtnStaticPoolAdd->UserClick();
+    });
+    Main->TB_ConfigUpdate->UserClick();
+
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_EQ(DeviceLines("dhcps_status"), std::vector<std::string>{"dhcps_status =enable"});
+    const std::vector<std::string> dynamic = DeviceLines("dhcps_dynamic_entry");
+    ASSERT_EQ(dynamic.size(), 1u);
+    TStringList fields;
+    fields.SetCommaText(dynamic[0].substr(dynamic[0].find('=') + 1));
+    ASSERT_GE(fields.Count(), 5);
+    EXPECT_EQ(dynamic[0].substr(0, 21), "dhcps_dynamic_entry =");
+    EXPECT_EQ((std::vector<std::string>{fields[0], fields[3], fields[4]}),
+              (std::vector<std::string>{"127.0.0.100", "20", "7200"}));
+    const std::vector<std::string> statics = DeviceLines("dhcps_static_entry");
+    ASSERT_GE(statics.size(), 2u);
+    EXPECT_EQ(statics.front(), "dhcps_static_entry =clear 0 0 0 0 0 0 0");
+    EXPECT_EQ(statics.back(), "dhcps_static_entry =" + entry);
+    EXPECT_NE(std::find(Pinged.begin(), Pinged.end(), "127.0.0.150"), Pinged.end());
+}
+
+TEST_F(DhcpApplyTest, APoolThatCoversTheDeviceOrALeaseOutOfBoundsStopsApply) {
+    struct Case {
+        const char* Start;
+        const char* Range;
+        const char* Lease;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"127.0.0.100", "20", "59", "Valid value: 60 ~ 31536000"},
+        {"127.0.0.1", "11", "7200", "The range of Dynamic IP Address cover AP's IP"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs().Reset();
+        const std::string before = Ap().Settings().Config;
+        ApplyWhenOpened([&] {
+            SetPool(c.Start, c.Range, "7200");
+            Newer->EdLeaseTime->SetText(c.Lease);
+            ScriptedDialogs().Reset();  // what leaving the fields said
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{Plain(c.Message)}) << c.Message;
+        EXPECT_EQ(Newer->PageConfig->ActivePage(), Newer->TabShtDHCP) << c.Message;
+        EXPECT_EQ(Ap().Settings().Config, before) << c.Message;
+        if (std::string(c.Lease) == "59") {
+            EXPECT_EQ(Newer->EdLeaseTime->Text(), "60");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// The DHCP Server page: the static pool's Add, Edit and Del with their checks (the address-in-use
+// test by an echo that a scripted socket answers, never sent anywhere), the dynamic pool's line and
+// checks when its fields are left, the server and client switches, and the checks before a write.
+#include <cstring>
+#include <deque>
+#include <set>
+
+#include "DhcpPool.h"
+#include "IcmpSocket.h"
+#include "KsEditConstraintExt.h"
+#include "KsNet.h"
+#include "PageFixture.h"
+#include "StaticPool.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+// Answers the echo requests sent to the addresses in Answering at once; the others time out at
+// once. Nothing leaves the process.
+class ScriptedEcho : public TEchoSocket {
+public:
+    ScriptedEcho(const std::set<std::string>& answering, std::vector<std::string>& pinged)
+        : FAnswering(answering), FPinged(pinged) {}
+    bool Send(const void* icmp, size_t length, uint32_t address) override {
+        FPinged.push_back(InetAddressToString(address));
+        if (FAnswering.count(InetAddressToString(address)) == 0) return true;
+        std::vector<uint8_t> reply(20, 0);
+        reply[0] = 0x45;
+        reply.insert(reply.end(), static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
+        reply[20] = 0;  // echo reply
+        FReplies.push_back({std::move(reply), address});
+        return true;
+    }
+    bool WaitReadable(unsigned) override { return !FReplies.empty(); }
+    long Receive(void* buffer, size_t capacity, uint32_t& from) override {
+        if (FReplies.empty() || capacity < FReplies.front().first.size()) return -1;
+        const auto [reply, sender] = FReplies.front();
+        FReplies.pop_front();
+        std::memcpy(buffer, reply.data(), reply.size());
+        from = sender;
+        return static_cast<long>(reply.size());
+    }
+
+private:
+    const std::set<std::string>& FAnswering;
+    std::vector<std::string>& FPinged;
+    std::deque<std::pair<std::vector<uint8_t>, uint32_t>> FReplies;
+};
+
+// An entry line of the static pool for the host on 192.168.1.x and the MAC address's last byte.
+std::string Entry(const std::string& ip, const std::string& macEnd = "01", const std::string& gateway = "192.168.1.254",
+                  const std::string& mask = "255.255.255.0", const std::string& domain = "lan") {
+    return ip + " " + mask + " " + gateway + " 192.168.1.253 0.0.0.0 \"" + domain + "\" 00:A0:C5:00:00:" + macEnd +
+           " enable";
+}
+
+class DhcpTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Answering, Pinged); });
+        DeviceRow = Device();  // 192.168.1.2, selected
+        // A pool of 50 addresses from 192.168.1.100 on.
+        Pool("192.168.1.100", "50");
+        KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.255.255.0");
+        KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "192.168.1.254");
+        Editor->EdLeaseTime->SetText("86400");
+        Editor->CBoxDHCPSvrControl->SetItemIndex(0);  // Enable
+        Shown();
+    }
+    void TearDown() override {
+        SetEchoSocketFactory(nullptr);
+        PageTest::TearDown();
+    }
+
+    void Pool(const std::string& start, const std::string& range) const {
+        KsEditConstraintExt::SetPanelText(Editor->DynaIP, start);
+        Editor->EdDynaRange->SetText(range);
+    }
+
+    // The dialog comes up, shows the entry and is closed with OK (or Cancel).
+    static void Answer(const std::string& entry, bool ok = true) {
+        ScriptedDialogs().QueueModal([entry, ok](TForm& form) {
+            auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
+            dialog.SetEntry(entry);
+            if (ok)
+                dialog.BtnOK->UserClick();
+            else
+                dialog.BtnCancel->UserClick();
+        });
+    }
+    void Add(const std::string& entry, bool ok = true) {
+        Answer(entry, ok);
+        Reveal(Editor->BtnStaticPoolAdd);
+        Editor->BtnStaticPoolAdd->UserClick();
+    }
+    void Edit(int row, const std::string& entry) {
+        Editor->LVStaticPool->SetSelected(Editor->LVStaticPool->Items()->Item(row));
+        Answer(entry);
+        Editor->BtnStaticPoolEdit->UserClick();
+    }
+
+    // The static pool's rows as "MAC IP status".
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (int i = 0; i < Editor->LVStaticPool->Items()->Count(); ++i) {
+            TListItem* r = Editor->LVStaticPool->Items()->Item(i);
+            rows.push_back(r->Caption() + " " + r->SubItems()->Strings(0) + " " + r->SubItems()->Strings(1));
+        }
+        return rows;
+    }
+
+    std::set<std::string> Answering{"192.168.1.77"};
+    std::vector<std::string> Pinged;
+    TListItem* DeviceRow = nullptr;
+};
+
+const char* const OutOfPool = "Static IP should be out of the Dynamic IP range  !";
+const char* const InUse = "This IP address exist. Please choose another!";
+
+TEST(DhcpPoolRule, APoolOfStartSAndSizeRHoldsSToSPlusRMinusOne) {
+    struct Case {
+        const char* Start;
+        int Range;
+        const char* Address;
+        bool In;
+    };
+    const Case cases[] = {
+        {"192.168.1.100", 50, "192.168.1.100", true},
+        {"192.168.1.100", 50, "192.168.1.149", true},
+        {"192.168.1.100", 50, "192.168.1.150", false},
+        {"192.168.1.100", 50, "192.168.1.99", false},
+        {"192.168.1.100", 50, "192.168.2.120", false},
+        {"192.168.1.100", 0, "192.168.1.100", false},
+        {"192.168.1.10", 5, "192.168.1.15", false},
+        {"192.168.1.10", 5, "192.168.1.14", true},
+        {"192.168.1.250", 255, "192.168.1.255", true},
+        {"192.168.1.100", 50, "", false},
+        {"", 50, "192.168.1.120", false},
+        {"192.168.1.x", 50, "192.168.1.120", false},
+        {"192.168.1.100", 50, "192.168.1.1e2", false},
+        {"192.168.1.100", 2147483647, "192.168.1.200", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InDynamicPool(c.Start, c.Range, c.Address), c.In) << c.Start << " " << c.Range << " " << c.Address;
+    EXPECT_EQ(PoolNumber("12"), 12);
+    EXPECT_EQ(PoolNumber("$10"), 0);
+    EXPECT_EQ(PoolNumber(""), 0);
+}
+
+TEST_F(DhcpTest, AddChecksAnEntryAgainstThePageTheDeviceAndTheNetwork) {
+    struct Case {
+        std::string Entry;
+        std::string Message;  // "" : added
+    };
+    const Case cases[] = {
+        {Entry("192.168.1.149", "10"), OutOfPool},
+        {Entry("192.168.1.100", "11"), OutOfPool},
+        {Entry("192.168.1.150", "12"), ""},  // the first address after the pool
+        {Entry("192.168.1.99", "13"), ""},
+        {Entry("192.168.2.120", "14"), ""},  // another network
+        {Entry("192.168.1.150", "15"), "This IP Address exist in Static IP Table. Please choose another!"},
+        {Entry("192.168.1.77", "16"), InUse},  // answers an echo
+        {Entry("192.168.1.2", "17"), InUse},   // the device's own address
+        {Entry("192.168.1.20", "18", "192.168.1.254", "255.0.255.0"), "Mask is invalid. Please try again!"},
+        {Entry("192.168.1.20", "19", "0.0.0.0"), "Invalid Gateway!Please input again!"},
+        {Entry("192.168.1.20", "1A", "192.168.1.254", "255.255.255.0", "l\xE4n"), "Invalid value in Domain Name."},
+        {"192.168.1.20 255.255.255.0 192.168.1.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:00 enable",
+         "Mac Address should not be 00:00:00:00:00:00!"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = Rows().size();
+        Add(c.Entry);
+        EXPECT_EQ(Shown(), c.Message.empty() ? Texts{} : Texts{c.Message}) << c.Entry;
+        EXPECT_EQ(Rows().size(), before + (c.Message.empty() ? 1 : 0)) << c.Entry;
+    }
+    // Addresses that passed the checks before the echo were pinged, and never the device's own.
+    std::vector<std::string> pinged;
+    for (const std::string& p : Pinged) {
+        if (pinged.empty() || pinged.back() != p) pinged.push_back(p);
+    }
+    EXPECT_EQ(pinged, (std::vector<std::string>{"192.168.1.149", "192.168.1.100", "192.168.1.150", "192.168.1.99",
+                                                "192.168.2.120", "192.168.1.77", "192.168.1.20"}));
+    TListItem* row = Editor->LVStaticPool->Items()->Item(0);
+    EXPECT_EQ(row->SubItems()->Strings(2), Entry("192.168.1.150", "12"));
+    EXPECT_EQ(row->Caption(), "00:A0:C5:00:00:12");
+    EXPECT_EQ(row->SubItems()->Strings(1), "ON");
+}
+
+TEST_F(DhcpTest, AddReplacesTheRowOfTheSameMacAndCancelChangesNothing) {
+    Add(Entry("192.168.1.151", "01"));
+    Add(Entry("192.168.1.160", "02"));
+    Add(Entry("192.168.1.170", "01"));
+    Add(Entry("192.168.1.180", "03"), false);
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"00:A0:C5:00:00:01 192.168.1.170 ON", "00:A0:C5:00:00:02 192.168.1.160 ON"}));
+    EXPECT_TRUE(Shown().empty());
+    // With the dynamic pool unticked any address of it will do.
+    Editor->ChkDynaPool->SetChecked(false);
+    Add(Entry("192.168.1.120", "04"));
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(DhcpTest, WithoutASelectedDeviceTheOwnAddressIsNotCompared) {
+    DeviceRow->SetSelected(false);
+    Add(Entry("192.168.1.2", "05"));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Rows(), std::vector<std::string>{"00:A0:C5:00:00:05 192.168.1.2 ON"});
+    Editor->LVStaticPool->Items()->Clear();
+    // Nor when the dynamic pool is left or checked before a write.
+    Pool("192.168.1.1", "10");
+    Editor->DynaPollExit(Editor->DynaIP);
+    EXPECT_TRUE(Editor->ApplyDhcpServerChecks());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Key("dhcps_dynamic_entry").substr(0, 32), "dhcps_dynamic_entry=192.168.1.1 ");
+}
+
+TEST_F(DhcpTest, EditChecksTheEntryAgainstTheOtherRowsWithoutAnEcho) {
+    Add(Entry("192.168.1.10", "01"));
+    Add(Entry("192.168.1.11", "02"));
+    Pinged.clear();
+    struct Case {
+        std::string Entry;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {Entry("192.168.1.100"), OutOfPool},  // the pool's first address belongs to it
+        {Entry("192.168.1.149"), OutOfPool},
+        {Entry("192.168.1.11"), "This IP Address exist in Static IP Table, please choose another!"},
+        {Entry("192.168.1.12", "02"), "This MAC Address exist in Static IP Table, please choose another!"},
+        {Entry("192.168.1.12", "01", "255.255.255.255"),
+         "Wrong Format!! Currect input like:xxx.xxx.xxx.xxx(xxx=0~255)"},
+        {Entry("192.168.1.12", "01", "192.168.1.254", "0.255.0.0"), "Mask is invalid. Please try again!"},
+        {Entry("192.168.1.77", "01", "0.0.0.0"), ""},  // no echo and no gateway check
+        {Entry("192.168.1.150", "03"), ""},
+    };
+    for (const Case& c : cases) {
+        Edit(0, c.Entry);
+        EXPECT_EQ(Shown(), c.Message.empty() ? Texts{} : Texts{c.Message}) << c.Entry;
+    }
+    EXPECT_TRUE(Pinged.empty());
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"00:A0:C5:00:00:03 192.168.1.150 ON", "00:A0:C5:00:00:02 192.168.1.11 ON"}));
+    // Without a selected row nothing opens; Del removes the selected row only.
+    Editor->LVStaticPool->ClearSelection();
+    Editor->BtnStaticPoolEdit->UserClick();
+    Editor->BtnStaticPoolDel->UserClick();
+    EXPECT_EQ(Rows().size(), 2u);
+    Editor->LVStaticPool->SetSelected(Editor->LVStaticPool->Items()->Item(0));
+    Editor->BtnStaticPoolDel->UserClick();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"00:A0:C5:00:00:02 192.168.1.11 ON"});
+}
+
+TEST_F(DhcpTest, LeavingAPoolFieldRebuildsTheLineAndRefusesWhatIsOutOfBounds) {
+    KsEditConstraintExt::SetPanelText(Editor->DynaDNS, "");
+    KsEditConstraintExt::SetPanelText(Editor->DynaWins, "");
+    Editor->EdDynaDomainName->SetText("lab net");
+    Editor->CBoxDynaStatus->SetItemIndex(0);
+    Editor->DynaPollExit(Editor->CBoxDynaStatus);
+    const std::string accepted =
+        "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 192.168.1.254 50 86400 0.0.0.0 0.0.0.0 \"lab net\" enable";
+    EXPECT_EQ(Key("dhcps_dynamic_entry"), accepted);
+    EXPECT_EQ(Editor->DynaDNS->Caption(), "0.0.0.0");
+    EXPECT_TRUE(Shown().empty());
+
+    struct Case {
+        TEdit* Field;
+        const char* Typed;
+        const char* Message;
+        const char* Reset;
+    };
+    const Case cases[] = {
+        {Editor->EdDynaRange, "0", "Valid value: 1 ~ 255", "1"},
+        {Editor->EdDynaRange, "256", "Valid value: 1 ~ 255", "1"},
+        {Editor->EdDynaRange, "x", "Valid value: 1 ~ 255", "1"},
+        {Editor->EdLeaseTime, "59", "Valid value: 60 ~ 31536000", "60"},
+        {Editor->EdLeaseTime, "31536001", "Valid value: 60 ~ 31536000", "60"},
+        {Editor->EdDynaDomainName, "caf\xE9", "Invalid value in Domain Name.", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string before = c.Field->Text();
+        c.Field->SetText(c.Typed);
+        Editor->DynaPollExit(c.Field);
+        EXPECT_EQ(Shown(), Texts{c.Message}) << c.Typed;
+        EXPECT_EQ(c.Field->Text(), c.Reset) << c.Typed;
+        // The key map keeps the line accepted last; the hidden line never holds the refused value.
+        EXPECT_EQ(Key("dhcps_dynamic_entry"), accepted) << c.Typed;
+        EXPECT_EQ(Editor->EdDynaPool->Text().find(std::string(" ") + c.Typed + " "), std::string::npos) << c.Typed;
+        c.Field->SetText(before);
+    }
+    // Entering a range or lease that is no number gives the first valid value.
+    Editor->EdDynaRange->SetText("0");
+    Editor->EdDynaRangeEnter(Editor->EdDynaRange);
+    EXPECT_EQ(Editor->EdDynaRange->Text(), "1");
+    Editor->EdLeaseTime->SetText("abc");
+    Editor->EdLeaseTimeEnter(Editor->EdLeaseTime);
+    EXPECT_EQ(Editor->EdLeaseTime->Text(), "60");
+    // The domain name travels as character codes under USEASCII.
+    UseAsciiCodes = true;
+    Editor->EdDynaDomainName->SetText("ab");
+    Editor->DynaPollExit(Editor->EdDynaDomainName);
+    EXPECT_EQ(Key("dhcps_dynamic_entry"),
+              "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 192.168.1.254 1 60 0.0.0.0 0.0.0.0 \"097 098 \" enable");
+}
+
+TEST_F(DhcpTest, ANewPoolMustLeaveOutTheDeviceAndTheStaticEntries) {
+    Add(Entry("192.168.1.40", "01"));
+    const std::string before = Key("dhcps_dynamic_entry");
+    struct Case {
+        const char* Start;
+        const char* Range;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"192.168.1.1", "5", "The range of Dynamic IP Address included AP's IP. Please input afresh!"},
+        {"192.168.1.2", "1", "The range of Dynamic IP Address included AP's IP. Please input afresh!"},
+        {"192.168.1.30", "11", "The range of Dynamic IP Address shoulen't included Static IP Address"},
+        {"192.168.1.30", "10", ""},  // ends just before the static entry
+        {"192.168.1.41", "20", ""},
+    };
+    for (const Case& c : cases) {
+        Pool(c.Start, c.Range);
+        Editor->DynaPollExit(Editor->DynaIP);
+        EXPECT_EQ(Shown(), *c.Message ? Texts{c.Message} : Texts{}) << c.Start << "+" << c.Range;
+        const bool updated = Key("dhcps_dynamic_entry").find(std::string("=") + c.Start + " ") != std::string::npos;
+        EXPECT_EQ(updated, !*c.Message) << c.Start << "+" << c.Range;
+    }
+    EXPECT_NE(Key("dhcps_dynamic_entry"), before);
+}
+
+TEST_F(DhcpTest, TheServerAndClientSwitchesGovernTheirControls) {
+    Pick(Editor->CBoxDHCPSvrControl, "Disable");
+    for (TCheckBox* box : {Editor->ChkDynaPool, Editor->ChkStaticPool}) {
+        EXPECT_FALSE(box->Checked()) << box->Name();
+        EXPECT_FALSE(box->Enabled()) << box->Name();
+    }
+    EXPECT_FALSE(Editor->LVStaticPool->Enabled());
+    EXPECT_FALSE(Editor->EdLeaseTime->Enabled());
+    Pick(Editor->CBoxDHCPSvrControl, "Enable");
+    for (TCheckBox* box : {Editor->ChkDynaPool, Editor->ChkStaticPool}) {
+        EXPECT_TRUE(box->Checked()) << box->Name();
+        EXPECT_TRUE(box->Enabled()) << box->Name();
+    }
+    EXPECT_TRUE(Editor->LVStaticPool->Enabled());
+
+    Editor->ChkIP->SetChecked(true);
+    Pick(Editor->CBoxDhcpCliStatus, "Enable");
+    EXPECT_TRUE(DhcpClientEnabled);
+    EXPECT_FALSE(Editor->ChkIP->Checked());
+    EXPECT_FALSE(Editor->PanelIP->Enabled());
+    for (TControl* c : {static_cast<TControl*>(Editor->ChkIP), static_cast<TControl*>(Editor->LabelGateway),
+                        static_cast<TControl*>(Editor->LabelIPMask)}) {
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    }
+    Pick(Editor->CBoxDhcpCliStatus, "Disable");
+    EXPECT_FALSE(DhcpClientEnabled);
+    for (TControl* c : {static_cast<TControl*>(Editor->ChkIP), static_cast<TControl*>(Editor->LabelGateway),
+                        static_cast<TControl*>(Editor->LabelIPMask)}) {
+        EXPECT_TRUE(c->Enabled()) << c->Name();
+    }
+    EXPECT_FALSE(Editor->ChkIP->Checked());
+    // One configuration for several devices keeps the address fields shut.
+    Editor->SetMultipleDeviceConfigMode();
+    Pick(Editor->CBoxDhcpCliStatus, "Disable");
+    EXPECT_FALSE(Editor->ChkIP->Enabled());
+    EXPECT_FALSE(Editor->LabelIPMask->Enabled());
+    EXPECT_TRUE(Editor->LabelGateway->Enabled());
+    Editor->SetDeviceConfigMode();
+    Pick(Editor->CBoxDhcpCliStatus, "Disable");
+    EXPECT_TRUE(Editor->ChkIP->Enabled());
+}
+
+TEST_F(DhcpTest, TheChecksBeforeAWrite) {
+    struct Case {
+        const char* What;
+        std::function<void()> Set;
+        std::string Message;  // "" : passes
+        bool OnPage;
+    };
+    const std::vector<Case> cases = {
+        {"as set up", [this] {}, "", false},
+        {"no start", [this] { Pool("0.0.0.0", "50"); }, "DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ",
+         true},
+        {"bad mask", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.0.255.0"); },
+         "DHCP Dynamic Mask is invalid. Please try to input again! ", true},
+        {"bad mask, server off",
+         [this] {
+             Editor->CBoxDHCPSvrControl->SetItemIndex(1);
+             KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.0.255.0");
+         },
+         "", false},
+        {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "0.0.0.0"); },
+         "Invalid Gateway!", false},
+        {"lease 59", [this] { Editor->EdLeaseTime->SetText("59"); }, "Valid value: 60 ~ 31536000", true},
+        {"lease too long", [this] { Editor->EdLeaseTime->SetText("31536001"); }, "Valid value: 60 ~ 31536000", true},
+        {"lease no number", [this] { Editor->EdLeaseTime->SetText("1h"); }, "Valid value: 60 ~ 31536000", true},
+        {"lease 60", [this] { Editor->EdLeaseTime->SetText("60"); }, "", false},
+        {"lease 31536000", [this] { Editor->EdLeaseTime->SetText("31536000"); }, "", false},
+        {"covers the device", [this] { Pool("192.168.1.1", "2"); }, "The range of Dynamic IP Address cover AP's IP",
+         true},
+        {"ends before the device", [this] { Pool("192.168.1.1", "1"); }, "", false},
+        {"no device row",
+         [this] {
+             Pool("192.168.1.1", "2");
+             DeviceRow->SetSelected(false);
+         },
+         "", false},
+        {"covers a static entry",
+         [this] {
+             Add(Entry("192.168.1.60", "01"));
+             Pool("192.168.1.51", "10");
+         },
+         "The range of Dynamic IP Address shoulen't included Static IP Address!", false},
+        {"ends before a static entry",
+         [this] {
+             Add(Entry("192.168.1.60", "01"));
+             Pool("192.168.1.50", "10");
+         },
+         "", false},
+        {"pool unticked",
+         [this] {
+             Editor->EdLeaseTime->SetText("59");
+             Pool("192.168.1.1", "5");
+             Editor->ChkDynaPool->SetChecked(false);
+         },
+         "", false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Editor->Show();
+        c.Set();
+        Editor->PageConfig->SetActivePage(Editor->TabShtComm);
+        Shown();
+        EXPECT_EQ(Editor->ApplyDhcpServerChecks(), c.Message.empty()) << c.What;
+        EXPECT_EQ(Shown(), c.Message.empty() ? Texts{} : Texts{c.Message}) << c.What;
+        EXPECT_EQ(Editor->PageConfig->ActivePage() == Editor->TabShtDHCP, c.OnPage) << c.What;
+        if (c.Message == "Valid value: 60 ~ 31536000") {
+            EXPECT_EQ(Editor->EdLeaseTime->Text(), "60") << c.What;
+            EXPECT_EQ(Editor->ActiveControl(), Editor->EdLeaseTime) << c.What;
+        }
+        TearDown();
+    }
+}
+
+}  // namespace
