@@ -278,6 +278,8 @@ private:
     int LoadMonitorFile(const std::string& fileName, int (*parse)(TListBox*, TListView*, const std::string&),
                         TListBox* box, TListView* view);
     int FMonitorFilesArrived = 0;
+    std::string FMonitorFileRefused;  // why an arrived list file was not read (too large)
+    bool MonitorFileFits(const std::string& fileName);
 };
 
 // The form variable: created at start-up, kept to the end of the run.

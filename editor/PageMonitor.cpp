@@ -3,6 +3,8 @@
 // main window and runs them in a progress window of the editor's own; the device uploads its list
 // into the program's Config/Temp/ folder and the engine's load step hands the file to one of the
 // load operations here, which fill the page's list.
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "CmdQueue.h"
@@ -18,6 +20,8 @@
 namespace {
 
 const int MaxApListRows = 30;
+// A device's lists are some kilobytes; a larger file is not read into the page.
+const std::uintmax_t MaxMonitorFileBytes = 4u << 20;
 
 // The first device row selected in the main window, or nullptr.
 TListItem* MonitoredDevice() {
@@ -46,7 +50,12 @@ int SelectedPosition(TListView* list) {
 void TConfig_VNX_7350::RunMonitorQueue(TListItem* row, const std::string& title, const std::string& prompt, int files,
                                        const std::string& what) {
     FMonitorFilesArrived = 0;
+    FMonitorFileRefused.clear();
     MainForm->RunQueueInProgressWindow(this, title, prompt);
+    if (!FMonitorFileRefused.empty()) {
+        ShowMessage(FMonitorFileRefused + "; the list is unchanged.");
+        return;
+    }
     if (files == 0 || FMonitorFilesArrived >= files || !IsListedDevice(row)) return;
     const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
     ShowMessage(what + " did not arrive from the device" + (status.empty() ? std::string() : " (" + status + ")") +
@@ -59,7 +68,17 @@ int TConfig_VNX_7350::LoadMonitorFile(const std::string& fileName,
     // A file that did not arrive leaves the list as it was.
     if (!FileExists(fileName)) return -1;
     ++FMonitorFilesArrived;
+    if (!MonitorFileFits(fileName)) return -1;
     return parse(box, view, fileName);
+}
+
+bool TConfig_VNX_7350::MonitorFileFits(const std::string& fileName) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (!error && size <= MaxMonitorFileBytes) return true;
+    FMonitorFileRefused = "The file \"" + ExtractFileName(fileName) + "\" from the device " +
+                          (error ? "cannot be read" : "is larger than 4 MB");
+    return false;
 }
 
 int TConfig_VNX_7350::LoadSiteSurveyFile(const std::string& fileName) {
@@ -81,6 +100,7 @@ int TConfig_VNX_7350::LoadClientInfoFile(const std::string& fileName) {
 int TConfig_VNX_7350::LoadLogFile(const std::string& fileName) {
     if (!FileExists(fileName)) return -1;
     ++FMonitorFilesArrived;
+    if (!MonitorFileFits(fileName)) return -1;
     try {
         LBLog->Items()->LoadFromFile(fileName);
     } catch (const std::exception&) {

@@ -340,6 +340,16 @@ TEST_F(MonitorTest, TheLoadsFillTheListsAndAFileThatDidNotArriveLeavesThem) {
     EXPECT_EQ(f.LVLog->Items()->Count(), 3);
     EXPECT_EQ(f.LVClientInfo->Items()->Count(), 2);
     EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 1);
+
+    // A file far larger than any list a device keeps is not read: -1, the list as it was.
+    const std::string row = "00:11:22:33:44:77 2 6 55 1 Lab Net\r\n";
+    std::string huge;
+    while (huge.size() <= (4u << 20)) huge += row;
+    for (const char* name : {"clientinfo", "Log"}) Dir.Write(std::string("Config/Temp/") + name, huge);
+    EXPECT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), -1);
+    EXPECT_EQ(f.LoadLogFile(Temp("Log")), -1);
+    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 2);
+    EXPECT_EQ(f.LVLog->Items()->Count(), 3);
 }
 
 }  // namespace
