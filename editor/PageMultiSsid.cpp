@@ -98,6 +98,27 @@ void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::stri
     f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
 }
 
+// WPA takes key slots 2 and 3: every row that uses one of them goes without security, told once.
+// The primary SSID's row keeps no para value: its own pages carry its settings.
+void FreeWpaKeySlots(TListItems* rows) {
+    bool changed = false;
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        if (!OneOf(Column(row, MssidColKeyIndex), {"2", "3"})) continue;
+        SetColumn(row, MssidColKeyIndex, "0");
+        SetColumn(row, MssidColEncryption, "None");
+        if (row->Caption() != PrimaryCaption) {
+            SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue)));
+        }
+        changed = true;
+    }
+    if (changed) {
+        ShowMessage(
+            "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
+            "set to no security");
+    }
+}
+
 // The typed key's length for the key type and size of the page ("HEX" 10, 26, 32; "ASCII" 5, 13,
 // 16), set as the entry edit's maximum; 0 for no size.
 int SetEntryLength(TConfig_VNX_7350& f) {
@@ -399,23 +420,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
 
     // WPA takes key slots 2 and 3: whoever used them goes without security.
     if (IsWpaAuthType(security)) {
-        bool changed = false;
-        for (int i = 0; i < rows->Count(); ++i) {
-            TListItem* row = rows->Item(i);
-            if (!OneOf(Column(row, MssidColKeyIndex), {"2", "3"})) continue;
-            SetColumn(row, MssidColKeyIndex, "0");
-            SetColumn(row, MssidColEncryption, "None");
-            // The primary SSID has no para value: its own pages carry its settings.
-            if (row->Caption() != PrimaryCaption) {
-                SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue)));
-            }
-            changed = true;
-        }
-        if (changed) {
-            ShowMessage(
-                "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
-                "set to no security");
-        }
+        FreeWpaKeySlots(rows);
         const bool primaryWep = CBox11gWepStatus->Enabled()
                                     ? CBox11gWepStatus->Text() == "Enable"
                                     : OneOf(CBox11gAuthType->Text(), {"Shared", "Open System/Shared Key"});
@@ -800,22 +805,7 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
 
     // WPA on the primary SSID takes key slots 2 and 3.
     if (IsWpaAuthType(CBox11gAuthType->Text())) {
-        bool changed = false;
-        for (int i = 0; i < rows->Count(); ++i) {
-            TListItem* row = rows->Item(i);
-            if (!OneOf(Column(row, MssidColKeyIndex), {"2", "3"})) continue;
-            SetColumn(row, MssidColKeyIndex, "0");
-            SetColumn(row, MssidColEncryption, "None");
-            if (row->Caption() != PrimaryCaption) {
-                SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue)));
-            }
-            changed = true;
-        }
-        if (changed) {
-            ShowMessage(
-                "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
-                "set to no security");
-        }
+        FreeWpaKeySlots(rows);
     }
     ExitControl(CBox11gKeyIdx);
     ExitControl(CBox11gWepStatus);
