@@ -10,43 +10,12 @@
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
 #include "PageFixture.h"
+#include "ScriptedEcho.h"
 #include "StaticPool.h"
 
 using namespace vantrel::test;
 
 namespace {
-
-// Answers the echo requests sent to the addresses in Answering at once; the others time out at
-// once. Nothing leaves the process.
-class ScriptedEcho : public TEchoSocket {
-public:
-    ScriptedEcho(const std::set<std::string>& answering, std::vector<std::string>& pinged)
-        : FAnswering(answering), FPinged(pinged) {}
-    bool Send(const void* icmp, size_t length, uint32_t address) override {
-        FPinged.push_back(InetAddressToString(address));
-        if (FAnswering.count(InetAddressToString(address)) == 0) return true;
-        std::vector<uint8_t> reply(20, 0);
-        reply[0] = 0x45;
-        reply.insert(reply.end(), static_cast<const uint8_t*>(icmp), static_cast<const uint8_t*>(icmp) + length);
-        reply[20] = 0;  // echo reply
-        FReplies.push_back({std::move(reply), address});
-        return true;
-    }
-    bool WaitReadable(unsigned) override { return !FReplies.empty(); }
-    long Receive(void* buffer, size_t capacity, uint32_t& from) override {
-        if (FReplies.empty() || capacity < FReplies.front().first.size()) return -1;
-        const auto [reply, sender] = FReplies.front();
-        FReplies.pop_front();
-        std::memcpy(buffer, reply.data(), reply.size());
-        from = sender;
-        return static_cast<long>(reply.size());
-    }
-
-private:
-    const std::set<std::string>& FAnswering;
-    std::vector<std::string>& FPinged;
-    std::deque<std::pair<std::vector<uint8_t>, uint32_t>> FReplies;
-};
 
 // An entry line of the static pool for the host on 192.168.1.x and the MAC address's last byte.
 std::string Entry(const std::string& ip, const std::string& macEnd = "01", const std::string& gateway = "192.168.1.254",
