@@ -36,6 +36,14 @@ void ShowButtons(TConfig_VNX_7350& f, bool apply, bool refresh, bool open, bool 
 }
 
 // A check box set unchecked with its click handler run, whatever its state was.
+// The modes for one device: its name and address may be edited.
+void OneDeviceView(TConfig_VNX_7350& f) {
+    f.MultipleDeviceMode = false;
+    f.ChkDeviceName->SetEnabled(true);
+    f.ChkIP->SetEnabled(true);
+    f.LabelIPMask->SetEnabled(true);
+}
+
 void Uncheck(TConfig_VNX_7350& f, TCheckBox* box) {
     if (box->Checked()) {
         box->SetChecked(false);
@@ -82,12 +90,9 @@ bool IsConfigurationFile(const std::string& fileName) {
 // ---- Modes ----
 
 void TConfig_VNX_7350::SetDeviceConfigMode() {
-    MultipleDeviceMode = false;
     SetCaption("Device Configuration");
     ShowButtons(*this, true, true, true, true);
-    ChkDeviceName->SetEnabled(true);
-    ChkIP->SetEnabled(true);
-    LabelIPMask->SetEnabled(true);
+    OneDeviceView(*this);
 }
 
 void TConfig_VNX_7350::SetMultipleDeviceConfigMode() {
@@ -107,21 +112,15 @@ void TConfig_VNX_7350::SetMultipleDeviceConfigMode() {
 }
 
 void TConfig_VNX_7350::SetReadConfigMode() {
-    MultipleDeviceMode = false;
     SetCaption("Read Configurations");
     ShowButtons(*this, false, true, false, true);
-    ChkDeviceName->SetEnabled(true);
-    ChkIP->SetEnabled(true);
-    LabelIPMask->SetEnabled(true);
+    OneDeviceView(*this);
 }
 
 void TConfig_VNX_7350::SetEditConfigMode() {
-    MultipleDeviceMode = false;
     SetCaption("Edit Configurations");
     ShowButtons(*this, false, false, true, true);
-    ChkDeviceName->SetEnabled(true);
-    ChkIP->SetEnabled(true);
-    LabelIPMask->SetEnabled(true);
+    OneDeviceView(*this);
 }
 
 // ---- Device operations ----

@@ -16,6 +16,8 @@
 #include "Controls.h"
 #include "Forms.h"
 
+class TStaticPoolForm;
+
 class TConfig_VNX_7350 : public TConfig_Form, public TConfig_VNX_7350Components {
 public:
     explicit TConfig_VNX_7350(TComponent* AOwner);
@@ -224,6 +226,8 @@ public:
     void RebuildDynamicPoolLine();
     // The dynamic pool is ticked and holds the address.
     bool StaticEntryInDynamicPool(const std::string& ip);
+    // Outside the dynamic pool and with a MAC address: the entry line; otherwise the refusal shown.
+    bool TakeStaticEntry(const std::string& ip, const TStaticPoolForm& dialog, std::string& entry);
 
     // ---- Monitor pages: site survey, client information, log, rogue AP ----
     void BT_SitSurveyClick(TObject* Sender);
@@ -271,6 +275,9 @@ public:
     void Ed11gMRadiusPortExit(TObject* Sender);
 
 private:
+    // One list fetched from the selected device: uploaded as `file`, loaded after `waitTime` ticks.
+    void FetchMonitorList(uint8_t upload, uint8_t load, const std::string& file, double waitTime,
+                          const std::string& title, const std::string& prompt, const std::string& what);
     // Runs the monitor commands queued for the row in the editor's own progress window; when
     // fewer than the expected list files arrived, says so (the lists stay as they were).
     void RunMonitorQueue(TListItem* row, const std::string& title, const std::string& prompt, int files,

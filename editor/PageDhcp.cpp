@@ -85,6 +85,21 @@ bool TConfig_VNX_7350::StaticEntryInDynamicPool(const std::string& ip) {
     return ChkDynaPool->Checked() && InDynamicPool(DynaIP->Caption(), PoolNumber(EdDynaRange->Text()), ip);
 }
 
+// The last checks of an entry, for Add and Edit alike: outside the dynamic pool, and a MAC
+// address; then the entry line.
+bool TConfig_VNX_7350::TakeStaticEntry(const std::string& ip, const TStaticPoolForm& dialog, std::string& entry) {
+    if (StaticEntryInDynamicPool(ip)) {
+        ShowMessage("Static IP should be out of the Dynamic IP range  !");
+        return false;
+    }
+    entry = dialog.GetEntry();
+    if (entry.empty()) {
+        ShowMessage("Mac Address should not be 00:00:00:00:00:00!");
+        return false;
+    }
+    return true;
+}
+
 void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {
     const std::unique_ptr<TStaticPoolForm> dialog = AskForAssignment(this, "");
     if (!dialog) return;
@@ -113,15 +128,8 @@ void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {
         ShowMessage("This IP address exist. Please choose another!");
         return;
     }
-    if (StaticEntryInDynamicPool(ip)) {
-        ShowMessage("Static IP should be out of the Dynamic IP range  !");
-        return;
-    }
-    const std::string entry = dialog->GetEntry();
-    if (entry.empty()) {
-        ShowMessage("Mac Address should not be 00:00:00:00:00:00!");
-        return;
-    }
+    std::string entry;
+    if (!TakeStaticEntry(ip, *dialog, entry)) return;
     TListItem* row = RowWithMac(LVStaticPool, dialog->EdMac->RawText());
     if (!row) row = LVStaticPool->Items()->Add();
     ShowAssignment(row, *dialog, entry);
@@ -155,15 +163,8 @@ void TConfig_VNX_7350::BtnStaticPoolEditClick(TObject*) {
         ShowMessage("This MAC Address exist in Static IP Table, please choose another!");
         return;
     }
-    if (StaticEntryInDynamicPool(ip)) {
-        ShowMessage("Static IP should be out of the Dynamic IP range  !");
-        return;
-    }
-    const std::string entry = dialog->GetEntry();
-    if (entry.empty()) {
-        ShowMessage("Mac Address should not be 00:00:00:00:00:00!");
-        return;
-    }
+    std::string entry;
+    if (!TakeStaticEntry(ip, *dialog, entry)) return;
     ShowAssignment(row, *dialog, entry);
 }
 

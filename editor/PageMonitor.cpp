@@ -123,25 +123,25 @@ int TConfig_VNX_7350::LoadLogFile(const std::string& fileName) {
 // ---- Site survey and client information ----
 
 void TConfig_VNX_7350::BT_SitSurveyClick(TObject*) {
-    CommandQueue1->CheckIdle();
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdPutSiteSurvey, row, UploadTicks(), Password(), "sitesurvey");
-    CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(MainForm->SiteSurveyTime));
-    CommandQueue1->AddCommand(CmdLoadSiteSurvey, row, 0, MonitorFile("sitesurvey"));
-    RunMonitorQueue(row, "Get site survey", "Get sitesurvey...", 1, "The site survey");
+    FetchMonitorList(CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime, "Get site survey",
+                     "Get sitesurvey...", "The site survey");
 }
 
 void TConfig_VNX_7350::BT_ClientClick(TObject*) {
+    FetchMonitorList(CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime, "Get Client Info",
+                     "Get Client Info...", "The client list");
+}
+
+void TConfig_VNX_7350::FetchMonitorList(uint8_t upload, uint8_t load, const std::string& file, double waitTime,
+                                        const std::string& title, const std::string& prompt, const std::string& what) {
     CommandQueue1->CheckIdle();
     TListItem* row = MonitoredDevice();
     if (!row) return;
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdPutClientInfo, row, UploadTicks(), Password(), "clientinfo");
-    CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(MainForm->ClientInfoTime));
-    CommandQueue1->AddCommand(CmdLoadClientInfo, row, 0, MonitorFile("clientinfo"));
-    RunMonitorQueue(row, "Get Client Info", "Get Client Info...", 1, "The client list");
+    CommandQueue1->AddCommand(upload, row, UploadTicks(), Password(), file);
+    CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(waitTime));
+    CommandQueue1->AddCommand(load, row, 0, MonitorFile(file));
+    RunMonitorQueue(row, title, prompt, 1, what);
 }
 
 void TConfig_VNX_7350::LVSiteSurveySelectItem(TObject*, TListItem* Item, bool) {
