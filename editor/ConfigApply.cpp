@@ -195,9 +195,9 @@ void ApplySteps::RefusedFieldValues() {
     };
     for (const auto& p : ports) {
         if (!p.Checked || !p.Edit->Enabled()) continue;
-        const int port = StrToIntDef(Trim(p.Edit->Text()), 0);
-        if (port < 1 || port > 65535) {
-            ShowMessage(std::string(p.Name) + " must between 1 to 65535!\nPlease check...");
+        const std::string problem = PortProblem(p.Name, StrToIntDef(Trim(p.Edit->Text()), 0));
+        if (!problem.empty()) {
+            ShowMessage(problem);
             focus(p.Edit);
         }
     }

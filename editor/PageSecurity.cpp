@@ -341,10 +341,10 @@ void CheckOrZero(TConfig_VNX_7350& f, TObject* sender, int min, int max) {
 // An 802.11g port from 1 to 65535; while the RADIUS port can be edited, another value is reported
 // and keeps the focus. A text that is no number raises the conversion error. True when in range.
 bool CheckPort(TConfig_VNX_7350& f, TEdit* edit, const std::string& name) {
-    const int port = StrToInt(edit->Text());
-    if (port >= 1 && port <= 65535) return true;
+    const std::string problem = PortProblem(name, StrToInt(edit->Text()));
+    if (problem.empty()) return true;
     if (f.Ed11gRadiusPort->Enabled()) {
-        ShowMessage(name + " must between 1 to 65535!\nPlease check...");
+        ShowMessage(problem);
         edit->SetFocus();
     }
     return false;

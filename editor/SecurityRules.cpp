@@ -38,6 +38,11 @@ std::optional<std::vector<std::string>> PskCipherItems(const std::string& apMode
     return std::nullopt;
 }
 
+std::string PortProblem(const std::string& name, int port) {
+    if (port >= 1 && port <= 65535) return {};
+    return name + " must between 1 to 65535!\nPlease check...";
+}
+
 std::string PassPhraseProblem(const std::string& passPhrase) {
     if (passPhrase.size() < 8 || passPhrase.size() > 63) return "Valid pass phrase length is 8~63.";
     if (!IsAscii(passPhrase)) return "Invalid value in passphrase.";

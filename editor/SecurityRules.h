@@ -28,3 +28,5 @@ extern const char* const DefaultPassPhrase11a;
 // What is wrong with a pass phrase, or "": a length outside 8 to 63 ("Valid pass phrase length
 // is 8~63."), then a byte of 128 or more ("Invalid value in passphrase.").
 std::string PassPhraseProblem(const std::string& passPhrase);
+// "" for a RADIUS or accounting port from 1 to 65535; otherwise the refusal naming the field.
+std::string PortProblem(const std::string& name, int port);
