@@ -1,0 +1,33 @@
+#include "V240State.h"
+
+namespace Vnx_7350v240 {
+
+// ---- The form and the main window ----
+bool UseAsciiCodes = false;
+std::string PasteTargetIP;
+bool PastePending = false;
+std::string MssidSupported = "disable";
+std::string MssidVersion = "1";
+std::string AuthType11gText;
+int LastPageIndex = 0;
+bool DhcpClientEnabled = false;
+bool LbsSupported = false;
+bool TrapSupported = false;
+// -- end of the form's section --
+
+// ---- Reader ----
+// -- end of the reader's section --
+
+// ---- Writer ----
+// -- end of the writer's section --
+
+// ---- Apply ----
+// -- end of Apply's section --
+
+// ---- Security ----
+// -- end of the security section --
+
+// ---- Multi-SSID pages ----
+// -- end of the multi-SSID section --
+
+}  // namespace Vnx_7350v240

@@ -1,0 +1,209 @@
+// The configuration editor for firmware below 2.50: one modal form whose tabbed pages show a
+// device's whole configuration. Its controls come from VNX_7350V240.form (the generated
+// TVNX_7350V240Components); this class adds the key bindings, the check-box groups and the address
+// panels built when the form is created, and the handlers of every page. The handlers of each page
+// live in that page's unit (V240Page*.cpp); the reader, the writer, the files, the device
+// operations and Apply have units of their own.
+//
+// The form is created once at start-up and lives for the whole run: each load starts from the
+// state that the previous load or the user left.
+#pragma once
+
+#include <string>
+
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "Controls.h"
+#include "Forms.h"
+#include "VNX_7350V240.form.h"
+
+class TVNX_7350V240 : public TConfig_Form, public TVNX_7350V240Components {
+public:
+    explicit TVNX_7350V240(TComponent* AOwner);
+    ~TVNX_7350V240() override;
+
+    // True only while an XR handler runs the AP-mode handler: the 802.11g AP-mode handler then
+    // leaves the XR combo alone.
+    bool XrGuard = false;
+    // Set by a copy between devices; Apply writes in copy mode and clears it.
+    bool CopyMode = false;
+
+    // ---- The form (VNX_7350V240.cpp) ----
+    void FormCreate(TObject* Sender);
+    // True when the text is a decimal integer from min to max; otherwise the conversion error
+    // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
+    bool IntCheck(int min, int max, const std::string& text);
+    // Re-runs the dependent change handlers after a load, at creation and on Check All.
+    void AdjustConfigFormView();
+    void PageConfigChange(TObject* Sender);
+    void SetDeviceConfigMode() override;
+    void SetMultipleDeviceConfigMode() override;
+    void SetReadConfigMode() override;
+    void SetEditConfigMode() override;
+    int LoadRogueApListFile(const std::string& fileName) override;
+    int LoadApListFile(const std::string& fileName) override;
+    void SetChannelList(const std::string& channels) override;
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void BtnReadConfigClick(TObject* Sender);
+    void ConfigButtonsBtnExitClick(TObject* Sender);
+    // -- end of the form's section --
+
+    // ---- Configuration files: Open and Save (V240Files.cpp) ----
+    void ConfigButtonsBtnOpenConfigClick(TObject* Sender);
+    void ConfigButtonsBtnSaveConfigClick(TObject* Sender);
+    // -- end of the files' section --
+
+    // ---- Reader (V240Reader.cpp) ----
+    int LoadConfigFile(const std::string& fileName) override;
+    // -- end of the reader's section --
+
+    // ---- Writer (V240Writer.cpp) ----
+    int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    // -- end of the writer's section --
+
+    // ---- Device read and copy (V240Operations.cpp) ----
+    void ReadConfiguration() override;
+    void CopyConfiguration(TListItem* source, TListItem* target) override;
+    // -- end of the device operations' section --
+
+    // ---- Apply (V240Apply.cpp) ----
+    void BtnWriteConfigClick(TObject* Sender);
+    // -- end of Apply's section --
+
+    // ---- General page (V240PageGeneral.cpp) ----
+    void CBoxConsoleProtocolChange(TObject* Sender);
+    void CBoxDhcpCliStatusChange(TObject* Sender);
+    void CBoxLoadBalanceChange(TObject* Sender);
+    void CBoxSNMPStatusChange(TObject* Sender);
+    void CBoxTelnetTimeoutChange(TObject* Sender);
+    void ChkTelnetClick(TObject* Sender);
+    void ChkTrapstatusClick(TObject* Sender);
+    void EdUserLimitExit(TObject* Sender);
+    // -- end of the General page's section --
+
+    // ---- Wireless page and data rates (V240PageWireless.cpp) ----
+    void CBox11aChannelChange(TObject* Sender);
+    void CBox11aSuperAChange(TObject* Sender);
+    void CBox11aXRChange(TObject* Sender);
+    void CBox11bChannelChange(TObject* Sender);
+    void CBox11gRateControlChange(TObject* Sender);
+    void CBox11gSuperGChange(TObject* Sender);
+    void CBox11gXRChange(TObject* Sender);
+    void CBoxAutoChannelScanChange(TObject* Sender);
+    void Chk11aWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Chk11gWirelessClick(TObject* Sender);
+    void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Ed11bSSidExit(TObject* Sender);
+    void EdBconIntervalExit(TObject* Sender);
+    void EdDtimExit(TObject* Sender);
+    void EdThresholdExit(TObject* Sender);
+    // -- end of the Wireless page's section --
+
+    // ---- AP Mode page (V240PageApMode.cpp) ----
+    void Btn11aRemoteAPMacAddClick(TObject* Sender);
+    void Btn11aRemoteAPMacDelClick(TObject* Sender);
+    void Btn11gRemoteAPMacAddClick(TObject* Sender);
+    void Btn11gRemoteAPMacDelClick(TObject* Sender);
+    void CBox11aAPModeChange(TObject* Sender);
+    void CBox11gAPModeChange(TObject* Sender);
+    void Ed11aRemoteAPMacChange(TObject* Sender);
+    void Ed11gRemoteAPMacChange(TObject* Sender);
+    void LB11aRemoteAPMacClick(TObject* Sender);
+    void LB11gRemoteAPMacClick(TObject* Sender);
+    // -- end of the AP Mode page's section --
+
+    // ---- Security: authentication and WPA (V240PageSecurity.cpp) ----
+    void CBox11aAuthTypeChange(TObject* Sender);
+    void CBox11gAuthTypeChange(TObject* Sender);
+    void CBox11gAuthTypeExit(TObject* Sender);
+    void Chk11gAuthTypeToUserClick(TObject* Sender);
+    void Ed11gRadiusSecretExit(TObject* Sender);
+    void EdGrpKeyUpdIntevalExit(TObject* Sender);
+    void EdPassPhraseExit(TObject* Sender);
+    void EdRadiusPortExit(TObject* Sender);
+    // -- end of the authentication section --
+
+    // ---- Security: WEP keys (V240PageWepKeys.cpp) ----
+    void CBox11aWepKeyAH1Change(TObject* Sender);
+    void CBox11aWepKeyLenChange(TObject* Sender);
+    void CBox11gKeyIdxChange(TObject* Sender);
+    void CBox11gWepKeyAH1Change(TObject* Sender);
+    void CBox11gWepKeyLenChange(TObject* Sender);
+    void CBox11gWepStatusChange(TObject* Sender);
+    void Ed11aWepKey1Exit(TObject* Sender);
+    void Ed11gWepKey1Change(TObject* Sender);
+    void Ed11gWepKey1toUserExit(TObject* Sender);
+    void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
+    // -- end of the WEP keys' section --
+
+    // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
+    void CBox11gKeyIndex1Change(TObject* Sender);
+    void CBox11gKeySize1Change(TObject* Sender);
+    void CBox11gKeyType1Change(TObject* Sender);
+    void CBox11gSecurity1Change(TObject* Sender);
+    void Chk11gSSIDStatus1Click(TObject* Sender);
+    void ChkMultiSSIDClick(TObject* Sender);
+    void Ed11gSSID1Exit(TObject* Sender);
+    // -- end of the Multi-SSID page's section --
+
+    // ---- Multi-SSID with VLAN page, entry security and save rules (V240PageMssidVlan.cpp) ----
+    void BtnAddMSSIDClick(TObject* Sender);
+    void BtnDeleteMSSIDClick(TObject* Sender);
+    void CBoxKeySizeChange(TObject* Sender);
+    void CBoxKeyTypeChange(TObject* Sender);
+    void CBoxMIndexChange(TObject* Sender);
+    void CBoxMSecruChange(TObject* Sender);
+    void ChkMultiSSIDverClick(TObject* Sender);
+    void ChkVLANStateClick(TObject* Sender);
+    void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
+    void Ed11gMRadiusPortExit(TObject* Sender);
+    void EdGroupIDExit(TObject* Sender);
+    void EdSSIDExit(TObject* Sender);
+    void EdWepKeyChange(TObject* Sender);
+    void EdWepKeyExit(TObject* Sender);
+    void EdWepKeytoUserExit(TObject* Sender);
+    void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    // -- end of the Multi-SSID with VLAN page's section --
+
+    // ---- Filters page (V240PageFilters.cpp) ----
+    void Btn11aAclMacAddClick(TObject* Sender);
+    void Btn11aAclMacDelClick(TObject* Sender);
+    void Btn11bAclMacAddClick(TObject* Sender);
+    void Btn11bAclMacDelClick(TObject* Sender);
+    void CBox11aAclModeChange(TObject* Sender);
+    void CBox11bAclModeChange(TObject* Sender);
+    void Ed11aAclMacChange(TObject* Sender);
+    void Ed11bAclMacChange(TObject* Sender);
+    void LB11aAclMacClick(TObject* Sender);
+    void LB11bAclMacClick(TObject* Sender);
+    // -- end of the Filters page's section --
+
+    // ---- DHCP Server page (V240PageDhcp.cpp) ----
+    void BtnStaticPoolAddClick(TObject* Sender);
+    void BtnStaticPoolDelClick(TObject* Sender);
+    void BtnStaticPoolEditClick(TObject* Sender);
+    void CBoxDHCPSvrControlChange(TObject* Sender);
+    void DynaPollExit(TObject* Sender);
+    void EdDynaRangeEnter(TObject* Sender);
+    void EdLeaseTimeEnter(TObject* Sender);
+    // -- end of the DHCP Server page's section --
+
+    // ---- Site survey, client information, rogue AP and log pages (V240PageMonitor.cpp) ----
+    int LoadSiteSurveyFile(const std::string& fileName) override;
+    int LoadClientInfoFile(const std::string& fileName) override;
+    int LoadLogFile(const std::string& fileName) override;
+    void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void BtnRogueAPAddClick(TObject* Sender);
+    void BtnRogueAPDelClick(TObject* Sender);
+    void BtnRogueAPDetectClick(TObject* Sender);
+    void LVRogueAPListExit(TObject* Sender);
+    void RBtnAPBssClick(TObject* Sender);
+    void RBtnAPHocClick(TObject* Sender);
+    void RBtnBothClick(TObject* Sender);
+    void BT_LogClick(TObject* Sender);
+    void BT_LogClearClick(TObject* Sender);
+    // -- end of the monitor pages' section --
+};
+
+extern TVNX_7350V240* VNX_7350V240;
