@@ -30,4 +30,13 @@ bool TrapSupported = false;
 // ---- Multi-SSID pages ----
 // -- end of the multi-SSID section --
 
+// ---- Wireless and AP Mode pages ----
+// -- end of the wireless section --
+
+// ---- Filters, DHCP Server and monitor pages ----
+// -- end of the filters, DHCP and monitor section --
+
+// ---- Device read and copy ----
+// -- end of the device operations' section --
+
 }  // namespace Vnx_7350v240

@@ -40,4 +40,13 @@ extern bool TrapSupported;
 // ---- Multi-SSID pages ----
 // -- end of the multi-SSID section --
 
+// ---- Wireless and AP Mode pages ----
+// -- end of the wireless section --
+
+// ---- Filters, DHCP Server and monitor pages ----
+// -- end of the filters, DHCP and monitor section --
+
+// ---- Device read and copy ----
+// -- end of the device operations' section --
+
 }  // namespace Vnx_7350v240

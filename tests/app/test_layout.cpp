@@ -20,6 +20,7 @@
 #include "ApLists.h"
 #include "Config_VNX_7350.h"
 #include "FormLayout.h"
+#include "LayoutSupport.h"
 #include "FormLoader.h"
 #include "KsEditConstraintExt.h"
 #include "Pictures.h"
@@ -30,26 +31,12 @@
 #include "Startup.h"
 #include "SystemForm.h"
 #include "TestSupport.h"
+#include "VNX_7350V240.h"
 #include "WizardForm7350.h"
 
 using namespace vantrel::test;
 
 namespace {
-
-const bool WidgetApplication = [] {
-    AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
-        static TempDir settings;
-        for (const char* folder : {"config", "cache", "data", "runtime"}) settings.Write(std::string(folder) + "/.keep", "");
-        ::setenv("XDG_CONFIG_HOME", settings.File("config").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", settings.File("cache").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", settings.File("data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", settings.File("runtime").c_str(), 1);
-        ::chmod(settings.File("runtime").c_str(), 0700);
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    };
-    return true;
-}();
 
 // The program's forms that can be made on their own: made through their own constructors and
 // creation handlers, so the pictures show what their code adds (the address fields). Any other
@@ -62,6 +49,7 @@ const std::map<std::string, std::function<TForm*()>>& OwnForms() {
         {"TProgressForm", [] { return MakeForm<TProgressForm>(nullptr, nullptr); }},
         {"TStaticPoolForm", [] { return MakeForm<TStaticPoolForm>(nullptr, ""); }},
         {"TConfig_VNX_7350", [] { return MakeForm<TConfig_VNX_7350>(nullptr); }},
+        {"TVNX_7350V240", [] { return MakeForm<TVNX_7350V240>(nullptr); }},
         {"TWizardForm7350",
          [] {
              auto* wizard = MakeForm<TWizardForm7350>(nullptr);
@@ -76,54 +64,6 @@ const std::map<std::string, std::function<TForm*()>>& OwnForms() {
     };
     return forms;
 }
-
-class LayoutTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(QFontDatabase::families().isEmpty()) << "offscreen rendering needs a font (fonts-dejavu-core)";
-        Qt = std::make_unique<vantrel::qt::TQtRenderer>();
-        QDir().mkpath(QString::fromStdString(Folder));
-    }
-    void TearDown() override { Qt.reset(); }
-
-    // Shows the form offscreen and saves its picture (and one per page of each page control).
-    void Pictures(TForm* form) {
-        form->Show();
-        QWidget* window = Qt->Widget(form);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        Save(window, form->Name());
-        std::function<void(TWinControl*)> pages = [&](TWinControl* parent) {
-            for (int i = 0; i < parent->ControlCount(); ++i) {
-                auto* w = dynamic_cast<TWinControl*>(parent->Controls(i));
-                if (!w) continue;
-                if (auto* control = dynamic_cast<TPageControl*>(w)) {
-                    TTabSheet* active = control->ActivePage();
-                    // A page control on a page: that page is shown while its own pages are drawn.
-                    for (TWinControl* up = control->Parent(); up; up = up->Parent())
-                        if (auto* sheet = dynamic_cast<TTabSheet*>(up)) sheet->PageControl()->SetActivePage(sheet);
-                    for (int p = 0; p < control->PageCount(); ++p) {
-                        control->SetActivePage(control->Pages(p));
-                        Save(window, form->Name() + "-" + control->Pages(p)->Name());
-                    }
-                    control->SetActivePage(active);
-                }
-                pages(w);
-            }
-        };
-        pages(form);
-        form->Hide();
-    }
-
-    void Save(QWidget* window, const std::string& name) {
-        QCoreApplication::processEvents();
-        const QPixmap picture = window->grab();
-        EXPECT_TRUE(picture.save(QString::fromStdString(Folder + "/" + name + ".png"))) << name;
-    }
-
-    std::unique_ptr<vantrel::qt::TQtRenderer> Qt;
-    const std::string Folder = VANTREL_LAYOUT_DIR;
-};
 
 TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
     // The program's start-up makes every form, so linking it brings in every resource.
@@ -148,7 +88,7 @@ TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
     }
     // The program's forms are all among them.
     for (const char* form : {"TMainForm", "TSystemForm", "TSetIPForm", "TAboutForm", "TProgressForm", "TStaticPoolForm",
-                             "TCheckForm", "TWizardForm7350", "TConfig_VNX_7350"})
+                             "TCheckForm", "TWizardForm7350", "TConfig_VNX_7350", "TVNX_7350V240"})
         EXPECT_TRUE(seen.count(form)) << form;
 }
 
