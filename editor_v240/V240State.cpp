@@ -16,6 +16,15 @@ bool TrapSupported = false;
 // -- end of the form's section --
 
 // ---- Reader ----
+bool ConfigLoaded = true;
+std::string FirmwareVersion;
+int FirmwareMajor = -1;
+bool WdsForUs = false;
+bool SiteSurveySupported = false;
+bool RepeaterWpaAuthSupported = false;
+bool MssidWdsSupported = false;
+bool SsidBroadcastDisableSupported = false;
+bool AprTurboSupported = true;
 // -- end of the reader's section --
 
 // ---- Writer ----
@@ -31,6 +40,11 @@ bool TrapSupported = false;
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----
+std::string ChannelList11g;
+std::string ChannelOption11a;
+std::string ChannelOption11g;
+std::string StaticTurboOption11a;
+std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----

@@ -26,6 +26,21 @@ extern bool TrapSupported;
 // -- end of the form's section --
 
 // ---- Reader ----
+// False while a configuration read runs (true at program start and after a read): the page
+// handlers then leave out the questions and warnings meant for a person's choice.
+extern bool ConfigLoaded;
+// The selected device row's firmware: characters 2 to 5 of its "F/W Version" (compared as text)
+// and character 2 as a digit (-1 when it is none; 2 for a VNX-7450AP).
+extern std::string FirmwareVersion;
+extern int FirmwareMajor;
+// Capabilities the device reported ("enable" sets each; "80211g_APR_Turbo_supported" is true
+// unless the device reported "disable").
+extern bool WdsForUs;                       // "WDS_for_US"
+extern bool SiteSurveySupported;            // "80211g_site_survey_supported"
+extern bool RepeaterWpaAuthSupported;       // "80211g_Repeater_wpa_auth_supported"
+extern bool MssidWdsSupported;              // "Mssid_Wds_supported"
+extern bool SsidBroadcastDisableSupported;  // "80211g_ssid_broadcast_disable_supported"
+extern bool AprTurboSupported;              // "80211g_APR_Turbo_supported"
 // -- end of the reader's section --
 
 // ---- Writer ----
@@ -41,6 +56,16 @@ extern bool TrapSupported;
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----
+// The 802.11g channels the device reported ("80211g_channellist"): when set, they are the 802.11g
+// channel list whatever the country.
+extern std::string ChannelList11g;
+// The channel lists in use, channel numbers separated by blanks (a comma separates too): after a
+// read the texts of the hidden channel option edits; GetChannelsFromCountryId fills them from the
+// country when a list is needed and empty.
+extern std::string ChannelOption11a;
+extern std::string ChannelOption11g;
+extern std::string StaticTurboOption11a;
+extern std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----
