@@ -144,7 +144,9 @@ TEST_F(ApModeTest, EachModeShowsItsRootApFieldsAndOffersItsAuthentications) {
         Choose(Form->CBox11gAPMode, c.Mode);
         SCOPED_TRACE(std::string(c.Mode) + " on " + c.Firmware);
         EXPECT_EQ(Form->Label11gAPModeMacAddress->Visible(), *c.Label != '\0');
-        if (*c.Label) EXPECT_EQ(Form->Label11gAPModeMacAddress->Caption(), c.Label);
+        if (*c.Label) {
+            EXPECT_EQ(Form->Label11gAPModeMacAddress->Caption(), c.Label);
+        }
         EXPECT_EQ(Form->RemoteAPMacPanel11g->Visible(), c.RemoteList);
         EXPECT_EQ(Form->LB11gRemoteAPMac->Enabled(), c.RemoteList);
         EXPECT_EQ(Form->Ed11gRootMac->Visible(), c.RootMac);
@@ -250,10 +252,9 @@ TEST_F(ApModeTest, AModeWithoutMultiSsidWarnsAPersonOnce) {
 }
 
 TEST_F(ApModeTest, SuperGChoicesFollowTheModeOnADeviceWithoutTurboForRepeaters) {
+    Select(Form->CBox11gSuperG, "Super G with Static Turbo");
     AprTurboSupported = false;
     Choose(Form->CBox11gAPMode, "Access Point");
-    Select(Form->CBox11gSuperG, "Super G with Static Turbo");
-    Form->CBox11gAPModeChange(Form->CBox11gAPMode);
     EXPECT_EQ(Items(Form->CBox11gSuperG), (Texts{"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"}));
     EXPECT_EQ(Form->CBox11gSuperG->Text(), "Disable");
     EXPECT_TRUE(Form->CBox11bRate->Enabled());
