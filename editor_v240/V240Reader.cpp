@@ -5,3 +5,4 @@
 // Reader: not built yet; the stubs keep the form linkable.
 
 int TVNX_7350V240::LoadConfigFile(const std::string&) { return -1; }
+int TVNX_7350V240::OpenConfigFile(const std::string&) { return -1; }
