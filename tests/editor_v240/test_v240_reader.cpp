@@ -129,13 +129,15 @@ TEST_F(ReaderTest, ThePageWithVlansTakesItsSwitchesFromTheDevice) {
         bool vlanOn;
         bool multipleOn;
     } cases[] = {
-        {"enable", "2", "enable", "enable", true, true},      {"enable", "2", "disable", "enable", false, true},
-        {"disable", "2", "disable", "disable", false, false}, {"enable", "2", "enable", "disable", true, false},
-        {nullptr, "2", "disable", "disable", true, false},   // the switches as they were
-        {"enable", "1", "disable", "disable", true, false},  // the page without VLANs instead
+        {"enable", "2", "enable", "enable", true, true},
+        {"enable", "2", "disable", "enable", false, true},
+        {"disable", "2", "disable", "disable", false, false},
+        {"enable", "2", "enable", "disable", false, false},  // any other pair: as they were
+        {nullptr, "2", "enable", "enable", false, false},    // no multi-SSID page: as they were
+        {"enable", "1", "enable", "enable", false, false},   // the page without VLANs instead
     };
     for (const auto& c : cases) {
-        Editor->ChkVLANState->SetChecked(true);
+        Editor->ChkVLANState->SetChecked(false);
         Editor->ChkMultiSSIDver->SetChecked(false);
         Texts lines = {std::string("80211g_vlan_state=") + c.vlan,
                        std::string("80211g_multiple_ssid_state=") + c.multiple, "80211g_master_vlan_id=12",
