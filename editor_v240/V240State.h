@@ -67,12 +67,7 @@ extern std::string RadiusPort11g;
 extern std::string RadiusSecret11g;
 extern std::string GroupKeyInterval11g;
 extern std::string MasterVlanId;
-extern std::string ChannelList11g;  // "80211g_channellist"
-// The texts of the four option edits after a load.
-extern std::string ChannelOption11a;
-extern std::string ChannelOption11g;
-extern std::string StaticTurboOption11a;
-extern std::string DynamicTurboOption11a;
+// (ChannelList11g and the four channel option texts: the wireless section.)
 // The rogue-AP filter and the remote log state as read.
 extern std::string RogueApBssType;
 extern std::string RogueApBand;
