@@ -18,7 +18,8 @@ protected:
         V240FrameTest::SetUp();
         Create();
         // An access point, whose grouping settings are open, and every group checked.
-        Choose(F().CBox11gAPMode, "Access Point");
+        F().CBox11gAPMode->SetItemIndex(F().CBox11gAPMode->Items()->IndexOf("Access Point"));
+        F().CBox11gAPModeChange(F().CBox11gAPMode);
         F().Button1Click(F().Button1);
     }
     TVNX_7350V240& F() { return *Form; }
