@@ -29,19 +29,30 @@ public:
     bool CopyMode = false;
 
     // ---- The form (VNX_7350V240.cpp) ----
+    // Set by the multiple-device mode, which keeps the device's name and address out: one name
+    // and one address for several devices would be the same on every device.
+    bool MultipleDeviceMode = false;
+    // The creation handler: interface texts from system.ini, the key bindings with their
+    // check-box groups, constraints and panels, then the start state.
     void FormCreate(TObject* Sender);
     // True when the text is a decimal integer from min to max; otherwise the conversion error
     // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
     bool IntCheck(int min, int max, const std::string& text);
     // Re-runs the dependent change handlers after a load, at creation and on Check All.
     void AdjustConfigFormView();
+    // Showing the View File page fills it with the key table's lines; every change of page is
+    // remembered for the next load.
     void PageConfigChange(TObject* Sender);
     void SetDeviceConfigMode() override;
     void SetMultipleDeviceConfigMode() override;
     void SetReadConfigMode() override;
     void SetEditConfigMode() override;
+    // A rogue AP list or an AP list a device uploaded into its list view on the RogueAP page: 0, or
+    // -1 when the file is missing or larger than any device's list (the list then stays as it was)
+    // or cannot be read.
     int LoadRogueApListFile(const std::string& fileName) override;
     int LoadApListFile(const std::string& fileName) override;
+    // Does nothing: this editor never asks for a channel list.
     void SetChannelList(const std::string& channels) override;
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);
@@ -55,11 +66,31 @@ public:
     // -- end of the files' section --
 
     // ---- Reader (V240Reader.cpp) ----
+    // A device's upload into the editor: 0, or -1 when the file is missing or its load failed (the
+    // editor is then emptied). An empty name is the editor's reset.
     int LoadConfigFile(const std::string& fileName) override;
+    // A .dcf file the user opened, read as a device's upload except that it keeps its own address,
+    // its form is not remembered (the next write is plain), the VLAN state starts on, the trap
+    // capability stays as the last read left it, and the client mode's root SSID and the Super G
+    // and AP-mode handlers are not run.
+    int OpenConfigFile(const std::string& fileName);
+    // A device's WEP key ("0x1a 0x2b ...", "EMPTY", "KEEP") as the editor holds it ("1A 2B ...",
+    // "empty", "").
+    std::string WepKeyFromDevice(const std::string& keyText);
+    // True when the last load (a read, an opened file or a copy) filled the form; Apply writes
+    // nothing otherwise.
+    bool LoadedContent = false;
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----
+    // The configuration as a device text into the file: with a device row its model name first;
+    // enciphered when the configuration came enciphered. Written beside the file and renamed into
+    // place. 0, or -1 on any failure (the file is then as it was).
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    // A key as the device writes it: "0x" before every blank-separated group.
+    std::string WepKeyToDevice(const std::string& keyText);
+    // The seven "80211g_mssid_secondary<N>_para=" lines of the page with VLANs, from its list.
+    void BuildMssidParaLines();
     // -- end of the writer's section --
 
     // ---- Device read and copy (V240Operations.cpp) ----
@@ -83,6 +114,9 @@ public:
     // -- end of the General page's section --
 
     // ---- Wireless page and data rates (V240PageWireless.cpp) ----
+    // The channel lists from the device's channel list, else from the country's row.
+    void GetChannelsFromCountryId();
+    void BtnResetRateClick(TObject* Sender);
     void CBox11aChannelChange(TObject* Sender);
     void CBox11aSuperAChange(TObject* Sender);
     void CBox11aXRChange(TObject* Sender);
@@ -164,6 +198,7 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    void RefreshMssidVlanColumn();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
@@ -194,6 +229,7 @@ public:
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
     void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void BtnRogueAPDetectClick(TObject* Sender);
@@ -203,6 +239,7 @@ public:
     void RBtnBothClick(TObject* Sender);
     void BT_LogClick(TObject* Sender);
     void BT_LogClearClick(TObject* Sender);
+    void ApplyRogueApSettings();
     // -- end of the monitor pages' section --
 };
 
