@@ -34,6 +34,7 @@ bool TrapSupported = false;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----
+int LastRogueList = 0;
 // -- end of the filters, DHCP and monitor section --
 
 // ---- Device read and copy ----
