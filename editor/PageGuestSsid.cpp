@@ -4,6 +4,7 @@
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "GuestSsidRules.h"
 #include "KsEditConstraintExt.h"
 #include "PageControls.h"
 #include "SysUtils.h"
@@ -134,42 +135,4 @@ void TConfig_VNX_7350::Ed11gSSID1Exit(TObject* Sender) {
     ExitControl(ssid);
 }
 
-bool TConfig_VNX_7350::ApplyGuestSsidChecks() {
-    if (!TabShtMultiSSID->TabVisible()) return true;
-    struct Comparison {
-        TWinControl* First;
-        TWinControl* Second;
-        bool SecondCounts;  // the master SSID edit is read-only: only the guest's state counts
-        const char* Message;
-    };
-    auto text = [](TWinControl* c) {
-        if (auto* edit = dynamic_cast<TEdit*>(c)) return edit->Text();
-        return static_cast<TComboBox*>(c)->Text();
-    };
-    const Comparison comparisons[] = {
-        {Ed11gSSID1, EdMasterSSID, false, "The 11g Guest SSID1's SSID is same as Master SSID"},
-        {Ed11gSSID2, EdMasterSSID, false, "The 11g Guest SSID2's SSID is same as Master SSID"},
-        {Ed11gSSID3, EdMasterSSID, false, "The 11g Guest SSID3's SSID is same as Master SSID"},
-        {Ed11gSSID1, Ed11gSSID3, true, "The 11g Guest SSID1's SSID is same as Guest SSID3"},
-        {Ed11gSSID1, Ed11gSSID2, true, "The 11g Guest SSID1's SSID is same as Guest SSID2"},
-        {Ed11gSSID2, Ed11gSSID3, true, "The 11g Guest SSID2's SSID is same as Guest SSID3"},
-        {CBox11gKeyIdx, CBox11gKeyIndex1, true, "The 11g Master SSID's keyindex is same as Guest SSID1"},
-        {CBox11gKeyIdx, CBox11gKeyIndex2, true, "The 11g Master SSID's keyindex is same as Guest SSID2"},
-        {CBox11gKeyIdx, CBox11gKeyIndex3, true, "The 11g Master SSID's keyindex is same as Guest SSID3"},
-        {CBox11gKeyIndex1, CBox11gKeyIndex3, true, "The 11g Guest SSID3's keyindex is same as Guest SSID1"},
-        {CBox11gKeyIndex2, CBox11gKeyIndex3, true, "The 11g Guest SSID2's keyindex is same as Guest SSID3"},
-        {CBox11gKeyIndex1, CBox11gKeyIndex2, true, "The 11g Guest SSID2's keyindex is same as Guest SSID1"},
-    };
-    for (const Comparison& c : comparisons) {
-        const bool enabled = c.First->Enabled() && (!c.SecondCounts || c.Second->Enabled());
-        if (enabled && text(c.First) == text(c.Second)) {
-            ShowMessage(c.Message);
-            return false;
-        }
-    }
-    if (Chk11gSSIDStatus1->Checked() || Chk11gSSIDStatus2->Checked() || Chk11gSSIDStatus3->Checked()) {
-        SelectText(CBox11gAPMode, "Access Point");
-        CBox11gAPModeChange(CBox11gAPMode);
-    }
-    return true;
-}
+bool TConfig_VNX_7350::ApplyGuestSsidChecks() { return ApplyGuestSsidRules(*this); }

@@ -19,6 +19,7 @@
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
 #include "MssidProfile.h"
+#include "MssidRows.h"
 #include "PageControls.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
@@ -29,7 +30,7 @@ using namespace pages;
 namespace {
 
 constexpr const char* PrimaryChoice = "Primary-SSID";  // the CBoxMIndex entry of the primary SSID
-constexpr const char* PrimaryCaption = "Primary";      // the caption of its row
+constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of its row
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -96,27 +97,6 @@ void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::stri
         if (combo->ItemIndex() < 0) combo->SetItemIndex(0);
     }
     f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
-}
-
-// WPA takes key slots 2 and 3: every row that uses one of them goes without security, told once.
-// The primary SSID's row keeps no para value: its own pages carry its settings.
-void FreeWpaKeySlots(TListItems* rows) {
-    bool changed = false;
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        if (!OneOf(Column(row, MssidColKeyIndex), {"2", "3"})) continue;
-        SetColumn(row, MssidColKeyIndex, "0");
-        SetColumn(row, MssidColEncryption, "None");
-        if (row->Caption() != PrimaryCaption) {
-            SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue)));
-        }
-        changed = true;
-    }
-    if (changed) {
-        ShowMessage(
-            "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
-            "set to no security");
-    }
 }
 
 // The typed key's length for the key type and size of the page ("HEX" 10, 26, 32; "ASCII" 5, 13,

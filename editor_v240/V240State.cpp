@@ -22,6 +22,15 @@ bool TrapSupported = false;
 // -- end of the writer's section --
 
 // ---- Apply ----
+int FirmwareMajor = -1;
+bool WdsForUs = false;
+bool MssidWdsSupported = false;
+std::string PassPhrase11g;
+std::string RadiusServer11g;
+std::string RadiusPort11g = "1812";
+std::string RadiusSecret11g;
+std::string GroupKeyInterval11g;
+std::array<int, 8> RogueSecurityBits{};
 // -- end of Apply's section --
 
 // ---- Security ----

@@ -2,6 +2,7 @@
 // mainly by the reader and read by the writer, Apply and the pages.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace Vnx_7350v240 {
@@ -32,6 +33,22 @@ extern bool TrapSupported;
 // -- end of the writer's section --
 
 // ---- Apply ----
+// Read by Apply, written where noted. The reader sets FirmwareMajor (the major firmware number of
+// the device read: 2 for the VNX-7450AP model, -1 when the version has no digit there), WdsForUs
+// ("WDS_for_US" = "enable") and MssidWdsSupported ("Mssid_Wds_supported" = "enable").
+extern int FirmwareMajor;
+extern bool WdsForUs;
+extern bool MssidWdsSupported;
+// The 802.11g WPA settings as read or as last applied; the pass phrase also as the Security page
+// last recorded it.
+extern std::string PassPhrase11g;
+extern std::string RadiusServer11g;
+extern std::string RadiusPort11g;
+extern std::string RadiusSecret11g;
+extern std::string GroupKeyInterval11g;
+// The rogue-AP security kinds Apply took from the RogueAP page, one value per kind (1, 2, 4, ...
+// 128, or 0 when not chosen); the writer sends their sum.
+extern std::array<int, 8> RogueSecurityBits;
 // -- end of Apply's section --
 
 // ---- Security ----

@@ -68,7 +68,20 @@ public:
     // -- end of the device operations' section --
 
     // ---- Apply (V240Apply.cpp) ----
+    // Checks the pages in their order and, when every check passes, hands the form to the main
+    // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
+    // True while the form holds a whole configuration: the last load (a device's file or an opened
+    // file) succeeded and no reset came after it. Set by the reader; Apply writes nothing else, since
+    // a form that a failed read has reset would erase the device's settings.
+    bool LoadedContent = false;
+    // Set by the multiple-device mode: one configuration for several devices carries no device
+    // name and no address, which would be the same on every device.
+    bool MultipleDeviceMode = false;
+    // The active 802.11g key's entry (its user key field) checked and put into its key edit in
+    // grouped form; false when it is refused (message shown, the entry focused). The user key
+    // field's exit and Apply share it.
+    bool TakeActiveWepKeyEntry();
     // -- end of Apply's section --
 
     // ---- General page (V240PageGeneral.cpp) ----
