@@ -490,7 +490,7 @@ void ApplySteps::ProfilesOfWdsWithAp() {
     for (int i = 0; i < rows->Count(); ++i) {
         TListItem* row = rows->Item(i);
         if (row->Caption() == MssidPrimaryCaption || F.CBox11gAPMode->Text() != "WDS with AP") continue;
-        const MssidPara old = ReadMssidPara(Column(row, MssidColValue), UseAsciiCodes);
+        const MssidPara old = ReadMssidPara(Column(row, MssidColValue), Vnx_7350v240::UseAsciiCodes);
         MssidProfileFields fields;
         fields.Ssid = old.Ssid;
         fields.VlanId = old.VlanId;
@@ -514,7 +514,7 @@ void ApplySteps::ProfilesOfWdsWithAp() {
         }
         SetColumn(row, MssidColEncryption, fields.Security);
         SetColumn(row, MssidColKeyIndex, index);
-        SetColumn(row, MssidColValue, BuildMssidPara(fields, UseAsciiCodes));
+        SetColumn(row, MssidColValue, BuildMssidPara(fields, Vnx_7350v240::UseAsciiCodes));
     }
 }
 

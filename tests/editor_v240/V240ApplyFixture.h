@@ -40,6 +40,14 @@ inline void PrintTo(const Step& s, std::ostream* os) {
     *os << "}";
 }
 
+// The item with that text becomes selected (none when there is none); no handler runs.
+inline void Select(TComboBox* combo, const std::string& text) { pages::SelectText(combo, text); }
+inline void SetItems(TComboBox* combo, const Texts& items, const std::string& chosen) {
+    pages::SetItems(combo, items);
+    pages::SelectText(combo, chosen);
+}
+inline void Panel(TPanel* panel, const std::string& text) { KsEditConstraintExt::SetPanelText(panel, text); }
+
 class RecordingMain : public TMainFormBase {
 public:
     explicit RecordingMain(TComponent* owner) : TMainFormBase(owner) {
@@ -116,14 +124,6 @@ protected:
         }
         return row;
     }
-
-    // The item with that text becomes selected (none when there is none); no handler runs.
-    static void Select(TComboBox* combo, const std::string& text) { pages::SelectText(combo, text); }
-    static void SetItems(TComboBox* combo, const Texts& items, const std::string& chosen) {
-        pages::SetItems(combo, items);
-        pages::SelectText(combo, chosen);
-    }
-    static void Panel(TPanel* panel, const std::string& text) { KsEditConstraintExt::SetPanelText(panel, text); }
 
     // The texts of the message boxes shown since the last call, "Warning|text" or "Error|text" for a
     // box with that caption.

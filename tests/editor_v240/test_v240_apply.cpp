@@ -74,19 +74,28 @@ protected:
 
 using F = TVNX_7350V240;
 
+// The pages that hold the control are brought to the front, as a person does before using it.
+void Reveal(TControl* control) {
+    for (TControl* c = control; c; c = c->Parent()) {
+        if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl()) {
+            sheet->PageControl()->SetActivePage(sheet);
+        }
+    }
+}
+
 void ClientWithoutRootMac(F& f) {
     f.Ed11gRootSSID->SetText("root");
     f.Ed11gRootMac->SetEditMask("");
     f.Ed11gRootMac->SetText("00:00:00:00:00:00");
-    V240ApplyFixture::Select(f.CBox11gAPMode, "AP Client");
+    Select(f.CBox11gAPMode, "AP Client");
 }
 
 // The dynamic pool on, from start for size addresses, lease one day.
 void Pool(F& f, const std::string& start, const std::string& size) {
     f.ChkDynaPool->SetChecked(true);
-    V240ApplyFixture::Select(f.CBoxDHCPSvrControl, "Disable");
-    V240ApplyFixture::Panel(f.DynaIP, start);
-    V240ApplyFixture::Panel(f.DynaSubMask, "255.255.255.0");
+    Select(f.CBoxDHCPSvrControl, "Disable");
+    Panel(f.DynaIP, start);
+    Panel(f.DynaSubMask, "255.255.255.0");
     f.DynaGateway->SetEnabled(false);
     f.EdDynaRange->SetText(size);
     f.EdLeaseTime->SetText("86400");
@@ -220,7 +229,15 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          &F::TabShtComm},
         {"an invalid address", [](F& f) { Panel(f.PanelIP, "127.0.0.1"); }, {"IP Address is invalid in General!"},
          &F::TabShtComm},
-        {"a bridge without remote APs", [](F& f) { Select(f.CBox11gAPMode, "PtP Bridge"); },
+        {"a bridge without remote APs",
+         [](F& f) {
+             Select(f.CBox11gAPMode, "PtP Bridge");
+             // The remote AP list as the AP Mode page shows it in a bridge mode.
+             for (TControl* c = f.Ed11gRemoteAPMac; !dynamic_cast<TTabSheet*>(c); c = c->Parent()) {
+                 c->SetVisible(true);
+                 c->SetEnabled(true);
+             }
+         },
          {"802.11g remote AP MAC Address can't be empty"}, &F::TabShtAPMode,
          "Ed11gRemoteAPMac"},
         {"a client of firmware 1 without a root AP MAC",
@@ -292,15 +309,25 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
     for (const Case& c : cases) {
         Prepare();
         c.Setup(*Form);
+        // A check that switches the page is pressed from another page; one that only focuses a
+        // field from the field's own page, where the focus can reach it.
+        auto* focus = c.Focus ? dynamic_cast<TWinControl*>(Form->FindComponent(c.Focus)) : nullptr;
+        if (c.Focus) {
+            ASSERT_NE(focus, nullptr) << c.Focus;
+        }
         Form->PageConfig->SetActivePage(Form->TabShtLog);
+        if (focus && !c.Page) {
+            Reveal(focus);
+            focus->SetEnabled(true);
+        }
+        TTabSheet* const start = Form->PageConfig->ActivePage();
         Apply();
         EXPECT_EQ(Shown(), c.Messages) << c.What;
         EXPECT_TRUE(Main->Modes.empty()) << c.What;
         EXPECT_TRUE(Form->Visible()) << c.What;
-        EXPECT_EQ(Form->PageConfig->ActivePage(), c.Page ? (*Form).*c.Page : Form->TabShtLog) << c.What;
-        if (c.Focus) {
-            ASSERT_NE(Form->ActiveControl(), nullptr) << c.What;
-            EXPECT_EQ(Form->ActiveControl()->Name(), c.Focus) << c.What;
+        EXPECT_EQ(Form->PageConfig->ActivePage(), c.Page ? (*Form).*c.Page : start) << c.What;
+        if (focus) {
+            EXPECT_EQ(Form->ActiveControl(), focus) << c.What;
         }
     }
 }
