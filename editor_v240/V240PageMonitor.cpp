@@ -17,3 +17,4 @@ void TVNX_7350V240::RBtnAPHocClick(TObject*) { }
 void TVNX_7350V240::RBtnBothClick(TObject*) { }
 void TVNX_7350V240::BT_LogClick(TObject*) { }
 void TVNX_7350V240::BT_LogClearClick(TObject*) { }
+void TVNX_7350V240::ApplyRogueApSettings() { }

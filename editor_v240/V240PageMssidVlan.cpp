@@ -20,3 +20,4 @@ void TVNX_7350V240::EdWepKeyChange(TObject*) { }
 void TVNX_7350V240::EdWepKeyExit(TObject*) { }
 void TVNX_7350V240::EdWepKeytoUserExit(TObject*) { }
 void TVNX_7350V240::EdWepKeytoUserKeyPress(TObject*, char&) { }
+void TVNX_7350V240::RefreshMssidVlanColumn() { }

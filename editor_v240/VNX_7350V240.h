@@ -55,11 +55,31 @@ public:
     // -- end of the files' section --
 
     // ---- Reader (V240Reader.cpp) ----
+    // A device's upload into the editor: 0, or -1 when the file is missing or its load failed (the
+    // editor is then emptied). An empty name is the editor's reset.
     int LoadConfigFile(const std::string& fileName) override;
+    // A .dcf file the user opened, read as a device's upload except that it keeps its own address,
+    // its form is not remembered (the next write is plain), the VLAN state starts on, the trap
+    // capability stays as the last read left it, and the client mode's root SSID and the Super G
+    // and AP-mode handlers are not run.
+    int OpenConfigFile(const std::string& fileName);
+    // A device's WEP key ("0x1a 0x2b ...", "EMPTY", "KEEP") as the editor holds it ("1A 2B ...",
+    // "empty", "").
+    std::string WepKeyFromDevice(const std::string& keyText);
+    // True when the last load (a read, an opened file or a copy) filled the form; Apply writes
+    // nothing otherwise.
+    bool LoadedContent = false;
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----
+    // The configuration as a device text into the file: with a device row its model name first;
+    // enciphered when the configuration came enciphered. Written beside the file and renamed into
+    // place. 0, or -1 on any failure (the file is then as it was).
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    // A key as the device writes it: "0x" before every blank-separated group.
+    std::string WepKeyToDevice(const std::string& keyText);
+    // The seven "80211g_mssid_secondary<N>_para=" lines of the page with VLANs, from its list.
+    void BuildMssidParaLines();
     // -- end of the writer's section --
 
     // ---- Device read and copy (V240Operations.cpp) ----
@@ -71,10 +91,6 @@ public:
     // Checks the pages in their order and, when every check passes, hands the form to the main
     // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
-    // True while the form holds a whole configuration: the last load (a device's file or an opened
-    // file) succeeded and no reset came after it. Set by the reader; Apply writes nothing else, since
-    // a form that a failed read has reset would erase the device's settings.
-    bool LoadedContent = false;
     // Set by the multiple-device mode: one configuration for several devices carries no device
     // name and no address, which would be the same on every device.
     bool MultipleDeviceMode = false;
@@ -177,6 +193,7 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    void RefreshMssidVlanColumn();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
@@ -216,6 +233,7 @@ public:
     void RBtnBothClick(TObject* Sender);
     void BT_LogClick(TObject* Sender);
     void BT_LogClearClick(TObject* Sender);
+    void ApplyRogueApSettings();
     // -- end of the monitor pages' section --
 };
 
