@@ -112,6 +112,9 @@ public:
     // -- end of the General page's section --
 
     // ---- Wireless page and data rates (V240PageWireless.cpp) ----
+    // The channel lists from the device's channel list, else from the country's row.
+    void GetChannelsFromCountryId();
+    void BtnResetRateClick(TObject* Sender);
     void CBox11aChannelChange(TObject* Sender);
     void CBox11aSuperAChange(TObject* Sender);
     void CBox11aXRChange(TObject* Sender);
@@ -224,6 +227,7 @@ public:
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
     void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void BtnRogueAPDetectClick(TObject* Sender);
