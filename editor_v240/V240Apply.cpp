@@ -20,6 +20,7 @@
 #include "MssidProfile.h"
 #include "MssidRows.h"
 #include "PageControls.h"
+#include "ScopeExit.h"
 #include "SecurityRules.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -467,10 +468,10 @@ void ApplySteps::PrimaryKeyInProfiles(bool profilesOn) {
         const std::string value = Column(row, MssidColValue);
         const MssidPara para = ReadMssidPara(value, false);
         if (Column(row, MssidColKeyIndex) != F.CBox11gKeyIdx->Text() || para.Key.empty() ||
-            primaryKey == WepKeyFromDevice(para.Key)) {
+            primaryKey == F.WepKeyFromDevice(para.Key)) {
             continue;
         }
-        SetColumn(row, MssidColValue, MssidParaWithKey(value, k.Size->Text(), WepKeyToDevice(primaryKey)));
+        SetColumn(row, MssidColValue, MssidParaWithKey(value, k.Size->Text(), F.WepKeyToDevice(primaryKey)));
         changed = true;
     }
     if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
@@ -579,8 +580,8 @@ void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
     SetVisible(false);
     if (MainForm) {
         if (CopyMode) {
-            // A copy is applied once.
-            CopyMode = false;
+            // A copy is applied once, however its write ends; the writer reads the mode meanwhile.
+            const ScopeExit once([this] { CopyMode = false; });
             MainForm->ApplyConfiguration("");
         } else {
             MainForm->ApplyConfiguration("upconfig");

@@ -91,9 +91,6 @@ public:
     // Checks the pages in their order and, when every check passes, hands the form to the main
     // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
-    // Set by the multiple-device mode: one configuration for several devices carries no device
-    // name and no address, which would be the same on every device.
-    bool MultipleDeviceMode = false;
     // The active 802.11g key's entry (its user key field) checked and put into its key edit in
     // grouped form; false when it is refused (message shown, the entry focused). The user key
     // field's exit and Apply share it.

@@ -51,7 +51,10 @@ protected:
         f.TabShtMultiSSID->SetTabVisible(false);
         f.TabShtMultiSSIDver->SetTabVisible(false);
         f.SetVisible(true);
-        Main->OnApply = [this] { VisibleAtHandOver = Form->Visible(); };
+        Main->OnApply = [this] {
+            VisibleAtHandOver = Form->Visible();
+            CopyModeAtHandOver = Form->CopyMode;
+        };
     }
 
     // Key n's type, size and key edit text.
@@ -70,6 +73,7 @@ protected:
     void Apply() { Form->BtnWriteConfigClick(Form->BtnWriteConfig); }
 
     bool VisibleAtHandOver = true;
+    bool CopyModeAtHandOver = false;  // the writer reads it while the devices are written
 };
 
 using F = TVNX_7350V240;
@@ -124,6 +128,7 @@ TEST_F(ApplyTest, OnlyAFormThatALoadFilledIsWrittenAndACopyOnce) {
     Apply();
     EXPECT_EQ(Shown(), Texts{});
     EXPECT_FALSE(VisibleAtHandOver);  // hidden before the devices are written
+    EXPECT_TRUE(CopyModeAtHandOver);
     EXPECT_FALSE(Form->CopyMode);
     Form->SetVisible(true);
     Apply();
