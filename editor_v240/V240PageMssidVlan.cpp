@@ -21,3 +21,4 @@ void TVNX_7350V240::EdWepKeyExit(TObject*) { }
 void TVNX_7350V240::EdWepKeytoUserExit(TObject*) { }
 void TVNX_7350V240::EdWepKeytoUserKeyPress(TObject*, char&) { }
 void TVNX_7350V240::RefreshMssidVlanColumn() { }
+void TVNX_7350V240::CopyMssidRows() { }

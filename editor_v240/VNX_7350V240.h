@@ -164,6 +164,9 @@ public:
     void Ed11gWepKey1Change(TObject* Sender);
     void Ed11gWepKey1toUserExit(TObject* Sender);
     void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
+    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
+    // false when the entry was refused, with its message shown and the focus on the entry edit.
+    bool TakeActiveWepKeyEntry();
     // -- end of the WEP keys' section --
 
     // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
@@ -194,6 +197,8 @@ public:
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
     void RefreshMssidVlanColumn();
+    // Appends the stored profile rows to the visible profile list.
+    void CopyMssidRows();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
