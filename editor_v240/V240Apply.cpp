@@ -541,32 +541,6 @@ void ApplySteps::SharedValues() {
 
 }  // namespace
 
-bool TVNX_7350V240::TakeActiveWepKeyEntry() {
-    const int n = ActiveKey(*this);
-    if (n == 0) return true;
-    const KeyControls k = Key11g(*this, n);
-    const std::string type = k.Type->Text();
-    if (const int length = WepKeyEntryLength(type, k.Size->Text())) k.Entry->SetMaxLength(length);
-    const std::string entry = k.Entry->Text();
-    const std::string problem = WepKeyEntryProblem(entry, k.Entry->MaxLength(), CBox11gKeyIdx->Text());
-    if (!problem.empty()) {
-        ShowMessage(problem);
-        k.Entry->SetFocus();
-        return false;
-    }
-    if (entry.empty()) {
-        k.Key->SetText("");
-    } else if (type == "HEX") {
-        // Hex digits as the key edit's own mask shows them: upper case.
-        k.Key->SetEditText(WepKeyEntryToKeyText(UpperCase(entry), true));
-    } else if (type == "ASCII") {
-        k.Key->SetEditText(WepKeyEntryToKeyText(entry, false));
-    } else {
-        k.Key->SetEditText("");
-    }
-    return true;
-}
-
 void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
     // Only a configuration that a read, an opened file or a copy brought whole is written: the
     // form that a failed read has reset would erase the device's settings.

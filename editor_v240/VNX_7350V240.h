@@ -91,10 +91,6 @@ public:
     // Checks the pages in their order and, when every check passes, hands the form to the main
     // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
-    // The active 802.11g key's entry (its user key field) checked and put into its key edit in
-    // grouped form; false when it is refused (message shown, the entry focused). The user key
-    // field's exit and Apply share it.
-    bool TakeActiveWepKeyEntry();
     // -- end of Apply's section --
 
     // ---- General page (V240PageGeneral.cpp) ----
