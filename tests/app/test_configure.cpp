@@ -78,7 +78,7 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
     EXPECT_EQ(Batch(), ReadSteps(11));
     EXPECT_EQ(Older->Caption(), "Device Configuration");
     EXPECT_TRUE(Older->LoadedContent);
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
+    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_EQ(ProgressForm, nullptr);

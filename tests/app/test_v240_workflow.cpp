@@ -45,7 +45,7 @@ TEST_F(V240WorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedSsidA
     });
     Main->TB_ConfigUpdate->UserClick();
 
-    ASSERT_GE(Runs.size(), 2u);
+    ASSERT_GE(Runs.size(), 2u) << (Boxes().empty() ? std::string() : Boxes()[0]) << GetDeviceStatus(Row(0)) << Modals().size();
     EXPECT_EQ(Runs[0].Window, "Get config|Get config...");
     EXPECT_EQ(Runs[0].Steps, ReadSteps(11, 0));
     EXPECT_EQ(shownSsid, "AP 11");
