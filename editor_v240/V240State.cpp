@@ -28,6 +28,14 @@ bool TrapSupported = false;
 // -- end of the security section --
 
 // ---- Multi-SSID pages ----
+bool VlanEnabled = false;
+std::string MasterVlanId;
+bool MssidWdsSupported = false;
+std::string RadiusServer11g;
+std::string RadiusPort11g = "1812";
+std::string RadiusSecret11g;
+std::string GroupKeyInterval11g;
+std::string PassPhrase11g;
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----

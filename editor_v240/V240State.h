@@ -38,6 +38,21 @@ extern bool TrapSupported;
 // -- end of the security section --
 
 // ---- Multi-SSID pages ----
+// The VLAN state as last taken over from ChkVLANState (by the reader after a load, by the
+// Multi-SSID page's Save); the VLAN ID column follows it.
+extern bool VlanEnabled;
+// "80211g_master_vlan_id": the primary SSID's VLAN id.
+extern std::string MasterVlanId;
+// The device reported "Mssid_Wds_supported" as "enable": under "WDS with AP" every secondary
+// SSID takes the primary SSID's security.
+extern bool MssidWdsSupported;
+// The 802.11g WPA settings every SSID shares: RADIUS server, port and secret, the group key
+// update interval, and the primary SSID's pass phrase as last read.
+extern std::string RadiusServer11g;
+extern std::string RadiusPort11g;  // "1812" until a configuration says otherwise
+extern std::string RadiusSecret11g;
+extern std::string GroupKeyInterval11g;
+extern std::string PassPhrase11g;
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----

@@ -145,6 +145,10 @@ public:
     void Chk11gSSIDStatus1Click(TObject* Sender);
     void ChkMultiSSIDClick(TObject* Sender);
     void Ed11gSSID1Exit(TObject* Sender);
+    // Apply's checks of the page while its tab is shown (guest SSIDs and key slots against the
+    // master's and each other's; a guest on makes the AP mode "Access Point"); false after a
+    // refusal's message.
+    bool ApplyGuestSsidChecks();
     // -- end of the Multi-SSID page's section --
 
     // ---- Multi-SSID with VLAN page, entry security and save rules (V240PageMssidVlan.cpp) ----
@@ -164,6 +168,15 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    // The store's rows appended to the visible list, in order.
+    void CopyMssidRows();
+    // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
+    // others their para value's VLAN id; "OFF" while VLANs are off.
+    void RefreshMssidVlanColumn();
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue();
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
