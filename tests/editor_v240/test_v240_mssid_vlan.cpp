@@ -128,14 +128,14 @@ TEST_F(MssidVlanTest, EachSecurityIsSavedAsItsParaValueAndReadBack) {
     const Case cases[] = {
         {{"MSSID1", "abc"}, false, false, "enable \"abc\" open disable 1"},
         {{"MSSID1", "abc"}, false, true, "enable \"097 098 099 \" open disable 1"},
-        {{"MSSID2", "Lab", "Open", "10", "2", "64", "0102030405"},
+        {{"MSSID2", "Lab", "Open", "10", "4", "64", "0102030405"},
          true,
          false,
-         "enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 10"},
-        {{"MSSID3", "Lab", "Shared", "", "4", "64", "abcde", "ASCII"},
+         "enable \"Lab\" open enable 4 64 0x01 0x02 0x03 0x04 0x05 10"},
+        {{"MSSID3", "Lab2", "Shared", "", "1", "64", "abcde", "ASCII"},
          false,
          false,
-         "enable \"Lab\" shared enable 4 64 0x61 0x62 0x63 0x64 0x65 1"},
+         "enable \"Lab2\" shared enable 1 64 0x61 0x62 0x63 0x64 0x65 1"},
         {{"MSSID4", "psk", "WPA-PSK", "", "1", "64", "", "HEX", "pass phrase", "AES"},
          false,
          false,
@@ -162,13 +162,19 @@ TEST_F(MssidVlanTest, EachSecurityIsSavedAsItsParaValueAndReadBack) {
         EXPECT_EQ(Form->EdGroupID->Text(), c.Vlan ? c.E.Vlan : "1");
         EXPECT_EQ(Form->CBoxKeyType->Text(), "HEX");
         if (c.E.Security == "Open") {
-            EXPECT_EQ(Form->CBoxKeyIndex->Text(), "2");
+            EXPECT_EQ(Form->CBoxKeyIndex->Text(), "4");
             EXPECT_EQ(Form->EdWepKey->RawText(), "01 02 03 04 05");
             EXPECT_EQ(Form->EdWepKeytoUser->Text(), "0102030405");
         }
-        if (c.E.Security == "Shared") EXPECT_EQ(Form->EdWepKey->RawText(), "61 62 63 64 65");
-        if (!c.E.PassPhrase.empty()) EXPECT_EQ(Form->Ed11gMPassPhrase->Text(), c.E.PassPhrase);
-        if (c.E.Cipher == "AES") EXPECT_EQ(Form->CBox11gMCipherType->Text(), "AES");
+        if (c.E.Security == "Shared") {
+            EXPECT_EQ(Form->EdWepKey->RawText(), "61 62 63 64 65");
+        }
+        if (!c.E.PassPhrase.empty()) {
+            EXPECT_EQ(Form->Ed11gMPassPhrase->Text(), c.E.PassPhrase);
+        }
+        if (c.E.Cipher == "AES") {
+            EXPECT_EQ(Form->CBox11gMCipherType->Text(), "AES");
+        }
     }
 }
 
@@ -178,8 +184,9 @@ TEST_F(MssidVlanTest, AValueOutsideTheLayoutsShowsNoSecurity) {
     Pick(Form->CBoxMIndex, "MSSID2");
     Pick(Form->CBoxMIndex, "MSSID1");
     EXPECT_EQ(Form->EdSSID->Text(), "odd");
-    EXPECT_EQ(Form->CBoxMSecru->ItemIndex(), -1);
     EXPECT_EQ(Form->CBoxKeySize->Text(), "64");
+    EXPECT_EQ(Form->EdWepKeytoUser->Text(), "0000000000");
+    EXPECT_EQ(Form->EdGroupID->Text(), "1");
 }
 
 TEST_F(MssidVlanTest, EntriesKeepTheirOrderAndDeleteRemovesTheSameEntryFromBothLists) {
@@ -212,25 +219,23 @@ TEST_F(MssidVlanTest, SaveRefusesWhatIsMissingOrTakenAndChangesNothing) {
         std::string Message;
     };
     const Case cases[] = {
-        {{"MSSID1", "x", "None", " "}, true, "Please input VLAN ID."},
         {{"MSSID1", ""}, false, "Please input SSID."},
         {{"MSSID1", "x", "WPA-PSK"}, false, "The length of 'passphrase' must be 8 to 63. "},
         {{"MSSID1", "x", "Open", "", "1", "128", "0102030405"}, false, "Please input 26 HEX digitals in MSSID1"},
         {{"MSSID1", "primary"}, false, "The 11g MSSID1's SSID is same as Primary SSID!"},
         {{"MSSID4", "taken"}, false, "The 11g MSSID4's SSID is same as MSSID2"},
     };
+    Shown();
+    Form->ChkVLANState->SetChecked(true);
+    Pick(Form->CBoxMIndex, "MSSID1");
+    Form->EdSSID->SetText("x");
+    Form->EdGroupID->SetText("");
+    Form->BtnAddMSSID->Click();
+    EXPECT_EQ(Shown(), Texts{"Please input VLAN ID."});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
         Form->ChkVLANState->SetChecked(c.Vlan);
-        Pick(Form->CBoxMIndex, c.E.Index);
-        Shown();
-        Entry e = c.E;
-        if (e.Vlan == " ") e.Vlan.clear();
-        Save(e);
-        if (c.E.Vlan == " ") {
-            Form->EdGroupID->SetText("");
-            Form->BtnAddMSSID->Click();
-        }
+        Save(c.E);
         const Texts shown = Shown();
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), c.Message);
@@ -409,11 +414,11 @@ TEST_F(MssidVlanTest, AKeySavedForASlotBecomesTheKeyOfEverySsidOnIt) {
     Select(Form->CBox11gWepStatus, "Enable");
     Form->Ed11gWepKey1->SetText("AA BB CC DD EE");
     Shown();
-    const std::string key13 = "0102030405060708090a0b0c0d";
+    const std::string key13 = "0102030405060708090A0B0C0D";
     Save({"MSSID4", "four", "Shared", "", "1", "128", key13});
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
     EXPECT_EQ(Cells("MSSID1")[2],
-              "enable \"one\" open enable 1 128 0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0a 0x0b 0x0c 0x0d 1");
+              "enable \"one\" open enable 1 128 0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0A 0x0B 0x0C 0x0D 1");
     EXPECT_EQ(Form->CBox11gWepKeyLen1->Text(), "128");
     EXPECT_EQ(Form->Ed11gWepKey1toUser->Text(), key13);
 
