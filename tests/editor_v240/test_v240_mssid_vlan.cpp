@@ -385,6 +385,14 @@ TEST_F(MssidVlanTest, TheUserKeyTakesHexDigitsOfTheRightLength) {
     EXPECT_EQ(Shown(), Texts{});
 }
 
+TEST_F(MssidVlanTest, AnEmptyIntervalOrPortIsAskedFor) {
+    Form->Ed11gMGrpKeyUpdInteval->SetText(" ");
+    Form->Ed11gMGrpKeyUpdIntevalExit(Form->Ed11gMGrpKeyUpdInteval);
+    Form->Ed11gMRadiusPort->SetText("");
+    Form->Ed11gMRadiusPortExit(Form->Ed11gMRadiusPort);
+    EXPECT_EQ(Shown(), (Texts{"Please input value in Group Key Update Interval.", "Please input value in Radius Port."}));
+}
+
 // ---- What saving an entry does to the others ----
 
 TEST_F(MssidVlanTest, WpaTakesKeySlotsTwoAndThreeFromEverySsid) {
