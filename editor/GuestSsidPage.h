@@ -1,7 +1,8 @@
 // The guest SSIDs of the first multi-SSID generation: three secondary SSIDs of the 802.11g radio
 // beside the master SSID, each with its name, security, WEP key and key slot and VLAN group id.
 // Both editors have this page with the same controls and rules, so its handlers are written once
-// here for either form; each editor's handlers call them. The rows share their handlers; each
+// here for either form; each editor's handlers call them (Apply's checks of the page:
+// GuestSsidRules.h). The rows share their handlers; each
 // control carries its row number (1 to 3) in its Tag.
 #pragma once
 
@@ -108,49 +109,6 @@ public:
             return;
         }
         f.ExitControl(ssid);
-    }
-
-    // Apply's checks of the page while its tab is shown: no guest SSID equal to the master's or to
-    // another guest's, no key slot used twice (each pair only while both controls are enabled);
-    // then a guest that is on makes the AP mode "Access Point". False after a refusal's message.
-    bool ApplyChecks() {
-        if (!f.TabShtMultiSSID->TabVisible()) return true;
-        struct Comparison {
-            TWinControl* First;
-            TWinControl* Second;
-            bool SecondCounts;  // the master SSID edit is read-only: only the guest's state counts
-            const char* Message;
-        };
-        auto text = [](TWinControl* c) {
-            if (auto* edit = dynamic_cast<TEdit*>(c)) return edit->Text();
-            return static_cast<TComboBox*>(c)->Text();
-        };
-        const Comparison comparisons[] = {
-            {f.Ed11gSSID1, f.EdMasterSSID, false, "The 11g Guest SSID1's SSID is same as Master SSID"},
-            {f.Ed11gSSID2, f.EdMasterSSID, false, "The 11g Guest SSID2's SSID is same as Master SSID"},
-            {f.Ed11gSSID3, f.EdMasterSSID, false, "The 11g Guest SSID3's SSID is same as Master SSID"},
-            {f.Ed11gSSID1, f.Ed11gSSID3, true, "The 11g Guest SSID1's SSID is same as Guest SSID3"},
-            {f.Ed11gSSID1, f.Ed11gSSID2, true, "The 11g Guest SSID1's SSID is same as Guest SSID2"},
-            {f.Ed11gSSID2, f.Ed11gSSID3, true, "The 11g Guest SSID2's SSID is same as Guest SSID3"},
-            {f.CBox11gKeyIdx, f.CBox11gKeyIndex1, true, "The 11g Master SSID's keyindex is same as Guest SSID1"},
-            {f.CBox11gKeyIdx, f.CBox11gKeyIndex2, true, "The 11g Master SSID's keyindex is same as Guest SSID2"},
-            {f.CBox11gKeyIdx, f.CBox11gKeyIndex3, true, "The 11g Master SSID's keyindex is same as Guest SSID3"},
-            {f.CBox11gKeyIndex1, f.CBox11gKeyIndex3, true, "The 11g Guest SSID3's keyindex is same as Guest SSID1"},
-            {f.CBox11gKeyIndex2, f.CBox11gKeyIndex3, true, "The 11g Guest SSID2's keyindex is same as Guest SSID3"},
-            {f.CBox11gKeyIndex1, f.CBox11gKeyIndex2, true, "The 11g Guest SSID2's keyindex is same as Guest SSID1"},
-        };
-        for (const Comparison& c : comparisons) {
-            const bool enabled = c.First->Enabled() && (!c.SecondCounts || c.Second->Enabled());
-            if (enabled && text(c.First) == text(c.Second)) {
-                ShowMessage(c.Message);
-                return false;
-            }
-        }
-        if (f.Chk11gSSIDStatus1->Checked() || f.Chk11gSSIDStatus2->Checked() || f.Chk11gSSIDStatus3->Checked()) {
-            pages::SelectText(f.CBox11gAPMode, "Access Point");
-            f.CBox11gAPModeChange(f.CBox11gAPMode);
-        }
-        return true;
     }
 
 private:

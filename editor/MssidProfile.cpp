@@ -39,6 +39,16 @@ std::string MssidParaWithoutSecurity(const std::string& oldPara) {
     return "enable " + Quoted(MssidStoredSsid(oldPara)) + " open disable " + TextAfterLastBlank(oldPara);
 }
 
+std::string MssidParaWithoutEap(const std::string& oldPara) {
+    const size_t open = oldPara.find('"');
+    const size_t close = open == std::string::npos ? std::string::npos : oldPara.find('"', open + 1);
+    std::string ssid;
+    if (open != std::string::npos) ssid = oldPara.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const size_t lastBlank = oldPara.rfind(' ');
+    const std::string tail = lastBlank == std::string::npos ? std::string() : oldPara.substr(lastBlank);
+    return "enable " + Quoted(ssid) + " open disable " + tail;
+}
+
 std::string MssidParaWithKey(const std::string& oldPara, const std::string& keySize, const std::string& deviceKey) {
     const MssidPara p = ReadMssidPara(oldPara, false);
     return "enable " + Quoted(p.Ssid) + " " + p.SecurityToken + " enable " + p.KeyIndex + " " + keySize + " " +

@@ -43,6 +43,11 @@ std::string MssidKeyToDevice(const std::string& keyEditText, bool asciiEntry);
 // an old value: what a profile becomes when WPA takes its key slot.
 std::string MssidParaWithoutSecurity(const std::string& oldPara);
 
+// The value rebuilt without security when the primary SSID no longer serves a profile's EAP:
+// "enable", the SSID between the value's first two quotes (quoted again), " open disable " and the
+// old value from its last blank on, that blank included.
+std::string MssidParaWithoutEap(const std::string& oldPara);
+
 // An Open/Shared value rebuilt with another key size and key, its SSID, security, key slot and
 // VLAN id kept: what a profile becomes when the key of its slot changes.
 std::string MssidParaWithKey(const std::string& oldPara, const std::string& keySize, const std::string& deviceKey);

@@ -8,8 +8,6 @@
 
 using namespace pages;
 
-const char* const MssidPrimaryCaption = "Primary";
-
 namespace {
 
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }

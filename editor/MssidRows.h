@@ -12,7 +12,7 @@
 #include "StdCtrls.h"
 
 // The caption of the primary SSID's row of the visible list.
-extern const char* const MssidPrimaryCaption;
+inline constexpr const char* MssidPrimaryCaption = "Primary";
 
 // The first row captioned so, or none.
 TListItem* MssidRowCaptioned(TListView* view, const std::string& caption);

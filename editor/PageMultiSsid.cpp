@@ -30,7 +30,7 @@ using namespace pages;
 namespace {
 
 constexpr const char* PrimaryChoice = "Primary-SSID";  // the CBoxMIndex entry of the primary SSID
-const char* const PrimaryCaption = MssidPrimaryCaption;  // the caption of its row
+constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of its row
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 

@@ -1,5 +1,5 @@
 // The Multi-SSID page: up to three guest SSIDs beside the 802.11g master SSID. The page and its
-// rules are the same in both editors (GuestSsidPage.h).
+// rules are the same in both editors (GuestSsidPage.h; Apply's checks: GuestSsidRules.h).
 #include "GuestSsidPage.h"
 #include "VNX_7350V240.h"
 
@@ -14,4 +14,3 @@ void TVNX_7350V240::CBox11gKeyType1Change(TObject* Sender) { Page(*this).KeyType
 void TVNX_7350V240::CBox11gKeySize1Change(TObject* Sender) { Page(*this).KeySizeChange(Sender); }
 void TVNX_7350V240::CBox11gKeyIndex1Change(TObject* Sender) { Page(*this).KeyIndexChange(Sender); }
 void TVNX_7350V240::Ed11gSSID1Exit(TObject* Sender) { Page(*this).SsidExit(Sender); }
-bool TVNX_7350V240::ApplyGuestSsidChecks() { return Page(*this).ApplyChecks(); }
