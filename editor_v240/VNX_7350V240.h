@@ -192,9 +192,15 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
-    void RefreshMssidVlanColumn();
-    // Appends the stored profile rows to the visible profile list.
+    // The store's rows appended to the visible list, in order.
     void CopyMssidRows();
+    // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
+    // others their para value's VLAN id; "OFF" while VLANs are off.
+    void RefreshMssidVlanColumn();
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue();
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
