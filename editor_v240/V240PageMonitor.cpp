@@ -218,3 +218,8 @@ void TVNX_7350V240::BT_LogClearClick(TObject*) {
     RunMonitorQueue(this, row, "Delect SysLog", "Delect SysLog ...", {}, "");
     LVLog->Items()->Clear();
 }
+
+// The filters as the last configuration read left them.
+void TVNX_7350V240::ApplyRogueApSettings() {
+    ShowRogueApFilters(Vnx_7350v240::RogueApBssType, Vnx_7350v240::RogueApBand, Vnx_7350v240::RogueApSecurity);
+}

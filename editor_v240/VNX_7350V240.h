@@ -55,11 +55,31 @@ public:
     // -- end of the files' section --
 
     // ---- Reader (V240Reader.cpp) ----
+    // A device's upload into the editor: 0, or -1 when the file is missing or its load failed (the
+    // editor is then emptied). An empty name is the editor's reset.
     int LoadConfigFile(const std::string& fileName) override;
+    // A .dcf file the user opened, read as a device's upload except that it keeps its own address,
+    // its form is not remembered (the next write is plain), the VLAN state starts on, the trap
+    // capability stays as the last read left it, and the client mode's root SSID and the Super G
+    // and AP-mode handlers are not run.
+    int OpenConfigFile(const std::string& fileName);
+    // A device's WEP key ("0x1a 0x2b ...", "EMPTY", "KEEP") as the editor holds it ("1A 2B ...",
+    // "empty", "").
+    std::string WepKeyFromDevice(const std::string& keyText);
+    // True when the last load (a read, an opened file or a copy) filled the form; Apply writes
+    // nothing otherwise.
+    bool LoadedContent = false;
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----
+    // The configuration as a device text into the file: with a device row its model name first;
+    // enciphered when the configuration came enciphered. Written beside the file and renamed into
+    // place. 0, or -1 on any failure (the file is then as it was).
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    // A key as the device writes it: "0x" before every blank-separated group.
+    std::string WepKeyToDevice(const std::string& keyText);
+    // The seven "80211g_mssid_secondary<N>_para=" lines of the page with VLANs, from its list.
+    void BuildMssidParaLines();
     // -- end of the writer's section --
 
     // ---- Device read and copy (V240Operations.cpp) ----
@@ -68,6 +88,8 @@ public:
     // -- end of the device operations' section --
 
     // ---- Apply (V240Apply.cpp) ----
+    // Checks the pages in their order and, when every check passes, hands the form to the main
+    // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
     // -- end of Apply's section --
 
@@ -83,6 +105,9 @@ public:
     // -- end of the General page's section --
 
     // ---- Wireless page and data rates (V240PageWireless.cpp) ----
+    // The channel lists from the device's channel list, else from the country's row.
+    void GetChannelsFromCountryId();
+    void BtnResetRateClick(TObject* Sender);
     void CBox11aChannelChange(TObject* Sender);
     void CBox11aSuperAChange(TObject* Sender);
     void CBox11aXRChange(TObject* Sender);
@@ -135,6 +160,9 @@ public:
     void Ed11gWepKey1Change(TObject* Sender);
     void Ed11gWepKey1toUserExit(TObject* Sender);
     void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
+    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
+    // false when the entry was refused, with its message shown and the focus on the entry edit.
+    bool TakeActiveWepKeyEntry();
     // -- end of the WEP keys' section --
 
     // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
@@ -164,6 +192,15 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    // The store's rows appended to the visible list, in order.
+    void CopyMssidRows();
+    // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
+    // others their para value's VLAN id; "OFF" while VLANs are off.
+    void RefreshMssidVlanColumn();
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue();
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
@@ -195,7 +232,6 @@ public:
     int LoadSiteSurveyFile(const std::string& fileName) override;
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
-    void BT_SitSurveyClick(TObject* Sender);
     void BT_ClientClick(TObject* Sender);
     // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
     // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the
@@ -207,6 +243,7 @@ public:
     std::string RogueSecurityCode();
     std::string RogueBandCode();
     void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void BtnRogueAPDetectClick(TObject* Sender);
@@ -216,6 +253,7 @@ public:
     void RBtnBothClick(TObject* Sender);
     void BT_LogClick(TObject* Sender);
     void BT_LogClearClick(TObject* Sender);
+    void ApplyRogueApSettings();
     // -- end of the monitor pages' section --
 };
 

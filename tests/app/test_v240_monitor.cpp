@@ -65,7 +65,7 @@ protected:
         ShortTimes();
         Main->SiteSurveyTime = 5;
         Main->ClientInfoTime = 5;
-        Row = AddDevice(12, "V2.40us");
+        Row = OlderDevice(12);
     }
 
     // Opens the editor for older firmware on the device through the main window; the person's work
@@ -73,8 +73,10 @@ protected:
     void WhileOpen(const std::function<void(TVNX_7350V240&)>& work) {
         ScriptedDialogs().QueueModal([work](TForm& form) {
             auto& editor = dynamic_cast<TVNX_7350V240&>(form);
+            // The device reports every monitor function.
             for (TTabSheet* page : {editor.TabShtClientInfo, editor.TabShtLog, editor.TabShtRogueAP})
-                page->SetTabVisible(true);
+                EXPECT_TRUE(page->TabVisible()) << page->Name();
+            // Where the AP mode shows the site survey is the AP Mode page's business.
             editor.GBox11gSiteSurvey->SetVisible(true);
             work(editor);
             form.SetModalResult(mrCancel);
@@ -110,7 +112,7 @@ TEST_F(V240MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
     TVNX_7350V240* opened = nullptr;
     WhileOpen([&](TVNX_7350V240& e) {
         opened = &e;
-        e.BT_SitSurveyClick(e.BT_SitSurvey);  // the Scan button of the AP Mode page
+        Press(e.BT_SitSurvey);
         Press(e.BT_Client);
     });
     ASSERT_NE(opened, nullptr);
@@ -119,14 +121,15 @@ TEST_F(V240MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
     EXPECT_EQ(opened->LVSiteSurvey->Items()->Count(), 40);
     EXPECT_EQ(RowsOf(opened->LVClientInfo), Expected(s.ClientInfo, IsClientDataLine, ParseClientInfoLine));
     EXPECT_EQ(opened->LVClientInfo->Items()->Count(), 24);
-    ASSERT_GE(Windows().size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(Windows().end() - 2, Windows().end()),
+    const std::vector<std::string> windows = Windows();
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(windows.end() - 2, windows.end()),
               (std::vector<std::string>{"Get site survey|Get sitesurvey...", "Get Client Info|Get Client Info..."}));
     ASSERT_GE(inside.size(), 2u);
     EXPECT_EQ(std::vector<TWinControl*>(inside.end() - 2, inside.end()),
               (std::vector<TWinControl*>{opened, opened}));
     EXPECT_EQ(GetDeviceStatus(Row), "OK");
-    const std::vector<std::string>& uploaded = Ap().State().Uploaded;
+    const std::vector<std::string> uploaded = Ap().State().Uploaded;
     ASSERT_GE(uploaded.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
               (std::vector<std::string>{"sitesurvey", "clientinfo"}));
@@ -173,8 +176,9 @@ TEST_F(V240MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
         EXPECT_EQ(RowsOf(e.LVRogueAPList), Expected(Ap().Settings().RogueList, IsQuotedDataLine, ParseApListLine));
         EXPECT_EQ(e.LVRogueAPList->Items()->Count(), 18);
     });
-    ASSERT_GE(Windows().size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(Windows().end() - 4, Windows().end()),
+    const std::vector<std::string> windows = Windows();
+    ASSERT_GE(windows.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(windows.end() - 4, windows.end()),
               (std::vector<std::string>{"Rogue AP|Rogue AP...", "Add to Rogue AP|Add to Rogue AP...",
                                         "Delect form AP List|Delect form AP List...",
                                         "Delect from Rogue AP|Delect from Rogue AP..."}));

@@ -56,7 +56,7 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
         std::string Failure;  // what the page says when nothing arrives
     };
     const Case cases[] = {
-        {[&] { f.BT_SitSurveyClick(f.BT_SitSurvey); },  // the button sits on the AP Mode page
+        {[&] { Press(f.BT_SitSurvey); },
          {{CmdPutSiteSurvey, true, Upload, {"pw", "sitesurvey"}},
           {CmdDelay, false, 1000, {}},
           {CmdLoadSiteSurvey, true, 0, {Temp("sitesurvey")}}},
@@ -112,8 +112,7 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
     // Without a selected device nothing is queued.
     DeviceRow->SetSelected(false);
     Batches.clear();
-    for (TButton* b : {f.BT_Client, f.BtnRogueAPDetect, f.BT_Log, f.BT_LogClear}) Press(b);
-    f.BT_SitSurveyClick(f.BT_SitSurvey);
+    for (TButton* b : {f.BT_SitSurvey, f.BT_Client, f.BtnRogueAPDetect, f.BT_Log, f.BT_LogClear}) Press(b);
     EXPECT_TRUE(Batches.empty());
 }
 
@@ -127,7 +126,7 @@ TEST_F(V240MonitorTest, AListThatArrivesFillsItsViewAndAnOversizedOneLeavesItAnd
     EXPECT_EQ(RowsOf(f.LVClientInfo), (Texts{"00:11:22:33:44:55|802.11g|WPA2-PSK|55%|On|LabNet",
                                              "00:11:22:33:44:66|802.11a|Open|10%|OFF|x"}));
     DeviceUploads("sitesurvey", "1 \"065 \" 00:A0:C5:00:00:01 40 3 6 1\r\n", &TVNX_7350V240::LoadSiteSurveyFile);
-    f.BT_SitSurveyClick(f.BT_SitSurvey);
+    Press(f.BT_SitSurvey);
     EXPECT_EQ(RowsOf(f.LVSiteSurvey), Texts{"A|00:A0:C5:00:00:01 |40%|WPA-PSK|6|Infrastructure"});
 
     // A file far larger than any list a device keeps is not read.

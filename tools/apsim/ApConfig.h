@@ -30,6 +30,17 @@ std::string DeviceChannelBitmap(const DeviceSettings& settings);
 // enciphered when settings.Enciphered.
 std::string WholeConfiguration(const DeviceSettings& settings);
 
+// The whole configuration of a device of firmware below 2.50, as it stores and uploads it: the
+// model name first, "USEASCII" when settings.UseAscii, then the lines of every key that editor
+// binds (WEP keys named by their size, the N-th key line of a radio being its key N), the lines
+// the device reports about itself (country, channel lists, capabilities, data rates, the
+// multi-SSID version), the states that editor reads beside its keys (console, traps, SNMP
+// notification, administrator addresses, rogue-AP filter, remote log) and the list lines
+// (access control, remote APs, static pool). settings.MssidVersion "1" gives the three secondary
+// SSIDs' encryption lines, "2" the seven secondary SSIDs' para lines (one enabled). Lines whose
+// value would be empty are left out; enciphered when settings.Enciphered.
+std::string OlderWholeConfiguration(const DeviceSettings& settings);
+
 // The access password a configuration text sets: the value of its "password" line without its
 // double quotes, read from character codes when a "USEASCII" line comes before it; an enciphered
 // text is read through its envelope. False when the text has no such line (or cannot be read).

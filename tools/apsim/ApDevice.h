@@ -39,6 +39,9 @@ struct DeviceSettings {
     std::string Country = "us";
     bool UseAscii = false;
     bool Enciphered = false;
+    // Firmware below 2.50 only: the multi-SSID page its configuration is for, "1" (three secondary
+    // SSIDs) or "2" (seven secondary SSIDs with VLANs).
+    std::string MssidVersion = "2";
     // The lists the device uploads on request (actions 16, 17, 19, 20, 21).
     std::string SiteSurvey;
     std::string ClientInfo;

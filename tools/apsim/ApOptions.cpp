@@ -77,9 +77,15 @@ void SetEncoding(DeviceSettings& d, const std::string& value) {
     throw std::invalid_argument("unknown encoding: " + value);
 }
 
-// A device of firmware 2.50 and later that was given no configuration carries the whole one.
+// A device that was given no configuration carries the whole one of its firmware.
 void GiveWholeConfiguration(DeviceSettings& d) {
-    if (d.Config.empty() && NewerFirmware(d.Firmware)) d.Config = WholeConfiguration(d);
+    if (!d.Config.empty()) return;
+    d.Config = NewerFirmware(d.Firmware) ? WholeConfiguration(d) : OlderWholeConfiguration(d);
+}
+
+std::string MssidVersionOf(const std::string& value) {
+    if (value != "1" && value != "2") throw std::invalid_argument("unknown multi-SSID version: " + value);
+    return value;
 }
 
 Behaviour ModeOf(const std::string& text) {
@@ -122,6 +128,7 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
             {"config", [](DeviceSettings& d, const std::string& v) { d.Config = TextOrFile(v); }},
             {"country", [](DeviceSettings& d, const std::string& v) { d.Country = CountryCode(v); }},
             {"encoding", SetEncoding},
+            {"mssid", [](DeviceSettings& d, const std::string& v) { d.MssidVersion = MssidVersionOf(v); }},
             {"survey", [](DeviceSettings& d, const std::string& v) { d.SiteSurvey = TextOrFile(v); }},
             {"clients", [](DeviceSettings& d, const std::string& v) { d.ClientInfo = TextOrFile(v); }},
             {"rogue", [](DeviceSettings& d, const std::string& v) { d.RogueList = TextOrFile(v); }},

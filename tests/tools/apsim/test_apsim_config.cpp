@@ -188,16 +188,90 @@ TEST(ApsimConfig, CommandLineChoosesTheConfigurationPerDevice) {
     EXPECT_TRUE(matches);
     EXPECT_EQ(text.substr(0, 22), "VNX-7350AP\r\nUSEASCII\r\n");
     EXPECT_NE(text.find("Country=eu\r\n"), std::string::npos);
-    EXPECT_EQ(line.Devices[2].Config, "");  // older firmware: nothing unless given
+    EXPECT_EQ(line.Devices[2].Config, OlderWholeConfiguration(line.Devices[2]));  // older firmware: its own
     EXPECT_EQ(line.Devices[3].Config, "ip=10.0.0.2");
     EXPECT_EQ(line.Devices[4].Config.substr(0, 22), "VNX-7350AP\r\nUSEASCII\r\n");
     EXPECT_NE(line.Devices[5].Config.find("device_name =\"AP-6\"\r\n"), std::string::npos);
 
-    for (const char* bad : {"encoding=ascii", "country=usa", "country=u1"}) {
+    for (const char* bad : {"encoding=ascii", "country=usa", "country=u1", "mssid=3"}) {
         EXPECT_THROW(ParseDeviceSpec(bad), std::invalid_argument) << bad;
     }
     EXPECT_TRUE(NewerFirmware("2.50"));
     EXPECT_TRUE(NewerFirmware("V2.60us"));
     EXPECT_FALSE(NewerFirmware("V2.45"));
     EXPECT_FALSE(NewerFirmware("Unknown"));
+}
+
+// Every key the editor for firmware below 2.50 binds, in its binding order.
+const char* const OlderEditorKeys =
+    "80211a_channel_option 80211a_static_turbo_option 80211a_dynamic_turbo_option 80211g_channel_option ip mask "
+    "gateway dhcp_client_status device_name 11a_11b_connection telnet_timeout 80211g_iapp_status 80211g_iapp_stano "
+    "ikcp_status 80211a_auth_type 80211a_wep_status 80211a_channel 80211a_rate 80211a_tx_power 80211a_ssid "
+    "80211a_beacon_interval 80211a_dtim 80211a_frag_threshold 80211a_rts_threshold 80211a_unipkt_sta2sta "
+    "80211a_broadpkt_ap2sta 80211a_active_key_index 80211a_ssid_suppress 80211a_radio_wave 80211a_xr "
+    "80211a_wep_key1 80211a_wep_key2 80211a_wep_key3 80211a_wep_key4 80211a_acl_mode 80211a_ap_mode 80211a_supera "
+    "80211a_passphrase 80211a_cipher_type 80211a_group_key_update_interval 80211a_domain_name_server_ip_address "
+    "80211a_domain_name_server 80211a_radius_server 80211a_radius_port 80211a_radius_secret 80211g_channel "
+    "80211g_rate 80211g_tx_power 80211g_ssid id 80211g_beacon_interval 80211g_dtim 80211g_frag_threshold "
+    "80211g_rts_threshold 80211g_unipkt_sta2sta 80211g_broadpkt_ap2sta 80211g_active_key_index 80211g_ssid_suppress "
+    "80211g_11gonly 80211g_ap_mode 80211g_superg 80211g_radio_wave 80211g_xr 80211g_channel_scan 80211g_auth_type "
+    "80211g_wep_status 80211g_wep_key1 80211g_wep_key2 80211g_wep_key3 80211g_wep_key4 80211g_acl_mode "
+    "80211g_root_mac_set 80211g_passphrase 80211g_cipher_type 80211g_group_key_update_interval "
+    "80211g_domain_name_server_ip_address 80211g_domain_name_server 80211g_radius_server 80211g_radius_port "
+    "80211g_radius_secret 80211g_data_control_status dhcps_status dhcps_dynamic_entry 80211g_master_vlan_id "
+    "80211g_vlan_state 80211g_secondary1_vlan_id 80211g_secondary2_vlan_id 80211g_secondary3_vlan_id "
+    "80211g_secondary3_key_index 80211g_secondary2_key_index 80211g_secondary1_key_index 80211g_secondary1_auth "
+    "80211g_secondary2_auth 80211g_secondary3_auth 80211g_secondary1_key 80211g_secondary2_key 80211g_secondary3_key "
+    "80211g_secondary1_ssid 80211g_secondary2_ssid 80211g_secondary3_ssid 80211g_secondary1_individual_state "
+    "80211g_secondary2_individual_state 80211g_secondary3_individual_state sys_log_sys_level sys_log_wireless_level "
+    "sys_log_notice_level log_server_ip 80211g_wmm 80211g_preamble snmp_status snmp_public_community "
+    "snmp_private_community lkcp_ethernet_link_state";
+
+// What that editor reads beside its keys.
+const char* const OlderReadLines =
+    "Country 80211g_channellist 80211g_turbo_allowed remote_log_state telnet_option ssh_option "
+    "snmp_status_notification snmp_trap_server_ip trap_status trap_type_system trap_type_wireless ip_filter_State "
+    "ip_filter_admin_ip rogue_ap_bsstype rogue_ap_band rogue_ap_security 80211g_multiple_ssid_state "
+    "80211g_data_status 80211g_MSSID_supported 80211g_mssid_version dhcps_static_entry";
+
+TEST(ApsimConfig, TheOlderFirmwaresConfigurationHoldsEveryKeyOfItsEditorOnce) {
+    DeviceSettings s = Lobby();
+    s.Firmware = "2.40";
+    for (const char* version : {"1", "2"}) {
+        s.MssidVersion = version;
+        const std::string text = OlderWholeConfiguration(s);
+        const std::vector<std::string> lines = Lines(text);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "VNX-7350AP");
+        auto keys = ReadAsTheEditor(text);
+        std::istringstream names(std::string(OlderEditorKeys) + " " + OlderReadLines);
+        int count = 0;
+        for (std::string name; names >> name; ++count) EXPECT_EQ(keys[name].size(), 1u) << name << " " << version;
+        EXPECT_EQ(count, 113 + 21);
+        EXPECT_EQ(keys["80211g_mssid_version"][0], version);
+        // The keys of the newer firmware only are not there.
+        for (const char* newer : {"80211g_bg_mode", "IGMPSNP", "80211g_radius_2ndserver", "managent_vlan_id"}) {
+            EXPECT_EQ(keys.count(newer), 0u) << newer;
+        }
+        EXPECT_EQ(keys["80211g_wep_key3"][0], "20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F");
+        EXPECT_EQ(keys["80211g_secondary2_key"][0], "46 47 48 49 4A");
+        EXPECT_EQ(keys["80211g_acl_mac_add"].size(), 2u);
+        EXPECT_EQ(keys["80211g_remote_mac_add"].size(), 1u);
+        EXPECT_EQ(keys["80211g_mssid_secondary1_para"].size(), version == std::string("2") ? 1u : 0u);
+        EXPECT_EQ(keys["80211g_secondary1_encryption"].size(), version == std::string("1") ? 1u : 0u);
+        for (const std::string& line : lines) EXPECT_NE(line.back(), '=') << "no empty values: " << line;
+    }
+
+    // Through the command line: a device of older firmware carries it in the encoding asked for.
+    const CommandLine line =
+        ParseCommandLine({"--device", "mac=001122334401,fw=V2.40eu,country=eu,mssid=1,encoding=useascii+enciphered"});
+    ASSERT_EQ(line.Devices.size(), 1u);
+    std::string text;
+    bool matches = false;
+    ASSERT_TRUE(DecipherConfigText(line.Devices[0].Config, text, matches));
+    EXPECT_TRUE(matches);
+    EXPECT_EQ(text.substr(0, 22), "VNX-7350AP\r\nUSEASCII\r\n");
+    EXPECT_NE(text.find("80211g_mssid_version=1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("device_name =\"065 080 \"\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("80211a_static_turbo_option"), std::string::npos);  // none outside "us"
 }

@@ -1,0 +1,26 @@
+// The configuration text of firmware below 2.50 as far as it differs from the newer firmware's
+// (editor/DeviceConfigText.h holds the lines, tokens, quoted texts, WEP keys and capability lines
+// both share). Free of any form, so the reader, the writer and their tests build on it.
+#pragma once
+
+#include <string>
+
+#include "DeviceConfigText.h"
+
+namespace Vnx_7350v240 {
+
+// The capability flags of the unit state as one set, and back: the shared set holds the rules
+// (start values, the flags a load keeps, what each value does) and the writer's lines.
+DeviceCapabilitySet CurrentCapabilities();
+void StoreCapabilities(const DeviceCapabilitySet& capabilities);
+
+// The value of a device line as this editor's controls show it. As the newer firmware's, except
+// that the 802.11a AP mode keeps its device token (its list shows the tokens).
+std::string V240ShownValue(const std::string& name, const std::string& value, const ReadingRules& rules);
+
+// A key line as this editor writes it: as the newer firmware's, except that "snmp_status" and
+// "80211g_channel_scan" keep the shown text, and the 802.11a access-control mode, whose list shows
+// "accept" and "reject" in lower case, is written as the device's "allow" and "deny" too.
+ConfigLine V240DeviceKeyLine(const std::string& name, const std::string& value, const WritingRules& rules);
+
+}  // namespace Vnx_7350v240
