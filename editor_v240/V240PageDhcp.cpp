@@ -19,8 +19,6 @@ namespace {
 
 const int MinRange = 1;
 const int MaxRange = 255;
-const int MinLease = 60;
-const int MaxLease = 31536000;
 
 // The checks that Add and Edit share before their own: the mask and the domain name.
 bool MaskAndDomainAccepted(const TStaticPoolForm& dialog) {
@@ -119,8 +117,8 @@ void TVNX_7350V240::DynaPollExit(TObject* Sender) {
         const int range = PoolNumber(EdDynaRange->Text());
         if (range < MinRange || range > MaxRange) return refuse("Valid value: 1 ~ 255", EdDynaRange, "1");
     } else if (Sender == EdLeaseTime) {
-        const int lease = PoolNumber(EdLeaseTime->Text());
-        if (lease < MinLease || lease > MaxLease) return refuse("Valid value: 60 ~ 31536000", EdLeaseTime, "60");
+        const std::string problem = LeaseTimeProblem(EdLeaseTime->Text());
+        if (!problem.empty()) return refuse(problem, EdLeaseTime, "60");
     }
     if (Sender == EdDynaDomainName && !IsAscii(EdDynaDomainName->Text()))
         return refuse("Invalid value in Domain Name.", EdDynaDomainName, "");

@@ -10,6 +10,10 @@ namespace {
 
 class V240MonitorTest : public V240PageTest {
 protected:
+    void SetUp() override {
+        V240PageTest::SetUp();
+        Form->GBox11gSiteSurvey->SetVisible(true);  // as the repeater and client modes show it
+    }
     static void Fill(TListView* view, int rows) {
         for (int i = 0; i < rows; ++i) {
             TListItem* r = view->Items()->Add();
