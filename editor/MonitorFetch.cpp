@@ -6,17 +6,11 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "Dialogs.h"
+#include "ListFiles.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "SystemLog.h"
-
-namespace {
-
-// A device's lists are some kilobytes; a larger file is not read into a page.
-const std::uintmax_t MaxMonitorFileBytes = 4u << 20;
-
-}  // namespace
 
 TListItem* MonitoredDevice() {
     return MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
@@ -44,7 +38,7 @@ void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& tit
         const std::uintmax_t size = std::filesystem::file_size(file, error);
         if (error) {
             arrived = false;
-        } else if (size > MaxMonitorFileBytes) {
+        } else if (size > MaxListFileBytes) {
             ShowMessage("The file \"" + ExtractFileName(file) + "\" from the device is larger than 4 MB; the list is "
                         "unchanged.");
             return;
@@ -71,7 +65,7 @@ void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const s
 bool MonitorFileFits(const std::string& fileName) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    return !error && size <= MaxMonitorFileBytes;
+    return !error && size <= MaxListFileBytes;
 }
 
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view) {

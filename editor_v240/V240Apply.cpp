@@ -478,44 +478,31 @@ void ApplySteps::PrimaryKeyInProfiles(bool profilesOn) {
 }
 
 // A device that runs profiles beside WDS: in the "WDS with AP" mode every profile takes the
-// primary SSID's security, written in the profile layout of the page.
+// primary SSID's security (the rule the Multi-SSID page's save applies too). The profile's new
+// security is the primary's own, whatever the page's entry editor happens to show.
 void ApplySteps::ProfilesOfWdsWithAp() {
     if (!MssidWdsSupported) return;
-    const std::string auth = F.CBox11gAuthType->Text();
-    const bool wep = OneOf(auth, {"Open", "Shared"});
-    const bool none = auth == "Open System/Shared Key";
-    const bool psk = IsPskAuthType(auth);
-    if (!wep && !none && !psk) return;
-    const int n = ActiveKey(F);
+    MssidPrimarySecurity p;
+    p.AuthType = F.CBox11gAuthType->Text();
+    p.WepStatus = F.CBox11gWepStatus->Text();
+    p.Shown = p.AuthType;
+    p.KeyIndex = F.CBox11gKeyIdx->Text();
+    if (const int n = ActiveKey(F)) {
+        const KeyControls k = Key11g(F, n);
+        p.KeySize = k.Size->Text();
+        p.DeviceKey = MssidKeyToDevice(k.Key->RawText(), k.Type->Text() == "ASCII");
+    }
+    p.Cipher = F.CBox11gCipherType->Text();
+    p.PassPhrase = F.Ed11gPassPhrase->Text();
     TListItems* rows = F.LVMultiSSID->Items();
     for (int i = 0; i < rows->Count(); ++i) {
         TListItem* row = rows->Item(i);
         if (row->Caption() == MssidPrimaryCaption || F.CBox11gAPMode->Text() != "WDS with AP") continue;
-        const MssidPara old = ReadMssidPara(Column(row, MssidColValue), Vnx_7350v240::UseAsciiCodes);
-        MssidProfileFields fields;
-        fields.Ssid = old.Ssid;
-        fields.VlanId = old.VlanId;
-        fields.Security = "None";
-        std::string index = "0";
-        if (wep && auth == "Open" && F.CBox11gWepStatus->Text() != "Enable") {
-            // Open without WEP: a profile without security.
-            if (F.CBox11gWepStatus->Text() != "Disable") continue;
-        } else if (wep) {
-            if (n == 0) continue;
-            const KeyControls k = Key11g(F, n);
-            fields.Security = auth;
-            fields.KeyIndex = F.CBox11gKeyIdx->Text();
-            fields.KeySize = k.Size->Text();
-            fields.Key = MssidKeyToDevice(k.Key->Text(), k.Type->Text() == "ASCII");
-            index = fields.KeyIndex;
-        } else if (psk) {
-            fields.Security = auth;
-            fields.Cipher = F.CBox11gCipherType->Text();
-            fields.PassPhrase = F.Ed11gPassPhrase->Text();
-        }
-        SetColumn(row, MssidColEncryption, fields.Security);
-        SetColumn(row, MssidColKeyIndex, index);
-        SetColumn(row, MssidColValue, BuildMssidPara(fields, Vnx_7350v240::UseAsciiCodes));
+        const auto taken = MssidRowWithPrimarySecurity(Column(row, MssidColValue), p, Vnx_7350v240::UseAsciiCodes);
+        if (!taken) continue;
+        SetColumn(row, MssidColEncryption, taken->Encryption);
+        SetColumn(row, MssidColKeyIndex, taken->KeyIndex);
+        SetColumn(row, MssidColValue, taken->Value);
     }
 }
 
