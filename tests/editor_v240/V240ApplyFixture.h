@@ -112,6 +112,7 @@ protected:
         RadiusSecret11g.clear();
         GroupKeyInterval11g.clear();
         RogueSecurityBits = {};
+        ApModeList.clear();
     }
 
     TListItem* AddRow(const std::string& mac, const std::string& ip) const {

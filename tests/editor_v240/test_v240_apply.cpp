@@ -30,6 +30,10 @@ protected:
         Main->Modes.clear();
         TVNX_7350V240& f = *Form;
         f.LoadedContent = true;
+        // The AP modes a read of firmware below 2 offers, and those of a device with WDS; the pages
+        // offer them again from the list the read left.
+        ApModeList = R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client","WDS with AP")";
+        f.CBox11gAPMode->Items()->SetCommaText(ApModeList);
         Select(f.CBox11gAPMode, "Access Point");
         Select(f.CBox11gAuthType, "Open");
         Select(f.CBox11gWepStatus, "Enable");
@@ -105,15 +109,27 @@ void Pool(F& f, const std::string& start, const std::string& size) {
     f.EdLeaseTime->SetText("86400");
 }
 
-// A row of the profile list.
-TListItem* Profile(F& f, const std::string& caption, const std::string& ssid, const std::string& encryption,
-                   const std::string& index, const std::string& value) {
-    TListItem* row = f.LVMultiSSID->Items()->Add();
-    row->SetCaption(caption);
-    for (const std::string& text : {ssid, std::string("11g"), encryption, std::string("1"), index, value}) {
-        row->SubItems()->Add(text);
+// A profile as the page keeps it: a row of its store and of the list shown (which the page's
+// handlers rebuild from the store and the primary SSID).
+void Profile(F& f, const std::string& caption, const std::string& ssid, const std::string& encryption,
+             const std::string& index, const std::string& value) {
+    for (TListView* list : {f.LVMultiSSID11g, f.LVMultiSSID}) {
+        if (caption == "Primary" && list == f.LVMultiSSID11g) continue;
+        TListItem* row = list->Items()->Add();
+        row->SetCaption(caption);
+        for (const std::string& text : {ssid, std::string("11g"), encryption, std::string("1"), index, value}) {
+            row->SubItems()->Add(text);
+        }
     }
-    return row;
+}
+
+// A column of the shown profile row with that caption ("<no row>" when there is none).
+std::string ProfileColumn(F& f, const std::string& caption, MssidColumn column) {
+    for (int i = 0; i < f.LVMultiSSID->Items()->Count(); ++i) {
+        const TListItem* row = f.LVMultiSSID->Items()->Item(i);
+        if (row->Caption() == caption) return pages::SubItemText(row, column);
+    }
+    return "<no row>";
 }
 
 TEST_F(ApplyTest, OnlyAFormThatALoadFilledIsWrittenAndACopyOnce) {
@@ -413,7 +429,7 @@ TEST_F(ApplyTest, ProfilesPutTheApModeAndSuperGRight) {
         Prepare();
         TVNX_7350V240& f = *Form;
         MssidWdsSupported = c.WdsWithProfiles;
-        SetItems(f.CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "WDS with AP"}, c.Mode);
+        Select(f.CBox11gAPMode, c.Mode);
         f.LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(f.CBox11gSuperG, c.SuperG);
         f.TabShtMultiSSIDver->SetTabVisible(true);
@@ -453,7 +469,7 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     };
 
     vlanPage("Open");
-    TListItem* eap = Profile(*Form, "MSSID1", "staff", "WPA-EAP", "0", "enable \"staff\" wpa-eap enable aes 2");
+    Profile(*Form, "MSSID1", "staff", "WPA-EAP", "0", "enable \"staff\" wpa-eap enable aes 2");
     Panel(Form->Ed11gRadiusServer, "10.0.0.9");
     Form->Ed11gRadiusPort->SetText("1812");
     Apply();
@@ -461,31 +477,31 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
                              "settings."});
     EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.9");
     EXPECT_EQ(RadiusServer11g, "10.0.0.9");
-    EXPECT_EQ(eap->SubItems()->Strings(MssidColEncryption), "WPA-EAP");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColEncryption), "WPA-EAP");
 
     // Key 1 changed on the primary: the profile on slot 1 takes the new key and size.
     vlanPage("Open");
-    TListItem* wep = Profile(*Form, "MSSID3", "guest", "Open", "1",
+    Profile(*Form, "MSSID3", "guest", "Open", "1",
                              "enable \"guest\" open enable 1 64 0x01 0x02 0x03 0x04 0x05 1");
     Form->Ed11gWepKey1toUser->SetText("A1B2C3D4E5");
     Form->CBox11gKeyIdx->SetEnabled(true);
     Apply();
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
-    EXPECT_EQ(wep->SubItems()->Strings(MssidColValue),
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID3", MssidColValue),
               "enable \"guest\" open enable 1 64 0xA1 0xB2 0xC3 0xD4 0xE5 1");
 
     // WPA takes slots 2 and 3: the profile on slot 3 goes without security (one blank before its
     // VLAN id).
     vlanPage("WPA-PSK");
     Form->Ed11gPassPhrase->SetText("long enough");
-    TListItem* slot3 = Profile(*Form, "MSSID2", "guest", "Open", "3",
+    Profile(*Form, "MSSID2", "guest", "Open", "3",
                                "enable \"guest\" open enable 3 64 0x01 0x02 0x03 0x04 0x05 1");
     Apply();
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    EXPECT_EQ(slot3->SubItems()->Strings(MssidColEncryption), "None");
-    EXPECT_EQ(slot3->SubItems()->Strings(MssidColKeyIndex), "0");
-    EXPECT_EQ(slot3->SubItems()->Strings(MssidColValue), "enable \"guest\" open disable 1");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColEncryption), "None");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColKeyIndex), "0");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColValue), "enable \"guest\" open disable 1");
 
     // "WDS with AP" beside profiles: every profile takes the primary's security.
     const struct {
@@ -502,17 +518,17 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     for (const auto& c : wds) {
         vlanPage(c.Auth);
         MssidWdsSupported = true;
-        SetItems(Form->CBox11gAPMode, {"Access Point", "WDS with AP"}, "WDS with AP");
+        Select(Form->CBox11gAPMode, "WDS with AP");
         Form->LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(Form->CBox11gWepStatus, c.WepStatus);
         Select(Form->CBox11gCipherType, "TKIP");
         Form->Ed11gPassPhrase->SetText("long enough");
-        TListItem* row = Profile(*Form, "MSSID1", "guest", "None", "0", "enable \"guest\" open disable 4");
+        Profile(*Form, "MSSID1", "guest", "None", "0", "enable \"guest\" open disable 4");
         Apply();
         Shown();
-        EXPECT_EQ(row->SubItems()->Strings(MssidColEncryption), c.Encryption) << c.Auth;
-        EXPECT_EQ(row->SubItems()->Strings(MssidColKeyIndex), c.Index) << c.Auth;
-        EXPECT_EQ(row->SubItems()->Strings(MssidColValue), c.Value) << c.Auth;
+        EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColEncryption), c.Encryption) << c.Auth;
+        EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColKeyIndex), c.Index) << c.Auth;
+        EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColValue), c.Value) << c.Auth;
         EXPECT_EQ(Main->Modes, Texts{"upconfig"}) << c.Auth;
     }
 }
