@@ -20,8 +20,6 @@ namespace {
 
 const int MinRange = 1;
 const int MaxRange = 255;
-const int MinLease = 60;
-const int MaxLease = 31536000;
 
 // The address of the device row selected in the main window; false when no row is selected (the
 // comparisons with the device's own address are then skipped).
@@ -205,8 +203,8 @@ void TConfig_VNX_7350::DynaPollExit(TObject* Sender) {
         const int range = PoolNumber(EdDynaRange->Text());
         if (range < MinRange || range > MaxRange) return refuse("Valid value: 1 ~ 255", EdDynaRange, "1");
     } else if (Sender == EdLeaseTime) {
-        const int lease = PoolNumber(EdLeaseTime->Text());
-        if (lease < MinLease || lease > MaxLease) return refuse("Valid value: 60 ~ 31536000", EdLeaseTime, "60");
+        const std::string problem = LeaseTimeProblem(EdLeaseTime->Text());
+        if (!problem.empty()) return refuse(problem, EdLeaseTime, "60");
     } else if (Sender == EdDynaDomainName) {
         if (!IsAscii(EdDynaDomainName->Text())) return refuse("Invalid value in Domain Name.", EdDynaDomainName, "");
     }
@@ -280,10 +278,10 @@ bool TConfig_VNX_7350::ApplyDhcpServerChecks() {
         ShowMessage("Invalid Gateway!");
         return false;
     }
-    const int lease = PoolNumber(EdLeaseTime->Text());
-    if (lease < MinLease || lease > MaxLease) {
+    const std::string leaseProblem = LeaseTimeProblem(EdLeaseTime->Text());
+    if (!leaseProblem.empty()) {
         EdLeaseTime->SetText("60");
-        stopOnPage("Valid value: 60 ~ 31536000");
+        stopOnPage(leaseProblem);
         EdLeaseTime->SetFocus();
         return false;
     }

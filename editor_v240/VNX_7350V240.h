@@ -88,6 +88,8 @@ public:
     // -- end of the device operations' section --
 
     // ---- Apply (V240Apply.cpp) ----
+    // Checks the pages in their order and, when every check passes, hands the form to the main
+    // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
     // -- end of Apply's section --
 
@@ -158,6 +160,9 @@ public:
     void Ed11gWepKey1Change(TObject* Sender);
     void Ed11gWepKey1toUserExit(TObject* Sender);
     void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
+    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
+    // false when the entry was refused, with its message shown and the focus on the entry edit.
+    bool TakeActiveWepKeyEntry();
     // -- end of the WEP keys' section --
 
     // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
@@ -187,7 +192,15 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    // The store's rows appended to the visible list, in order.
+    void CopyMssidRows();
+    // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
+    // others their para value's VLAN id; "OFF" while VLANs are off.
     void RefreshMssidVlanColumn();
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue();
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
