@@ -72,6 +72,7 @@ std::array<int, 8> RogueSecurityBits{};
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----
+int LastRogueList = 0;
 // -- end of the filters, DHCP and monitor section --
 
 // ---- Device read and copy ----

@@ -235,12 +235,24 @@ public:
     void DynaPollExit(TObject* Sender);
     void EdDynaRangeEnter(TObject* Sender);
     void EdLeaseTimeEnter(TObject* Sender);
+    // EdDynaPool from the pool's fields; empty address fields become "0.0.0.0".
+    void RebuildDynamicPoolLine();
     // -- end of the DHCP Server page's section --
 
     // ---- Site survey, client information, rogue AP and log pages (V240PageMonitor.cpp) ----
     int LoadSiteSurveyFile(const std::string& fileName) override;
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
+    void BT_ClientClick(TObject* Sender);
+    // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
+    // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the
+    // security kinds); the WPA kinds then follow the BSS type.
+    void ShowRogueApFilters(const std::string& bssType, const std::string& band, const std::string& security);
+    // Detect's filter codes from the page: BSS type 1, 2 or 3 (none chosen: 3), the security
+    // kinds' sum and the bands' sum.
+    std::string RogueBssTypeCode();
+    std::string RogueSecurityCode();
+    std::string RogueBandCode();
     void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
     void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);
