@@ -26,7 +26,6 @@
 #include "SysUtils.h"
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
-#include "WepKeyEntry.h"
 
 #include "V240State.h"
 
@@ -43,19 +42,18 @@ struct Stop {};
 
 const char* const NoMac = "00:00:00:00:00:00";
 
-// The four controls of the 802.11g key n (1 to 4).
+// The controls of the 802.11g key n (1 to 4).
 struct KeyControls {
-    TComboBox* Type;   // "HEX" or "ASCII"
-    TComboBox* Size;   // "64", "128", "152"
-    TEdit* Entry;      // what the user types, without separators
-    TMaskEdit* Key;    // the key edit bound to "80211g_wep_key<n>"
+    TComboBox* Type;  // "HEX" or "ASCII"
+    TComboBox* Size;  // "64", "128", "152"
+    TMaskEdit* Key;   // the key edit bound to "80211g_wep_key<n>"
 };
 
 KeyControls Key11g(TVNX_7350V240& f, int n) {
-    const KeyControls keys[] = {{f.CBox11gWepKeyAH1, f.CBox11gWepKeyLen1, f.Ed11gWepKey1toUser, f.Ed11gWepKey1},
-                                {f.CBox11gWepKeyAH2, f.CBox11gWepKeyLen2, f.Ed11gWepKey2toUser, f.Ed11gWepKey2},
-                                {f.CBox11gWepKeyAH3, f.CBox11gWepKeyLen3, f.Ed11gWepKey3toUser, f.Ed11gWepKey3},
-                                {f.CBox11gWepKeyAH4, f.CBox11gWepKeyLen4, f.Ed11gWepKey4toUser, f.Ed11gWepKey4}};
+    const KeyControls keys[] = {{f.CBox11gWepKeyAH1, f.CBox11gWepKeyLen1, f.Ed11gWepKey1},
+                                {f.CBox11gWepKeyAH2, f.CBox11gWepKeyLen2, f.Ed11gWepKey2},
+                                {f.CBox11gWepKeyAH3, f.CBox11gWepKeyLen3, f.Ed11gWepKey3},
+                                {f.CBox11gWepKeyAH4, f.CBox11gWepKeyLen4, f.Ed11gWepKey4}};
     return keys[n - 1];
 }
 
