@@ -24,10 +24,9 @@
 #include "SecurityRules.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
-
-#include "V240State.h"
 
 using namespace Vnx_7350v240;
 using pages::OneOf;
@@ -373,9 +372,9 @@ void ApplySteps::MultiSsidVlan() {
 // WDS keeps its bridge modes.
 void ApplySteps::ProfilesApMode(bool profilesOn) {
     const std::string mode = F.CBox11gAPMode->Text();
-    const bool modeRefused = MssidWdsSupported
-                                 ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
-                                 : mode != "Access Point";
+    const bool modeRefused =
+        MssidWdsSupported ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
+                          : mode != "Access Point";
     if (profilesOn && modeRefused) {
         if (F.CBox11gSuperG->Text() != "Disable") {
             ShowMessage(
@@ -505,9 +504,8 @@ void ApplySteps::ProfilesOfWdsWithAp() {
 }
 
 void ApplySteps::RogueSecurity() {
-    TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
-                          F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
-                          F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
+    TCheckBox* boxes[] = {F.ChkSecurityOff,     F.ChkSecurityWep,     F.ChkSecurityWPAenter,   F.ChkSecurityWPAperson,
+                          F.ChkSecuritywpa2eap, F.ChkSecuritywpa2psk, F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
     for (size_t i = 0; i < RogueSecurityBits.size(); ++i) RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
 }
 
@@ -530,8 +528,9 @@ void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
     // Only a configuration that a read, an opened file or a copy brought whole is written: the
     // form that a failed read has reset would erase the device's settings.
     if (!LoadedContent) {
-        ShowMessage("There is no configuration to apply: the last read or open did not succeed. "
-                    "Please press Refresh or open a configuration file first.");
+        ShowMessage(
+            "There is no configuration to apply: the last read or open did not succeed. "
+            "Please press Refresh or open a configuration file first.");
         return;
     }
     if (!ApplySteps(*this).Run()) return;

@@ -117,10 +117,10 @@ TEST_F(V240WorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurati
     ASSERT_FALSE(Runs.empty());
     // The source's upload, loaded for the target.
     const std::string rd = Temp(MacOf(11) + ".RD");
-    EXPECT_EQ(Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, SettingTicks(Main->ConfigUploadTime,
-                                                                                 Main->TimingTolerance),
-                                                 {"", rd}},
-                                                {CmdLoadConfig, 1, 0, {rd}}}));
+    EXPECT_EQ(
+        Runs[0].Steps,
+        (std::vector<Step>{{CmdReadConfig, 0, SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance), {"", rd}},
+                           {CmdLoadConfig, 1, 0, {rd}}}));
 
     // Drag and drop: a Shift-drag from the source onto the third row.
     Main->DeviceListView->SetSelected(Row(0));
