@@ -69,6 +69,11 @@ std::array<int, 8> RogueSecurityBits{};
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----
+std::string ChannelList11g;
+std::string ChannelOption11a;
+std::string ChannelOption11g;
+std::string StaticTurboOption11a;
+std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----

@@ -98,6 +98,16 @@ extern std::array<int, 8> RogueSecurityBits;
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----
+// The 802.11g channels the device reported ("80211g_channellist"): when set, they are the 802.11g
+// channel list whatever the country.
+extern std::string ChannelList11g;
+// The channel lists in use, channel numbers separated by blanks (a comma separates too): after a
+// read the texts of the hidden channel option edits; GetChannelsFromCountryId fills them from the
+// country when a list is needed and empty.
+extern std::string ChannelOption11a;
+extern std::string ChannelOption11g;
+extern std::string StaticTurboOption11a;
+extern std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----
