@@ -45,7 +45,10 @@ void ChooseWepKeySize(KsEditConstraintExt& constraints, const WepKeyRow& row, co
 }
 
 void ChooseWepKeyEntryMode(KsEditConstraintExt& constraints, const WepKeyRow& row, const std::string& mode) {
-    const int groups = WepKeyGroupsOfBits(StrToInt(row.Size->Text()));
+    // A key without a size (a file's "empty" key on a list without "NULL") has no mask to change.
+    int bits = 0;
+    if (!TryStrToInt(row.Size->Text(), bits)) return;
+    const int groups = WepKeyGroupsOfBits(bits);
     if (mode == "ASCII" || mode == "HEX") {
         constraints.SetHexMode(mode == "HEX");
         constraints.SetKeyMask(row.Key, ' ', groups);

@@ -27,8 +27,8 @@ int WepKeyOfSelector(TObject* sender);
 // row's entry mode ("NULL": the word "empty", no input, the mode selector disabled); the entry
 // edit takes as many characters as the size and mode need.
 void ChooseWepKeySize(KsEditConstraintExt& constraints, const WepKeyRow& row, const std::string& size);
-// An entry mode chosen: the key emptied and masked for its size in that mode. A size that is no
-// number raises the conversion error before anything changes.
+// An entry mode chosen: the key emptied and masked for its size in that mode. Without a size that
+// is a number nothing changes.
 void ChooseWepKeyEntryMode(KsEditConstraintExt& constraints, const WepKeyRow& row, const std::string& mode);
 
 // An 802.11a key of entry mode "ASCII" left: too few characters typed give "Input char isn't

@@ -24,11 +24,9 @@
 #include "SecurityRules.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
-#include "WepKeyEntry.h"
-
-#include "V240State.h"
 
 using namespace Vnx_7350v240;
 using pages::OneOf;
@@ -43,19 +41,18 @@ struct Stop {};
 
 const char* const NoMac = "00:00:00:00:00:00";
 
-// The four controls of the 802.11g key n (1 to 4).
+// The controls of the 802.11g key n (1 to 4).
 struct KeyControls {
-    TComboBox* Type;   // "HEX" or "ASCII"
-    TComboBox* Size;   // "64", "128", "152"
-    TEdit* Entry;      // what the user types, without separators
-    TMaskEdit* Key;    // the key edit bound to "80211g_wep_key<n>"
+    TComboBox* Type;  // "HEX" or "ASCII"
+    TComboBox* Size;  // "64", "128", "152"
+    TMaskEdit* Key;   // the key edit bound to "80211g_wep_key<n>"
 };
 
 KeyControls Key11g(TVNX_7350V240& f, int n) {
-    const KeyControls keys[] = {{f.CBox11gWepKeyAH1, f.CBox11gWepKeyLen1, f.Ed11gWepKey1toUser, f.Ed11gWepKey1},
-                                {f.CBox11gWepKeyAH2, f.CBox11gWepKeyLen2, f.Ed11gWepKey2toUser, f.Ed11gWepKey2},
-                                {f.CBox11gWepKeyAH3, f.CBox11gWepKeyLen3, f.Ed11gWepKey3toUser, f.Ed11gWepKey3},
-                                {f.CBox11gWepKeyAH4, f.CBox11gWepKeyLen4, f.Ed11gWepKey4toUser, f.Ed11gWepKey4}};
+    const KeyControls keys[] = {{f.CBox11gWepKeyAH1, f.CBox11gWepKeyLen1, f.Ed11gWepKey1},
+                                {f.CBox11gWepKeyAH2, f.CBox11gWepKeyLen2, f.Ed11gWepKey2},
+                                {f.CBox11gWepKeyAH3, f.CBox11gWepKeyLen3, f.Ed11gWepKey3},
+                                {f.CBox11gWepKeyAH4, f.CBox11gWepKeyLen4, f.Ed11gWepKey4}};
     return keys[n - 1];
 }
 
@@ -375,9 +372,9 @@ void ApplySteps::MultiSsidVlan() {
 // WDS keeps its bridge modes.
 void ApplySteps::ProfilesApMode(bool profilesOn) {
     const std::string mode = F.CBox11gAPMode->Text();
-    const bool modeRefused = MssidWdsSupported
-                                 ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
-                                 : mode != "Access Point";
+    const bool modeRefused =
+        MssidWdsSupported ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
+                          : mode != "Access Point";
     if (profilesOn && modeRefused) {
         if (F.CBox11gSuperG->Text() != "Disable") {
             ShowMessage(
@@ -507,9 +504,8 @@ void ApplySteps::ProfilesOfWdsWithAp() {
 }
 
 void ApplySteps::RogueSecurity() {
-    TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
-                          F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
-                          F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
+    TCheckBox* boxes[] = {F.ChkSecurityOff,     F.ChkSecurityWep,     F.ChkSecurityWPAenter,   F.ChkSecurityWPAperson,
+                          F.ChkSecuritywpa2eap, F.ChkSecuritywpa2psk, F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
     for (size_t i = 0; i < RogueSecurityBits.size(); ++i) RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
 }
 
@@ -532,8 +528,9 @@ void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
     // Only a configuration that a read, an opened file or a copy brought whole is written: the
     // form that a failed read has reset would erase the device's settings.
     if (!LoadedContent) {
-        ShowMessage("There is no configuration to apply: the last read or open did not succeed. "
-                    "Please press Refresh or open a configuration file first.");
+        ShowMessage(
+            "There is no configuration to apply: the last read or open did not succeed. "
+            "Please press Refresh or open a configuration file first.");
         return;
     }
     if (!ApplySteps(*this).Run()) return;

@@ -7,9 +7,8 @@
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "MainFormBase.h"
-#include "VNX_7350V240.h"
-
 #include "V240State.h"
+#include "VNX_7350V240.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ TEST_F(V240WorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedSsidA
     });
     Main->TB_ConfigUpdate->UserClick();
 
-    ASSERT_GE(Runs.size(), 2u) << (Boxes().empty() ? std::string() : Boxes()[0]) << GetDeviceStatus(Row(0)) << Modals().size();
+    ASSERT_GE(Runs.size(), 2u) << (Boxes().empty() ? std::string() : Boxes()[0]);
     EXPECT_EQ(Runs[0].Window, "Get config|Get config...");
     EXPECT_EQ(Runs[0].Steps, ReadSteps(11, 0));
     EXPECT_EQ(shownSsid, "AP 11");
@@ -59,7 +59,8 @@ TEST_F(V240WorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedSsidA
     EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Lobby north\"");
     EXPECT_EQ(LineValue(written, "80211g_channel"), "11");
     EXPECT_EQ(LineValue(written, "ip"), "127.0.0.11");
-    EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));
+    // Uploaded for the read; then its address, the configuration, the flash update and the reset.
+    EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 3, 10, 4, 1}));
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
     EXPECT_FALSE(Older->Visible());
@@ -116,10 +117,10 @@ TEST_F(V240WorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurati
     ASSERT_FALSE(Runs.empty());
     // The source's upload, loaded for the target.
     const std::string rd = Temp(MacOf(11) + ".RD");
-    EXPECT_EQ(Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, SettingTicks(Main->ConfigUploadTime,
-                                                                                 Main->TimingTolerance),
-                                                 {"", rd}},
-                                                {CmdLoadConfig, 1, 0, {rd}}}));
+    EXPECT_EQ(
+        Runs[0].Steps,
+        (std::vector<Step>{{CmdReadConfig, 0, SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance), {"", rd}},
+                           {CmdLoadConfig, 1, 0, {rd}}}));
 
     // Drag and drop: a Shift-drag from the source onto the third row.
     Main->DeviceListView->SetSelected(Row(0));
@@ -147,7 +148,6 @@ TEST_F(V240WorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurati
 }
 
 TEST_F(V240WorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
-    Main->ConfigUploadTime = 30;
     OlderDevice(11);
     OlderDevice(12, "secret")->SetSelected(false);
     OlderDevice(13)->SetSelected(false);
@@ -160,6 +160,7 @@ TEST_F(V240WorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothing
     ASSERT_EQ(Modals().size(), 1u);
     ASSERT_TRUE(Older->LoadedContent);
 
+    Main->ConfigUploadTime = 30;  // for the silent device
     struct Case {
         int Host;
         const char* What;

@@ -112,14 +112,15 @@ protected:
         RadiusSecret11g.clear();
         GroupKeyInterval11g.clear();
         RogueSecurityBits = {};
+        ApModeList.clear();
     }
 
     TListItem* AddRow(const std::string& mac, const std::string& ip) const {
         TListItem* row = Main->DeviceListView->Items()->Add();
         row->SetCaption("29520");
-        for (const std::string& text : {std::string("VNX-7350AP"), mac, ip, std::string("255.255.255.0"),
-                                        std::string("V2.45"), std::string("AP"), std::string(""), std::string(""),
-                                        std::string("0")}) {
+        for (const std::string& text :
+             {std::string("VNX-7350AP"), mac, ip, std::string("255.255.255.0"), std::string("V2.45"), std::string("AP"),
+              std::string(""), std::string(""), std::string("0")}) {
             row->SubItems()->Add(text);
         }
         return row;

@@ -30,6 +30,10 @@ protected:
         Main->Modes.clear();
         TVNX_7350V240& f = *Form;
         f.LoadedContent = true;
+        // The AP modes a read of firmware below 2 offers, and those of a device with WDS; the pages
+        // offer them again from the list the read left.
+        ApModeList = R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client","WDS with AP")";
+        f.CBox11gAPMode->Items()->SetCommaText(ApModeList);
         Select(f.CBox11gAPMode, "Access Point");
         Select(f.CBox11gAuthType, "Open");
         Select(f.CBox11gWepStatus, "Enable");
@@ -105,15 +109,27 @@ void Pool(F& f, const std::string& start, const std::string& size) {
     f.EdLeaseTime->SetText("86400");
 }
 
-// A row of the profile list.
-TListItem* Profile(F& f, const std::string& caption, const std::string& ssid, const std::string& encryption,
-                   const std::string& index, const std::string& value) {
-    TListItem* row = f.LVMultiSSID->Items()->Add();
-    row->SetCaption(caption);
-    for (const std::string& text : {ssid, std::string("11g"), encryption, std::string("1"), index, value}) {
-        row->SubItems()->Add(text);
+// A profile as the page keeps it: a row of its store and of the list shown (which the page's
+// handlers rebuild from the store and the primary SSID).
+void Profile(F& f, const std::string& caption, const std::string& ssid, const std::string& encryption,
+             const std::string& index, const std::string& value) {
+    for (TListView* list : {f.LVMultiSSID11g, f.LVMultiSSID}) {
+        if (caption == "Primary" && list == f.LVMultiSSID11g) continue;
+        TListItem* row = list->Items()->Add();
+        row->SetCaption(caption);
+        for (const std::string& text : {ssid, std::string("11g"), encryption, std::string("1"), index, value}) {
+            row->SubItems()->Add(text);
+        }
     }
-    return row;
+}
+
+// A column of the shown profile row with that caption ("<no row>" when there is none).
+std::string ProfileColumn(F& f, const std::string& caption, MssidColumn column) {
+    for (int i = 0; i < f.LVMultiSSID->Items()->Count(); ++i) {
+        const TListItem* row = f.LVMultiSSID->Items()->Item(i);
+        if (row->Caption() == caption) return pages::SubItemText(row, column);
+    }
+    return "<no row>";
 }
 
 TEST_F(ApplyTest, OnlyAFormThatALoadFilledIsWrittenAndACopyOnce) {
@@ -144,7 +160,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
         std::function<void(F&)> Setup;
         Texts Messages;
         TTabSheet* F::*Page = nullptr;  // nullptr: the page stays
-        const char* Focus = nullptr;     // the control given the focus; nullptr: not checked
+        const char* Focus = nullptr;    // the control given the focus; nullptr: not checked
     };
     auto clientMode = [](const std::string& root) {
         return [root](F& f) {
@@ -155,7 +171,8 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
     const Case cases[] = {
         {"client mode without a root SSID", clientMode(""), {"Please input SSID."}},
         {"a root SSID that starts with a blank", clientMode(" lobby"), {"The first character can't be blank"}},
-        {"a device name beyond ASCII", [](F& f) { f.EdDeviceName->SetText("H\xE9ll"); },
+        {"a device name beyond ASCII",
+         [](F& f) { f.EdDeviceName->SetText("H\xE9ll"); },
          {"Invalid value in Device name."}},
         {"a community beyond ASCII while SNMP is on",
          [](F& f) {
@@ -189,7 +206,9 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
              f.Ed11gPassPhrase->SetEnabled(true);
              f.Ed11gPassPhrase->SetText("caf\xE9 au lait");
          },
-         {"Invalid value in passphrase."}, nullptr, "Ed11gPassPhrase"},
+         {"Invalid value in passphrase."},
+         nullptr,
+         "Ed11gPassPhrase"},
         {"a RADIUS port a failed check left at 0",
          [](F& f) {
              Select(f.CBox11gAuthType, "WPA-EAP");
@@ -197,7 +216,8 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
              f.Ed11gRadiusPort->SetEnabled(true);
              f.Ed11gRadiusPort->SetText("0");
          },
-         {"Warning|Error: Available value is 1~65535"}, nullptr,
+         {"Warning|Error: Available value is 1~65535"},
+         nullptr,
          "Ed11gRadiusPort"},
         {"a trap server of 0.0.0.0 for LBS",
          [](F& f) {
@@ -213,13 +233,17 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
              Select(f.CBox11gWepKeyLen3, "128");
              f.Ed11gWepKey3toUser->SetText(std::string(25, 'A'));
          },
-         {"Please input 26 characters."}, nullptr, "Ed11gWepKey3toUser"},
+         {"Please input 26 characters."},
+         nullptr,
+         "Ed11gWepKey3toUser"},
         {"active key 2 of one blank",
          [](F& f) {
              Select(f.CBox11gKeyIdx, "2");
              f.Ed11gWepKey2toUser->SetText(" ");
          },
-         {"No key value in 2th Key."}, nullptr, "Ed11gWepKey2toUser"},
+         {"No key value in 2th Key."},
+         nullptr,
+         "Ed11gWepKey2toUser"},
         {"a guest key typed as characters too short",
          [](F& f) {
              Select(f.CBox11gKeyType2, "ASCII");
@@ -228,11 +252,17 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
              f.MEd11gKeyValue2->SetText("a b c");
          },
          {"Warning|At least need 5 characters for 1st key ,Try again "}},
-        {"an invalid netmask", [](F& f) { Panel(f.PanelMask, "255.0.255.0"); }, {"SubMask is invalid in General"},
+        {"an invalid netmask",
+         [](F& f) { Panel(f.PanelMask, "255.0.255.0"); },
+         {"SubMask is invalid in General"},
          &F::TabShtComm},
-        {"an invalid gateway", [](F& f) { Panel(f.PanelGateway, "0.0.0.0"); }, {"Gateway is invalid in General!"},
+        {"an invalid gateway",
+         [](F& f) { Panel(f.PanelGateway, "0.0.0.0"); },
+         {"Gateway is invalid in General!"},
          &F::TabShtComm},
-        {"an invalid address", [](F& f) { Panel(f.PanelIP, "127.0.0.1"); }, {"IP Address is invalid in General!"},
+        {"an invalid address",
+         [](F& f) { Panel(f.PanelIP, "127.0.0.1"); },
+         {"IP Address is invalid in General!"},
          &F::TabShtComm},
         {"a bridge without remote APs",
          [](F& f) {
@@ -243,7 +273,8 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
                  c->SetEnabled(true);
              }
          },
-         {"802.11g remote AP MAC Address can't be empty"}, &F::TabShtAPMode,
+         {"802.11g remote AP MAC Address can't be empty"},
+         &F::TabShtAPMode,
          "Ed11gRemoteAPMac"},
         {"a client of firmware 1 without a root AP MAC",
          [](F& f) {
@@ -270,15 +301,20 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
              Pool(f, "0.0.0.0", "10");
              Select(f.CBoxDHCPSvrControl, "Enable");
          },
-         {"DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! "}, &F::TabShtDHCP},
+         {"DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! "},
+         &F::TabShtDHCP},
         {"a lease of 59",
          [](F& f) {
              Pool(f, "192.168.1.100", "10");
              f.EdLeaseTime->SetText("59");
          },
-         {"Valid value: 60 ~ 31536000"}, &F::TabShtDHCP, "EdLeaseTime"},
-        {"a pool over the device's own address", [](F& f) { Pool(f, "192.168.1.1", "5"); },
-         {"The range of Dynamic IP Address cover AP's IP"}, &F::TabShtDHCP,
+         {"Valid value: 60 ~ 31536000"},
+         &F::TabShtDHCP,
+         "EdLeaseTime"},
+        {"a pool over the device's own address",
+         [](F& f) { Pool(f, "192.168.1.1", "5"); },
+         {"The range of Dynamic IP Address cover AP's IP"},
+         &F::TabShtDHCP,
          "DynaIP"},
         {"a pool over a static entry",
          [](F& f) {
@@ -308,7 +344,8 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
              f.TabShtMultiSSIDver->SetTabVisible(true);
              Profile(f, "MSSID2", "lobby", "None", "0", "enable \"lobby\" open disable 1");
          },
-         {"The 11g Primary SSID is same as MSSID2's SSID."}, nullptr,
+         {"The 11g Primary SSID is same as MSSID2's SSID."},
+         nullptr,
          "Ed11bSSid"},
     };
     for (const Case& c : cases) {
@@ -398,22 +435,40 @@ TEST_F(ApplyTest, ProfilesPutTheApModeAndSuperGRight) {
         const char* ModeAfter;
         const char* SuperGAfter;
     } cases[] = {
-        {"a bridge with Super G", false, "PtP Bridge", "Super G without Turbo",
+        {"a bridge with Super G",
+         false,
+         "PtP Bridge",
+         "Super G without Turbo",
          {"If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set 'Disable'. "},
-         "Access Point", "Disable"},
-        {"a bridge without Super G", false, "PtMP Bridge", "Disable",
-         {"If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. "}, "Access Point", "Disable"},
-        {"WDS with AP beside profiles", true, "WDS with AP", "Super G without Turbo",
-         {"If MSSID is enable ,after reboot,Super G will be set 'Disable'."}, "WDS with AP", "Disable"},
-        {"WDS with AP on a device without it", false, "WDS with AP", "Super G without Turbo",
+         "Access Point",
+         "Disable"},
+        {"a bridge without Super G",
+         false,
+         "PtMP Bridge",
+         "Disable",
+         {"If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. "},
+         "Access Point",
+         "Disable"},
+        {"WDS with AP beside profiles",
+         true,
+         "WDS with AP",
+         "Super G without Turbo",
+         {"If MSSID is enable ,after reboot,Super G will be set 'Disable'."},
+         "WDS with AP",
+         "Disable"},
+        {"WDS with AP on a device without it",
+         false,
+         "WDS with AP",
+         "Super G without Turbo",
          {"If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set 'Disable'. "},
-         "Access Point", "Disable"},
+         "Access Point",
+         "Disable"},
     };
     for (const auto& c : cases) {
         Prepare();
         TVNX_7350V240& f = *Form;
         MssidWdsSupported = c.WdsWithProfiles;
-        SetItems(f.CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "WDS with AP"}, c.Mode);
+        Select(f.CBox11gAPMode, c.Mode);
         f.LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(f.CBox11gSuperG, c.SuperG);
         f.TabShtMultiSSIDver->SetTabVisible(true);
@@ -453,7 +508,7 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     };
 
     vlanPage("Open");
-    TListItem* eap = Profile(*Form, "MSSID1", "staff", "WPA-EAP", "0", "enable \"staff\" wpa-eap enable aes 2");
+    Profile(*Form, "MSSID1", "staff", "WPA-EAP", "0", "enable \"staff\" wpa-eap enable aes 2");
     Panel(Form->Ed11gRadiusServer, "10.0.0.9");
     Form->Ed11gRadiusPort->SetText("1812");
     Apply();
@@ -461,31 +516,29 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
                              "settings."});
     EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.9");
     EXPECT_EQ(RadiusServer11g, "10.0.0.9");
-    EXPECT_EQ(eap->SubItems()->Strings(MssidColEncryption), "WPA-EAP");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColEncryption), "WPA-EAP");
 
     // Key 1 changed on the primary: the profile on slot 1 takes the new key and size.
     vlanPage("Open");
-    TListItem* wep = Profile(*Form, "MSSID3", "guest", "Open", "1",
-                             "enable \"guest\" open enable 1 64 0x01 0x02 0x03 0x04 0x05 1");
+    Profile(*Form, "MSSID3", "guest", "Open", "1", "enable \"guest\" open enable 1 64 0x01 0x02 0x03 0x04 0x05 1");
     Form->Ed11gWepKey1toUser->SetText("A1B2C3D4E5");
     Form->CBox11gKeyIdx->SetEnabled(true);
     Apply();
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
-    EXPECT_EQ(wep->SubItems()->Strings(MssidColValue),
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID3", MssidColValue),
               "enable \"guest\" open enable 1 64 0xA1 0xB2 0xC3 0xD4 0xE5 1");
 
     // WPA takes slots 2 and 3: the profile on slot 3 goes without security (one blank before its
     // VLAN id).
     vlanPage("WPA-PSK");
     Form->Ed11gPassPhrase->SetText("long enough");
-    TListItem* slot3 = Profile(*Form, "MSSID2", "guest", "Open", "3",
-                               "enable \"guest\" open enable 3 64 0x01 0x02 0x03 0x04 0x05 1");
+    Profile(*Form, "MSSID2", "guest", "Open", "3", "enable \"guest\" open enable 3 64 0x01 0x02 0x03 0x04 0x05 1");
     Apply();
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    EXPECT_EQ(slot3->SubItems()->Strings(MssidColEncryption), "None");
-    EXPECT_EQ(slot3->SubItems()->Strings(MssidColKeyIndex), "0");
-    EXPECT_EQ(slot3->SubItems()->Strings(MssidColValue), "enable \"guest\" open disable 1");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColEncryption), "None");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColKeyIndex), "0");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColValue), "enable \"guest\" open disable 1");
 
     // "WDS with AP" beside profiles: every profile takes the primary's security.
     const struct {
@@ -502,17 +555,17 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     for (const auto& c : wds) {
         vlanPage(c.Auth);
         MssidWdsSupported = true;
-        SetItems(Form->CBox11gAPMode, {"Access Point", "WDS with AP"}, "WDS with AP");
+        Select(Form->CBox11gAPMode, "WDS with AP");
         Form->LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(Form->CBox11gWepStatus, c.WepStatus);
         Select(Form->CBox11gCipherType, "TKIP");
         Form->Ed11gPassPhrase->SetText("long enough");
-        TListItem* row = Profile(*Form, "MSSID1", "guest", "None", "0", "enable \"guest\" open disable 4");
+        Profile(*Form, "MSSID1", "guest", "None", "0", "enable \"guest\" open disable 4");
         Apply();
         Shown();
-        EXPECT_EQ(row->SubItems()->Strings(MssidColEncryption), c.Encryption) << c.Auth;
-        EXPECT_EQ(row->SubItems()->Strings(MssidColKeyIndex), c.Index) << c.Auth;
-        EXPECT_EQ(row->SubItems()->Strings(MssidColValue), c.Value) << c.Auth;
+        EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColEncryption), c.Encryption) << c.Auth;
+        EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColKeyIndex), c.Index) << c.Auth;
+        EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColValue), c.Value) << c.Auth;
         EXPECT_EQ(Main->Modes, Texts{"upconfig"}) << c.Auth;
     }
 }

@@ -14,8 +14,8 @@ protected:
     // The page control, Refresh and Apply as the batch found them.
     void RecordControls() {
         AtRun = [this] {
-            ControlsAtRun = Form->PageConfig->Enabled() || Form->BtnReadConfig->Enabled() ||
-                            Form->BtnWriteConfig->Enabled();
+            ControlsAtRun =
+                Form->PageConfig->Enabled() || Form->BtnReadConfig->Enabled() || Form->BtnWriteConfig->Enabled();
         };
     }
     bool ControlsAtRun = true;

@@ -4,6 +4,7 @@
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "V240SecuritySupport.h"
+#include "V240TextFixture.h"
 
 using namespace v240test;
 using namespace Vnx_7350v240;
@@ -332,6 +333,48 @@ TEST_F(SecurityTest, PassPhrasesPortsIntervalsAndSecretsAreChecked) {
     Pick(Form->CBox11gAuthType, "WPA-EAP");
     Leave(Form->Ed11gPassPhrase, "short");
     EXPECT_EQ(Shown(), Texts{});
+}
+
+// What a device's configuration brings to the page through the reader.
+using ReadSecurityTest = vantrel::test::V240TextTest;
+
+TEST_F(ReadSecurityTest, ALoadedConfigurationShowsItsAuthenticationsAndKeys) {
+    Device("V2.40us");
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=wpa_psk", "80211g_passphrase=\"secret phrase\"",
+                    "80211g_cipher_type=TKIP", "80211g_wep_status=enable", "80211g_active_key_index=1",
+                    "80211G_WEP128_KEY=0x01 0x23 0x45 0x67 0x89 0xab 0xcd 0xef 0x01 0x23 0x45 0x67 0x89",
+                    "80211a_auth_type=wpa-eap", "80211a_radius_port=1812"}),
+              0);
+    EXPECT_TRUE(Editor->TabShtWPA11g->TabVisible());
+    EXPECT_TRUE(Editor->Ed11gPassPhrase->Enabled());
+    EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "secret phrase");
+    EXPECT_EQ(Editor->CBox11gCipherType->Text(), "TKIP");
+    EXPECT_FALSE(Editor->GBox11gSecurityServer->Visible());
+    // The key is kept under WPA, its controls locked.
+    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
+    EXPECT_EQ(Editor->Ed11gWepKey1toUser->Text(), "0123456789ABCDEF0123456789");
+    EXPECT_EQ(Editor->Ed11gWepKey1toUser->MaxLength(), 26);
+    EXPECT_FALSE(Editor->Ed11gWepKey1->Enabled());
+    EXPECT_FALSE(Editor->CBox11gKeyIdx->Enabled());
+
+    EXPECT_TRUE(Editor->TabShtWPA11a->TabVisible());
+    EXPECT_TRUE(Editor->GBox11aSecurityServer->Visible());
+    EXPECT_TRUE(Editor->Ed11aRadiusPort->Enabled());
+    EXPECT_EQ(Editor->Ed11aRadiusPort->Text(), "1812");
+    EXPECT_FALSE(Editor->Ed11aPassPhrase->Enabled());
+    EXPECT_EQ(Editor->CBox11aAPMode->Text(), "normal");
+    EXPECT_EQ(ScriptedDialogs().Messages().size(), 0u);
+}
+
+TEST_F(ReadSecurityTest, AFirstKeyTheDeviceLeftEmptyDoesNotStopTheRead) {
+    Device("V2.40us");
+    // "empty" has no size on the 802.11g lists; the key type handler that follows each key has
+    // nothing to mask then.
+    ASSERT_EQ(Load({"80211G_WEP64_KEY=EMPTY", "80211G_WEP64_KEY=0x01 0x02 0x03 0x04 0x05", "80211g_auth_type=open",
+                    "80211g_wep_status=enable", "80211g_active_key_index=2"}),
+              0);
+    EXPECT_EQ(Editor->Ed11gWepKey2->Text(), "01 02 03 04 05");
+    EXPECT_TRUE(Editor->Ed11gWepKey2toUser->Enabled());
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(WepKeyTest, OnlyTheActiveKeyCanBeEditedWhileEncryptionIsOn) {
     for (int n = 1; n <= 4; ++n) EXPECT_FALSE(Key11g(n)->Enabled()) << n;
 }
 
-TEST_F(WepKeyTest, ASelectorTaggedOutsideTheFourKeysChangesNothing) {
+TEST_F(WepKeyTest, ASelectorTaggedOutsideTheFourKeysOrAKeyWithoutSizeChangesNothing) {
     Pick(Form->CBox11gKeyIdx, "1");
     Leave(Entry11g(1), "0102030405");
     for (TComboBox* selector : {Form->CBox11gWepKeyLen1, Form->CBox11aWepKeyAH1}) {
@@ -188,6 +188,12 @@ TEST_F(WepKeyTest, ASelectorTaggedOutsideTheFourKeysChangesNothing) {
             EXPECT_STREQ(e.what(), "Wrong mapping of CBox11gWepKeyLen!");
         }
     }
+    EXPECT_EQ(Key11g(1)->Text(), "01 02 03 04 05");
+
+    // A key a file left without a size (its "empty" on a list without "NULL"): the entry mode
+    // changes nothing and raises nothing.
+    Form->CBox11gWepKeyLen1->SetItemIndex(-1);
+    EXPECT_NO_THROW(Pick(Mode11g(1), "ASCII"));
     EXPECT_EQ(Key11g(1)->Text(), "01 02 03 04 05");
 }
 
