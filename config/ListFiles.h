@@ -8,8 +8,12 @@
 // whole line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// A device's lists are some kilobytes; a list file larger than this is not read into a page.
+constexpr std::uintmax_t MaxListFileBytes = 4u << 20;
 
 struct ListRow {
     std::string Caption;

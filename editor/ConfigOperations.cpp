@@ -6,8 +6,8 @@
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
-#include "ConfigEnvelope.h"
 #include "Config_VNX_7350.h"
+#include "DcfFiles.h"
 #include "Dialogs.h"
 #include "KsChkGroups.h"
 #include "MainFormBase.h"
@@ -17,15 +17,10 @@
 
 namespace {
 
-const char* const FileFormatError = "File format error! Please try again.";
-
 std::string TempFolder() { return MainForm->AppDir + DeviceFilesFolder; }
 
 // The read and upload time-out: the upload time and the tolerance, in ticks.
 int ReadTicks() { return SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance); }
-
-// The folder the file dialogs start in: Config in the program folder.
-std::string ConfigFolder() { return MainForm->AppDir + "Config"; }
 
 // The bottom buttons each mode shows; Exit, Check All and Clear Checks are always shown.
 void ShowButtons(TConfig_VNX_7350& f, bool apply, bool refresh, bool open, bool save) {
@@ -66,23 +61,6 @@ void FollowCompanionBoxes(TConfig_VNX_7350& f) {
     f.Chk11gAccountingModeToUser->SetChecked(f.Chk11gAccountingMode->Checked());
     f.Chk11gAccountingModeToUser->SetEnabled(f.Chk11gAccountingMode->Enabled());
     f.Chk11gAuthTypeToUser->SetChecked(f.Chk11gAuthType->Checked());
-}
-
-// A file the user chose holds a configuration the form can open: a plain text whose first line
-// names the model, or an envelope whose digest matches its text.
-bool IsConfigurationFile(const std::string& fileName) {
-    try {
-        const std::string bytes = ReadFileBytes(fileName);
-        if (bytes.empty()) return false;
-        std::string text;
-        bool digestMatches = false;
-        if (DecipherConfigText(bytes, text, digestMatches) && digestMatches) return true;
-        TStringList lines;
-        lines.SetText(bytes.substr(0, bytes.find('\0')));
-        return lines.Count() > 0 && IsPlainConfigHead(lines[0]);
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -199,54 +177,12 @@ void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {
 }
 
 void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {
-    if (OpenDialog->InitialDir().empty()) OpenDialog->SetInitialDir(ConfigFolder());
-    if (!OpenDialog->Execute()) return;
-    const std::string name = OpenDialog->FileName();
-    const size_t dcf = name.find(".dcf");
-    if (dcf == std::string::npos || dcf + 4 != name.size()) {
-        ShowMessage(FileFormatError);
-        return;
-    }
-    SaveDialog->SetInitialDir(OpenDialog->InitialDir());
-    SaveDialog->SetFileName(name);
-    // The file is checked before the form is reset: a file that cannot be opened leaves the form
-    // as it was.
-    if (!IsConfigurationFile(name) || OpenConfigFile(name) != 0) ShowMessage(FileFormatError);
+    OpenDcfFromDialog(*OpenDialog, *SaveDialog, [this](const std::string& name) { return OpenConfigFile(name); });
 }
 
-void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) {
-    if (SaveDialog->InitialDir().empty()) SaveDialog->SetInitialDir(ConfigFolder());
-    if (!SaveDialog->Execute()) return;
-    OpenDialog->SetInitialDir(SaveDialog->InitialDir());
-    std::string name = SaveDialog->FileName();
-    const size_t dcf = name.find(".dcf");
-    if (dcf == std::string::npos) {
-        name += ".dcf";
-    } else {
-        name.erase(dcf + 4);
-    }
-    OpenDialog->SetFileName(name);
-    if (FileSize(name) > 0 &&
-        MessageBox(this, "The file is already exist.Replace it?", "Save Config", MB_OKCANCEL) != IDOK) {
-        return;
-    }
-    SaveDcfFile(name);
-}
+void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *OpenDialog, *SaveDialog); }
 
-int TConfig_VNX_7350::SaveDcfFile(const std::string& fileName) {
-    // Built whole beside the file, enciphered there, then renamed into place.
-    const std::string partial = fileName + ".new";
-    bool saved = false;
-    const ScopeExit cleanup([&] {
-        if (!saved) DeleteFile(partial);
-    });
-    if (SaveConfigToFile(this, partial) == 0 && EncipherConfigFile(partial) == 0 && RenameFile(partial, fileName)) {
-        saved = true;
-        return 0;
-    }
-    ShowMessage("The configuration could not be saved to \"" + fileName + "\".");
-    return -1;
-}
+int TConfig_VNX_7350::SaveDcfFile(const std::string& fileName) { return ::SaveDcfFile(*this, fileName); }
 
 int SaveConfigToFile(TConfig_Form* form, const std::string& fileName) {
     return form ? form->SaveConfigFile(nullptr, fileName) : -1;

@@ -6,6 +6,7 @@
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
@@ -45,38 +46,20 @@ uint32_t AddressNumber(const std::string& address) { return static_cast<uint32_t
 
 // ---- General: user limit, console, SNMP ----
 
-void TConfig_VNX_7350::EdUserLimitExit(TObject*) {
-    const int limit = NumberOrMinusOne(EdUserLimit->Text());
-    if (limit >= 0 && limit <= 64) return;
-    ShowMessage("The range of 'User Limit' is from 0 to 64.");
-    EdUserLimit->SetFocus();
-}
+void TConfig_VNX_7350::EdUserLimitExit(TObject*) { general_page::UserLimitExit(*this); }
 
 void TConfig_VNX_7350::CBoxTelnetTimeoutChange(TObject*) {}
 
 void TConfig_VNX_7350::ChkTelnetClick(TObject*) {}
 
-void TConfig_VNX_7350::CBoxConsoleProtocolChange(TObject*) {
-    CBoxTelnetTimeout->SetEnabled(CBoxConsoleProtocol->Text() != "None");
-}
+void TConfig_VNX_7350::CBoxConsoleProtocolChange(TObject*) { general_page::ConsoleProtocolChange(*this); }
 
 void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) {
-    const bool on = CBoxSNMPStatus->Text() == "Enable";
-    if (DeviceCapabilities[Capability::SnmpLbsSupported]) {
-        ChkLBS->SetEnabled(on);
-        if (!on) ChkLBS->SetChecked(false);
-    }
-    if (DeviceCapabilities[Capability::TrapStatusSupport]) {
-        ChkTrapstatus->SetEnabled(on);
-        if (!on) ChkTrapstatus->SetChecked(false);
-    }
-    EnableControls({EdPublicstream, EdPivatestream}, false);
-    if (CBoxSNMPStatus->Enabled() && on) EnableControls({EdPublicstream, EdPivatestream}, true);
+    general_page::SnmpStatusChange(*this, DeviceCapabilities[Capability::SnmpLbsSupported],
+                                   DeviceCapabilities[Capability::TrapStatusSupport]);
 }
 
-void TConfig_VNX_7350::ChkTrapstatusClick(TObject*) {
-    EnableControls({PanelTrapIP, ChkTrapSystem, ChkTrapWireless}, ChkTrapstatus->Checked());
-}
+void TConfig_VNX_7350::ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(*this); }
 
 // ---- Admin: administrator address ranges ----
 

@@ -11,6 +11,7 @@
 #include "DhcpPool.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
 #include "MainFormBase.h"
@@ -250,13 +251,7 @@ void TConfig_VNX_7350::CBoxDHCPSvrControlChange(TObject*) {
 // ---- The DHCP client of the General page ----
 
 void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {
-    DhcpClientEnabled = CBoxDhcpCliStatus->Text() == "Enable";
-    if (DhcpClientEnabled) ChkIP->SetChecked(false);
-    LabelGateway->SetEnabled(!DhcpClientEnabled);
-    // One configuration for several devices never opens the address fields: one address would
-    // put every device on it.
-    ChkIP->SetEnabled(!DhcpClientEnabled && !MultipleDeviceMode);
-    LabelIPMask->SetEnabled(!DhcpClientEnabled && !MultipleDeviceMode);
+    DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
 }
 
 // ---- Apply ----

@@ -12,6 +12,7 @@
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
 #include "Dialogs.h"
+#include "ListFiles.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -20,8 +21,6 @@
 namespace {
 
 const int MaxApListRows = 30;
-// A device's lists are some kilobytes; a larger file is not read into the page.
-const std::uintmax_t MaxMonitorFileBytes = 4u << 20;
 
 // The first device row selected in the main window, or nullptr.
 TListItem* MonitoredDevice() {
@@ -75,7 +74,7 @@ int TConfig_VNX_7350::LoadMonitorFile(const std::string& fileName,
 bool TConfig_VNX_7350::MonitorFileFits(const std::string& fileName) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error && size <= MaxMonitorFileBytes) return true;
+    if (!error && size <= MaxListFileBytes) return true;
     FMonitorFileRefused = "The file \"" + ExtractFileName(fileName) + "\" from the device " +
                           (error ? "cannot be read" : "is larger than 4 MB");
     return false;

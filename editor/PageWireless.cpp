@@ -8,6 +8,7 @@
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "MainFormBase.h"
 #include "PageControls.h"
 #include "PageWireless.h"
@@ -359,11 +360,7 @@ void TConfig_VNX_7350::BtnResetRateClick(TObject*) {
 
 // ---- General page, Security page, page control ----
 
-void TConfig_VNX_7350::CBoxLoadBalanceChange(TObject*) {
-    const bool off = CBoxLoadBalance->Text() == "Disable";
-    EdUserLimit->SetReadOnly(off);
-    EdUserLimit->SetColor(off ? clBtnFace : clWindow);
-}
+void TConfig_VNX_7350::CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(*this); }
 
 void TConfig_VNX_7350::CBox11gAuthTypeExit(TObject*) {
     EdSecurity->SetText(CBox11gAuthType->Text());

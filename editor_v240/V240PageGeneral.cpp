@@ -1,14 +1,28 @@
+// The General page: the DHCP client against the fixed address, load balancing against the user
+// limit and the limit's range, SNMP against its community strings, notification and traps, traps
+// against their server, and the console protocol against the telnet time-out. The rules are the
+// newer editor's (GeneralPage.h); the device's SNMP notification and trap support come from the
+// last read.
+#include "GeneralPage.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 
-#include "V240State.h"
+using namespace Vnx_7350v240;
 
-// General page: not built yet; the stubs keep the form linkable.
+void TVNX_7350V240::CBoxDhcpCliStatusChange(TObject*) {
+    DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
+}
 
-void TVNX_7350V240::CBoxConsoleProtocolChange(TObject*) { }
-void TVNX_7350V240::CBoxDhcpCliStatusChange(TObject*) { }
-void TVNX_7350V240::CBoxLoadBalanceChange(TObject*) { }
-void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) { }
-void TVNX_7350V240::CBoxTelnetTimeoutChange(TObject*) { }
-void TVNX_7350V240::ChkTelnetClick(TObject*) { }
-void TVNX_7350V240::ChkTrapstatusClick(TObject*) { }
-void TVNX_7350V240::EdUserLimitExit(TObject*) { }
+void TVNX_7350V240::CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(*this); }
+
+void TVNX_7350V240::EdUserLimitExit(TObject*) { general_page::UserLimitExit(*this); }
+
+void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) { general_page::SnmpStatusChange(*this, LbsSupported, TrapSupported); }
+
+void TVNX_7350V240::ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(*this); }
+
+void TVNX_7350V240::CBoxConsoleProtocolChange(TObject*) { general_page::ConsoleProtocolChange(*this); }
+
+void TVNX_7350V240::CBoxTelnetTimeoutChange(TObject*) {}
+
+void TVNX_7350V240::ChkTelnetClick(TObject*) {}

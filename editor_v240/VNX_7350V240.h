@@ -29,19 +29,30 @@ public:
     bool CopyMode = false;
 
     // ---- The form (VNX_7350V240.cpp) ----
+    // Set by the multiple-device mode, which keeps the device's name and address out: one name
+    // and one address for several devices would be the same on every device.
+    bool MultipleDeviceMode = false;
+    // The creation handler: interface texts from system.ini, the key bindings with their
+    // check-box groups, constraints and panels, then the start state.
     void FormCreate(TObject* Sender);
     // True when the text is a decimal integer from min to max; otherwise the conversion error
     // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
     bool IntCheck(int min, int max, const std::string& text);
     // Re-runs the dependent change handlers after a load, at creation and on Check All.
     void AdjustConfigFormView();
+    // Showing the View File page fills it with the key table's lines; every change of page is
+    // remembered for the next load.
     void PageConfigChange(TObject* Sender);
     void SetDeviceConfigMode() override;
     void SetMultipleDeviceConfigMode() override;
     void SetReadConfigMode() override;
     void SetEditConfigMode() override;
+    // A rogue AP list or an AP list a device uploaded into its list view on the RogueAP page: 0, or
+    // -1 when the file is missing, unreadable or larger than any device's list (the list then
+    // stays as it was).
     int LoadRogueApListFile(const std::string& fileName) override;
     int LoadApListFile(const std::string& fileName) override;
+    // Does nothing: this editor never asks for a channel list.
     void SetChannelList(const std::string& channels) override;
     void Button1Click(TObject* Sender);
     void Button2Click(TObject* Sender);

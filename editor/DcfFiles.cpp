@@ -1,0 +1,94 @@
+#include "DcfFiles.h"
+
+#include <exception>
+
+#include "Application.h"
+#include "Classes.h"
+#include "ConfigEnvelope.h"
+#include "ConfigForm.h"
+#include "Dialogs.h"
+#include "MainFormBase.h"
+#include "ScopeExit.h"
+#include "SysUtils.h"
+
+namespace {
+
+const char* const FileFormatError = "File format error! Please try again.";
+
+// The folder the file dialogs start in: Config in the program folder.
+std::string ConfigFolder() {
+    return (MainForm ? MainForm->AppDir : ExtractFilePath(Application->ExeName())) + "Config";
+}
+
+}  // namespace
+
+bool IsDcfFileName(const std::string& name) {
+    const size_t dcf = name.find(".dcf");
+    return dcf != std::string::npos && dcf + 4 == name.size();
+}
+
+std::string DcfFileName(const std::string& chosen) {
+    const size_t dcf = chosen.find(".dcf");
+    return dcf == std::string::npos ? chosen + ".dcf" : chosen.substr(0, dcf + 4);
+}
+
+bool IsConfigurationFile(const std::string& fileName) {
+    try {
+        const std::string bytes = ReadFileBytes(fileName);
+        if (bytes.empty()) return false;
+        std::string text;
+        bool digestMatches = false;
+        if (DecipherConfigText(bytes, text, digestMatches) && digestMatches) return true;
+        TStringList lines;
+        lines.SetText(bytes.substr(0, bytes.find('\0')));
+        return lines.Count() > 0 && IsPlainConfigHead(lines[0]);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int SaveDcfFile(TConfig_Form& form, const std::string& fileName) {
+    const std::string partial = fileName + ".new";
+    bool saved = false;
+    const ScopeExit cleanup([&] {
+        if (!saved) DeleteFile(partial);
+    });
+    try {
+        if (form.SaveConfigFile(nullptr, partial) == 0 && form.EncipherConfigFile(partial) == 0 &&
+            RenameFile(partial, fileName)) {
+            saved = true;
+            return 0;
+        }
+    } catch (const std::exception&) {
+        // A writer that could not create its file: said below, like any other failure.
+    }
+    ShowMessage("The configuration could not be saved to \"" + fileName + "\".");
+    return -1;
+}
+
+void OpenDcfFromDialog(TOpenDialog& open, TSaveDialog& save, const std::function<int(const std::string&)>& openFile) {
+    if (open.InitialDir().empty()) open.SetInitialDir(ConfigFolder());
+    if (!open.Execute()) return;
+    const std::string name = open.FileName();
+    if (!IsDcfFileName(name)) {
+        ShowMessage(FileFormatError);
+        return;
+    }
+    save.SetInitialDir(open.InitialDir());
+    save.SetFileName(name);
+    // The file is checked before the form is reset: a file that cannot be opened leaves the form
+    // as it was.
+    if (!IsConfigurationFile(name) || openFile(name) != 0) ShowMessage(FileFormatError);
+}
+
+void SaveDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save) {
+    if (save.InitialDir().empty()) save.SetInitialDir(ConfigFolder());
+    if (!save.Execute()) return;
+    open.SetInitialDir(save.InitialDir());
+    const std::string name = DcfFileName(save.FileName());
+    open.SetFileName(name);
+    if (FileSize(name) > 0 && MessageBox(&form, "The file is already exist.Replace it?", "Save Config", MB_OKCANCEL) != IDOK) {
+        return;
+    }
+    SaveDcfFile(form, name);
+}

@@ -1,0 +1,75 @@
+// The editor for firmware below 2.50 created as the program creates it, beside a main window whose
+// program folder is a temporary folder (system.ini, the Config folder), with scripted message
+// boxes and the editor's unit state at its start values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "MainFormBase.h"
+#include "StdCtrls.h"
+#include "TestSupport.h"
+#include "V240State.h"
+#include "VNX_7350V240.h"
+
+namespace vantrel::test {
+
+class V240FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedDialogs().Reset();
+        ResetUnitState();
+        Main = std::make_unique<TMainFormBase>(nullptr);
+        Main->AppDir = Dir.Path();
+        Main->DeviceListView = new TListView(Main.get());
+    }
+    void TearDown() override {
+        Form.reset();
+        Main.reset();
+        ResetUnitState();
+        ScriptedDialogs().Reset();
+    }
+
+    // The form as at start-up; a test may write system.ini first.
+    template <class Form_ = TVNX_7350V240>
+    Form_& Create() {
+        auto* form = MakeForm<Form_>(nullptr);
+        Form.reset(form);
+        return *form;
+    }
+
+    static void ResetUnitState() {
+        using namespace Vnx_7350v240;
+        UseAsciiCodes = false;
+        PasteTargetIP.clear();
+        PastePending = false;
+        MssidSupported = "disable";
+        MssidVersion = "1";
+        AuthType11gText.clear();
+        LastPageIndex = 0;
+        DhcpClientEnabled = false;
+        LbsSupported = false;
+        TrapSupported = false;
+    }
+
+    // The texts of the message boxes shown since the last call.
+    std::vector<std::string> Shown() {
+        std::vector<std::string> texts;
+        for (const TMessageBoxRequest& m : ScriptedDialogs().Messages()) texts.push_back(m.Text);
+        ScriptedDialogs().Reset();
+        return texts;
+    }
+
+    TempDir Dir;
+    std::unique_ptr<TMainFormBase> Main;
+    std::unique_ptr<TVNX_7350V240> Form;
+};
+
+using Texts = std::vector<std::string>;
+
+}  // namespace vantrel::test
