@@ -1,5 +1,5 @@
 // The Multi-SSID page of the editor for older firmware: the three guest SSIDs, their switches,
-// key fields and key slots, and Apply's checks of the page.
+// key fields and key slots (Apply's checks of the page: test_v240_apply.cpp).
 #include <string>
 #include <vector>
 
@@ -123,25 +123,6 @@ TEST_F(GuestSsidTest, AGuestSsidMustHoldTextNotStartingWithABlank) {
         Form->Ed11gSSID1Exit(Form->Ed11gSSID3);
         EXPECT_EQ(Shown(), *c.Message ? Texts{c.Message} : Texts{}) << c.Text;
     }
-}
-
-TEST_F(GuestSsidTest, ApplyRefusesTheFirstClashAndPutsTheApInAccessPointMode) {
-    Form->TabShtMultiSSID->SetTabVisible(true);
-    Form->EdMasterSSID->SetText("master");
-    Form->Ed11gSSID1->SetText("same");
-    Form->Ed11gSSID2->SetText("master");
-    Form->Ed11gSSID3->SetText("same");
-    for (TComboBox* index : {Form->CBox11gKeyIndex1, Form->CBox11gKeyIndex2, Form->CBox11gKeyIndex3}) index->SetEnabled(false);
-    // Guest 2, off, equals the master: not compared. Guests 1 and 3 clash.
-    Form->Chk11gSSIDStatus2->SetChecked(false);
-    EXPECT_FALSE(Form->ApplyGuestSsidChecks());
-    EXPECT_EQ(Shown(), Texts{"The 11g Guest SSID1's SSID is same as Guest SSID3"});
-
-    Form->Ed11gSSID3->SetText("three");
-    Select(Form->CBox11gAPMode, "PtP Bridge");
-    EXPECT_TRUE(Form->ApplyGuestSsidChecks());
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Form->CBox11gAPMode->Text(), "Access Point");
 }
 
 }  // namespace
