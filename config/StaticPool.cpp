@@ -12,7 +12,8 @@ KsEditConstraintExt* StaticPoolConstraints = nullptr;
 const char* const TStaticPoolForm::DefaultEntry =
     "0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:00 disable";
 
-TStaticPoolForm::TStaticPoolForm(TComponent* AOwner, const std::string& Entry) : TForm(AOwner) {
+TStaticPoolForm::TStaticPoolForm(TComponent* AOwner, const std::string& Entry, bool asciiCodes)
+    : TForm(AOwner), FAsciiCodes(asciiCodes) {
     LoadResource(this);
 
     FConstraints = new KsEditConstraintExt(this, true);
@@ -54,7 +55,7 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
     KsEditConstraintExt::SetPanelText(Gateway, gateway);
     KsEditConstraintExt::SetPanelText(DNS, dns);
     KsEditConstraintExt::SetPanelText(Wins, wins);
-    DomainName->SetText(UseAsciiCodes ? DecodeCharCodes(domain) : domain);
+    DomainName->SetText(FAsciiCodes ? DecodeCharCodes(domain) : domain);
     EdMac->SetText(mac);
     if (state == "disable")
         CBoxStatus->SetItemIndex(CBoxStatus->Items()->IndexOf("OFF"));
@@ -72,7 +73,7 @@ std::string TStaticPoolForm::GetEntry() const {
     if (mac == "00:00:00:00:00:00") return "";
     std::string entry;
     for (const TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) entry += panel->Caption() + " ";
-    entry += "\"" + (UseAsciiCodes ? EncodeCharCodes(DomainName->Text()) : DomainName->Text()) + "\" ";
+    entry += "\"" + (FAsciiCodes ? EncodeCharCodes(DomainName->Text()) : DomainName->Text()) + "\" ";
     entry += mac;
     entry += CBoxStatus->Text() == "ON" ? " enable" : " disable";
     return entry;

@@ -1,12 +1,14 @@
 // The "Static Pool Setting" dialog: one fixed address assignment of the device's DHCP server,
 // and the text form of such an assignment, the static-pool entry line:
 //   ip mask gateway dns wins "domain name" mac enable|disable
-// The domain name travels as character codes while UseAsciiCodes is set. An entry whose MAC
+// The domain name travels as character codes while the editor's flag is set (the newer editor's
+// UseAsciiCodes unless the caller gives its own). An entry whose MAC
 // address is 00:00:00:00:00:00 is no entry.
 #pragma once
 
 #include <string>
 
+#include "ConfigText.h"
 #include "Forms.h"
 #include "StaticPool.form.h"
 
@@ -18,8 +20,9 @@ class TPanel;
 
 class TStaticPoolForm : public TForm, public TStaticPoolFormComponents {
 public:
-    // Builds the dialog and shows the entry (the default entry when it is empty).
-    TStaticPoolForm(TComponent* AOwner, const std::string& Entry);
+    // Builds the dialog and shows the entry (the default entry when it is empty); the domain name
+    // is read and written as character codes while asciiCodes is set.
+    TStaticPoolForm(TComponent* AOwner, const std::string& Entry, bool asciiCodes = UseAsciiCodes);
     ~TStaticPoolForm() override;
 
     // Parses an entry line into the controls; fields missing at the end stay empty, and a state
@@ -34,6 +37,7 @@ public:
 
 private:
     KsEditConstraintExt* FConstraints;
+    bool FAsciiCodes;
 };
 
 // The dialog in use and the constraint set of the dialog created last; each is cleared when its

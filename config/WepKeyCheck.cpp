@@ -56,18 +56,42 @@ int KeyCharactersTyped(const TMaskEdit* key) {
     return n;
 }
 
-bool CheckFirstWepKeyLength(TComboBox* keyType, TComboBox* keySize, TMaskEdit* key) {
-    if (keyType->Text() != "ASCII") return true;
-    int n = StrToIntDef(keySize->Text(), 0);
-    if (n == 64) n = 5;
-    else if (n == 128) n = 13;
-    else if (n == 152) n = 16;
+namespace {
+
+// The key characters a size needs: 5, 13 or 16 for 64, 128 or 152 bits; another number counts as
+// itself.
+int CharactersOfSize(const TComboBox* keySize) {
+    const int n = StrToIntDef(keySize->Text(), 0);
+    if (n == 64) return 5;
+    if (n == 128) return 13;
+    if (n == 152) return 16;
+    return n;
+}
+
+// An ASCII key long enough becomes its hex pairs and its type "HEX"; a short one is refused with
+// the message's tail.
+bool TakeAsciiKey(TComboBox* keyType, TComboBox* keySize, TMaskEdit* key, const char* tail) {
+    const int n = CharactersOfSize(keySize);
     if (KeyCharactersTyped(key) < n) {
-        MessageBox(key, "At least need " + IntToStr(n) + " characters for 1st key ,Try again ", "Warning", MB_OK);
+        MessageBox(key, "At least need " + IntToStr(n) + tail, "Warning", MB_OK);
         key->SetFocus();
         return false;
     }
     key->SetEditText(AsciiKeyToHex(key->Text()));
     keyType->SetItemIndex(0);
     return true;
+}
+
+}  // namespace
+
+bool CheckFirstWepKeyLength(TComboBox* keyType, TComboBox* keySize, TMaskEdit* key) {
+    if (keyType->Text() != "ASCII") return true;
+    return TakeAsciiKey(keyType, keySize, key, " characters for 1st key ,Try again ");
+}
+
+bool CheckWepKeyLength(int keyNumber, TComboBox* keyType, TComboBox* keySize, TMaskEdit* key) {
+    static const char* const tails[] = {" characters for 1st key ,Try again ", " characters for 2nd key,Try again ",
+                                        " characters for 3rd key,Try again ", " characters 4th key,Try again "};
+    if (keyNumber < 1 || keyNumber > 4 || keyType->Text() != "ASCII" || KeyCharactersTyped(key) == 0) return true;
+    return TakeAsciiKey(keyType, keySize, key, tails[keyNumber - 1]);
 }

@@ -14,6 +14,12 @@ class TMaskEdit;
 // pairs ("61 62 63 64 65 "), keyType shows "HEX" (no change handler runs) and the result is true.
 bool CheckFirstWepKeyLength(TComboBox* keyType, TComboBox* keySize, TMaskEdit* key);
 
+// Apply's check of the primary SSID's key 1 to 4 (keyNumber), the same rule with the key's own
+// message (" characters for 1st key ,Try again ", " characters for 2nd key,Try again ",
+// " characters for 3rd key,Try again ", " characters 4th key,Try again "); a key with nothing typed
+// is an empty key, left out of the write, and passes unchanged.
+bool CheckWepKeyLength(int keyNumber, TComboBox* keyType, TComboBox* keySize, TMaskEdit* key);
+
 // The characters typed into a key edit's input positions; separators and unfilled positions do
 // not count. A key edit that holds a text given in place of its mask counts that text.
 int KeyCharactersTyped(const TMaskEdit* key);

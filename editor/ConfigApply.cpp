@@ -250,21 +250,8 @@ void ApplySteps::AsciiWepKeys() {
     TComboBox* modes[] = {F.CBox11gWepKeyAH1, F.CBox11gWepKeyAH2, F.CBox11gWepKeyAH3, F.CBox11gWepKeyAH4};
     TComboBox* sizes[] = {F.CBox11gWepKeyLen1, F.CBox11gWepKeyLen2, F.CBox11gWepKeyLen3, F.CBox11gWepKeyLen4};
     TMaskEdit* keys[] = {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4};
-    static const char* const tails[] = {" characters for 1st key ,Try again ", " characters for 2nd key,Try again ",
-                                        " characters for 3rd key,Try again ", " characters 4th key,Try again "};
-    for (size_t i = 0; i < 4; ++i) {
-        if (modes[i]->Text() != "ASCII") continue;
-        const int needed = WepKeyGroupsOfBits(StrToIntDef(sizes[i]->Text(), 0));
-        const int typed = KeyCharactersTyped(keys[i]);
-        // A key with nothing typed is an empty key, left out of the write.
-        if (typed == 0) continue;
-        if (typed < needed) {
-            MessageBox(&F, "At least need " + IntToStr(needed) + tails[i], "Warning", MB_OK);
-            keys[i]->SetFocus();
-            throw Stop{};
-        }
-        keys[i]->SetEditText(AsciiKeyToHex(keys[i]->Text()));
-        modes[i]->SetItemIndex(0);
+    for (int i = 0; i < 4; ++i) {
+        if (!CheckWepKeyLength(i + 1, modes[i], sizes[i], keys[i])) throw Stop{};
     }
 }
 

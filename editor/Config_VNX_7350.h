@@ -224,10 +224,6 @@ public:
     void BtnStaticPoolDelClick(TObject* Sender);
     // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
     void RebuildDynamicPoolLine();
-    // The dynamic pool is ticked and holds the address.
-    bool StaticEntryInDynamicPool(const std::string& ip);
-    // Outside the dynamic pool and with a MAC address: the entry line; otherwise the refusal shown.
-    bool TakeStaticEntry(const std::string& ip, const TStaticPoolForm& dialog, std::string& entry);
 
     // ---- Monitor pages: site survey, client information, log, rogue AP ----
     void BT_SitSurveyClick(TObject* Sender);
@@ -274,19 +270,6 @@ public:
     void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
     void Ed11gMRadiusPortExit(TObject* Sender);
 
-private:
-    // One list fetched from the selected device: uploaded as `file`, loaded after `waitTime` ticks.
-    void FetchMonitorList(uint8_t upload, uint8_t load, const std::string& file, double waitTime,
-                          const std::string& title, const std::string& prompt, const std::string& what);
-    // Runs the monitor commands queued for the row in the editor's own progress window; when
-    // fewer than the expected list files arrived, says so (the lists stay as they were).
-    void RunMonitorQueue(TListItem* row, const std::string& title, const std::string& prompt, int files,
-                         const std::string& what);
-    int LoadMonitorFile(const std::string& fileName, int (*parse)(TListBox*, TListView*, const std::string&),
-                        TListBox* box, TListView* view);
-    int FMonitorFilesArrived = 0;
-    std::string FMonitorFileRefused;  // why an arrived list file was not read (too large)
-    bool MonitorFileFits(const std::string& fileName);
 };
 
 // The form variable: created at start-up, kept to the end of the run.

@@ -28,6 +28,11 @@ int PoolNumber(const std::string& text) {
     return DecimalToInt(text, value) ? value : 0;
 }
 
+std::string LeaseTimeProblem(const std::string& text) {
+    const int lease = PoolNumber(text);
+    return lease < 60 || lease > 31536000 ? "Valid value: 60 ~ 31536000" : "";
+}
+
 std::string DynamicPoolLine(const DynamicPoolValues& v, bool useAscii) {
     return v.Address + " " + v.Mask + " " + v.Gateway + " " + std::to_string(PoolNumber(v.Range)) + " " +
            std::to_string(PoolNumber(v.Lease)) + " " + v.Dns + " " + v.Wins + " " +

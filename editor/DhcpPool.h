@@ -19,6 +19,10 @@ bool InDynamicPool(const std::string& start, int range, const std::string& addre
 // A field's text as the pool's number: a decimal number, 0 when the text is not one.
 int PoolNumber(const std::string& text);
 
+// What is wrong with a lease time typed for the dynamic pool, or "": its number (PoolNumber) must
+// be from 60 to 31536000 seconds, else "Valid value: 60 ~ 31536000".
+std::string LeaseTimeProblem(const std::string& text);
+
 // The dynamic-pool entry line: address, mask, gateway, range, lease time, DNS, WINS, the domain
 // name quoted (as character codes while useAscii is set) and "enable" or "disable", one blank
 // apart.

@@ -1,6 +1,7 @@
 #include "MssidProfile.h"
 
 #include "ConfigText.h"
+#include "IntCheck.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
 
@@ -38,6 +39,16 @@ std::string MssidParaWithoutSecurity(const std::string& oldPara) {
     return "enable " + Quoted(MssidStoredSsid(oldPara)) + " open disable " + TextAfterLastBlank(oldPara);
 }
 
+std::string MssidParaWithoutEap(const std::string& oldPara) {
+    const size_t open = oldPara.find('"');
+    const size_t close = open == std::string::npos ? std::string::npos : oldPara.find('"', open + 1);
+    std::string ssid;
+    if (open != std::string::npos) ssid = oldPara.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const size_t lastBlank = oldPara.rfind(' ');
+    const std::string tail = lastBlank == std::string::npos ? std::string() : oldPara.substr(lastBlank);
+    return "enable " + Quoted(ssid) + " open disable " + tail;
+}
+
 std::string MssidParaWithKey(const std::string& oldPara, const std::string& keySize, const std::string& deviceKey) {
     const MssidPara p = ReadMssidPara(oldPara, false);
     return "enable " + Quoted(p.Ssid) + " " + p.SecurityToken + " enable " + p.KeyIndex + " " + keySize + " " +
@@ -51,3 +62,45 @@ int MssidNumberOfCaption(const std::string& caption) {
 }
 
 bool IsMssidWepSecurity(const std::string& security) { return security == "Open" || security == "Shared"; }
+
+std::vector<std::string> MssidSecurityItems(bool primaryEntry, bool primaryUsesEap) {
+    std::vector<std::string> items = {"None", "Open", "Shared"};
+    if (primaryEntry) items.emplace_back("Open System/Shared Key");
+    if (primaryUsesEap) {
+        items.insert(items.end(), {"WPA-PSK", "WPA-EAP", "WPA2-PSK", "WPA2-EAP", "WPA-Auto-PSK", "WPA-Auto-EAP"});
+    } else {
+        items.insert(items.end(), {"WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK"});
+    }
+    return items;
+}
+
+std::string MssidSsidProblem(const std::string& ssid) {
+    if (!ssid.empty() && ssid[0] == ' ') return "The first character of SSID can't be blank.";
+    if (!IsAscii(ssid)) return "Invalid valud in secondary SSID.";
+    return "";
+}
+
+bool IsMssidVlanId(const std::string& text) {
+    int id = -1;
+    return DecimalToInt(text, id) && id >= 1 && id <= 4094;
+}
+
+std::optional<MssidRowSecurity> MssidRowWithPrimarySecurity(const std::string& oldPara, const MssidPrimarySecurity& p,
+                                                            bool useAscii) {
+    const std::string head = "enable " + Quoted(MssidStoredSsid(oldPara)) + " ";
+    const std::string vlan = TextAfterLastBlank(oldPara);
+    const std::string none = head + "open disable " + vlan;
+    const std::string& a = p.AuthType;
+    if ((a == "Open" && p.WepStatus == "Disable") || a == "Open System/Shared Key") return {{"None", "0", none}};
+    if ((a == "Open" && p.WepStatus == "Enable") || a == "Shared") {
+        const std::string word = a == "Open" ? "open" : "shared";
+        return {{p.Shown, p.KeyIndex,
+                 head + word + " enable " + p.KeyIndex + " " + p.KeySize + " " + p.DeviceKey + " " + vlan}};
+    }
+    if (IsPskAuthType(a)) {
+        return {{p.Shown, "0",
+                 head + LowerCase(p.Shown) + " enable " + LowerCase(p.Cipher) + " " +
+                     Quoted(CharCoded(p.PassPhrase, useAscii)) + " " + vlan}};
+    }
+    return std::nullopt;
+}

@@ -12,7 +12,9 @@
 // Reading a value back is ReadMssidPara (DeviceConfigText.h).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "DeviceConfigText.h"
 
@@ -41,6 +43,11 @@ std::string MssidKeyToDevice(const std::string& keyEditText, bool asciiEntry);
 // an old value: what a profile becomes when WPA takes its key slot.
 std::string MssidParaWithoutSecurity(const std::string& oldPara);
 
+// The value rebuilt without security when the primary SSID no longer serves a profile's EAP:
+// "enable", the SSID between the value's first two quotes (quoted again), " open disable " and the
+// old value from its last blank on, that blank included.
+std::string MssidParaWithoutEap(const std::string& oldPara);
+
 // An Open/Shared value rebuilt with another key size and key, its SSID, security, key slot and
 // VLAN id kept: what a profile becomes when the key of its slot changes.
 std::string MssidParaWithKey(const std::string& oldPara, const std::string& keySize, const std::string& deviceKey);
@@ -53,3 +60,35 @@ std::string MssidStoredSsid(const std::string& para);
 int MssidNumberOfCaption(const std::string& caption);
 
 bool IsMssidWepSecurity(const std::string& security);  // "Open" or "Shared"
+
+// The securities an entry may choose: EAP ones only while the primary SSID uses EAP (every SSID
+// shares its RADIUS server), "Open System/Shared Key" only on the primary SSID's own entry.
+std::vector<std::string> MssidSecurityItems(bool primaryEntry, bool primaryUsesEap);
+
+// What is wrong with a secondary SSID as typed, or "": a leading blank, then a byte of 128 or more.
+std::string MssidSsidProblem(const std::string& ssid);
+// A VLAN id the page accepts: a decimal number from 1 to 4094.
+bool IsMssidVlanId(const std::string& text);
+
+// Under "WDS with AP" every secondary SSID takes the primary SSID's security. The primary's
+// settings as its pages show them: authentication and WEP state, the entry list's security text,
+// the active slot with its key size and key (device form), cipher and pass phrase.
+struct MssidPrimarySecurity {
+    std::string AuthType;
+    std::string WepStatus;
+    std::string Shown;
+    std::string KeyIndex;
+    std::string KeySize;
+    std::string DeviceKey;
+    std::string Cipher;
+    std::string PassPhrase;
+};
+struct MssidRowSecurity {
+    std::string Encryption;
+    std::string KeyIndex;
+    std::string Value;
+};
+// A row's security, slot and para value under the primary's security, its SSID as stored and its
+// VLAN id kept; none when the row keeps its own (an EAP primary, or "Open" with no WEP state).
+std::optional<MssidRowSecurity> MssidRowWithPrimarySecurity(const std::string& oldPara, const MssidPrimarySecurity& p,
+                                                            bool useAscii);

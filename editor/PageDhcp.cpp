@@ -8,6 +8,7 @@
 #include "ConfigState.h"
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
+#include "DhcpControls.h"
 #include "DhcpPool.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
@@ -21,88 +22,13 @@ namespace {
 
 const int MinRange = 1;
 const int MaxRange = 255;
-const int MinLease = 60;
-const int MaxLease = 31536000;
-
-// The address of the device row selected in the main window; false when no row is selected (the
-// comparisons with the device's own address are then skipped).
-bool SelectedDeviceAddress(std::string& address) {
-    TListItem* row = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
-    if (!row) return false;
-    address = GetDeviceField(row, "IP Address");
-    return true;
-}
-
-std::string SubItem(TListItem* row, int index) {
-    TStrings* sub = row->SubItems();
-    return index < sub->Count() ? sub->Strings(index) : std::string();
-}
-
-// The static-pool row of the list with that IP address or that MAC address (the caption), other
-// than the row skipped; nullptr when there is none.
-TListItem* RowWithAddress(TListView* list, const std::string& ip, const TListItem* skipped = nullptr) {
-    for (int i = 0; i < list->Items()->Count(); ++i) {
-        TListItem* row = list->Items()->Item(i);
-        if (row != skipped && SubItem(row, 0) == ip) return row;
-    }
-    return nullptr;
-}
-
-TListItem* RowWithMac(TListView* list, const std::string& mac, const TListItem* skipped = nullptr) {
-    for (int i = 0; i < list->Items()->Count(); ++i) {
-        TListItem* row = list->Items()->Item(i);
-        if (row != skipped && row->Caption() == mac) return row;
-    }
-    return nullptr;
-}
-
-void SetSubItem(TListItem* row, int index, const std::string& text) {
-    TStrings* sub = row->SubItems();
-    while (sub->Count() <= index) sub->Add("");
-    sub->SetString(index, text);
-}
-
-// The row shows the dialog's assignment: MAC address, IP address, status and the entry line.
-void ShowAssignment(TListItem* row, const TStaticPoolForm& dialog, const std::string& entry) {
-    row->SetCaption(dialog.EdMac->RawText());
-    SetSubItem(row, 0, dialog.IP->Caption());
-    SetSubItem(row, 1, dialog.CBoxStatus->Text());
-    SetSubItem(row, 2, entry);
-}
-
-// The dialog for one entry ("" for a new one), shown modally; nullptr unless it ended with OK.
-std::unique_ptr<TStaticPoolForm> AskForAssignment(TComponent* owner, const std::string& entry) {
-    auto dialog = std::make_unique<TStaticPoolForm>(owner, entry);
-    StaticPoolForm = dialog.get();
-    if (dialog->ShowModal() != mrOk) return nullptr;
-    return dialog;
-}
 
 }  // namespace
 
 // ---- Static pool ----
 
-bool TConfig_VNX_7350::StaticEntryInDynamicPool(const std::string& ip) {
-    return ChkDynaPool->Checked() && InDynamicPool(DynaIP->Caption(), PoolNumber(EdDynaRange->Text()), ip);
-}
-
-// The last checks of an entry, for Add and Edit alike: outside the dynamic pool, and a MAC
-// address; then the entry line.
-bool TConfig_VNX_7350::TakeStaticEntry(const std::string& ip, const TStaticPoolForm& dialog, std::string& entry) {
-    if (StaticEntryInDynamicPool(ip)) {
-        ShowMessage("Static IP should be out of the Dynamic IP range  !");
-        return false;
-    }
-    entry = dialog.GetEntry();
-    if (entry.empty()) {
-        ShowMessage("Mac Address should not be 00:00:00:00:00:00!");
-        return false;
-    }
-    return true;
-}
-
 void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {
-    const std::unique_ptr<TStaticPoolForm> dialog = AskForAssignment(this, "");
+    const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(this, "", UseAsciiCodes);
     if (!dialog) return;
     const std::string ip = dialog->IP->Caption();
     const std::string gateway = dialog->Gateway->Caption();
@@ -118,7 +44,7 @@ void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {
         ShowMessage("Invalid value in Domain Name.");
         return;
     }
-    if (RowWithAddress(LVStaticPool, ip)) {
+    if (StaticRowWithAddress(LVStaticPool, ip)) {
         ShowMessage("This IP Address exist in Static IP Table. Please choose another!");
         return;
     }
@@ -130,16 +56,16 @@ void TConfig_VNX_7350::BtnStaticPoolAddClick(TObject*) {
         return;
     }
     std::string entry;
-    if (!TakeStaticEntry(ip, *dialog, entry)) return;
-    TListItem* row = RowWithMac(LVStaticPool, dialog->EdMac->RawText());
+    if (!TakeStaticEntry(*dialog, ChkDynaPool->Checked(), DynaIP->Caption(), EdDynaRange->Text(), entry)) return;
+    TListItem* row = StaticRowWithMac(LVStaticPool, dialog->EdMac->RawText());
     if (!row) row = LVStaticPool->Items()->Add();
-    ShowAssignment(row, *dialog, entry);
+    ShowStaticAssignment(row, *dialog, entry);
 }
 
 void TConfig_VNX_7350::BtnStaticPoolEditClick(TObject*) {
     TListItem* row = LVStaticPool->Selected();
     if (!row) return;
-    const std::unique_ptr<TStaticPoolForm> dialog = AskForAssignment(this, SubItem(row, 2));
+    const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(this, StaticRowField(row, 2), UseAsciiCodes);
     if (!dialog) return;
     const std::string ip = dialog->IP->Caption();
     if (!IsValidNetmask(dialog->SubMask->Caption())) {
@@ -156,17 +82,17 @@ void TConfig_VNX_7350::BtnStaticPoolEditClick(TObject*) {
             return;
         }
     }
-    if (RowWithAddress(LVStaticPool, ip, row)) {
+    if (StaticRowWithAddress(LVStaticPool, ip, row)) {
         ShowMessage("This IP Address exist in Static IP Table, please choose another!");
         return;
     }
-    if (RowWithMac(LVStaticPool, dialog->EdMac->RawText(), row)) {
+    if (StaticRowWithMac(LVStaticPool, dialog->EdMac->RawText(), row)) {
         ShowMessage("This MAC Address exist in Static IP Table, please choose another!");
         return;
     }
     std::string entry;
-    if (!TakeStaticEntry(ip, *dialog, entry)) return;
-    ShowAssignment(row, *dialog, entry);
+    if (!TakeStaticEntry(*dialog, ChkDynaPool->Checked(), DynaIP->Caption(), EdDynaRange->Text(), entry)) return;
+    ShowStaticAssignment(row, *dialog, entry);
 }
 
 void TConfig_VNX_7350::BtnStaticPoolDelClick(TObject*) {
@@ -177,20 +103,9 @@ void TConfig_VNX_7350::BtnStaticPoolDelClick(TObject*) {
 // ---- Dynamic pool ----
 
 void TConfig_VNX_7350::RebuildDynamicPoolLine() {
-    for (TPanel* panel : {DynaSubMask, DynaGateway, DynaDNS, DynaWins}) {
-        if (panel->Caption().empty()) KsEditConstraintExt::SetPanelText(panel, "0.0.0.0");
-    }
-    DynamicPoolValues v;
-    v.Address = DynaIP->Caption();
-    v.Mask = DynaSubMask->Caption();
-    v.Gateway = DynaGateway->Caption();
-    v.Range = EdDynaRange->Text();
-    v.Lease = EdLeaseTime->Text();
-    v.Dns = DynaDNS->Caption();
-    v.Wins = DynaWins->Caption();
-    v.DomainName = EdDynaDomainName->Text();
-    v.On = CBoxDynaStatus->Text() == "ON";
-    EdDynaPool->SetText(DynamicPoolLine(v, UseAsciiCodes));
+    const DynamicPoolControls pool{DynaIP,      DynaSubMask, DynaGateway,      DynaDNS,       DynaWins,
+                                   EdDynaRange, EdLeaseTime, EdDynaDomainName, CBoxDynaStatus};
+    EdDynaPool->SetText(pool.Line(UseAsciiCodes));
 }
 
 void TConfig_VNX_7350::DynaPollExit(TObject* Sender) {
@@ -206,8 +121,8 @@ void TConfig_VNX_7350::DynaPollExit(TObject* Sender) {
         const int range = PoolNumber(EdDynaRange->Text());
         if (range < MinRange || range > MaxRange) return refuse("Valid value: 1 ~ 255", EdDynaRange, "1");
     } else if (Sender == EdLeaseTime) {
-        const int lease = PoolNumber(EdLeaseTime->Text());
-        if (lease < MinLease || lease > MaxLease) return refuse("Valid value: 60 ~ 31536000", EdLeaseTime, "60");
+        const std::string problem = LeaseTimeProblem(EdLeaseTime->Text());
+        if (!problem.empty()) return refuse(problem, EdLeaseTime, "60");
     } else if (Sender == EdDynaDomainName) {
         if (!IsAscii(EdDynaDomainName->Text())) return refuse("Invalid value in Domain Name.", EdDynaDomainName, "");
     }
@@ -224,7 +139,7 @@ void TConfig_VNX_7350::DynaPollExit(TObject* Sender) {
             }
         }
         for (int i = 0; i < LVStaticPool->Items()->Count(); ++i) {
-            if (InDynamicPool(start, range, SubItem(LVStaticPool->Items()->Item(i), 0))) {
+            if (InDynamicPool(start, range, StaticRowField(LVStaticPool->Items()->Item(i), 0))) {
                 ShowMessage("The range of Dynamic IP Address shoulen't included Static IP Address");
                 return;
             }
@@ -275,10 +190,10 @@ bool TConfig_VNX_7350::ApplyDhcpServerChecks() {
         ShowMessage("Invalid Gateway!");
         return false;
     }
-    const int lease = PoolNumber(EdLeaseTime->Text());
-    if (lease < MinLease || lease > MaxLease) {
+    const std::string leaseProblem = LeaseTimeProblem(EdLeaseTime->Text());
+    if (!leaseProblem.empty()) {
         EdLeaseTime->SetText("60");
-        stopOnPage("Valid value: 60 ~ 31536000");
+        stopOnPage(leaseProblem);
         EdLeaseTime->SetFocus();
         return false;
     }
@@ -291,7 +206,7 @@ bool TConfig_VNX_7350::ApplyDhcpServerChecks() {
         return false;
     }
     for (int i = 0; i < LVStaticPool->Items()->Count(); ++i) {
-        if (InDynamicPool(start, range, SubItem(LVStaticPool->Items()->Item(i), 0))) {
+        if (InDynamicPool(start, range, StaticRowField(LVStaticPool->Items()->Item(i), 0))) {
             ShowMessage("The range of Dynamic IP Address shoulen't included Static IP Address!");
             return false;
         }

@@ -3,8 +3,6 @@
 // main window and runs them in a progress window of the editor's own; the device uploads its list
 // into the program's Config/Temp/ folder and the engine's load step hands the file to one of the
 // load operations here, which fill the page's list.
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "CmdQueue.h"
@@ -12,135 +10,50 @@
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
 #include "Dialogs.h"
-#include "ListFiles.h"
 #include "MainFormBase.h"
+#include "MonitorFetch.h"
 #include "StdCtrls.h"
-#include "SysUtils.h"
-#include "SystemLog.h"
 
 namespace {
 
 const int MaxApListRows = 30;
 
-// The first device row selected in the main window, or nullptr.
-TListItem* MonitoredDevice() {
-    return MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
-}
-
-// Where the device's list files land and are read from.
-std::string MonitorFile(const std::string& name) { return MainForm->AppDir + DeviceFilesFolder + name; }
-
 std::string Password() { return MainForm->AccessPassword; }
-
-int UploadTicks() { return SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance); }
 
 std::string Number(int n) { return std::to_string(n); }
 
-// The 1-based position of the list's selected row (0 when none is selected).
-int SelectedPosition(TListView* list) {
-    TListItem* row = list->Selected();
-    return row ? list->Items()->IndexOf(row) + 1 : 0;
-}
-
 }  // namespace
 
-// ---- The frame of every monitor button ----
-
-void TConfig_VNX_7350::RunMonitorQueue(TListItem* row, const std::string& title, const std::string& prompt, int files,
-                                       const std::string& what) {
-    FMonitorFilesArrived = 0;
-    FMonitorFileRefused.clear();
-    MainForm->RunQueueInProgressWindow(this, title, prompt);
-    if (!FMonitorFileRefused.empty()) {
-        ShowMessage(FMonitorFileRefused + "; the list is unchanged.");
-        return;
-    }
-    if (files == 0 || FMonitorFilesArrived >= files || !IsListedDevice(row)) return;
-    const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
-    ShowMessage(what + " did not arrive from the device" + (status.empty() ? std::string() : " (" + status + ")") +
-                "; the list is unchanged.");
-}
-
-int TConfig_VNX_7350::LoadMonitorFile(const std::string& fileName,
-                                      int (*parse)(TListBox*, TListView*, const std::string&), TListBox* box,
-                                      TListView* view) {
-    // A file that did not arrive leaves the list as it was.
-    if (!FileExists(fileName)) return -1;
-    ++FMonitorFilesArrived;
-    if (!MonitorFileFits(fileName)) return -1;
-    return parse(box, view, fileName);
-}
-
-bool TConfig_VNX_7350::MonitorFileFits(const std::string& fileName) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error && size <= MaxListFileBytes) return true;
-    FMonitorFileRefused = "The file \"" + ExtractFileName(fileName) + "\" from the device " +
-                          (error ? "cannot be read" : "is larger than 4 MB");
-    return false;
-}
+// ---- The load operations the engine's load steps call ----
 
 int TConfig_VNX_7350::LoadSiteSurveyFile(const std::string& fileName) {
-    return LoadMonitorFile(fileName, &TConfig_Form::ParseSiteSurveyFile, LBSiteSurey, LVSiteSurvey);
+    return LoadMonitorList(fileName, &TConfig_Form::ParseSiteSurveyFile, LBSiteSurey, LVSiteSurvey);
 }
 
 int TConfig_VNX_7350::LoadRogueApListFile(const std::string& fileName) {
-    return LoadMonitorFile(fileName, &TConfig_Form::ParseApListFile, LBSiteSurey, LVRogueAPList);
+    return LoadMonitorList(fileName, &TConfig_Form::ParseApListFile, LBSiteSurey, LVRogueAPList);
 }
 
 int TConfig_VNX_7350::LoadApListFile(const std::string& fileName) {
-    return LoadMonitorFile(fileName, &TConfig_Form::ParseApListFile, LBSiteSurey, LVAPList);
+    return LoadMonitorList(fileName, &TConfig_Form::ParseApListFile, LBSiteSurey, LVAPList);
 }
 
 int TConfig_VNX_7350::LoadClientInfoFile(const std::string& fileName) {
-    return LoadMonitorFile(fileName, &TConfig_Form::ParseClientInfoFile, LBClientInfo, LVClientInfo);
+    return LoadMonitorList(fileName, &TConfig_Form::ParseClientInfoFile, LBClientInfo, LVClientInfo);
 }
 
-int TConfig_VNX_7350::LoadLogFile(const std::string& fileName) {
-    if (!FileExists(fileName)) return -1;
-    ++FMonitorFilesArrived;
-    if (!MonitorFileFits(fileName)) return -1;
-    try {
-        LBLog->Items()->LoadFromFile(fileName);
-    } catch (const std::exception&) {
-        return -1;
-    }
-    TListItems* rows = LVLog->Items();
-    rows->BeginUpdate();
-    rows->Clear();
-    for (int i = 0; i < LBLog->Items()->Count(); ++i) {
-        const SystemLogEntry entry = SplitLogLine(LBLog->Items()->Strings(i));
-        TListItem* row = rows->Add();
-        row->SetCaption(entry.Time);
-        row->SubItems()->Add(entry.Type);
-        row->SubItems()->Add(entry.Message);
-    }
-    rows->EndUpdate();
-    return 0;
-}
+int TConfig_VNX_7350::LoadLogFile(const std::string& fileName) { return LoadMonitorLog(fileName, LBLog, LVLog); }
 
 // ---- Site survey and client information ----
 
 void TConfig_VNX_7350::BT_SitSurveyClick(TObject*) {
-    FetchMonitorList(CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime, "Get site survey",
+    FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime, "Get site survey",
                      "Get sitesurvey...", "The site survey");
 }
 
 void TConfig_VNX_7350::BT_ClientClick(TObject*) {
-    FetchMonitorList(CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime, "Get Client Info",
+    FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime, "Get Client Info",
                      "Get Client Info...", "The client list");
-}
-
-void TConfig_VNX_7350::FetchMonitorList(uint8_t upload, uint8_t load, const std::string& file, double waitTime,
-                                        const std::string& title, const std::string& prompt, const std::string& what) {
-    CommandQueue1->CheckIdle();
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(upload, row, UploadTicks(), Password(), file);
-    CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(waitTime));
-    CommandQueue1->AddCommand(load, row, 0, MonitorFile(file));
-    RunMonitorQueue(row, title, prompt, 1, what);
 }
 
 void TConfig_VNX_7350::LVSiteSurveySelectItem(TObject*, TListItem* Item, bool) {
@@ -179,10 +92,10 @@ void TConfig_VNX_7350::BtnRogueAPDetectClick(TObject*) {
     TListItem* row = MonitoredDevice();
     if (!row) return;
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdDetectRogue, row, UploadTicks(), Password(), RogueBssTypeFilter(),
+    CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), Password(), RogueBssTypeFilter(),
                               RogueSecurityFilter(), RogueBandFilter(), MonitorFile("rogueAP"));
     CommandQueue1->AddCommand(CmdLoadDetect, row, 0, MonitorFile("rogueAP"));
-    RunMonitorQueue(row, "Rogue AP", "Rogue AP...", 1, "The rogue AP list");
+    RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {MonitorFile("rogueAP")}, "The rogue AP list");
 }
 
 void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {
@@ -201,7 +114,8 @@ void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
     CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, MonitorFile("addtoroguelist"),
                               MonitorFile("addfromrougeap"));
-    RunMonitorQueue(row, "Add to Rogue AP", "Add to Rogue AP...", 2, "The rogue AP and AP lists");
+    RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...",
+                    {MonitorFile("addfromrougeap"), MonitorFile("addtoroguelist")}, "The rogue AP and AP lists");
 }
 
 void TConfig_VNX_7350::BtnRogueAPDelClick(TObject*) {
@@ -218,12 +132,12 @@ void TConfig_VNX_7350::BtnRogueAPDelClick(TObject*) {
         CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, Password(), Number(n), MonitorFile("delfromrogueap"));
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadRogueList, row, 0, MonitorFile("delfromrogueap"));
-        RunMonitorQueue(row, "Delect from Rogue AP", "Delect from Rogue AP...", 1, "The rogue AP list");
+        RunMonitorQueue(this, row, "Delect from Rogue AP", "Delect from Rogue AP...", {MonitorFile("delfromrogueap")}, "The rogue AP list");
     } else {
         CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, Password(), Number(n), MonitorFile("delfromaplist"));
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadAPList, row, 0, MonitorFile("delfromaplist"));
-        RunMonitorQueue(row, "Delect form AP List", "Delect form AP List...", 1, "The AP list");
+        RunMonitorQueue(this, row, "Delect form AP List", "Delect form AP List...", {MonitorFile("delfromaplist")}, "The AP list");
     }
 }
 
@@ -269,7 +183,7 @@ void TConfig_VNX_7350::BT_LogClick(TObject*) {
                               level(CBoxNotice), MonitorFile("Log"));
     CommandQueue1->AddCommand(CmdDelay, nullptr, 1500);
     CommandQueue1->AddCommand(CmdLoadLog, row, 0, MonitorFile("Log"));
-    RunMonitorQueue(row, "Log", "Logging ...", 1, "The system log");
+    RunMonitorQueue(this, row, "Log", "Logging ...", {MonitorFile("Log")}, "The system log");
 }
 
 void TConfig_VNX_7350::BT_LogClearClick(TObject*) {
@@ -278,6 +192,6 @@ void TConfig_VNX_7350::BT_LogClearClick(TObject*) {
     if (!row) return;
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdDeleteSystemLog, row, 0, Password(), "1");
-    RunMonitorQueue(row, "Delect SysLog", "Delect SysLog ...", 0, "");
+    RunMonitorQueue(this, row, "Delect SysLog", "Delect SysLog ...", {}, "");
     LVLog->Items()->Clear();
 }

@@ -19,6 +19,7 @@
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
 #include "MssidProfile.h"
+#include "MssidRows.h"
 #include "PageControls.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
@@ -29,21 +30,14 @@ using namespace pages;
 namespace {
 
 constexpr const char* PrimaryChoice = "Primary-SSID";  // the CBoxMIndex entry of the primary SSID
-constexpr const char* PrimaryCaption = "Primary";      // the caption of its row
+constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of its row
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
-// The row with that caption, or none.
-TListItem* RowCaptioned(TListView* view, const std::string& caption) {
-    TListItems* rows = view->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        if (rows->Item(i)->Caption() == caption) return rows->Item(i);
-    }
-    return nullptr;
-}
+TListItem* RowCaptioned(TListView* view, const std::string& caption) { return MssidRowCaptioned(view, caption); }
 
 // The visible profile row of the chosen entry; the "Primary" row is never one.
 TListItem* ProfileRow(TConfig_VNX_7350& f, const std::string& choice) {
@@ -51,12 +45,7 @@ TListItem* ProfileRow(TConfig_VNX_7350& f, const std::string& choice) {
     return RowCaptioned(f.LVMultiSSID, choice);
 }
 
-void CopyRow(const TListItem* from, TListItem* to) {
-    to->SetCaption(from->Caption());
-    TStrings* items = to->SubItems();
-    items->Clear();
-    for (int c = 0; c < from->SubItems()->Count(); ++c) items->Add(from->SubItems()->Strings(c));
-}
+void CopyRow(const TListItem* from, TListItem* to) { CopyMssidRow(from, to); }
 
 // The primary SSID's security as a profile row shows it.
 std::string PrimaryEncryption(const TConfig_VNX_7350& f) {
@@ -82,41 +71,9 @@ void RebuildVisibleList(TConfig_VNX_7350& f) {
 // WPA takes key slots 2 and 3 while a profile other than `except` or the primary SSID uses it:
 // both key index lists then offer "1" and "4", else all four; each keeps its choice where it can.
 void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::string()) {
-    bool wpa = IsWpaAuthType(f.CBox11gAuthType->Text());
-    TListItems* rows = f.LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count() && !wpa; ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == PrimaryCaption || row->Caption() == except) continue;
-        wpa = Contains(Column(row, MssidColEncryption), "WPA");
-    }
-    for (TComboBox* combo : {f.CBoxKeyIndex, f.CBox11gKeyIdx}) {
-        const std::string chosen = combo->Text();
-        SetItems(combo, wpa ? std::vector<std::string>{"1", "4"} : std::vector<std::string>{"1", "2", "3", "4"});
-        SelectText(combo, chosen);
-        if (combo->ItemIndex() < 0) combo->SetItemIndex(0);
-    }
+    const bool wpa = IsWpaAuthType(f.CBox11gAuthType->Text()) || MssidRowsUseWpa(f.LVMultiSSID->Items(), except);
+    for (TComboBox* combo : {f.CBoxKeyIndex, f.CBox11gKeyIdx}) SetMssidKeyIndexChoices(combo, wpa);
     f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
-}
-
-// WPA takes key slots 2 and 3: every row that uses one of them goes without security, told once.
-// The primary SSID's row keeps no para value: its own pages carry its settings.
-void FreeWpaKeySlots(TListItems* rows) {
-    bool changed = false;
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        if (!OneOf(Column(row, MssidColKeyIndex), {"2", "3"})) continue;
-        SetColumn(row, MssidColKeyIndex, "0");
-        SetColumn(row, MssidColEncryption, "None");
-        if (row->Caption() != PrimaryCaption) {
-            SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue)));
-        }
-        changed = true;
-    }
-    if (changed) {
-        ShowMessage(
-            "WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will be "
-            "set to no security");
-    }
 }
 
 // The typed key's length for the key type and size of the page ("HEX" 10, 26, 32; "ASCII" 5, 13,
@@ -158,21 +115,9 @@ void FocusAgain(TObject* sender) {
 
 // ---- Operations the pages share ----
 
-void TConfig_VNX_7350::CopyMssidRows() {
-    TListItems* profiles = LVMultiSSID11g->Items();
-    for (int i = 0; i < profiles->Count(); ++i) CopyRow(profiles->Item(i), LVMultiSSID->Items()->Add());
-}
+void TConfig_VNX_7350::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiSSID); }
 
-void TConfig_VNX_7350::RefreshMssidVlanColumn() {
-    TListItems* rows = LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        const std::string value = Column(row, MssidColValue);
-        std::string vlan = "OFF";
-        if (VlanStateOn) vlan = value.empty() ? MasterVlanId : Trim(TextAfterLastBlank(value));
-        SetColumn(row, MssidColVlanId, vlan);
-    }
-}
+void TConfig_VNX_7350::RefreshMssidVlanColumn() { ::RefreshMssidVlanColumn(LVMultiSSID, VlanStateOn, MasterVlanId); }
 
 void TConfig_VNX_7350::LoadMssidKeyFields() {
     int k = 0;
@@ -235,14 +180,7 @@ void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {
 
     // Profiles use EAP only while the primary SSID does: they share its RADIUS server.
     const std::string security = CBoxMSecru->Text();
-    std::vector<std::string> items = {"None", "Open", "Shared"};
-    if (primary) items.emplace_back("Open System/Shared Key");
-    if (Contains(CBox11gAuthType->Text(), "EAP")) {
-        items.insert(items.end(), {"WPA-PSK", "WPA-EAP", "WPA2-PSK", "WPA2-EAP", "WPA-Auto-PSK", "WPA-Auto-EAP"});
-    } else {
-        items.insert(items.end(), {"WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK"});
-    }
-    SetItems(CBoxMSecru, items);
+    SetItems(CBoxMSecru, MssidSecurityItems(primary, Contains(CBox11gAuthType->Text(), "EAP")));
     SelectText(CBoxMSecru, security);
     if (CBoxMSecru->ItemIndex() < 0) CBoxMSecru->SetItemIndex(0);
 
@@ -297,7 +235,6 @@ void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {
 void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const std::string choice = CBoxMIndex->Text();
     const bool primary = choice == PrimaryChoice;
-    const int number = MssidNumberOfCaption(choice);
     const std::string security = CBoxMSecru->Text();
 
     if (ChkVLANState->Checked() && EdGroupID->Text().empty()) {
@@ -359,16 +296,10 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const bool radiusDiffers =
         radiusServer != SharedRadiusServer || radiusPort != SharedRadiusPort || radiusSecret != SharedRadiusSecret;
     TListItems* rows = LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == choice) continue;
-        const std::string encryption = Column(row, MssidColEncryption);
-        if (IsEapAuthType(encryption) && radiusDiffers) radiusUsed = true;
-        const bool usesInterval =
-            IsPskAuthType(encryption) ||
-            (row->Caption() == PrimaryCaption && !OneOf(encryption, {"Open", "Shared", "Open System/Shared Key"}));
-        if (usesInterval && interval != SharedGroupKeyInterval) intervalUsed = true;
-    }
+    const MssidSharedSettingUse use =
+        MssidSharedSettingsUsed(rows, choice, radiusDiffers, interval != SharedGroupKeyInterval);
+    radiusUsed = use.Radius;
+    intervalUsed = use.Interval;
     if (radiusDiffers) {
         SharedRadiusServer = radiusServer;
         SharedRadiusPort = radiusPort;
@@ -391,16 +322,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
         ShowMessage(samePrimary);
         return;
     }
-    TListItem* found = nullptr;
-    int after = -1;  // the last 802.11g profile numbered below this one
-    for (int i = 0; i < profiles->Count(); ++i) {
-        TListItem* row = profiles->Item(i);
-        if (row->Caption() == choice) {
-            found = row;
-            break;
-        }
-        if (Column(row, MssidColBand) == "11g" && MssidNumberOfCaption(row->Caption()) < number) after = i;
-    }
+    TListItem* found = RowCaptioned(LVMultiSSID11g, choice);
     const std::string value = BuildMssidParaValue();
     if (found) {
         SetColumn(found, MssidColSsid, ssid);
@@ -409,11 +331,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
         SetColumn(found, MssidColKeyIndex, keyIndex);
         SetColumn(found, MssidColValue, value);
     } else if (CBoxBand->Text() == "802.11g") {
-        TListItem* row = profiles->Insert(after + 1);
-        for (const std::string& text : {ssid, std::string("11g"), security, vlan, keyIndex, value}) {
-            row->SubItems()->Add(text);
-        }
-        row->SetCaption(choice);  // last: the list sorts itself by caption
+        InsertMssidRow(LVMultiSSID11g, choice, {ssid, "11g", security, vlan, keyIndex, value});
     }
     RebuildVisibleList(*this);
     RefreshMssidVlanColumn();
@@ -436,18 +354,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     if (IsMssidWepSecurity(security)) {
         const std::string slot = CBoxKeyIndex->Text();
         const std::string key = MssidKeyToDevice(EdWepKey->Text(), CBoxKeyType->Text() == "ASCII");
-        bool changed = false;
-        for (int i = 0; i < rows->Count() && CBoxKeyIndex->Enabled(); ++i) {
-            TListItem* row = rows->Item(i);
-            const std::string index = Column(row, MssidColKeyIndex);
-            if (row->Caption() == choice || index == "0" || index != slot ||
-                !IsMssidWepSecurity(Column(row, MssidColEncryption))) {
-                continue;
-            }
-            changed = true;
-            const std::string old = Column(row, MssidColValue);
-            if (!old.empty()) SetColumn(row, MssidColValue, MssidParaWithKey(old, CBoxKeySize->Text(), key));
-        }
+        bool changed = CBoxKeyIndex->Enabled() && ShareMssidSlotKey(rows, choice, slot, CBoxKeySize->Text(), key);
         int k = 0;
         if (CBox11gKeyIdx->Text() == slot && CBox11gWepStatus->Text() == "Enable" && CBoxKeyIndex->Enabled() &&
             TryStrToInt(slot, k) && k >= 1 && k <= 4) {
@@ -497,20 +404,14 @@ void TConfig_VNX_7350::BtnDeleteMSSIDClick(TObject*) {
 // ---- Field checks ----
 
 void TConfig_VNX_7350::EdSSIDExit(TObject*) {
-    const std::string ssid = EdSSID->Text();
-    if (!ssid.empty() && ssid[0] == ' ') {
-        ShowMessage("The first character of SSID can't be blank.");
-        EdSSID->SetText("");
-    } else if (!IsAscii(ssid)) {
-        ShowMessage("Invalid valud in secondary SSID.");
-        EdSSID->SetText("");
-    }
+    const std::string problem = MssidSsidProblem(EdSSID->Text());
+    if (problem.empty()) return;
+    ShowMessage(problem);
+    EdSSID->SetText("");
 }
 
 void TConfig_VNX_7350::EdGroupIDExit(TObject*) {
-    int id = -1;
-    if (!DecimalToInt(EdGroupID->Text(), id)) id = -1;
-    if (id >= 1 && id <= 4094) return;
+    if (IsMssidVlanId(EdGroupID->Text())) return;
     ShowMessage("The VLAN ID is invalid!The range of group id is 1 to 4094.");
     EdGroupID->SetText("1");
     EdGroupID->SetFocus();
@@ -804,9 +705,7 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
     }
 
     // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(CBox11gAuthType->Text())) {
-        FreeWpaKeySlots(rows);
-    }
+    if (IsWpaAuthType(CBox11gAuthType->Text())) FreeWpaKeySlots(rows);
     ExitControl(CBox11gKeyIdx);
     ExitControl(CBox11gWepStatus);
     return true;

@@ -13,6 +13,7 @@
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
+#include "MssidProfile.h"
 #include "PageControls.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
@@ -20,9 +21,6 @@
 using namespace pages;
 
 namespace {
-
-// Columns of the multi-SSID profile rows after the caption.
-enum MssidColumn { ColSsid, ColBand, ColEncryption, ColVlanId, ColKeyIndex, ColValue };
 
 std::string SubItem(TListItem* row, int column) {
     TStrings* items = row->SubItems();
@@ -45,7 +43,7 @@ bool WpaTakesKeySlots(TListView* profiles, const std::string& authType) {
         TListItem* row = profiles->Items()->Item(i);
         if (row->Caption() == "Primary") continue;
         others = true;
-        if (Contains(SubItem(row, ColEncryption), "WPA")) return true;
+        if (Contains(SubItem(row, MssidColEncryption), "WPA")) return true;
     }
     return others && Contains(authType, "WPA");
 }
@@ -64,21 +62,13 @@ void OfferKeySlots(TConfig_VNX_7350& f, bool wpaTakesSlots) {
     }
 }
 
-// A profile that used EAP under a primary SSID without it loses its security: "enable", its
-// SSID, "open", "disable" and its VLAN id.
+// A profile that used EAP under a primary SSID without it loses its security.
 void DropEapProfiles(TListView* profiles) {
     for (int i = 0; i < profiles->Items()->Count(); ++i) {
         TListItem* row = profiles->Items()->Item(i);
-        if (row->Caption() == "Primary" || !Contains(SubItem(row, ColEncryption), "EAP")) continue;
-        const std::string value = SubItem(row, ColValue);
-        int position = 0;
-        NextToken(position, value, ' ');
-        ++position;  // the opening quote
-        const std::string ssid = NextToken(position, value, '"');
-        const size_t lastBlank = value.rfind(' ');
-        const std::string tail = lastBlank == std::string::npos ? std::string() : value.substr(lastBlank);
-        SetSubItem(row, ColEncryption, "None");
-        SetSubItem(row, ColValue, "enable \"" + ssid + "\" open disable " + tail);
+        if (row->Caption() == "Primary" || !Contains(SubItem(row, MssidColEncryption), "EAP")) continue;
+        SetSubItem(row, MssidColEncryption, "None");
+        SetSubItem(row, MssidColValue, MssidParaWithoutEap(SubItem(row, MssidColValue)));
     }
 }
 

@@ -7,47 +7,30 @@
 #include "KsEditConstraintExt.h"
 #include "PageControls.h"
 #include "SysUtils.h"
+#include "WepKeyControls.h"
 #include "WepKeyEntry.h"
 
 using namespace pages;
 
 namespace {
 
-struct KeyRow {
-    TComboBox* Size;
-    TComboBox* Mode;
-    TMaskEdit* Key;
-    TEdit* Entry;  // the 802.11g entry edit; none for the 802.11a radio
-};
-
-KeyRow Row11a(TConfig_VNX_7350& f, int n) {
-    const KeyRow rows[] = {{f.CBox11aWepKeyLen1, f.CBox11aWepKeyAH1, f.Ed11aWepKey1, nullptr},
-                           {f.CBox11aWepKeyLen2, f.CBox11aWepKeyAH2, f.Ed11aWepKey2, nullptr},
-                           {f.CBox11aWepKeyLen3, f.CBox11aWepKeyAH3, f.Ed11aWepKey3, nullptr},
-                           {f.CBox11aWepKeyLen4, f.CBox11aWepKeyAH4, f.Ed11aWepKey4, nullptr}};
+WepKeyRow Row11a(TConfig_VNX_7350& f, int n) {
+    const WepKeyRow rows[] = {{f.CBox11aWepKeyLen1, f.CBox11aWepKeyAH1, f.Ed11aWepKey1, nullptr},
+                              {f.CBox11aWepKeyLen2, f.CBox11aWepKeyAH2, f.Ed11aWepKey2, nullptr},
+                              {f.CBox11aWepKeyLen3, f.CBox11aWepKeyAH3, f.Ed11aWepKey3, nullptr},
+                              {f.CBox11aWepKeyLen4, f.CBox11aWepKeyAH4, f.Ed11aWepKey4, nullptr}};
     return rows[n - 1];
 }
 
-KeyRow Row11g(TConfig_VNX_7350& f, int n) {
-    const KeyRow rows[] = {{f.CBox11gWepKeyLen1, f.CBox11gWepKeyAH1, f.Ed11gWepKey1, f.Ed11gWepKey1toUser},
-                           {f.CBox11gWepKeyLen2, f.CBox11gWepKeyAH2, f.Ed11gWepKey2, f.Ed11gWepKey2toUser},
-                           {f.CBox11gWepKeyLen3, f.CBox11gWepKeyAH3, f.Ed11gWepKey3, f.Ed11gWepKey3toUser},
-                           {f.CBox11gWepKeyLen4, f.CBox11gWepKeyAH4, f.Ed11gWepKey4, f.Ed11gWepKey4toUser}};
+WepKeyRow Row11g(TConfig_VNX_7350& f, int n) {
+    const WepKeyRow rows[] = {{f.CBox11gWepKeyLen1, f.CBox11gWepKeyAH1, f.Ed11gWepKey1, f.Ed11gWepKey1toUser},
+                              {f.CBox11gWepKeyLen2, f.CBox11gWepKeyAH2, f.Ed11gWepKey2, f.Ed11gWepKey2toUser},
+                              {f.CBox11gWepKeyLen3, f.CBox11gWepKeyAH3, f.Ed11gWepKey3, f.Ed11gWepKey3toUser},
+                              {f.CBox11gWepKeyLen4, f.CBox11gWepKeyAH4, f.Ed11gWepKey4, f.Ed11gWepKey4toUser}};
     return rows[n - 1];
 }
-
-// What an 802.11a key of size "NULL" shows and holds.
-constexpr const char* NullKeyMask = "empty";
 
 bool IsKeyNumber(int n) { return n >= 1 && n <= 4; }
-
-// The key row of a sender (its Tag); a form whose rows are tagged otherwise is broken.
-int RowOfSender(TObject* sender) {
-    auto* component = dynamic_cast<TComponent*>(sender);
-    const long tag = component ? component->Tag() : 0;
-    if (tag < 1 || tag > 4) throw Exception("Wrong mapping of CBox11gWepKeyLen!");
-    return static_cast<int>(tag);
-}
 
 std::string TextOf(TObject* sender, TComboBox* fallback) {
     auto* combo = dynamic_cast<TComboBox*>(sender);
@@ -61,39 +44,7 @@ int ActiveKey11g(const TConfig_VNX_7350& f) {
     return n;
 }
 
-// A size chosen for a key: the key is emptied and masked for the size in the row's entry mode.
-void ChangeKeySize(TConfig_VNX_7350& f, const KeyRow& row, const std::string& size) {
-    f.Constraints->SetHexMode(false);
-    if (row.Mode->Text() == "HEX") f.Constraints->SetHexMode(true);
-    row.Mode->SetEnabled(true);
-    // The word "empty" is all literals: no emptying removes it, so it goes with its mask.
-    if (row.Key->EditMask() == NullKeyMask) row.Key->SetEditMask("");
-    if (size == "NULL") {
-        // An 802.11a key without a value: the edit reads "empty" and takes no input.
-        row.Key->SetText("");
-        row.Key->SetEditMask(NullKeyMask);
-        row.Mode->SetEnabled(false);
-    } else {
-        f.Constraints->SetKeyMask(row.Key, ' ', WepKeyGroupsOfSize(size));
-    }
-    if (row.Entry) {
-        if (const int length = WepKeyEntryLength(row.Mode->Text(), size)) row.Entry->SetMaxLength(length);
-    }
-}
-
-// An entry mode chosen for a key: the key is emptied and masked for its size in that mode.
-void ChangeEntryMode(TConfig_VNX_7350& f, const KeyRow& row, const std::string& mode) {
-    const int groups = WepKeyGroupsOfBits(StrToInt(row.Size->Text()));
-    if (mode == "ASCII" || mode == "HEX") {
-        f.Constraints->SetHexMode(mode == "HEX");
-        f.Constraints->SetKeyMask(row.Key, ' ', groups);
-    }
-    if (row.Entry) {
-        if (const int length = WepKeyEntryLength(mode, row.Size->Text())) row.Entry->SetMaxLength(length);
-    }
-}
-
-void EnableKeyRow(const KeyRow& row, bool enabled, bool withEntry) {
+void EnableKeyRow(const WepKeyRow& row, bool enabled, bool withEntry) {
     EnableControls({row.Size, row.Mode, row.Key}, enabled);
     if (withEntry && row.Entry) row.Entry->SetEnabled(enabled);
 }
@@ -101,64 +52,38 @@ void EnableKeyRow(const KeyRow& row, bool enabled, bool withEntry) {
 }  // namespace
 
 void TConfig_VNX_7350::CBox11gWepKeyLenChange(TObject* Sender) {
-    const KeyRow row = Row11g(*this, RowOfSender(Sender));
-    ChangeKeySize(*this, row, TextOf(Sender, row.Size));
+    const WepKeyRow row = Row11g(*this, WepKeyOfSelector(Sender));
+    ChooseWepKeySize(*Constraints, row, TextOf(Sender, row.Size));
 }
 
 void TConfig_VNX_7350::CBox11aWepKeyLenChange(TObject* Sender) {
-    const KeyRow row = Row11a(*this, RowOfSender(Sender));
-    ChangeKeySize(*this, row, TextOf(Sender, row.Size));
+    const WepKeyRow row = Row11a(*this, WepKeyOfSelector(Sender));
+    ChooseWepKeySize(*Constraints, row, TextOf(Sender, row.Size));
 }
 
 void TConfig_VNX_7350::CBox11gWepKeyAH1Change(TObject* Sender) {
-    const KeyRow row = Row11g(*this, RowOfSender(Sender));
-    ChangeEntryMode(*this, row, TextOf(Sender, row.Mode));
+    const WepKeyRow row = Row11g(*this, WepKeyOfSelector(Sender));
+    ChooseWepKeyEntryMode(*Constraints, row, TextOf(Sender, row.Mode));
 }
 
 void TConfig_VNX_7350::CBox11aWepKeyAH1Change(TObject* Sender) {
-    const KeyRow row = Row11a(*this, RowOfSender(Sender));
-    ChangeEntryMode(*this, row, TextOf(Sender, row.Mode));
+    const WepKeyRow row = Row11a(*this, WepKeyOfSelector(Sender));
+    ChooseWepKeyEntryMode(*Constraints, row, TextOf(Sender, row.Mode));
 }
 
 void TConfig_VNX_7350::Ed11aWepKey1Exit(TObject* Sender) {
     auto* component = dynamic_cast<TComponent*>(Sender);
     const int n = component ? static_cast<int>(component->Tag()) : 0;
-    if (!IsKeyNumber(n)) return;
-    const KeyRow row = Row11a(*this, n);
-    if (row.Mode->Text() != "ASCII") return;
-    int bits = 0;
-    if (!TryStrToInt(row.Size->Text(), bits)) return;  // a "NULL" key holds nothing to convert
-    const size_t needed = static_cast<size_t>(WepKeyGroupsOfBits(bits));
-    const std::string key = row.Key->Text();
-    const size_t entered = WepKeyCharsEntered(key);
-    // Nothing typed: the key stays empty. More than the mask takes: converted already.
-    if (entered == 0 || entered > needed) return;
-    if (entered < needed) {
-        ShowMessage("Input char isn't enough,Try again");
-        row.Key->SetFocus();
-        return;
-    }
-    row.Key->SetEditText(AsciiKeyToHex(key));
+    if (IsKeyNumber(n)) LeaveAsciiWepKey(Row11a(*this, n));
 }
 
 void TConfig_VNX_7350::Ed11gWepKey1Change(TObject*) {
-    for (int n = 1; n <= 4; ++n) {
-        const KeyRow row = Row11g(*this, n);
-        std::string typed;
-        for (char c : row.Key->Text()) {
-            if (c != ' ') typed += c;
-        }
-        row.Entry->SetText(typed);
-    }
+    for (int n = 1; n <= 4; ++n) MirrorWepKeyEntry(Row11g(*this, n));
 }
 
 void TConfig_VNX_7350::Ed11gWepKey1toUserKeyPress(TObject*, char& Key) {
     const int n = ActiveKey11g(*this);
-    if (n == 0) return;
-    if (Row11g(*this, n).Mode->Text() != "HEX") return;
-    if (Key == '\b' || IsHexDigit(Key)) return;
-    Key = 0;
-    ShowMessage("Please input hexadecimal digitals.");
+    if (n != 0) FilterWepKeyEntryKey(Row11g(*this, n).Mode->Text(), Key);
 }
 
 void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }
@@ -166,27 +91,7 @@ void TConfig_VNX_7350::Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(
 bool TConfig_VNX_7350::TakeActiveWepKeyEntry() {
     const int n = ActiveKey11g(*this);
     if (n == 0) return true;
-    const KeyRow row = Row11g(*this, n);
-    const std::string mode = row.Mode->Text();
-    if (const int length = WepKeyEntryLength(mode, row.Size->Text())) row.Entry->SetMaxLength(length);
-    const std::string entry = row.Entry->Text();
-    const std::string problem = WepKeyEntryProblem(entry, row.Entry->MaxLength(), CBox11gKeyIdx->Text());
-    if (!problem.empty()) {
-        ShowMessage(problem);
-        row.Entry->SetFocus();
-        return false;
-    }
-    if (entry.empty()) {
-        row.Key->SetText("");
-    } else if (mode == "HEX") {
-        // Hex digits as the key edit's own mask shows them: upper case.
-        row.Key->SetEditText(WepKeyEntryToKeyText(UpperCase(entry), true));
-    } else if (mode == "ASCII") {
-        row.Key->SetEditText(WepKeyEntryToKeyText(entry, false));
-    } else {
-        row.Key->SetEditText("");
-    }
-    return true;
+    return TakeWepKeyEntry(Row11g(*this, n), CBox11gKeyIdx->Text());
 }
 
 void TConfig_VNX_7350::CBox11gKeyIdxChange(TObject*) {

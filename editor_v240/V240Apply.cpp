@@ -1,7 +1,549 @@
-#include "VNX_7350V240.h"
+// Apply: the only road from the editor to the devices. The pages are checked in one fixed order
+// and the first check that fails stops Apply with its message (the editor stays open with what
+// the steps before it changed); the WEP keys are brought into the form the writer sends, a few key
+// lines are brought up to date, the multi-SSID settings are reconciled with the primary SSID, and
+// the editor hides itself and hands the write to the main window's apply operation.
+#include <string>
 
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigText.h"
+#include "DeviceConfigText.h"
+#include "DhcpPool.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "GuestSsidRules.h"
+#include "IntCheck.h"
+#include "KsEditConstraintExt.h"
+#include "MainFormBase.h"
+#include "Mask.h"
+#include "MssidProfile.h"
+#include "MssidRows.h"
+#include "PageControls.h"
+#include "ScopeExit.h"
+#include "SecurityRules.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
 #include "V240State.h"
+#include "VNX_7350V240.h"
+#include "WepKeyCheck.h"
 
-// Apply: not built yet; the stubs keep the form linkable.
+using namespace Vnx_7350v240;
+using pages::OneOf;
+using pages::SelectText;
+using pages::SetSubItemText;
+using pages::SubItemText;
 
-void TVNX_7350V240::BtnWriteConfigClick(TObject*) { }
+namespace {
+
+// Ends Apply: the message has been shown, and the page and focus changes of the step made.
+struct Stop {};
+
+const char* const NoMac = "00:00:00:00:00:00";
+
+// The controls of the 802.11g key n (1 to 4).
+struct KeyControls {
+    TComboBox* Type;  // "HEX" or "ASCII"
+    TComboBox* Size;  // "64", "128", "152"
+    TMaskEdit* Key;   // the key edit bound to "80211g_wep_key<n>"
+};
+
+KeyControls Key11g(TVNX_7350V240& f, int n) {
+    const KeyControls keys[] = {{f.CBox11gWepKeyAH1, f.CBox11gWepKeyLen1, f.Ed11gWepKey1},
+                                {f.CBox11gWepKeyAH2, f.CBox11gWepKeyLen2, f.Ed11gWepKey2},
+                                {f.CBox11gWepKeyAH3, f.CBox11gWepKeyLen3, f.Ed11gWepKey3},
+                                {f.CBox11gWepKeyAH4, f.CBox11gWepKeyLen4, f.Ed11gWepKey4}};
+    return keys[n - 1];
+}
+
+// The active 802.11g key's number, 0 when the index list shows none of 1 to 4.
+int ActiveKey(const TVNX_7350V240& f) {
+    const int n = StrToIntDef(f.CBox11gKeyIdx->Text(), 0);
+    return n >= 1 && n <= 4 ? n : 0;
+}
+
+std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
+void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
+
+class ApplySteps {
+public:
+    explicit ApplySteps(TVNX_7350V240& form) : F(form) {}
+
+    // True when every step passed: the form is ready to be written.
+    bool Run();
+
+private:
+    void RootSsidOfClientModes();
+    void DhcpClientAddresses();
+    void AsciiTexts();
+    void RadiusServer();
+    void PassPhrase();
+    void RefusedFieldValues();
+    void TrapServer();
+    void ActiveWepKey();
+    void GuestKeys();
+    void Commits();
+    void AsciiWepKeys();
+    void KeyLines();
+    void LanAddresses();
+    void ApMode();
+    void DhcpServer();
+    void GuestSsids();
+    void MultiSsidVlan();
+    void RogueSecurity();
+    void SharedValues();
+
+    // The Multi-SSID with VLAN page's parts, while its tab is shown.
+    void ProfilesApMode(bool profilesOn);
+    void PrimarySsidClash();
+    void SharedRadiusAndInterval();
+    void PrimaryKeyInProfiles(bool profilesOn);
+    void ProfilesOfWdsWithAp();
+
+    // Shows the plain message box and stops.
+    [[noreturn]] static void Refuse(const std::string& message) {
+        ShowMessage(message);
+        throw Stop{};
+    }
+    // The same, with the page shown and, when there is one, the control focused.
+    [[noreturn]] void RefuseOn(const std::string& message, TTabSheet* page, TWinControl* focus = nullptr) const {
+        ShowMessage(message);
+        F.PageConfig->SetActivePage(page);
+        if (focus) focus->SetFocus();
+        throw Stop{};
+    }
+    // The control's key line from its current value.
+    void Commit(TObject* control) const { F.ExitControl(control); }
+    // The line of that key (when the key map holds one) from the combo's text.
+    void Rewrite(const std::string& key, const TComboBox* combo) const {
+        const int i = F.IndexOfKey(key);
+        if (i >= 0) F.KeyTable->SetString(i, key + "=" + combo->Text());
+    }
+
+    TVNX_7350V240& F;
+};
+
+bool ApplySteps::Run() {
+    try {
+        RootSsidOfClientModes();
+        DhcpClientAddresses();
+        AsciiTexts();
+        RadiusServer();
+        PassPhrase();
+        RefusedFieldValues();
+        TrapServer();
+        ActiveWepKey();
+        GuestKeys();
+        Commits();
+        AsciiWepKeys();
+        KeyLines();
+        LanAddresses();
+        ApMode();
+        DhcpServer();
+        GuestSsids();
+        MultiSsidVlan();
+        RogueSecurity();
+        SharedValues();
+        return true;
+    } catch (const Stop&) {
+        return false;
+    }
+}
+
+bool IsClientMode(const std::string& mode) { return OneOf(mode, {"AP Client", "Wireless Client"}); }
+
+void ApplySteps::RootSsidOfClientModes() {
+    if (!IsClientMode(F.CBox11gAPMode->Text())) return;
+    const std::string ssid = F.Ed11gRootSSID->Text();
+    if (ssid.empty()) Refuse("Please input SSID.");
+    if (ssid[0] == ' ') Refuse("The first character can't be blank");
+}
+
+// A device that takes its address from a DHCP server gets none from the form.
+void ApplySteps::DhcpClientAddresses() {
+    if (!DhcpClientEnabled) return;
+    KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
+    KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
+}
+
+void ApplySteps::AsciiTexts() {
+    if (!IsAscii(F.EdDeviceName->Text())) Refuse("Invalid value in Device name.");
+    if (F.CBoxSNMPStatus->Text() == "Enable") {
+        if (!IsAscii(F.EdPublicstream->Text())) Refuse("Invalid value in Public stream.");
+        if (!IsAscii(F.EdPivatestream->Text())) Refuse("Invalid value in Private stream.");
+    }
+    if (!IsAscii(F.Ed11bSSid->Text())) Refuse("Invalid value in 802.11g SSID.");
+}
+
+void ApplySteps::RadiusServer() {
+    if (IsEapAuthType(F.CBox11gAuthType->Text()) && !IsValidIPAddress(F.Ed11gRadiusServer->Caption())) {
+        Refuse("The Radius Server's IP is illegal.");
+    }
+}
+
+void ApplySteps::PassPhrase() {
+    const std::string type = F.CBox11gAuthType->Text();
+    if (IsPskAuthType(type)) {
+        const size_t length = F.Ed11gPassPhrase->Text().size();
+        if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
+    } else if (IsEapAuthType(type)) {
+        PassPhrase11g.clear();
+        RadiusSecret11g = F.Ed11gRadiusSecret->Text();
+    }
+}
+
+// What the Security page's own checks refused is refused again: a refused value can stay in its
+// field (a "0" put there by a failed range check, a pass phrase or a secret left as typed), and
+// the writer sends these fields' texts. Each check is the page's own.
+void ApplySteps::RefusedFieldValues() {
+    const std::string type = F.CBox11gAuthType->Text();
+    auto refuse = [](const std::string& message, TEdit* edit) {
+        if (!message.empty()) ShowMessage(message);
+        edit->SetFocus();
+        throw Stop{};
+    };
+    TEdit* phrase = F.Ed11gPassPhrase;
+    if (IsPskAuthType(type) && phrase->Enabled()) {
+        const std::string problem = PassPhraseProblem(phrase->Text());
+        if (!problem.empty()) refuse(problem, phrase);
+    }
+    if (!IsWpaAuthType(type)) return;
+    // IntCheck shows its own message.
+    TEdit* interval = F.Ed11gGrpKeyUpdInteval;
+    if (interval->Enabled() && !Trim(interval->Text()).empty() && !IntCheck(300, 9999999, interval->Text())) {
+        refuse("", interval);
+    }
+    if (!IsEapAuthType(type)) return;
+    TEdit* port = F.Ed11gRadiusPort;
+    if (port->Enabled() && !Trim(port->Text()).empty() && !IntCheck(1, 65535, port->Text())) refuse("", port);
+    TEdit* secret = F.Ed11gRadiusSecret;
+    if (secret->Enabled() && !IsAscii(secret->Text())) refuse("Invalid value in Radius Secret.", secret);
+}
+
+void ApplySteps::TrapServer() {
+    if (F.ChkLBS->Checked() && LbsSupported && F.CBoxSNMPStatus->Text() == "Enable" &&
+        F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
+        Refuse("Invalid IP address in Trap Server IP.");
+    }
+}
+
+void ApplySteps::ActiveWepKey() {
+    if (!F.TakeActiveWepKeyEntry()) throw Stop{};
+}
+
+// The guest SSIDs' keys, whether or not their page is shown.
+void ApplySteps::GuestKeys() {
+    const struct {
+        TComboBox* Type;
+        TComboBox* Size;
+        TMaskEdit* Key;
+    } guests[] = {{F.CBox11gKeyType1, F.CBox11gKeySize1, F.MEd11gKeyValue1},
+                  {F.CBox11gKeyType2, F.CBox11gKeySize2, F.MEd11gKeyValue2},
+                  {F.CBox11gKeyType3, F.CBox11gKeySize3, F.MEd11gKeyValue3}};
+    for (const auto& g : guests) {
+        if (!CheckFirstWepKeyLength(g.Type, g.Size, g.Key)) throw Stop{};
+    }
+}
+
+void ApplySteps::Commits() {
+    if (F.CBox11gAuthType->Text() == "WPA-PSK") Commit(F.Ed11gPassPhrase);
+    for (TObject* c : {static_cast<TObject*>(F.Ed11gRootMac), static_cast<TObject*>(F.MEd11gKeyValue1),
+                       static_cast<TObject*>(F.MEd11gKeyValue2), static_cast<TObject*>(F.MEd11gKeyValue3)}) {
+        Commit(c);
+    }
+}
+
+// Keys typed as characters go to the devices as hex pairs.
+void ApplySteps::AsciiWepKeys() {
+    for (int n = 1; n <= 4; ++n) {
+        const KeyControls k = Key11g(F, n);
+        if (!CheckWepKeyLength(n, k.Type, k.Size, k.Key)) throw Stop{};
+    }
+}
+
+// The writer reads the key map: the key edits' lines, and the lines that carry shown texts which
+// the writer turns into device tokens.
+void ApplySteps::KeyLines() {
+    for (TMaskEdit* key : {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4, F.Ed11aWepKey1,
+                           F.Ed11aWepKey2, F.Ed11aWepKey3, F.Ed11aWepKey4}) {
+        const int i = F.IndexOfControl(key);
+        if (i >= 0) F.KeyTable->SetString(i, F.KeyTable->Names(i) + "=" + key->Text());
+    }
+    Rewrite("80211a_supera", F.CBox11aSuperA);
+    Rewrite("80211g_superg", F.CBox11gSuperG);
+    Rewrite("80211a_ap_mode", F.CBox11aAPMode);
+    Rewrite("80211g_ap_mode", F.CBox11gAPMode);
+    Rewrite("80211g_xr", F.CBox11gXR);
+    Commit(F.CBox11gSSIDSuppress);
+}
+
+void ApplySteps::LanAddresses() {
+    const struct {
+        TPanel* Panel;
+        bool (*Valid)(const std::string&);
+        const char* Message;
+        bool Focus;
+    } addresses[] = {{F.PanelMask, IsValidNetmask, "SubMask is invalid in General", true},
+                     {F.PanelGateway, IsValidIPAddress, "Gateway is invalid in General!", false},
+                     {F.PanelIP, IsValidIPAddress, "IP Address is invalid in General!", false}};
+    for (const auto& a : addresses) {
+        if (a.Panel->Enabled() && !a.Valid(a.Panel->Caption())) {
+            RefuseOn(a.Message, F.TabShtComm, a.Focus ? a.Panel : nullptr);
+        }
+    }
+}
+
+void ApplySteps::ApMode() {
+    const std::string mode = F.CBox11gAPMode->Text();
+    if (OneOf(mode, {"PtMP Bridge", "PtP Bridge", "WDS with AP", "WDS"}) && F.LB11gRemoteAPMac->Items()->Count() == 0) {
+        RefuseOn("802.11g remote AP MAC Address can't be empty", F.TabShtAPMode, F.Ed11gRemoteAPMac);
+    }
+    const bool client = IsClientMode(mode);
+    // Firmware 2 and the devices for the US join their root AP by its SSID, the others by its MAC.
+    const bool joinsBySsid = FirmwareMajor >= 2 || WdsForUs;
+    const std::string rootMac = F.Ed11gRootMac->Text();
+    if (client && !joinsBySsid && rootMac == NoMac) {
+        Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode");
+    }
+    if (OneOf(mode, {"AP Repeater", "Universal Repeater"}) && rootMac == NoMac) {
+        Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Repeater ");
+    }
+    if (client && joinsBySsid && Trim(F.Ed11gRootSSID->Text()).empty()) {
+        Refuse("802.11g Root SSID can't be empty in  AP Client Mode");
+    }
+}
+
+// The dynamic pool: its first address, mask, gateway and lease, and that it leaves out the
+// device's own address and every static entry (one pool rule, InDynamicPool, for the page and
+// here).
+void ApplySteps::DhcpServer() {
+    const bool poolOn = F.ChkDynaPool->Checked();
+    if (!poolOn) return;
+    if (F.CBoxDHCPSvrControl->Text() == "Enable") {
+        if (F.DynaIP->Caption() == "0.0.0.0") {
+            RefuseOn("DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ", F.TabShtDHCP);
+        }
+        if (!IsValidNetmask(F.DynaSubMask->Caption())) {
+            RefuseOn("DHCP Dynamic Mask is invalid. Please try to input again! ", F.TabShtDHCP);
+        }
+    }
+    if (F.DynaGateway->Enabled() && F.DynaGateway->Caption() == "0.0.0.0") Refuse("Invalid Gateway!");
+    const std::string leaseProblem = LeaseTimeProblem(F.EdLeaseTime->Text());
+    if (!leaseProblem.empty()) {
+        F.EdLeaseTime->SetText("60");
+        RefuseOn(leaseProblem, F.TabShtDHCP, F.EdLeaseTime);
+    }
+    const std::string start = F.DynaIP->Caption();
+    const int range = PoolNumber(F.EdDynaRange->Text());
+    // Without a selected device row there is no own address to compare.
+    TListItem* device = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
+    if (device && InDynamicPool(start, range, GetDeviceField(device, "IP Address"))) {
+        RefuseOn("The range of Dynamic IP Address cover AP's IP", F.TabShtDHCP, F.DynaIP);
+    }
+    TListItems* entries = F.LVStaticPool->Items();
+    for (int i = 0; i < entries->Count(); ++i) {
+        if (InDynamicPool(start, range, SubItemText(entries->Item(i), 0))) {
+            Refuse("The range of Dynamic IP Address shoulen't included Static IP Address!");
+        }
+    }
+}
+
+void ApplySteps::GuestSsids() {
+    if (!ApplyGuestSsidRules(F)) throw Stop{};
+}
+
+// ---- The Multi-SSID with VLAN page ----
+
+void ApplySteps::MultiSsidVlan() {
+    if (!F.TabShtMultiSSIDver->TabVisible()) return;
+    const bool profilesOn = F.ChkMultiSSIDver->Checked() || F.ChkVLANState->Checked();
+    ProfilesApMode(profilesOn);
+    PrimarySsidClash();
+    SharedRadiusAndInterval();
+    PrimaryKeyInProfiles(profilesOn);
+    // WPA on the primary SSID takes key slots 2 and 3.
+    if (IsWpaAuthType(F.CBox11gAuthType->Text())) FreeWpaKeySlots(F.LVMultiSSID->Items());
+    ProfilesOfWdsWithAp();
+    Commit(F.CBox11gKeyIdx);
+    Commit(F.CBox11gWepStatus);
+}
+
+// Profiles go with the access-point mode and without Super G; a device that runs profiles beside
+// WDS keeps its bridge modes.
+void ApplySteps::ProfilesApMode(bool profilesOn) {
+    const std::string mode = F.CBox11gAPMode->Text();
+    const bool modeRefused =
+        MssidWdsSupported ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
+                          : mode != "Access Point";
+    if (profilesOn && modeRefused) {
+        if (F.CBox11gSuperG->Text() != "Disable") {
+            ShowMessage(
+                "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set "
+                "'Disable'. ");
+            SelectText(F.CBox11gAPMode, "Access Point");
+            SelectText(F.CBox11gSuperG, "Disable");
+        } else {
+            ShowMessage("If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. ");
+            SelectText(F.CBox11gAPMode, "Access Point");
+        }
+        F.CBox11gAPModeChange(F.CBox11gAPMode);
+    }
+    Commit(F.CBox11gAPMode);
+    if (profilesOn && F.CBox11gSuperG->Text() != "Disable") {
+        ShowMessage("If MSSID is enable ,after reboot,Super G will be set 'Disable'.");
+        SelectText(F.CBox11gSuperG, "Disable");
+    }
+    Commit(F.CBox11gSuperG);
+}
+
+void ApplySteps::PrimarySsidClash() {
+    TListItems* rows = F.LVMultiSSID->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption || Column(row, MssidColSsid) != F.Ed11bSSid->Text()) continue;
+        ShowMessage("The 11g Primary SSID is same as " + row->Caption() + "'s SSID.");
+        F.Ed11bSSid->SetText("");
+        F.Ed11bSSid->SetFocus();
+        throw Stop{};
+    }
+}
+
+// The primary's RADIUS server and group key interval are every profile's.
+void ApplySteps::SharedRadiusAndInterval() {
+    const std::string server = F.Ed11gRadiusServer->Caption();
+    const std::string port = F.Ed11gRadiusPort->Text();
+    const std::string secret = F.Ed11gRadiusSecret->Text();
+    const std::string interval = F.Ed11gGrpKeyUpdInteval->Text();
+    const bool radiusDiffers = server != RadiusServer11g || port != RadiusPort11g || secret != RadiusSecret11g;
+    const bool intervalDiffers = interval != GroupKeyInterval11g;
+    bool radiusUsed = false;
+    bool intervalUsed = false;
+    TListItems* rows = F.LVMultiSSID->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption) continue;
+        const std::string encryption = Column(row, MssidColEncryption);
+        if (IsEapAuthType(encryption) && radiusDiffers) radiusUsed = true;
+        if (IsWpaAuthType(encryption) && intervalDiffers) intervalUsed = true;
+    }
+    if (radiusDiffers) {
+        RadiusServer11g = server;
+        RadiusPort11g = port;
+        RadiusSecret11g = secret;
+        KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, server);
+        F.Ed11gMRadiusPort->SetText(port);
+        F.Ed11gMRadiusSecret->SetText(secret);
+    }
+    if (intervalDiffers) {
+        GroupKeyInterval11g = interval;
+        F.Ed11gMGrpKeyUpdInteval->SetText(interval);
+    }
+    if (radiusUsed && intervalUsed) {
+        ShowMessage(
+            "Radius Server setting and Group Key Update Interval is used by SSID!To change Radius Server "
+            "setting and Group Key Update Interval affects other SSID settings.");
+    } else if (radiusUsed) {
+        ShowMessage("Radius Server setting is used by SSID!Change Radius Server setting affects other SSID settings.");
+    } else if (intervalUsed) {
+        ShowMessage(
+            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
+            "SSID settings.");
+    }
+}
+
+// The primary's key of a slot is the key of every WEP profile on that slot.
+void ApplySteps::PrimaryKeyInProfiles(bool profilesOn) {
+    const int n = ActiveKey(F);
+    if (!F.CBox11gKeyIdx->Enabled() || !profilesOn || n == 0) return;
+    const KeyControls k = Key11g(F, n);
+    const std::string primaryKey = Trim(k.Key->Text());
+    bool changed = false;
+    TListItems* rows = F.LVMultiSSID->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption || !IsMssidWepSecurity(Column(row, MssidColEncryption))) continue;
+        const std::string value = Column(row, MssidColValue);
+        const MssidPara para = ReadMssidPara(value, false);
+        if (Column(row, MssidColKeyIndex) != F.CBox11gKeyIdx->Text() || para.Key.empty() ||
+            primaryKey == F.WepKeyFromDevice(para.Key)) {
+            continue;
+        }
+        SetColumn(row, MssidColValue, MssidParaWithKey(value, k.Size->Text(), F.WepKeyToDevice(primaryKey)));
+        changed = true;
+    }
+    if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
+}
+
+// A device that runs profiles beside WDS: in the "WDS with AP" mode every profile takes the
+// primary SSID's security (the rule the Multi-SSID page's save applies too). The profile's new
+// security is the primary's own, whatever the page's entry editor happens to show.
+void ApplySteps::ProfilesOfWdsWithAp() {
+    if (!MssidWdsSupported) return;
+    MssidPrimarySecurity p;
+    p.AuthType = F.CBox11gAuthType->Text();
+    p.WepStatus = F.CBox11gWepStatus->Text();
+    p.Shown = p.AuthType;
+    p.KeyIndex = F.CBox11gKeyIdx->Text();
+    if (const int n = ActiveKey(F)) {
+        const KeyControls k = Key11g(F, n);
+        p.KeySize = k.Size->Text();
+        p.DeviceKey = MssidKeyToDevice(k.Key->RawText(), k.Type->Text() == "ASCII");
+    }
+    p.Cipher = F.CBox11gCipherType->Text();
+    p.PassPhrase = F.Ed11gPassPhrase->Text();
+    TListItems* rows = F.LVMultiSSID->Items();
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption || F.CBox11gAPMode->Text() != "WDS with AP") continue;
+        const auto taken = MssidRowWithPrimarySecurity(Column(row, MssidColValue), p, Vnx_7350v240::UseAsciiCodes);
+        if (!taken) continue;
+        SetColumn(row, MssidColEncryption, taken->Encryption);
+        SetColumn(row, MssidColKeyIndex, taken->KeyIndex);
+        SetColumn(row, MssidColValue, taken->Value);
+    }
+}
+
+void ApplySteps::RogueSecurity() {
+    TCheckBox* boxes[] = {F.ChkSecurityOff,     F.ChkSecurityWep,     F.ChkSecurityWPAenter,   F.ChkSecurityWPAperson,
+                          F.ChkSecuritywpa2eap, F.ChkSecuritywpa2psk, F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
+    for (size_t i = 0; i < RogueSecurityBits.size(); ++i) RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
+}
+
+void ApplySteps::SharedValues() {
+    Commit(F.CBox11gAuthType);
+    Commit(F.Ed11gGrpKeyUpdInteval);
+    GroupKeyInterval11g = F.Ed11gGrpKeyUpdInteval->Text();
+    RadiusServer11g = F.Ed11gRadiusServer->Caption();
+    RadiusPort11g = F.Ed11gRadiusPort->Text();
+    RadiusSecret11g = F.Ed11gRadiusSecret->Text();
+    for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
+                       static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
+        Commit(c);
+    }
+}
+
+}  // namespace
+
+void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
+    // Only a configuration that a read, an opened file or a copy brought whole is written: the
+    // form that a failed read has reset would erase the device's settings.
+    if (!LoadedContent) {
+        ShowMessage(
+            "There is no configuration to apply: the last read or open did not succeed. "
+            "Please press Refresh or open a configuration file first.");
+        return;
+    }
+    if (!ApplySteps(*this).Run()) return;
+
+    SetVisible(false);
+    if (MainForm) {
+        if (CopyMode) {
+            // A copy is applied once, however its write ends; the writer reads the mode meanwhile.
+            const ScopeExit once([this] { CopyMode = false; });
+            MainForm->ApplyConfiguration("");
+        } else {
+            MainForm->ApplyConfiguration("upconfig");
+        }
+    }
+    Close();
+}

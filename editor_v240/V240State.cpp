@@ -77,6 +77,7 @@ std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----
+int LastRogueList = 0;
 // -- end of the filters, DHCP and monitor section --
 
 // ---- Device read and copy ----

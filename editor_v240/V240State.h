@@ -111,6 +111,9 @@ extern std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----
+// The RogueAP list last left with a row selected, which Del acts on: 1 the rogue-AP list, 2 the AP
+// list, 0 neither. Kept for the program's run.
+extern int LastRogueList;
 // -- end of the filters, DHCP and monitor section --
 
 // ---- Device read and copy ----

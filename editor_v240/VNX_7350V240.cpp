@@ -4,8 +4,6 @@
 // buttons Check All, Clear Checks, Refresh and Exit, and the RogueAP page's two list files.
 #include "VNX_7350V240.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "Application.h"
@@ -15,8 +13,8 @@
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "KsInterfaceText.h"
-#include "ListFiles.h"
 #include "MainFormBase.h"
+#include "MonitorFetch.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "V240State.h"
@@ -64,13 +62,6 @@ void OneDeviceView(TVNX_7350V240& f) {
 std::string MultiSsidState(const TVNX_7350V240& f) {
     const auto* state = dynamic_cast<const TComboBox*>(f.FindComponent("CBox11gMultiSSID"));
     return state ? state->Text() : std::string();
-}
-
-// A list file that arrived and is no larger than any device's list.
-bool ListFileArrived(const std::string& fileName) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    return !error && size <= MaxListFileBytes;
 }
 
 }  // namespace
@@ -381,13 +372,11 @@ void TVNX_7350V240::SetEditConfigMode() {
 // ---- The RogueAP page's lists ----
 
 int TVNX_7350V240::LoadRogueApListFile(const std::string& fileName) {
-    if (!ListFileArrived(fileName)) return -1;
-    return ParseApListFile(LBSiteSurey, LVRogueAPList, fileName);
+    return LoadMonitorList(fileName, &TConfig_Form::ParseApListFile, LBSiteSurey, LVRogueAPList);
 }
 
 int TVNX_7350V240::LoadApListFile(const std::string& fileName) {
-    if (!ListFileArrived(fileName)) return -1;
-    return ParseApListFile(LBSiteSurey, LVAPList, fileName);
+    return LoadMonitorList(fileName, &TConfig_Form::ParseApListFile, LBSiteSurey, LVAPList);
 }
 
 void TVNX_7350V240::SetChannelList(const std::string&) {}

@@ -99,6 +99,8 @@ public:
     // -- end of the device operations' section --
 
     // ---- Apply (V240Apply.cpp) ----
+    // Checks the pages in their order and, when every check passes, hands the form to the main
+    // window's apply operation and closes the editor.
     void BtnWriteConfigClick(TObject* Sender);
     // -- end of Apply's section --
 
@@ -169,6 +171,9 @@ public:
     void Ed11gWepKey1Change(TObject* Sender);
     void Ed11gWepKey1toUserExit(TObject* Sender);
     void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
+    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
+    // false when the entry was refused, with its message shown and the focus on the entry edit.
+    bool TakeActiveWepKeyEntry();
     // -- end of the WEP keys' section --
 
     // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
@@ -198,7 +203,15 @@ public:
     void EdWepKeyExit(TObject* Sender);
     void EdWepKeytoUserExit(TObject* Sender);
     void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
+    // The store's rows appended to the visible list, in order.
+    void CopyMssidRows();
+    // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
+    // others their para value's VLAN id; "OFF" while VLANs are off.
     void RefreshMssidVlanColumn();
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue();
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
     // ---- Filters page (V240PageFilters.cpp) ----
@@ -222,12 +235,24 @@ public:
     void DynaPollExit(TObject* Sender);
     void EdDynaRangeEnter(TObject* Sender);
     void EdLeaseTimeEnter(TObject* Sender);
+    // EdDynaPool from the pool's fields; empty address fields become "0.0.0.0".
+    void RebuildDynamicPoolLine();
     // -- end of the DHCP Server page's section --
 
     // ---- Site survey, client information, rogue AP and log pages (V240PageMonitor.cpp) ----
     int LoadSiteSurveyFile(const std::string& fileName) override;
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
+    void BT_ClientClick(TObject* Sender);
+    // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
+    // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the
+    // security kinds); the WPA kinds then follow the BSS type.
+    void ShowRogueApFilters(const std::string& bssType, const std::string& band, const std::string& security);
+    // Detect's filter codes from the page: BSS type 1, 2 or 3 (none chosen: 3), the security
+    // kinds' sum and the bands' sum.
+    std::string RogueBssTypeCode();
+    std::string RogueSecurityCode();
+    std::string RogueBandCode();
     void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
     void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);

@@ -1,10 +1,10 @@
 // Shared by the tests of the main window's workflows: the program started in a temporary folder
 // with simulated devices on loopback that fetch from and upload to its TFTP server (rows at 127.x
-// addresses, the PC's interface on the loopback network), the program's own configuration editor
-// and wizard, stand-in editors that read as the real ones do (the engine's upload and load steps)
-// and write what a test gives them (the editor for older firmware, and a form whose writes a test
-// controls, failures included), and the record of each batch a workflow hands the command queue,
-// as Run finds it, with the progress window then shown.
+// addresses, the PC's interface on the loopback network), the program's own configuration editors
+// (for firmware 2.50 and later and for older firmware) and wizard, a stand-in editor that reads as
+// the real ones do (the engine's upload and load steps) and writes what a test gives it, failures
+// included, and the record of each batch a workflow hands the command queue, as Run finds it, with
+// the progress window then shown.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ApConfig.h"
 #include "ApSimulator.h"
 #include "AppTestSupport.h"
 #include "CmdQueue.h"
@@ -148,10 +149,9 @@ private:
 };
 
 using StandInEditor = TestEditor<TConfig_Form>;
-using OlderEditor = TestEditor<TVNX_7350V240>;
 
-// The program with simulated devices on loopback, its own configuration editor, a stand-in in
-// place of the editor for older firmware, and every run of the command queue recorded.
+// The program with simulated devices on loopback, its own configuration editors, and every run of
+// the command queue recorded.
 class WorkflowTest : public AppTest {
 protected:
     void SetUp() override {
@@ -164,9 +164,7 @@ protected:
         Sim->SetTftpPort(TftpPort);
         Main->Timer1->SetEnabled(false);  // no presence checks under the test's feet
         Newer = Config_VNX_7350;
-        delete VNX_7350V240;
-        Older = new OlderEditor(Application);
-        VNX_7350V240 = Older;
+        Older = VNX_7350V240;
         CommandQueue1->OnRun = [this](const CommandQueue& queue) {
             QueueRun run;
             if (ProgressForm) run.Window = ProgressForm->Caption() + "|" + ProgressForm->LB_Prompt->Caption();
@@ -273,14 +271,80 @@ protected:
 
     // Once the program's editor opens and has handled what was pending: the edit (as a person
     // makes it), then Apply. An Apply that refuses ends the editor as Exit would, so a test never
-    // hangs in it.
-    void ApplyWhenOpened(std::function<void()> edit = {}) const {
-        ScriptedDialogs().QueueModal([this, edit](TForm& form) {
+    // hangs in it. The editor for firmware 2.50 and later, or the older firmware's.
+    void ApplyWhenOpened(std::function<void()> edit = {}) const { ApplyWhenOpened(Newer->BtnWriteConfig, edit); }
+    void OlderApplyWhenOpened(std::function<void()> edit = {}) const {
+        ApplyWhenOpened(Older->BtnWriteConfig, edit);
+    }
+    static void ApplyWhenOpened(TButton* apply, std::function<void()> edit) {
+        ScriptedDialogs().QueueModal([apply, edit](TForm& form) {
             Application->ProcessMessages();
             if (edit) edit();
-            Newer->BtnWriteConfig->UserClick();
+            apply->UserClick();
             if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
         });
+    }
+
+    // A simulated device of firmware below 2.50 with that firmware's whole configuration, named
+    // "AP <host>", and its row (selected), both at 127.0.0.<host>.
+    TListItem* OlderDevice(int host, const std::string& password = "", const std::string& mssidVersion = "2") {
+        apsim::DeviceSettings s;
+        s.Mac = MacOf(host);
+        s.Ip = "127.0.0." + std::to_string(host);
+        s.Netmask = "255.0.0.0";
+        s.Name = "AP " + std::to_string(host);
+        s.Password = password;
+        s.MssidVersion = mssidVersion;
+        s.Config = apsim::OlderWholeConfiguration(s);
+        Sim->AddDevice(s);
+        TListItem* row = ListRow(s.Mac, s.Ip);
+        SetDeviceField(row, "F/W Version", "V2.45");
+        SetDeviceField(row, "Device Name", s.Name);
+        return row;
+    }
+
+    // The value of the first line of that name in a configuration text ("<none>" without one).
+    static std::string LineValue(const std::string& text, const std::string& name) {
+        TStringList lines;
+        lines.SetText(text);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const std::string& line = lines[i];
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos && Trim(line.substr(0, eq)) == name) return line.substr(eq + 1);
+        }
+        return "<none>";
+    }
+
+    // The pages that hold the control are brought to the front, as a person does before using it.
+    static void Reveal(TControl* control) {
+        for (TControl* c = control; c; c = c->Parent()) {
+            if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl()) {
+                sheet->PageControl()->SetActivePage(sheet);
+            }
+        }
+    }
+    // A person types into an edit of an editor and leaves it.
+    static void TypeInto(TEdit* edit, const std::string& text, TWinControl* next) {
+        Reveal(edit);
+        edit->SetFocus();
+        edit->SelectAll();
+        edit->UserType(text);
+        next->SetFocus();
+    }
+    // A person chooses a combo's item and leaves the combo.
+    static void ChooseIn(TComboBox* combo, const std::string& text, TWinControl* next) {
+        Reveal(combo);
+        combo->SetFocus();
+        ASSERT_TRUE(combo->UserSelectText(text)) << text;
+        next->SetFocus();
+    }
+
+    // The modal forms shown so far, by name.
+    std::vector<std::string> Modals() const { return ScriptedDialogs().ModalForms(); }
+    // The middle of a row of the device list, left.
+    TPoint CentreOf(int index) const {
+        const TRect r = Main->DeviceListView->ItemRect(index);
+        return {r.Left + 10, (r.Top + r.Bottom) / 2};
     }
 
     // A plain message box as Boxes() lists it: the application's title is its caption.
@@ -291,7 +355,7 @@ protected:
     std::unique_ptr<apsim::Simulator> Sim;
     TConfig_VNX_7350* Newer = nullptr;  // the program's own
     StandInEditor* StandIn = nullptr;   // writes what a test gives it, made by the tests that use it
-    OlderEditor* Older = nullptr;
+    TVNX_7350V240* Older = nullptr;     // the program's own
     std::vector<QueueRun> Runs;   // each run of the queue as Run found it
     std::function<void()> AtRun;  // runs as each run is recorded, before its first command
     bool HoldBack = false;        // empty the queue instead of running it

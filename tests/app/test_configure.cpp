@@ -14,10 +14,6 @@ protected:
         ShortTimes();
     }
 
-    TPoint CentreOf(int index) const {
-        const TRect r = Main->DeviceListView->ItemRect(index);
-        return {r.Left + 10, (r.Top + r.Bottom) / 2};
-    }
     TPoint BelowTheRows() const {
         const TRect r = Main->DeviceListView->ItemRect(Main->DeviceListView->Items()->Count());
         return {r.Left + 10, r.Bottom + 5};
@@ -29,21 +25,15 @@ protected:
         Main->DeviceListView->UserMouseDown(mbLeft, ssShift, at.x, at.y);
         Main->DeviceListView->UserMouseMove(TShiftState(ssShift | ssLeft), at.x, at.y + 8);
     }
-    std::vector<std::string> Modals() const { return ScriptedDialogs().ModalForms(); }
     static PasteSeen Flags() {
         return {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
     }
-    // The editor's Write once it is open: it writes what it read, to the copy's rows after a copy.
-    template <class Editor>
-    void WriteWhenOpened(Editor* editor) const {
-        ScriptedDialogs().QueueModal([this, editor](TForm& form) {
-            editor->Default = editor->Loaded;
-            Main->ApplyConfiguration(editor->CopyMode ? "" : "upconfig");
-            form.SetModalResult(mrOk);
-        });
+    int UploadTicks() const { return SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance); }
+    // What the older firmware's editor queues to read the device at 127.0.0.<host> in row 0.
+    std::vector<Step> ReadSteps(int host) const {
+        const std::string rd = Temp(MacOf(host) + ".RD");
+        return {{CmdReadConfig, 0, UploadTicks(), {"", rd}}, {CmdDelay, -1, 100, {}}, {CmdLoadConfig, 0, 0, {rd}}};
     }
-    std::string Read(int host) const { return "read " + MacOf(host); }
-    std::string Copy(int from, int to) const { return "copy " + MacOf(from) + " " + MacOf(to); }
 };
 
 TEST_F(ConfigureTest, TheEditorFollowsTheFirmwareTextComparedAsText) {
@@ -85,9 +75,10 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
     Main->TB_ConfigUpdate->UserClick();
 
     EXPECT_EQ(Windows(), std::vector<std::string>{"Get config|Get config..."});
-    EXPECT_EQ(Older->Calls, (std::vector<std::string>{"single", Read(11), "load"}));
-    EXPECT_EQ(Older->Loaded, ConfigOf(11));
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
+    EXPECT_EQ(Batch(), ReadSteps(11));
+    EXPECT_EQ(Older->Caption(), "Device Configuration");
+    EXPECT_TRUE(Older->LoadedContent);
+    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_EQ(ProgressForm, nullptr);
@@ -95,19 +86,18 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
 }
 
 TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleModeAndWritesAllThree) {
-    AddDevice(11, "V2.45");
-    AddDevice(12, "V2.45");
-    AddDevice(13, "V2.45");
-    WriteWhenOpened(Older);
+    for (int host : {11, 12, 13}) OlderDevice(host);
+    OlderApplyWhenOpened();
     Main->DeviceListView->UserDblClick();
-    EXPECT_EQ(Older->Calls, (std::vector<std::string>{"multiple", Read(11), "load"}));
+    ASSERT_FALSE(Runs.empty());
+    EXPECT_EQ(Runs[0].Steps, ReadSteps(11));
     EXPECT_EQ(Older->Caption(), "Mutilple Device Configuration");
     EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
     EXPECT_TRUE(DeviceOf(13).State().Uploaded.empty());
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_EQ(Main->DeviceListView->SelCount(), 3);
     for (int host : {11, 12, 13}) {
-        EXPECT_EQ(DeviceOf(host).Settings().Config, ConfigOf(11)) << host;
+        EXPECT_EQ(DeviceOf(host).Settings().Config, WrittenText(11)) << host;
         EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
     }
 }
@@ -222,8 +212,7 @@ TEST_F(ConfigureTest, CopyAndPasteRefusals) {
     EXPECT_TRUE(Main->PasteCFG1->Enabled());
 
     EXPECT_TRUE(DeviceOf(11).State().Uploaded.empty());
-    EXPECT_TRUE(Older->Calls.empty());
-    EXPECT_TRUE(Windows().empty());
+    EXPECT_TRUE(Runs.empty());
 }
 
 TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddress) {
@@ -341,8 +330,8 @@ TEST_F(ConfigureTest, ADropOnEmptySpaceOrFromElsewhereDoesNothing) {
 }
 
 TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
-    AddDevice(11, "V2.45");
-    WriteWhenOpened(Older);
+    OlderDevice(11);
+    OlderApplyWhenOpened();
     StartDrag(0);
     EXPECT_EQ(Main->CurrentEditor, Older);
     const TPoint at = CentreOf(0);
@@ -350,14 +339,16 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     EXPECT_TRUE(TControl::UserDragDrop(Main->DeviceListView, at.x, at.y));
 
     EXPECT_EQ(Main->TargetItem, Row(0));
-    EXPECT_EQ(Older->Calls, (std::vector<std::string>{"single", Copy(11, 11), "load"}));
-    EXPECT_EQ(Older->SeenAtLoad, (PasteSeen{"127.0.0.11", true, "127.0.0.11", true}));
+    ASSERT_FALSE(Runs.empty());
+    const std::string rd = Temp(MacOf(11) + ".RD");
+    EXPECT_EQ(Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, UploadTicks(), {"", rd}}, {CmdLoadConfig, 0, 0, {rd}}}));
     EXPECT_FALSE(Flags().Pending);
     EXPECT_FALSE(Flags().OlderPending);
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));
-    EXPECT_EQ(DeviceOf(11).Settings().Config, ConfigOf(11));
+    EXPECT_EQ(DeviceOf(11).Settings().Config, WrittenText(11));
+    EXPECT_EQ(LineValue(WrittenText(11), "ip"), "127.0.0.11");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
 }
@@ -403,7 +394,7 @@ TEST_F(ConfigureTest, WhileTheQueueRunsTheEditorStaysAndTheWorkflowsAreRefused) 
     EXPECT_EQ(Main->PopupMenu1->PopupCount(), 1);
     EXPECT_EQ(Boxes(), std::vector<std::string>(5, Plain(QueueBusyText)));
     EXPECT_TRUE(ScriptedDialogs().FileDialogs().empty());
-    EXPECT_TRUE(Older->Calls.empty());
+    EXPECT_EQ(Runs.size(), 1u);  // the test's own
 }
 
 }  // namespace

@@ -46,48 +46,6 @@ protected:
         SetDeviceField(row, "Device Name", s.Name);
         return row;
     }
-
-    // The value of the first line of that name in a configuration text ("<none>" without one).
-    static std::string LineValue(const std::string& text, const std::string& name) {
-        TStringList lines;
-        lines.SetText(text);
-        for (int i = 0; i < lines.Count(); ++i) {
-            const std::string& line = lines[i];
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos && Trim(line.substr(0, eq)) == name) return line.substr(eq + 1);
-        }
-        return "<none>";
-    }
-
-    // A person types into an edit of the editor and leaves it.
-    static void TypeInto(TEdit* edit, const std::string& text, TWinControl* next) {
-        Reveal(edit);
-        edit->SetFocus();
-        edit->SelectAll();
-        edit->UserType(text);
-        next->SetFocus();
-    }
-    // A person chooses a combo's item and leaves the combo.
-    static void ChooseIn(TComboBox* combo, const std::string& text, TWinControl* next) {
-        Reveal(combo);
-        combo->SetFocus();
-        ASSERT_TRUE(combo->UserSelectText(text)) << text;
-        next->SetFocus();
-    }
-    static void Reveal(TControl* control) {
-        for (TControl* c = control; c; c = c->Parent()) {
-            if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl()) {
-                sheet->PageControl()->SetActivePage(sheet);
-            }
-        }
-    }
-
-    std::vector<std::string> Modals() const { return ScriptedDialogs().ModalForms(); }
-
-    TPoint CentreOf(int index) const {
-        const TRect r = Main->DeviceListView->ItemRect(index);
-        return {r.Left + 10, (r.Top + r.Bottom) / 2};
-    }
 };
 
 TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedConfigurationAndName) {

@@ -2,6 +2,8 @@
 // fields and built again to the same text; and the two rewrites the shared key slots make.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "MssidProfile.h"
 
 namespace {
@@ -93,6 +95,39 @@ TEST(MssidProfile, ProfileNumbers) {
     EXPECT_EQ(MssidNumberOfCaption("MSSID5"), 5);
     EXPECT_EQ(MssidNumberOfCaption("Primary-SSID"), -1);
     EXPECT_EQ(MssidNumberOfCaption(""), -1);
+}
+
+// Under "WDS with AP" a profile takes the primary SSID's security, its SSID as stored and its
+// VLAN id kept.
+TEST(MssidProfile, AProfileTakesThePrimarysSecurity) {
+    const std::string old = "enable \"065 066 \" wpa-psk enable aes \"pass\" 9";
+    struct Case {
+        const char* Auth;
+        const char* Wep;
+        const char* Shown;
+        std::optional<MssidRowSecurity> Expected;
+    };
+    const Case cases[] = {
+        {"Open", "Disable", "None", MssidRowSecurity{"None", "0", "enable \"065 066 \" open disable 9"}},
+        {"Open System/Shared Key", "Enable", "None", MssidRowSecurity{"None", "0", "enable \"065 066 \" open disable 9"}},
+        {"Open", "Enable", "Open",
+         MssidRowSecurity{"Open", "1", "enable \"065 066 \" open enable 1 64 0x01 0x02 0x03 0x04 0x05 9"}},
+        {"Shared", "Disable", "Shared",
+         MssidRowSecurity{"Shared", "1", "enable \"065 066 \" shared enable 1 64 0x01 0x02 0x03 0x04 0x05 9"}},
+        {"WPA2-PSK", "Disable", "WPA2-PSK",
+         MssidRowSecurity{"WPA2-PSK", "0", "enable \"065 066 \" wpa2-psk enable tkip \"112 049 \" 9"}},
+        {"WPA-EAP", "Disable", "WPA-EAP", std::nullopt},
+        {"Open", "", "Open", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const MssidPrimarySecurity p{c.Auth, c.Wep, c.Shown, "1", "64", "0x01 0x02 0x03 0x04 0x05", "TKIP", "p1"};
+        const auto row = MssidRowWithPrimarySecurity(old, p, true);
+        ASSERT_EQ(row.has_value(), c.Expected.has_value()) << c.Auth;
+        if (!row) continue;
+        EXPECT_EQ(row->Encryption, c.Expected->Encryption) << c.Auth;
+        EXPECT_EQ(row->KeyIndex, c.Expected->KeyIndex) << c.Auth;
+        EXPECT_EQ(row->Value, c.Expected->Value) << c.Auth;
+    }
 }
 
 }  // namespace

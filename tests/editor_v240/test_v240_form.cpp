@@ -263,7 +263,9 @@ TEST_F(FormTest, EveryGroupBoxGovernsItsControlsAndAllButTheAddressStartChecked)
         auto* group = static_cast<TList*>(F().CheckGroups->Items(static_cast<int>(i)));
         EXPECT_EQ(group->Items(0), static_cast<void*>(g.Box)) << "group " << i + 1;
         if (g.Box->Visible() && g.Box->Enabled()) {
-            EXPECT_EQ(g.Box->Checked(), g.Box != F().ChkIP) << g.Box->Name();
+            // The WPA boxes follow their radio's authentication, no WPA type at creation.
+            const bool startsChecked = g.Box != F().ChkIP && g.Box != F().Chk11aWPA && g.Box != F().Chk11gWPA;
+            EXPECT_EQ(g.Box->Checked(), startsChecked) << g.Box->Name();
         }
     }
     EXPECT_FALSE(F().ChkIP->Checked());

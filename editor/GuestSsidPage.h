@@ -1,0 +1,146 @@
+// The guest SSIDs of the first multi-SSID generation: three secondary SSIDs of the 802.11g radio
+// beside the master SSID, each with its name, security, WEP key and key slot and VLAN group id.
+// Both editors have this page with the same controls and rules, so its handlers are written once
+// here for either form; each editor's handlers call them (Apply's checks of the page:
+// GuestSsidRules.h). The rows share their handlers; each
+// control carries its row number (1 to 3) in its Tag.
+#pragma once
+
+#include <string>
+
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "KsEditConstraintExt.h"
+#include "Mask.h"
+#include "PageControls.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "WepKeyEntry.h"
+
+template <class Form>
+class GuestSsidPage {
+public:
+    explicit GuestSsidPage(Form& form) : f(form) {}
+
+    void MultiSsidClick() {
+        const bool on = f.ChkMultiSSID->Checked();
+        for (TCheckBox* box : {f.Chk11gVLanStatus, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3})
+            box->SetChecked(on);
+        for (TCheckBox* box : {f.Chk11gSSIDStatus3, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gVLanStatus})
+            box->SetEnabled(on);
+        if (!on) return;
+        for (TComboBox* security : {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3})
+            f.CBox11gSecurity1Change(security);
+    }
+
+    void StatusClick(TObject* sender) {
+        const Row row = RowOf(RowOfSender(sender));
+        if (!row.Status->Checked()) {
+            pages::EnableControls({row.Ssid, row.Security, row.KeyIndex, row.KeySize, row.KeyType, row.Key}, false);
+            return;
+        }
+        pages::EnableControls({row.Ssid, row.Security}, true);
+        f.CBox11gSecurity1Change(row.Security);
+        // Under a master SSID with WEP beyond "Open" and "Shared" the guest cannot choose.
+        if (!pages::OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared"}) && f.CBox11gWepStatus->Text() == "Enable") {
+            row.Security->SetEnabled(false);
+        }
+        // Guests exclude Super G: its first item, without its handler.
+        f.CBox11gSuperG->SetItemIndex(0);
+    }
+
+    void SecurityChange(TObject* sender) {
+        const Row row = RowOf(RowOfSender(sender));
+        if (!row.Security->Enabled()) return;
+        if (row.Security->Text() == "None") {
+            pages::EnableControls({row.KeyIndex, row.KeySize, row.KeyType, row.Key}, false);
+        } else if (f.ChkMultiSSID->Checked()) {
+            pages::EnableControls({row.KeyIndex, row.KeySize, row.KeyType, row.Key}, true);
+        }
+    }
+
+    // A new key type or size masks the row's key afresh (emptied); no size, no input.
+    void KeyTypeChange(TObject* sender) {
+        const Row row = RowOf(RowOfSender(sender));
+        const std::string type = row.KeyType->Text();
+        if (type != "HEX" && type != "ASCII") return;
+        f.Constraints->SetHexMode(type == "HEX");
+        MaskKey(row);
+    }
+
+    void KeySizeChange(TObject* sender) {
+        const Row row = RowOf(RowOfSender(sender));
+        // The row's own entry mode, whatever key was masked last.
+        const std::string type = row.KeyType->Text();
+        if (type == "HEX" || type == "ASCII") f.Constraints->SetHexMode(type == "HEX");
+        row.KeyType->SetEnabled(true);
+        MaskKey(row);
+    }
+
+    // A key slot the master or another enabled guest uses is reported, and kept: Apply refuses it.
+    void KeyIndexChange(TObject* sender) {
+        const int n = RowOfSender(sender);
+        const std::string index = RowOf(n).KeyIndex->Text();
+        if (index == f.CBox11gKeyIdx->Text() && f.CBox11gKeyIdx->Enabled()) {
+            ShowMessage("The 11g Guest SSID's keyindex is same as Master SSID");
+            return;
+        }
+        for (int m = 1; m <= 3; ++m) {
+            if (m == n) continue;
+            const TComboBox* other = RowOf(m).KeyIndex;
+            if (index == other->Text() && other->Enabled()) {
+                ShowMessage("The 11g Guest SSID's keyindex is same as Master SSID " + IntToStr(m));
+                return;
+            }
+        }
+    }
+
+    void SsidExit(TObject* sender) {
+        TEdit* ssid = RowOf(RowOfSender(sender)).Ssid;
+        const std::string text = ssid->Text();
+        if (text.empty()) {
+            ShowMessage("Please input SSID");
+            ssid->SetFocus();
+            return;
+        }
+        if (text[0] == ' ') {
+            ShowMessage("The first character can't be blank");
+            ssid->SetFocus();
+            return;
+        }
+        f.ExitControl(ssid);
+    }
+
+private:
+    struct Row {
+        TCheckBox* Status;
+        TEdit* Ssid;
+        TComboBox* Security;
+        TComboBox* KeyType;
+        TComboBox* KeySize;
+        TMaskEdit* Key;
+        TComboBox* KeyIndex;
+    };
+
+    Row RowOf(int n) const {
+        const Row rows[] = {{f.Chk11gSSIDStatus1, f.Ed11gSSID1, f.CBox11gSecurity1, f.CBox11gKeyType1,
+                             f.CBox11gKeySize1, f.MEd11gKeyValue1, f.CBox11gKeyIndex1},
+                            {f.Chk11gSSIDStatus2, f.Ed11gSSID2, f.CBox11gSecurity2, f.CBox11gKeyType2,
+                             f.CBox11gKeySize2, f.MEd11gKeyValue2, f.CBox11gKeyIndex2},
+                            {f.Chk11gSSIDStatus3, f.Ed11gSSID3, f.CBox11gSecurity3, f.CBox11gKeyType3,
+                             f.CBox11gKeySize3, f.MEd11gKeyValue3, f.CBox11gKeyIndex3}};
+        return rows[n - 1];
+    }
+
+    // The row of a sender (its Tag); a form whose rows are tagged otherwise is broken.
+    static int RowOfSender(TObject* sender) {
+        auto* component = dynamic_cast<TComponent*>(sender);
+        const long tag = component ? component->Tag() : 0;
+        if (tag < 1 || tag > 3) throw Exception("Wrong mapping of CBox11gWepKeyLen!");
+        return static_cast<int>(tag);
+    }
+
+    void MaskKey(const Row& row) { f.Constraints->SetKeyMask(row.Key, ' ', WepKeyGroupsOfSize(row.KeySize->Text())); }
+
+    Form& f;
+};

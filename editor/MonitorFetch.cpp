@@ -1,0 +1,97 @@
+#include "MonitorFetch.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "Dialogs.h"
+#include "ListFiles.h"
+#include "MainFormBase.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "SystemLog.h"
+
+TListItem* MonitoredDevice() {
+    return MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
+}
+
+std::string MonitorFile(const std::string& name) { return MainForm->AppDir + DeviceFilesFolder + name; }
+
+int MonitorUploadTicks() { return SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance); }
+
+int SelectedPosition(TListView* view) {
+    TListItem* row = view->Selected();
+    return row ? view->Items()->IndexOf(row) + 1 : 0;
+}
+
+void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
+                     const std::vector<std::string>& files, const std::string& what) {
+    for (const std::string& file : files) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+    MainForm->RunQueueInProgressWindow(editor, title, prompt);
+    bool arrived = true;
+    for (const std::string& file : files) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error) {
+            arrived = false;
+        } else if (size > MaxListFileBytes) {
+            ShowMessage("The file \"" + ExtractFileName(file) + "\" from the device is larger than 4 MB; the list is "
+                        "unchanged.");
+            return;
+        }
+    }
+    if (arrived || !IsListedDevice(row)) return;
+    const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
+    ShowMessage(what + " did not arrive from the device" + (status.empty() ? std::string() : " (" + status + ")") +
+                "; the list is unchanged.");
+}
+
+void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
+                      const std::string& title, const std::string& prompt, const std::string& what) {
+    CommandQueue1->CheckIdle();
+    TListItem* row = MonitoredDevice();
+    if (!row) return;
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(upload, row, MonitorUploadTicks(), MainForm->AccessPassword, file);
+    CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(waitTime));
+    CommandQueue1->AddCommand(load, row, 0, MonitorFile(file));
+    RunMonitorQueue(editor, row, title, prompt, {MonitorFile(file)}, what);
+}
+
+bool MonitorFileFits(const std::string& fileName) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    return !error && size <= MaxListFileBytes;
+}
+
+int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view) {
+    if (!MonitorFileFits(fileName)) return -1;
+    return parse(box, view, fileName);
+}
+
+int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows) {
+    if (!MonitorFileFits(fileName)) return -1;
+    TStringList read;
+    try {
+        read.LoadFromFile(fileName);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    lines->Items()->Assign(read);
+    TListItems* items = rows->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (int i = 0; i < lines->Items()->Count(); ++i) {
+        const SystemLogEntry entry = SplitLogLine(lines->Items()->Strings(i));
+        TListItem* row = items->Add();
+        row->SetCaption(entry.Time);
+        row->SubItems()->Add(entry.Type);
+        row->SubItems()->Add(entry.Message);
+    }
+    items->EndUpdate();
+    return 0;
+}

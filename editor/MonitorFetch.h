@@ -1,0 +1,48 @@
+// The frame of the editors' monitor pages (site survey, client list, rogue APs and the AP list,
+// system log), shared by both editors: the device row they act on, where its list files land,
+// the run of the queued commands in the editor's own progress window, and the load of a list file
+// that the engine's load step hands back.
+//
+// A list that did not arrive, or a file larger than 4 MB (no device keeps a list of that size),
+// leaves the page's list as it was, and the run says so once it has ended.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TListBox;
+class TListItem;
+class TListView;
+class TWinControl;
+
+// The first device row selected in the main window, or nullptr.
+TListItem* MonitoredDevice();
+// Where the device's list files land and are read from: the program's Config/Temp/ folder.
+std::string MonitorFile(const std::string& name);
+// The time-out of a device's upload: the upload time and the tolerance, in ticks.
+int MonitorUploadTicks();
+// The 1-based position of the view's selected row (0 when none is selected).
+int SelectedPosition(TListView* view);
+
+// Runs the commands queued for the row in the editor's progress window. `files` are the list
+// files the run brings (full names): each is removed first, so that only this run's upload counts.
+// Afterwards, when one of them is larger than 4 MB, or did not arrive, the page says so ("what"
+// names the lists).
+void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
+                     const std::vector<std::string>& files, const std::string& what);
+// Queues the upload of one list (`file`, a bare name), a wait of `waitTime` ticks and its load
+// for the selected device row, and runs them; nothing without a selected row.
+void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
+                      const std::string& title, const std::string& prompt, const std::string& what);
+
+// A list file small enough to be read into a page (it exists and holds at most 4 MB).
+bool MonitorFileFits(const std::string& fileName);
+
+using ListFileParser = int (*)(TListBox*, TListView*, const std::string&);
+// A list file into the view (its lines into the box): the parser's result; -1 and both untouched
+// when the file is missing or too large.
+int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view);
+// The system log: the file's lines into the box, then one row a line (time, type, message).
+// -1, both untouched, when the file is missing, too large or cannot be read.
+int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows);
