@@ -25,7 +25,8 @@ ApModeClass ApModeClassOf(const std::string& mode) {
     return ApModeClass::Other;
 }
 
-std::vector<std::string> AuthTypeItems11g(ApModeClass modeClass, bool newFirmware, bool repeaterWpa) {
+std::vector<std::string> AuthTypeItems11g(ApModeClass modeClass, bool newFirmware, bool repeaterWpa,
+                                          bool repeaterBoth) {
     switch (modeClass) {
         case ApModeClass::Bridge:
             if (newFirmware) return {"Open", "Shared", "Open System/Shared Key", "WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK"};
@@ -34,6 +35,7 @@ std::vector<std::string> AuthTypeItems11g(ApModeClass modeClass, bool newFirmwar
             if (newFirmware) return {"Open", "Shared", "WPA-PSK", "WPA2-PSK"};
             return {"Open", "Shared", "WPA-PSK"};
         case ApModeClass::Repeater:
+            if (repeaterWpa && repeaterBoth) return {"Open", "Shared", "Open System/Shared Key", "WPA-PSK", "WPA2-PSK"};
             if (repeaterWpa) return {"Open", "Shared", "WPA-PSK", "WPA2-PSK"};
             return {"Open", "Shared"};
         case ApModeClass::AccessPoint:

@@ -13,8 +13,10 @@ enum class ApModeClass { AccessPoint, Bridge, Repeater, Client, Other };
 ApModeClass ApModeClassOf(const std::string& mode);
 
 // The 802.11g authentication types a mode offers. newFirmware: firmware 2.20 or later, or the
-// "WDS_for_US" capability; repeaterWpa: the "80211g_Repeater_wpa_auth_supported" capability.
-std::vector<std::string> AuthTypeItems11g(ApModeClass modeClass, bool newFirmware, bool repeaterWpa);
+// "WDS_for_US" capability; repeaterWpa: the "80211g_Repeater_wpa_auth_supported" capability;
+// repeaterBoth: a repeater with WPA also offers "Open System/Shared Key" (firmware below 2.50).
+std::vector<std::string> AuthTypeItems11g(ApModeClass modeClass, bool newFirmware, bool repeaterWpa,
+                                          bool repeaterBoth = false);
 
 // The Super G items of a mode on a device without the "80211g_APR_Turbo_supported" capability;
 // none where the list stays as it is ("PtP Bridge", "PtMP Bridge", other texts).

@@ -9,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
+#include "PageApMode.h"
 #include "PageControls.h"
 #include "PageWireless.h"
 #include "SecurityRules.h"
@@ -16,6 +17,23 @@
 using namespace pages;
 
 namespace {
+
+size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
+
+// The guest SSIDs exist only in "Access Point": all three are switched off.
+void SwitchGuestSsidsOff(TConfig_VNX_7350& f) {
+    for (TCheckBox* box : {f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3}) box->SetChecked(false);
+    for (TCheckBox* box : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) f.Chk11gSSIDStatus1Click(box);
+}
+
+bool MultiSsidOn(const TConfig_VNX_7350& f) { return f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked(); }
+
+bool RepeaterOrClient(const std::string& mode) {
+    const ApModeClass c = ApModeClassOf(mode);
+    return c == ApModeClass::Repeater || c == ApModeClass::Client;
+}
+
+}  // namespace
 
 // ---- Remote AP lists ----
 
@@ -44,27 +62,31 @@ void TakeRemoteAp(TMaskEdit* edit, TListBox* list) {
     if (list->ItemIndex() >= 0) edit->SetText(list->Items()->Strings(list->ItemIndex()));
 }
 
-// A point-to-point bridge keeps only its first remote AP.
 void KeepFirstRemoteAp(TListBox* list) {
     while (list->Items()->Count() > 1) list->Items()->Delete(list->Items()->Count() - 1);
 }
 
-size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
-
-// The guest SSIDs exist only in "Access Point": all three are switched off.
-void SwitchGuestSsidsOff(TConfig_VNX_7350& f) {
-    for (TCheckBox* box : {f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3}) box->SetChecked(false);
-    for (TCheckBox* box : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) f.Chk11gSSIDStatus1Click(box);
+void ApplyApMode11a(const std::string& mode, TLabel* label, TPanel* remotePanel, TListBox* remoteList,
+                    TMaskEdit* rootMac) {
+    if (mode == "bridge" || mode == "mbridge") {
+        label->SetCaption("Remote AP Mac Address");
+        ShowControls({label, remotePanel}, true);
+        remoteList->SetEnabled(true);
+        rootMac->SetVisible(false);
+        rootMac->SetEnabled(false);
+        if (mode == "bridge") KeepFirstRemoteAp(remoteList);
+    } else if (mode == "repeater" || mode == "apclient") {
+        label->SetCaption("Root AP SSID");
+        label->SetVisible(true);
+        remotePanel->SetVisible(false);
+        remoteList->SetEnabled(false);
+        rootMac->SetVisible(true);
+        rootMac->SetEnabled(true);
+    } else {
+        ShowControls({label, remotePanel, rootMac}, false);
+        EnableControls({remoteList, rootMac}, false);
+    }
 }
-
-bool MultiSsidOn(const TConfig_VNX_7350& f) { return f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked(); }
-
-bool RepeaterOrClient(const std::string& mode) {
-    const ApModeClass c = ApModeClassOf(mode);
-    return c == ApModeClass::Repeater || c == ApModeClass::Client;
-}
-
-}  // namespace
 
 void TConfig_VNX_7350::Btn11aRemoteAPMacAddClick(TObject*) {
     AddRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac, RemoteApMacRefusal11a(CBox11aAPMode->Text(), Count(LB11aRemoteAPMac)));
@@ -92,25 +114,7 @@ void TConfig_VNX_7350::LB11gRemoteAPMacClick(TObject*) {
 // ---- 802.11a mode ----
 
 void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {
-    const std::string mode = CBox11aAPMode->Text();
-    if (mode == "bridge" || mode == "mbridge") {
-        Label11aAPModeMacAddress->SetCaption("Remote AP Mac Address");
-        ShowControls({Label11aAPModeMacAddress, RemoteAPMacPanel11a}, true);
-        LB11aRemoteAPMac->SetEnabled(true);
-        Ed11aRootMac->SetVisible(false);
-        Ed11aRootMac->SetEnabled(false);
-        if (mode == "bridge") KeepFirstRemoteAp(LB11aRemoteAPMac);
-    } else if (mode == "repeater" || mode == "apclient") {
-        Label11aAPModeMacAddress->SetCaption("Root AP SSID");
-        Label11aAPModeMacAddress->SetVisible(true);
-        RemoteAPMacPanel11a->SetVisible(false);
-        LB11aRemoteAPMac->SetEnabled(false);
-        Ed11aRootMac->SetVisible(true);
-        Ed11aRootMac->SetEnabled(true);
-    } else {
-        ShowControls({Label11aAPModeMacAddress, RemoteAPMacPanel11a, Ed11aRootMac}, false);
-        EnableControls({LB11aRemoteAPMac, Ed11aRootMac}, false);
-    }
+    ApplyApMode11a(CBox11aAPMode->Text(), Label11aAPModeMacAddress, RemoteAPMacPanel11a, LB11aRemoteAPMac, Ed11aRootMac);
 }
 
 // ---- 802.11g mode ----

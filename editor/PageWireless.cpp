@@ -49,15 +49,14 @@ const BandRates* RatesOfBand(int bandMode) {
 }
 
 // The value of the control's key line ("" when it is not bound).
-std::string KeyLineValue(const TConfig_VNX_7350& f, const TObject* control) {
+std::string KeyLineValue(const TConfig_Form& f, const TObject* control) {
     const int i = f.IndexOfControl(control);
     return i < 0 ? std::string() : f.KeyTable->ValueFromIndex(i);
 }
 
-// The channel combo takes the items of the list and keeps the channel it showed; a combo that
-// showed none (its items did not hold the channel read) keeps the channel of its key line.
-// fallbackFirst: a channel not among the items selects the first item.
-void RefillChannels(TConfig_VNX_7350& f, TComboBox* combo, const std::string& listText, bool fallbackFirst) {
+}  // namespace
+
+void RefillChannels(TConfig_Form& f, TComboBox* combo, const std::string& listText, bool fallbackFirst) {
     std::string channel = combo->Text();
     if (channel.empty()) channel = KeyLineValue(f, combo);
     SetItems(combo, ChannelItems(listText));
@@ -65,14 +64,10 @@ void RefillChannels(TConfig_VNX_7350& f, TComboBox* combo, const std::string& li
     if (combo->ItemIndex() < 0 && fallbackFirst) combo->SetItemIndex(0);
 }
 
-}  // namespace
-
 // ---- Rules that the Wireless and AP Mode pages share ----
 
-void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
-    const ApModeClass mode = ApModeClassOf(f.CBox11gAPMode->Text());
-    const bool canHide = DeviceCapabilities[Capability::SsidBroadcastDisableSupported];
-    TComboBox* broadcast = f.CBox11gSSIDSuppress;
+void ApplySsidBroadcastRule(TComboBox* apMode, TComboBox* broadcast, bool canHide) {
+    const ApModeClass mode = ApModeClassOf(apMode->Text());
     if (mode == ApModeClass::Repeater || mode == ApModeClass::Client) {
         if (!canHide) {
             SelectText(broadcast, "Enable");
@@ -80,27 +75,34 @@ void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
         } else {
             broadcast->SetEnabled(mode == ApModeClass::Repeater);
         }
-    } else if (f.CBox11gAPMode->Enabled()) {
+    } else if (apMode->Enabled()) {
         broadcast->SetEnabled(true);
     }
 }
 
-void ApplyChannelRule(TConfig_VNX_7350& f) {
-    const std::string mode = f.CBox11gAPMode->Text();
+void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
+    ApplySsidBroadcastRule(f.CBox11gAPMode, f.CBox11gSSIDSuppress,
+                           DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
+}
+
+void ApplyChannelRule(TComboBox* apMode, TComboBox* autoScan, TComboBox* channel) {
+    const std::string mode = apMode->Text();
     const ApModeClass modeClass = ApModeClassOf(mode);
     if (modeClass == ApModeClass::AccessPoint) {
-        f.CBoxAutoChannelScan->SetEnabled(true);
-        f.CBox11bChannel->SetEnabled(true);
+        autoScan->SetEnabled(true);
+        channel->SetEnabled(true);
     } else if (mode == "WDS" || mode == "WDS with AP") {
-        SelectText(f.CBoxAutoChannelScan, "Disable");
-        f.CBoxAutoChannelScan->SetEnabled(false);
-        f.CBox11bChannel->SetEnabled(true);
+        SelectText(autoScan, "Disable");
+        autoScan->SetEnabled(false);
+        channel->SetEnabled(true);
     } else if (modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client) {
-        SelectText(f.CBoxAutoChannelScan, "Disable");
-        f.CBoxAutoChannelScan->SetEnabled(false);
-        f.CBox11bChannel->SetEnabled(false);
+        SelectText(autoScan, "Disable");
+        autoScan->SetEnabled(false);
+        channel->SetEnabled(false);
     }
 }
+
+void ApplyChannelRule(TConfig_VNX_7350& f) { ApplyChannelRule(f.CBox11gAPMode, f.CBoxAutoChannelScan, f.CBox11bChannel); }
 
 // ---- Channel lists ----
 
@@ -118,10 +120,8 @@ void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel
 
 // ---- Range checks ----
 
-namespace {
-
-// An empty (blank) text is emptied or kept by the check; either way the focus stays.
-void CheckRange(TConfig_VNX_7350& f, TObject* sender, int min, int max, bool emptyBlankText) {
+void ExitNumericEdit(TConfig_Form& f, TObject* sender, bool emptyBlankText,
+                     const std::function<bool(const std::string&)>& check) {
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (!edit) return;
     if (Trim(edit->Text()).empty()) {
@@ -129,7 +129,7 @@ void CheckRange(TConfig_VNX_7350& f, TObject* sender, int min, int max, bool emp
         edit->SetFocus();
         return;
     }
-    if (f.IntCheck(min, max, edit->Text())) {
+    if (check(edit->Text())) {
         f.ExitControl(edit);
         return;
     }
@@ -137,41 +137,44 @@ void CheckRange(TConfig_VNX_7350& f, TObject* sender, int min, int max, bool emp
     edit->SetFocus();
 }
 
-}  // namespace
-
 void TConfig_VNX_7350::EdBconIntervalExit(TObject* Sender) {
     DebugTrace("EdBconIntervalExit\n");
-    CheckRange(*this, Sender, 20, 1000, true);
+    ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
 }
 
 void TConfig_VNX_7350::EdDtimExit(TObject* Sender) {
     DebugTrace("EdDtimExit\n");
-    CheckRange(*this, Sender, 1, 255, false);
+    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
 }
 
 void TConfig_VNX_7350::EdThresholdExit(TObject* Sender) {
     DebugTrace("EdThresholdExit\n");
-    CheckRange(*this, Sender, 256, 2346, false);
+    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
 }
 
 // ---- 802.11a: Super A, channel, XR ----
 
-void TConfig_VNX_7350::CBox11aSuperAChange(TObject* Sender) {
-    auto* sender = dynamic_cast<TComboBox*>(Sender);
-    if (!SameText(sender ? sender->Text() : CBox11aSuperA->Text(), "Disable")) CBox11aXR->SetItemIndex(1);
-    if (ChannelOptionText11a.empty()) GetChannelsFromCountryId();
-    const std::string superA = CBox11aSuperA->Text();
-    const bool staticTurbo = SameText(superA, "Super A with static turbo");
-    const bool dynamicTurbo = SameText(superA, "Super A with dynamic turbo");
+void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TComboBox* channel, TComboBox* rate,
+                       const ChannelLists& lists) {
+    const std::string choice = superA->Text();
+    if (!SameText(choice, "Disable")) xr->SetItemIndex(1);
+    const bool staticTurbo = SameText(choice, "Super A with static turbo");
+    const bool dynamicTurbo = SameText(choice, "Super A with dynamic turbo");
     if (staticTurbo || dynamicTurbo) {
-        const std::string& turbo = staticTurbo ? StaticTurboOptionText11a : DynamicTurboOptionText11a;
-        RefillChannels(*this, CBox11aChannel, turbo.empty() ? ChannelOptionText11a : turbo, false);
-        SelectText(CBox11aRate, "Auto");
-        CBox11aRate->SetEnabled(false);
+        const std::string& turbo = staticTurbo ? lists.StaticTurbo11a : lists.DynamicTurbo11a;
+        RefillChannels(f, channel, turbo.empty() ? lists.Channels11a : turbo, false);
+        SelectText(rate, "Auto");
+        rate->SetEnabled(false);
     } else {
-        RefillChannels(*this, CBox11aChannel, ChannelOptionText11a, false);
-        CBox11aRate->SetEnabled(true);
+        RefillChannels(f, channel, lists.Channels11a, false);
+        rate->SetEnabled(true);
     }
+}
+
+void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {
+    if (ChannelOptionText11a.empty()) GetChannelsFromCountryId();
+    ApplySuperAChoice(*this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
+                      {ChannelOptionText11a, StaticTurboOptionText11a, DynamicTurboOptionText11a, ChannelOptionText11g});
 }
 
 void TConfig_VNX_7350::CBox11aChannelChange(TObject* Sender) {

@@ -1,16 +1,175 @@
+// The AP Mode page: the operating mode of each radio with its remote AP list or root AP field, and
+// what the 802.11g mode decides on the other pages (XR, authentication types, channel scan, the
+// guest SSIDs, SSID broadcast and the SSID field, the multi-SSID switches, load balance, Super G,
+// the data rate and its control). The rules shared with the newer editor come from its units
+// (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode).
+#include "ApModeRules.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "Mask.h"
+#include "PageApMode.h"
+#include "PageControls.h"
+#include "PageWireless.h"
+#include "SecurityRules.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 
-#include "V240State.h"
+using namespace pages;
+using namespace Vnx_7350v240;
 
-// AP Mode page: not built yet; the stubs keep the form linkable.
+namespace {
 
-void TVNX_7350V240::Btn11aRemoteAPMacAddClick(TObject*) { }
-void TVNX_7350V240::Btn11aRemoteAPMacDelClick(TObject*) { }
-void TVNX_7350V240::Btn11gRemoteAPMacAddClick(TObject*) { }
-void TVNX_7350V240::Btn11gRemoteAPMacDelClick(TObject*) { }
-void TVNX_7350V240::CBox11aAPModeChange(TObject*) { }
-void TVNX_7350V240::CBox11gAPModeChange(TObject*) { }
-void TVNX_7350V240::Ed11aRemoteAPMacChange(TObject*) { }
-void TVNX_7350V240::Ed11gRemoteAPMacChange(TObject*) { }
-void TVNX_7350V240::LB11aRemoteAPMacClick(TObject*) { }
-void TVNX_7350V240::LB11gRemoteAPMacClick(TObject*) { }
+size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
+
+// Wide enough for "Remote AP MAC Address" and "Root AP MAC Address" in the interface font; the MAC
+// edit sits below the label. The root SSID field sits beside its narrower label.
+constexpr int MacLabelWidth = 140;
+constexpr int SsidLabelWidth = 86;
+constexpr int RootSsidLeft = 100;
+
+}  // namespace
+
+// ---- Remote AP lists ----
+
+void TVNX_7350V240::Btn11aRemoteAPMacAddClick(TObject*) {
+    AddRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac, RemoteApMacRefusal11a(CBox11aAPMode->Text(), Count(LB11aRemoteAPMac)));
+}
+
+void TVNX_7350V240::Btn11gRemoteAPMacAddClick(TObject*) {
+    AddRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac, RemoteApMacRefusal11g(CBox11gAPMode->Text(), Count(LB11gRemoteAPMac)));
+}
+
+void TVNX_7350V240::Btn11aRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
+
+void TVNX_7350V240::Btn11gRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
+
+void TVNX_7350V240::Ed11aRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
+
+void TVNX_7350V240::Ed11gRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
+
+void TVNX_7350V240::LB11aRemoteAPMacClick(TObject*) { TakeRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
+
+void TVNX_7350V240::LB11gRemoteAPMacClick(TObject*) { TakeRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
+
+// ---- 802.11a mode ----
+
+void TVNX_7350V240::CBox11aAPModeChange(TObject*) {
+    ApplyApMode11a(CBox11aAPMode->Text(), Label11aAPModeMacAddress, RemoteAPMacPanel11a, LB11aRemoteAPMac, Ed11aRootMac);
+}
+
+// ---- 802.11g mode ----
+
+void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
+    const std::string mode = CBox11gAPMode->Text();
+    const ApModeClass modeClass = ApModeClassOf(mode);
+    const bool accessPoint = mode == "Access Point";
+    const bool roaming = modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client;
+    const bool newFirmware = FirmwareAtLeast(FirmwareVersion, "2.20") || WdsForUs;
+
+    if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
+    const std::string authType = CBox11gAuthType->Text();
+
+    // The remote AP list or the root AP field.
+    TLabel* label = Label11gAPModeMacAddress;
+    auto showRootMac = [&] {
+        label->SetCaption("Root AP MAC Address");
+        label->SetWidth(MacLabelWidth);
+        Ed11gRootSSID->SetVisible(false);
+        Ed11gRootMac->SetVisible(true);
+        Ed11gRootMac->SetEnabled(true);
+    };
+    if (modeClass == ApModeClass::Bridge) {
+        label->SetVisible(true);
+        label->SetCaption("Remote AP MAC Address");
+        label->SetWidth(MacLabelWidth);
+        RemoteAPMacPanel11g->SetVisible(true);
+        LB11gRemoteAPMac->SetEnabled(true);
+        Ed11gRootMac->SetVisible(false);
+        Ed11gRootMac->SetEnabled(false);
+        ShowControls({Ed11gRootSSID, GBox11gSiteSurvey}, false);
+        if (mode == "PtP Bridge") KeepFirstRemoteAp(LB11gRemoteAPMac);
+    } else if (modeClass == ApModeClass::Repeater) {
+        label->SetVisible(true);
+        showRootMac();
+        RemoteAPMacPanel11g->SetVisible(false);
+        LB11gRemoteAPMac->SetEnabled(false);
+        GBox11gSiteSurvey->SetVisible(SiteSurveySupported);
+    } else {
+        ShowControls({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
+        EnableControls({LB11gRemoteAPMac, Ed11gRootMac}, false);
+    }
+    if (modeClass == ApModeClass::Client) {
+        label->SetVisible(true);
+        if (FirmwareMajor >= 2 || WdsForUs) {
+            // Newer firmware finds its root AP by SSID.
+            label->SetCaption("Root AP SSID");
+            label->SetWidth(SsidLabelWidth);
+            Ed11gRootSSID->SetLeft(RootSsidLeft);
+            Ed11gRootSSID->SetVisible(true);
+            Ed11gRootMac->SetVisible(false);
+        } else {
+            showRootMac();
+        }
+        GBox11gSiteSurvey->SetVisible(SiteSurveySupported);
+    }
+    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware, RepeaterWpaAuthSupported, true));
+    SelectText(CBox11gAuthType, authType);
+    if (CBox11gAuthType->Text().empty()) CBox11gAuthType->SetItemIndex(0);
+
+    // Channel scan and the guest SSIDs of the first Multi-SSID page: access points only.
+    if (!accessPoint) {
+        CBoxAutoChannelScan->SetEnabled(false);
+        for (TCheckBox* box : {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3}) box->SetChecked(false);
+        for (TCheckBox* box : {Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gSSIDStatus3}) Chk11gSSIDStatus1Click(box);
+    } else if (CBox11gAPMode->Enabled()) {
+        CBoxAutoChannelScan->SetEnabled(true);
+    }
+    CBox11gAuthTypeChange(CBox11gAuthType);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, SsidBroadcastDisableSupported);
+
+    if (ConfigLoaded) {
+        const bool conflicting = MssidWdsSupported ? roaming || mode == "WDS" : !accessPoint;
+        if (conflicting && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
+            ShowMessage("If you enable AP Mode,IEEE802.11g MSSID will be disabled!");
+            ChkMultiSSIDver->SetChecked(false);
+            ChkVLANState->SetChecked(false);
+        }
+    }
+    // A repeater or client takes its root AP's SSID.
+    ShowControls({Ed11bSSid, Label11bssid}, !roaming);
+    ApplyChannelRule(CBox11gAPMode, CBoxAutoChannelScan, CBox11bChannel);
+
+    // Load balance, link integrity and the user limit serve access points only.
+    if (!accessPoint) {
+        for (TCheckBox* box : {ChkLoadBalance, ChkLinkIntegrity, ChkUserLimit}) {
+            box->SetChecked(false);
+            box->SetEnabled(false);
+        }
+        SelectText(CBoxLoadBalance, "Disable");
+        SelectText(CBoxLinkIntegrity, "Disable");
+        CBoxLoadBalanceChange(CBoxLoadBalance);
+    } else {
+        EnableControls({ChkLoadBalance, ChkLinkIntegrity, ChkUserLimit}, true);
+    }
+
+    const std::string superG = CBox11gSuperG->Text();
+    if (!AprTurboSupported) {
+        if (const auto items = SuperGItemsWithoutAprTurbo(mode)) SetItems(CBox11gSuperG, *items);
+    }
+    SelectText(CBox11gSuperG, superG);
+    if (CBox11gSuperG->ItemIndex() < 0) SelectText(CBox11gSuperG, "Disable");
+
+    if (modeClass == ApModeClass::Client || CBox11gSuperG->Text() != "Disable") {
+        SelectText(CBox11bRate, "Auto");
+        CBox11bRate->SetEnabled(false);
+    } else {
+        CBox11bRate->SetEnabled(true);
+    }
+    if (accessPoint && CBox11gSuperG->Text() == "Disable") {
+        CBox11gRateControl->SetEnabled(true);
+    } else {
+        CBox11gRateControl->SetItemIndex(0);
+        CBox11gRateControl->SetEnabled(false);
+    }
+    CBox11gRateControlChange(CBox11gRateControl);
+}

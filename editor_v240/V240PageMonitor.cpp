@@ -8,6 +8,7 @@ int TVNX_7350V240::LoadSiteSurveyFile(const std::string&) { return -1; }
 int TVNX_7350V240::LoadClientInfoFile(const std::string&) { return -1; }
 int TVNX_7350V240::LoadLogFile(const std::string&) { return -1; }
 void TVNX_7350V240::LVSiteSurveySelectItem(TObject*, TListItem*, bool) { }
+void TVNX_7350V240::BT_SitSurveyClick(TObject*) { }
 void TVNX_7350V240::BtnRogueAPAddClick(TObject*) { }
 void TVNX_7350V240::BtnRogueAPDelClick(TObject*) { }
 void TVNX_7350V240::BtnRogueAPDetectClick(TObject*) { }

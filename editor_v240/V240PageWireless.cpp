@@ -1,21 +1,227 @@
+// The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, the
+// range checks of the numeric edits, and the advanced data rates of the 802.11g radio. The rules
+// the newer editor has too come from its units (channel lists, SSID broadcast and channel by AP
+// mode, Super A, numeric exits); what differs on this form is written here.
+#include <initializer_list>
+
+#include "ApModeRules.h"
+#include "ChannelLists.h"
+#include "CmdQueue.h"
+#include "Dialogs.h"
+#include "PageControls.h"
+#include "PageWireless.h"
+#include "ScopeExit.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 
-#include "V240State.h"
+using namespace pages;
+using namespace Vnx_7350v240;
 
-// Wireless page and data rates: not built yet; the stubs keep the form linkable.
+namespace {
 
-void TVNX_7350V240::CBox11aChannelChange(TObject*) { }
-void TVNX_7350V240::CBox11aSuperAChange(TObject*) { }
-void TVNX_7350V240::CBox11aXRChange(TObject*) { }
-void TVNX_7350V240::CBox11bChannelChange(TObject*) { }
-void TVNX_7350V240::CBox11gRateControlChange(TObject*) { }
-void TVNX_7350V240::CBox11gSuperGChange(TObject*) { }
-void TVNX_7350V240::CBox11gXRChange(TObject*) { }
-void TVNX_7350V240::CBoxAutoChannelScanChange(TObject*) { }
-void TVNX_7350V240::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) { }
-void TVNX_7350V240::Chk11gWirelessClick(TObject*) { }
-void TVNX_7350V240::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) { }
-void TVNX_7350V240::Ed11bSSidExit(TObject*) { }
-void TVNX_7350V240::EdBconIntervalExit(TObject*) { }
-void TVNX_7350V240::EdDtimExit(TObject*) { }
-void TVNX_7350V240::EdThresholdExit(TObject*) { }
+// The eight rates that data-rate control frees: 6, 9, 12, 18, 24, 36, 48, 54 Mb/s.
+std::vector<TComboBox*> ChosenRates(const TVNX_7350V240& f) {
+    return {f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
+            f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+}
+// The four rates that are always basic: 1, 2, 5.5, 11 Mb/s.
+std::vector<TComboBox*> BasicRates(const TVNX_7350V240& f) {
+    return {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M};
+}
+
+// The modes in which the device roams to a root AP and picks no channel of its own.
+bool Roaming(const std::string& mode) {
+    const ApModeClass c = ApModeClassOf(mode);
+    return c == ApModeClass::Repeater || c == ApModeClass::Client;
+}
+
+}  // namespace
+
+// ---- Channel lists ----
+
+void TVNX_7350V240::GetChannelsFromCountryId() {
+    ChannelLists lists{ChannelOption11a, StaticTurboOption11a, DynamicTurboOption11a, ChannelOption11g};
+    FillChannelLists(lists, CountryId, ChannelList11g);
+    ChannelOption11a = lists.Channels11a;
+    StaticTurboOption11a = lists.StaticTurbo11a;
+    DynamicTurboOption11a = lists.DynamicTurbo11a;
+    ChannelOption11g = lists.Channels11g;
+}
+
+// ---- 802.11g: Super G, channel, scan, radio, XR, SSID ----
+
+void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
+    if (ChannelOption11g.empty()) GetChannelsFromCountryId();
+    RefillChannels(*this, CBox11bChannel, ChannelOption11g, true);
+
+    const std::string superG = CBox11gSuperG->Text();
+    const std::string mode = CBox11gAPMode->Text();
+    if (CBox11gSuperG->ItemIndex() < 0) {
+        EnableControls({CBox11bChannel, CBox11bRate}, true);
+        return;
+    }
+    const bool superOn = superG != "Disable";
+    if (superOn) {
+        // The turbo modes run on channel 6.
+        if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
+        for (TCheckBox* box : {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3}) box->SetChecked(false);
+        for (TCheckBox* box : {Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gSSIDStatus3}) Chk11gSSIDStatus1Click(box);
+    }
+    if (ApModeClassOf(mode) == ApModeClass::Client || superOn) {
+        SelectText(CBox11bRate, "Auto");
+        CBox11bRate->SetEnabled(false);
+    } else {
+        CBox11bRate->SetEnabled(true);
+    }
+    if (ConfigLoaded && superOn && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
+        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
+        ChkVLANState->SetChecked(false);
+        ChkMultiSSIDver->SetChecked(false);
+    }
+    if (!superOn && mode == "Access Point") {
+        CBox11gRateControl->SetEnabled(true);
+    } else {
+        CBox11gRateControl->SetItemIndex(0);
+        CBox11gRateControl->SetEnabled(false);
+    }
+    CBox11gRateControlChange(CBox11gRateControl);
+
+    if (superG == "Super G with Dynamic Turbo") {
+        if (!Roaming(mode)) {
+            SelectText(CBoxAutoChannelScan, "Enable");
+            CBoxAutoChannelScan->SetEnabled(false);
+        }
+    } else if (mode == "Access Point") {
+        CBoxAutoChannelScan->SetEnabled(true);
+    } else if (!Roaming(mode)) {
+        SelectText(CBoxAutoChannelScan, "Disable");
+    }
+}
+
+void TVNX_7350V240::CBox11bChannelChange(TObject*) {
+    if (CBox11bChannel->Text() != "6" &&
+        OneOf(CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
+        SelectText(CBox11gSuperG, "Super G without Turbo");
+    }
+}
+
+void TVNX_7350V240::CBoxAutoChannelScanChange(TObject*) {
+    const std::string scan = CBoxAutoChannelScan->Text();
+    if (scan == "Enable") {
+        CBox11bChannel->SetEnabled(false);
+    } else if (scan == "Disable") {
+        CBox11bChannel->SetEnabled(true);
+    }
+}
+
+void TVNX_7350V240::Chk11gWirelessClick(TObject*) {
+    const bool on = Chk11gWireless->Checked();
+    EnableControls({Ed11bSSid, CBox11bChannel, CBox11bRate, CBox11bTxPower, Ed11bBconInterval, Ed11bFragThreshold,
+                    Ed11bRtsThreshold, CBox11gSSIDSuppress, Ed11bDtim, CBox11gOnly, CBox11gSuperG, CBox11gRadioWave,
+                    CBox11gWMM, CBox11gshortpreamble},
+                   on);
+    if (!on) return;
+    CBox11gSuperGChange(CBox11gSuperG);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, SsidBroadcastDisableSupported);
+    ApplyChannelRule(CBox11gAPMode, CBoxAutoChannelScan, CBox11bChannel);
+}
+
+void TVNX_7350V240::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (Chk11gWireless->Checked()) CBox11gSuperGChange(CBox11gSuperG);
+}
+
+void TVNX_7350V240::CBox11gXRChange(TObject*) {
+    if (CBox11gXR->Text() != "enable") return;
+    // XR runs without Super G; the AP-mode rules follow without switching XR off again.
+    CBox11gSuperG->SetItemIndex(0);
+    CBox11gSuperGChange(CBox11gSuperG);
+    XrGuard = true;
+    const ScopeExit guardOff([this] { XrGuard = false; });
+    CBox11gAPModeChange(CBox11gAPMode);
+}
+
+void TVNX_7350V240::Ed11bSSidExit(TObject*) {
+    const std::string ssid = Ed11bSSid->Text();
+    if (ssid.empty()) {
+        ShowMessage("Please input SSID");
+        Ed11bSSid->SetFocus();
+        return;
+    }
+    if (ssid[0] == ' ') {
+        ShowMessage("The first character can't be blank");
+        Ed11bSSid->SetFocus();
+        return;
+    }
+    EdMasterSSID->SetText(ssid);
+    ExitControl(Ed11bSSid);
+}
+
+// ---- Range checks of both radios' edits ----
+
+void TVNX_7350V240::EdBconIntervalExit(TObject* Sender) {
+    ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
+}
+
+void TVNX_7350V240::EdDtimExit(TObject* Sender) {
+    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
+}
+
+void TVNX_7350V240::EdThresholdExit(TObject* Sender) {
+    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
+}
+
+// ---- 802.11a: Super A, XR, channel ----
+
+void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
+    if (ChannelOption11a.empty()) GetChannelsFromCountryId();
+    ApplySuperAChoice(*this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
+                      {ChannelOption11a, StaticTurboOption11a, DynamicTurboOption11a, ChannelOption11g});
+}
+
+void TVNX_7350V240::CBox11aXRChange(TObject*) {
+    if (CBox11aXR->Text() != "enable") return;
+    CBox11aSuperA->SetItemIndex(0);
+    CBox11aSuperAChange(CBox11aSuperA);
+    CBox11aAPMode->SetItemIndex(0);
+    XrGuard = true;
+    const ScopeExit guardOff([this] { XrGuard = false; });
+    CBox11aAPModeChange(CBox11aAPMode);
+}
+
+void TVNX_7350V240::CBox11aChannelChange(TObject* Sender) {
+    if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
+}
+
+void TVNX_7350V240::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
+}
+
+// ---- Advance data rates ----
+
+void TVNX_7350V240::CBox11gRateControlChange(TObject*) {
+    // The eight rates are free only while the switch is on and may be used.
+    bool ratesFree = false;
+    if (!CBox11gRateControl->Enabled()) {
+        // The switch is locked (Super G or an AP mode other than "Access Point").
+    } else if (CBox11gRateControl->Text() == "Disable") {
+        CBox11bRate->SetEnabled(true);
+    } else if (CBox11gRateControl->Text() == "Enable") {
+        // Per-rate control: the single data rate is left to the device.
+        CBox11bRate->SetItemIndex(0);
+        CBox11bRate->SetEnabled(false);
+        ratesFree = true;
+    } else {
+        return;
+    }
+    for (TComboBox* combo : ChosenRates(*this)) combo->SetEnabled(ratesFree);
+    BtnResetRate->SetEnabled(ratesFree);
+}
+
+void TVNX_7350V240::BtnResetRateClick(TObject*) {
+    if (::MessageBox(this, "It will Reset Date Rate Settings to Default Status! Continue?", "Warning",
+                     MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
+        return;
+    }
+    for (TComboBox* combo : BasicRates(*this)) SelectText(combo, "Basic");
+    for (TComboBox* combo : ChosenRates(*this)) SelectText(combo, "Enable");
+}

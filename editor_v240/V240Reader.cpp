@@ -464,10 +464,11 @@ void ShowTraps(TVNX_7350V240& f, const ReaderScan& scan) {
     if (TrapSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, scan.TrapServerIp);
 }
 
-// Steps 19 and 20: the secondary SSIDs of the page without VLANs, or the switches of the page with
-// them.
+// Steps 19 and 20, for a configuration that has a multi-SSID page: the secondary SSIDs of the page
+// without VLANs, or the switches of the page with them.
 void ShowMultiSsid(TVNX_7350V240& f, const ReaderScan& scan) {
-    if (scan.MssidKeySeen && f.TabShtMultiSSID->TabVisible()) {
+    if (!scan.MssidKeySeen) return;
+    if (f.TabShtMultiSSID->TabVisible()) {
         for (TComboBox* security : {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3}) {
             f.CBox11gSecurity1Change(security);
         }

@@ -45,11 +45,6 @@ std::string RadiusPort11g = "1812";
 std::string RadiusSecret11g;
 std::string GroupKeyInterval11g;
 std::string MasterVlanId;
-std::string ChannelList11g;
-std::string ChannelOption11a;
-std::string ChannelOption11g;
-std::string StaticTurboOption11a;
-std::string DynamicTurboOption11a;
 std::string RogueApBssType;
 std::string RogueApBand;
 std::string RogueApSecurity;
@@ -74,6 +69,11 @@ std::array<int, 8> RogueSecurityBits{};
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----
+std::string ChannelList11g;
+std::string ChannelOption11a;
+std::string ChannelOption11g;
+std::string StaticTurboOption11a;
+std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----

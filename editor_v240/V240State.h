@@ -67,12 +67,7 @@ extern std::string RadiusPort11g;
 extern std::string RadiusSecret11g;
 extern std::string GroupKeyInterval11g;
 extern std::string MasterVlanId;
-extern std::string ChannelList11g;  // "80211g_channellist"
-// The texts of the four option edits after a load.
-extern std::string ChannelOption11a;
-extern std::string ChannelOption11g;
-extern std::string StaticTurboOption11a;
-extern std::string DynamicTurboOption11a;
+// (ChannelList11g and the four channel option texts: the wireless section.)
 // The rogue-AP filter and the remote log state as read.
 extern std::string RogueApBssType;
 extern std::string RogueApBand;
@@ -103,6 +98,16 @@ extern std::array<int, 8> RogueSecurityBits;
 // -- end of the multi-SSID section --
 
 // ---- Wireless and AP Mode pages ----
+// The 802.11g channels the device reported ("80211g_channellist"): when set, they are the 802.11g
+// channel list whatever the country.
+extern std::string ChannelList11g;
+// The channel lists in use, channel numbers separated by blanks (a comma separates too): after a
+// read the texts of the hidden channel option edits; GetChannelsFromCountryId fills them from the
+// country when a list is needed and empty.
+extern std::string ChannelOption11a;
+extern std::string ChannelOption11g;
+extern std::string StaticTurboOption11a;
+extern std::string DynamicTurboOption11a;
 // -- end of the wireless section --
 
 // ---- Filters, DHCP Server and monitor pages ----

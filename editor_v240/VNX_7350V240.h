@@ -48,8 +48,8 @@ public:
     void SetReadConfigMode() override;
     void SetEditConfigMode() override;
     // A rogue AP list or an AP list a device uploaded into its list view on the RogueAP page: 0, or
-    // -1 when the file is missing, unreadable or larger than any device's list (the list then
-    // stays as it was).
+    // -1 when the file is missing or larger than any device's list (the list then stays as it was)
+    // or cannot be read.
     int LoadRogueApListFile(const std::string& fileName) override;
     int LoadApListFile(const std::string& fileName) override;
     // Does nothing: this editor never asks for a channel list.
@@ -114,6 +114,9 @@ public:
     // -- end of the General page's section --
 
     // ---- Wireless page and data rates (V240PageWireless.cpp) ----
+    // The channel lists from the device's channel list, else from the country's row.
+    void GetChannelsFromCountryId();
+    void BtnResetRateClick(TObject* Sender);
     void CBox11aChannelChange(TObject* Sender);
     void CBox11aSuperAChange(TObject* Sender);
     void CBox11aXRChange(TObject* Sender);
@@ -231,6 +234,7 @@ public:
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
     void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
+    void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void BtnRogueAPDetectClick(TObject* Sender);

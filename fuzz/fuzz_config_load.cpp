@@ -4,7 +4,7 @@
 // the form usable (ConfigLoaded set), and the form's configuration can be written afterwards.
 //
 // The first byte chooses: bit 0 enciphered, bit 1 a selected row, bit 2 an opened file, bit 3 a
-// pending paste. The rest is the text.
+// pending paste, bit 4 the editor for firmware below 2.50 instead. The rest is the text.
 //
 // Replay runs: 3000
 #include <unistd.h>
@@ -24,11 +24,14 @@
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "V240State.h"
+#include "VNX_7350V240.h"
 
 namespace {
 
 std::string Folder;
 TConfig_VNX_7350* Editor = nullptr;
+TVNX_7350V240* OlderEditor = nullptr;
 TListItem* Row = nullptr;
 
 void Check(bool condition) {
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         Row->SubItems()->Add(text);
     }
     Editor = MakeForm<TConfig_VNX_7350>(nullptr);
+    OlderEditor = MakeForm<TVNX_7350V240>(nullptr);
     return 0;
 }
 
@@ -76,18 +80,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = Folder + "config.RD";
     WriteFileBytes(file, mode & 1 ? EncipherConfigText(text) : "VNX-7350AP\r\n" + text);
     Row->SetSelected(mode & 2);
-    PasteTargetIP = "10.0.0.9";
-    PastePending = mode & 8;
+    const bool older = mode & 16;
+    PasteTargetIP = Vnx_7350v240::PasteTargetIP = "10.0.0.9";
+    PastePending = Vnx_7350v240::PastePending = mode & 8;
     int result = 0;
     try {
-        result = mode & 4 ? Editor->OpenConfigFile(file) : Editor->LoadConfigFile(file);
+        if (older) {
+            result = mode & 4 ? OlderEditor->OpenConfigFile(file) : OlderEditor->LoadConfigFile(file);
+        } else {
+            result = mode & 4 ? Editor->OpenConfigFile(file) : Editor->LoadConfigFile(file);
+        }
     } catch (const std::exception&) {
         std::abort();
     }
     Check(result == 0 || result == -1);
-    Check(ConfigLoaded);
-    Check(!PastePending);
+    Check(older ? Vnx_7350v240::ConfigLoaded && !Vnx_7350v240::PastePending : ConfigLoaded && !PastePending);
     // Whatever was read can be written again.
-    Check(Editor->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);
+    TConfig_Form* form = older ? static_cast<TConfig_Form*>(OlderEditor) : Editor;
+    Check(form->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);
     return 0;
 }

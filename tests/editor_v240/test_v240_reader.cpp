@@ -119,6 +119,42 @@ TEST_F(ReaderTest, MultiSsidEntriesBecomeRowsOnlyForTheVersionWithVlans) {
     EXPECT_EQ(Stored()[0], entries[0]);
 }
 
+// The page with VLANs takes its two switches from the device, only when the device has that page.
+TEST_F(ReaderTest, ThePageWithVlansTakesItsSwitchesFromTheDevice) {
+    const struct {
+        const char* supported;  // nullptr: no "80211g_MSSID_supported" line
+        const char* version;
+        const char* vlan;
+        const char* multiple;
+        bool vlanOn;
+        bool multipleOn;
+    } cases[] = {
+        {"enable", "2", "enable", "enable", true, true},
+        {"enable", "2", "disable", "enable", false, true},
+        {"disable", "2", "disable", "disable", false, false},
+        {"enable", "2", "enable", "disable", false, false},  // any other pair: as they were
+        {nullptr, "2", "enable", "enable", false, false},    // no multi-SSID page: as they were
+        {"enable", "1", "enable", "enable", false, false},   // the page without VLANs instead
+    };
+    for (const auto& c : cases) {
+        Editor->ChkVLANState->SetChecked(false);
+        Editor->ChkMultiSSIDver->SetChecked(false);
+        Texts lines = {std::string("80211g_vlan_state=") + c.vlan,
+                       std::string("80211g_multiple_ssid_state=") + c.multiple, "80211g_master_vlan_id=12",
+                       "80211g_radius_port=1645", std::string("80211g_mssid_version=") + c.version};
+        if (c.supported) lines.push_back(std::string("80211g_MSSID_supported=") + c.supported);
+        ASSERT_EQ(Load(lines), 0);
+        const std::string what = std::string(c.supported ? c.supported : "-") + " " + c.version + " " + c.vlan;
+        EXPECT_EQ(Editor->ChkVLANState->Checked(), c.vlanOn) << what;
+        EXPECT_EQ(Editor->ChkMultiSSIDver->Checked(), c.multipleOn) << what;
+        if (c.supported && std::string(c.version) == "2") {
+            EXPECT_EQ(VlanEnabled, c.vlanOn) << what;
+            EXPECT_EQ(Editor->EdGroupID->Text(), "12");
+            EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1645");
+        }
+    }
+}
+
 // The AP-mode names follow the capability lines read before and the selected row's firmware.
 TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
     const struct {
@@ -276,7 +312,6 @@ TEST_F(ReaderTest, StatesBesideTheKeysReachTheirControls) {
     EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.4");
     EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1645");
     EXPECT_EQ(Editor->Ed11gMGrpKeyUpdInteval->Text(), "600");
-    EXPECT_EQ(Editor->EdGroupID->Text(), "9");
     EXPECT_EQ(Editor->EdSecurity->Text(), "WPA-PSK");
     EXPECT_EQ(Editor->CBoxMSecru->Text(), "WPA-PSK");
     EXPECT_EQ(AuthType11gText, "WPA-PSK");
