@@ -48,8 +48,8 @@ public:
     void SetReadConfigMode() override;
     void SetEditConfigMode() override;
     // A rogue AP list or an AP list a device uploaded into its list view on the RogueAP page: 0, or
-    // -1 when the file is missing, unreadable or larger than any device's list (the list then
-    // stays as it was).
+    // -1 when the file is missing or larger than any device's list (the list then stays as it was)
+    // or cannot be read.
     int LoadRogueApListFile(const std::string& fileName) override;
     int LoadApListFile(const std::string& fileName) override;
     // Does nothing: this editor never asks for a channel list.

@@ -3,6 +3,7 @@
 // SSID, with the site survey), the Wireless page with XR shown and under each Super G choice.
 #include <algorithm>
 
+#include "CmdQueue.h"
 #include "LayoutSupport.h"
 #include "Startup.h"
 #include "V240State.h"
@@ -32,7 +33,9 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
     using namespace Vnx_7350v240;
     const bool siteSurvey = SiteSurveySupported;
     const int major = FirmwareMajor;
+    const std::string country = CountryId;
     SiteSurveySupported = true;
+    CountryId = "us";
 
     // The AP Mode page in each mode of both radios, side by side; a client finds its root AP by
     // MAC address on firmware 1 and by SSID on firmware 2.
@@ -68,6 +71,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
 
     SiteSurveySupported = siteSurvey;
     FirmwareMajor = major;
+    CountryId = country;
     f->Hide();
     f->Free();
 }

@@ -29,6 +29,11 @@ protected:
         Create();
     }
     TVNX_7350V240& F() { return *Form; }
+    // The 802.11g radio as an access point, as a read of one leaves it.
+    void AccessPoint() {
+        F().CBox11gAPMode->SetItemIndex(F().CBox11gAPMode->Items()->IndexOf("Access Point"));
+        F().CBox11gAPModeChange(F().CBox11gAPMode);
+    }
 
     // The Multi-SSID page's hidden list of the multi-SSID state.
     TComboBox* MultiSsidList() {
@@ -373,7 +378,7 @@ TEST_F(FormTest, SeveralDevicesKeepTheNameAndAddressShutUntilOneDeviceIsConfigur
                            static_cast<TControl*>(F().PanelMask), static_cast<TControl*>(F().PanelGateway)}) {
         EXPECT_FALSE(shut->Enabled()) << shut->Name();
     }
-    EXPECT_TRUE(F().ChkUserLimit->Checked());
+    EXPECT_TRUE(F().ChkDHCPSvrControl->Checked());
 
     F().SetDeviceConfigMode();
     EXPECT_TRUE(F().ChkIP->Enabled());
@@ -386,6 +391,7 @@ TEST_F(FormTest, SeveralDevicesKeepTheNameAndAddressShutUntilOneDeviceIsConfigur
 }
 
 TEST_F(FormTest, CheckAllAndClearChecksSetTheGroupsAndTheWirelessExtras) {
+    AccessPoint();
     TControl* const extras[] = {F().CBox11gWMM, F().CBox11gshortpreamble, F().CBoxAutoChannelScan};
     for (bool all : {false, true, false}) {
         // The companion box follows the authentication box whatever its own state was.

@@ -17,6 +17,10 @@ protected:
     void SetUp() override {
         V240FrameTest::SetUp();
         Create();
+        // An access point, whose grouping settings are open, and every group checked.
+        F().CBox11gAPMode->SetItemIndex(F().CBox11gAPMode->Items()->IndexOf("Access Point"));
+        F().CBox11gAPModeChange(F().CBox11gAPMode);
+        F().Button1Click(F().Button1);
     }
     TVNX_7350V240& F() { return *Form; }
     // Chooses the item by its text and runs the list's change handler, as a person's choice does.

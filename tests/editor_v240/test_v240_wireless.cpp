@@ -65,6 +65,23 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
     }
 }
 
+// The reader puts the device's channel into the combo before the combo has its items: the channel
+// of the key line is the one shown once the list is filled, not the list's first channel.
+TEST_F(WirelessTest, AChannelReadBeforeTheListIsFilledStaysChosen) {
+    for (auto [combo, key] : {std::pair{Form->CBox11bChannel, "80211g_channel"}, std::pair{Form->CBox11aChannel, "80211a_channel"}}) {
+        combo->Items()->Clear();
+        Form->KeyTable->SetString(Form->IndexOfKey(key), std::string(key) + "=11");
+    }
+    Form->CBox11gSuperGChange(Form->CBox11gSuperG);
+    Form->CBox11aSuperAChange(Form->CBox11aSuperA);
+    EXPECT_EQ(Form->CBox11bChannel->Text(), "11");
+    EXPECT_EQ(Form->CBox11aChannel->Text(), "");  // not an 802.11a channel of the country
+    Form->KeyTable->SetString(Form->IndexOfKey("80211a_channel"), "80211a_channel=149");
+    Form->CBox11aChannel->SetItemIndex(-1);
+    Form->CBox11aSuperAChange(Form->CBox11aSuperA);
+    EXPECT_EQ(Form->CBox11aChannel->Text(), "149");
+}
+
 TEST_F(WirelessTest, TurboRunsOnChannelSixAndAnotherChannelEndsTheTurbo) {
     Choose(Form->CBox11gSuperG, "Super G with Static Turbo");
     EXPECT_EQ(Form->CBox11bChannel->Text(), "6");
@@ -272,24 +289,47 @@ TEST_F(WirelessTest, The11gSsidNeedsAFirstCharacterAndReachesTheMultiSsidPage) {
         EXPECT_EQ(Shown(), (Texts{c.Message})) << c.Ssid;
         EXPECT_EQ(Form->EdMasterSSID->Text(), "before");
     }
+    EXPECT_EQ(Form->KeyTable->Strings(Form->IndexOfKey("80211g_ssid")), "80211g_ssid=");
     Form->Ed11bSSid->SetText("net one");
     Form->Ed11bSSid->OnExit(Form->Ed11bSSid);
     EXPECT_EQ(Shown(), Texts{});
     EXPECT_EQ(Form->EdMasterSSID->Text(), "net one");
+    EXPECT_EQ(Form->KeyTable->Strings(Form->IndexOfKey("80211g_ssid")), "80211g_ssid=net one");
 }
 
-TEST_F(WirelessTest, ABlankNumberKeepsTheFocusWithoutAMessage) {
+TEST_F(WirelessTest, NumbersAreCheckedWhenLeftAndOnlyAnAcceptedOneIsStored) {
     struct Case {
         TEdit* Edit;
-        const char* Left;  // the blank text afterwards: the beacon interval empties it
+        const char* Typed;
+        const char* Left;  // the text afterwards
+        bool Stored;
+        const char* Message;
     };
-    const Case cases[] = {{Form->Ed11bBconInterval, ""}, {Form->Ed11aBconInterval, ""}, {Form->Ed11bDtim, "  "},
-                          {Form->Ed11bFragThreshold, "  "}, {Form->Ed11aRtsThreshold, "  "}};
+    const Case cases[] = {
+        {Form->Ed11bBconInterval, "19", "", false, "Error: Available value is 20~1000"},
+        {Form->Ed11bBconInterval, "1001", "", false, "Error: Available value is 20~1000"},
+        {Form->Ed11bBconInterval, "20", "20", true, nullptr},
+        {Form->Ed11aBconInterval, "1000", "1000", true, nullptr},
+        {Form->Ed11bBconInterval, "  ", "", false, nullptr},
+        {Form->Ed11bDtim, "  ", "  ", false, nullptr},
+        {Form->Ed11aDtim, "0", "", false, "Error: Available value is 1~255"},
+        {Form->Ed11bDtim, "255", "255", true, nullptr},
+        {Form->Ed11bFragThreshold, "2346", "2346", true, nullptr},
+        {Form->Ed11aFragThreshold, "255", "", false, "Error: Available value is 256~2346"},
+        {Form->Ed11bRtsThreshold, "12a", "", false, "'12a' is not a valid integer value"},
+        {Form->Ed11aRtsThreshold, "  ", "  ", false, nullptr},
+    };
     for (const Case& c : cases) {
-        c.Edit->SetText("  ");
+        const int line = Form->IndexOfControl(c.Edit);
+        ASSERT_GE(line, 0) << c.Edit->Name();
+        const std::string key = Form->KeyTable->Names(line);
+        Form->KeyTable->SetString(line, key + "=old");
+        c.Edit->SetText(c.Typed);
         c.Edit->OnExit(c.Edit);
-        EXPECT_EQ(c.Edit->Text(), c.Left) << c.Edit->Name();
-        EXPECT_EQ(Shown(), Texts{}) << c.Edit->Name();
+        SCOPED_TRACE(c.Edit->Name() + " " + c.Typed);
+        EXPECT_EQ(c.Edit->Text(), c.Left);
+        EXPECT_EQ(Form->KeyTable->Strings(line), key + "=" + (c.Stored ? c.Typed : "old"));
+        EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{});
     }
 }
 

@@ -251,6 +251,7 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     MssidSupported = "enable";
     MssidVersion = "2";
     Editor->ChkAdminIP->SetChecked(true);
+    Editor->ChkLBS->SetChecked(false);
     KsEditConstraintExt::SetPanelText(Editor->PanelAdminIP1, "10.0.0.1");
     KsEditConstraintExt::SetPanelText(Editor->PanelAdminIP2, "10.0.0.8");
     Vnx_7350v240::UseAsciiCodes = true;
@@ -325,6 +326,7 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithoutVlans) {
     Select(Editor->CBox11gSecurity1, "None");
     Select(Editor->CBox11gSecurity2, "Open");
     Editor->Chk11gSSIDStatus2->SetChecked(true);
+    Editor->Chk11gVLanStatus->SetChecked(false);
     const Texts lines = Save();
     EXPECT_EQ((Texts{lines.begin(), lines.begin() + 2}),
               (Texts{"80211g_multiple_ssid_state =enable", "80211g_MSSID_supported =enable"}));
