@@ -1,6 +1,8 @@
 // The authentication settings of both radios: what each type shows, enables and offers, the
 // cipher types by firmware and AP mode, the pass phrase kept across types, the profiles of the
 // multi-SSID page, and the checks of the WPA and RADIUS fields.
+#include <algorithm>
+
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "V240SecuritySupport.h"
@@ -53,7 +55,10 @@ TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
         EXPECT_EQ(Form->TabShtWPA11g->TabVisible(), c.Wpa);
         EXPECT_EQ(Form->Chk11gWPA->Checked(), c.Wpa);
         EXPECT_EQ(Form->CBox11gKeyIdx->Enabled(), !c.Wpa);
-        EXPECT_EQ(Form->CBox11gWepKeyLen2->Enabled(), !c.Wpa);
+        // The active key's size (the multi-SSID page may have moved the index under WPA).
+        TComboBox* sizes[] = {Form->CBox11gWepKeyLen1, Form->CBox11gWepKeyLen2, Form->CBox11gWepKeyLen3,
+                              Form->CBox11gWepKeyLen4};
+        EXPECT_EQ(sizes[std::max(0, Form->CBox11gKeyIdx->ItemIndex())]->Enabled(), !c.Wpa);
         EXPECT_EQ(Form->GBox11gSecurityServer->Visible(), c.Servers);
         EXPECT_EQ(Form->Ed11gRadiusPort->Enabled(), c.Servers);
         EXPECT_EQ(Form->CBox11gWepStatus->Text(), c.WepStatus);
@@ -72,6 +77,7 @@ TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
     EXPECT_EQ(PassPhrase11g, "remembered phrase");
     // Without WPA the active key alone can be edited.
     Pick(Form->CBox11gAuthType, "Open");
+    Pick(Form->CBox11gKeyIdx, "2");
     EXPECT_TRUE(Form->Ed11gWepKey2toUser->Enabled());
     EXPECT_FALSE(Form->Ed11gWepKey1toUser->Enabled());
 }
@@ -247,6 +253,7 @@ protected:
 
 TEST_F(ProfileTest, APrimaryWithoutRadiusTakesTheEapProfilesSecurityOnce) {
     Form->ChkMultiSSIDver->SetChecked(true);
+    Form->LVMultiSSID->Items()->Clear();
     Form->Ed11bSSid->SetText("home");
     Profile("Primary", "Open", "");
     Profile("MSSID1", "WPA-EAP", "enable \"staff net\" wpa-eap tkip 7");
