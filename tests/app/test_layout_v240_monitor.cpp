@@ -1,6 +1,10 @@
 // The Filters, DHCP Server and monitor pages of the editor for older firmware laid out in each of
 // their states: the access-control lists shown and hidden, the DHCP server on and off, and every
 // monitor list with rows as a device fills them. Pictures go to <build>/layout/.
+#include <cctype>
+#include <functional>
+#include <set>
+
 #include "ApLists.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
@@ -23,10 +27,35 @@ TEST_F(LayoutTest, TheOlderEditorsFiltersDhcpAndMonitorPagesInEveryState) {
     QWidget* window = Qt->Widget(f);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // The controls of these pages (the other pages have layout tests of their own).
+    std::set<std::string> ours;
+    const std::function<void(TWinControl*)> collect = [&](TWinControl* parent) {
+        ours.insert(parent->Name());
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            ours.insert(parent->Controls(i)->Name());
+            if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) collect(w);
+        }
+    };
+    for (TWinControl* page : std::initializer_list<TWinControl*>{f->TabShtFilters, f->TabShtDHCP, f->TabShtClientInfo,
+                                                               f->TabShtLog, f->TabShtRogueAP, f->GBox11gSiteSurvey})
+        collect(page);
+    const auto concernsOurs = [&](const std::string& problem) {
+        std::string word;
+        for (char c : problem + " ") {
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                word += c;
+            } else {
+                if (!word.empty() && ours.count(word)) return true;
+                word.clear();
+            }
+        }
+        return false;
+    };
     const auto state = [&](TTabSheet* page, const std::string& name) {
         f->PageConfig->SetActivePage(page);
         SCOPED_TRACE(name);
-        for (const std::string& problem : CheckFormLayout(f, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : CheckFormLayout(f, root))
+            if (concernsOurs(problem)) ADD_FAILURE() << problem;
         Save(window, "VNX_7350V240-" + page->Name() + "-" + name);
     };
 

@@ -55,11 +55,14 @@ bool ReportedByTheDevice(const std::string& name, const std::string& value) {
 }
 
 // Lines the writer leaves to the device by the state read: the remote-AP lists while the access
-// point is no bridge (their lists are shut), the trap settings of a device without traps, and the
-// rogue-AP security filter, which Apply takes from its page.
+// point is no bridge (their lists are shut), the trap settings of a device without traps, the
+// rogue-AP security filter, which Apply takes from its page, the 802.11a access list while its mode
+// is "disable" and the static pool while the DHCP server is off (the simulated device has both so:
+// their lists are shut).
 bool LeftToTheDevice(const std::string& name) {
     static const char* const left[] = {"80211a_remote_mac_add", "80211g_remote_mac_add", "trap_status",
-                                       "trap_type_system",      "trap_type_wireless",    "rogue_ap_security"};
+                                       "trap_type_system",      "trap_type_wireless",    "rogue_ap_security",
+                                       "80211a_acl_mac_add",    "dhcps_static_entry"};
     for (const char* l : left) {
         if (name == l) return true;
     }
