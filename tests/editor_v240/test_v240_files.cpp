@@ -161,4 +161,32 @@ TEST_F(FilesTest, OpenStartsInTheConfigFolderAndACancelDoesNothing) {
     EXPECT_EQ(Shown(), Texts{});
 }
 
+// The editor's own writer and reader: what Save wrote, Open brings back.
+class FilesRoundTripTest : public V240FrameTest {};
+
+TEST_F(FilesRoundTripTest, WhatSaveWroteOpenBringsBack) {
+    TVNX_7350V240& f = Create();
+    ForceDirectories(Dir.Path() + "Config");
+    f.Button1Click(f.Button1);
+    f.EdDeviceName->SetText("Hall");
+    f.ExitControl(f.EdDeviceName);
+    ScriptedDialogs().QueueFile(Dir.File("Config/hall"));
+    f.ConfigButtonsBtnSaveConfigClick(f.BtnSaveConfig);
+    ASSERT_EQ(Shown(), Texts{});
+    std::string text;
+    bool digestMatches = false;
+    ASSERT_TRUE(DecipherConfigText(Dir.Read("Config/hall.dcf"), text, digestMatches));
+    EXPECT_TRUE(digestMatches);
+    EXPECT_NE(text.find("device_name"), std::string::npos);
+
+    f.EdDeviceName->SetText("Lobby");
+    f.ExitControl(f.EdDeviceName);
+    ScriptedDialogs().QueueFile(Dir.File("Config/hall.dcf"));
+    f.ConfigButtonsBtnOpenConfigClick(f.BtnOpenConfig);
+    EXPECT_EQ(Shown(), Texts{});
+    EXPECT_EQ(f.EdDeviceName->Text(), "Hall");
+    EXPECT_TRUE(f.LoadedContent);
+    EXPECT_FALSE(f.CipheredConfig);
+}
+
 }  // namespace
