@@ -52,7 +52,9 @@ TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
         EXPECT_EQ(Form->TabShtWPA11g->TabVisible(), c.Wpa);
         EXPECT_EQ(Form->Chk11gWPA->Checked(), c.Wpa);
         EXPECT_EQ(Form->CBox11gKeyIdx->Enabled(), !c.Wpa);
-        EXPECT_EQ(Form->CBox11gWepKeyLen2->Enabled(), !c.Wpa);
+        // WPA takes key slots 2 and 3 (the Multi-SSID page's key index rule): from the first WPA
+        // choice on, key 1 is the active one.
+        EXPECT_EQ(Form->CBox11gWepKeyLen1->Enabled(), !c.Wpa);
         EXPECT_EQ(Form->GBox11gSecurityServer->Visible(), c.Servers);
         EXPECT_EQ(Form->Ed11gRadiusPort->Enabled(), c.Servers);
         EXPECT_EQ(Form->CBox11gWepStatus->Text(), c.WepStatus);
@@ -71,8 +73,8 @@ TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
     EXPECT_EQ(PassPhrase11g, "remembered phrase");
     // Without WPA the active key alone can be edited.
     Pick(Form->CBox11gAuthType, "Open");
-    EXPECT_TRUE(Form->Ed11gWepKey2toUser->Enabled());
-    EXPECT_FALSE(Form->Ed11gWepKey1toUser->Enabled());
+    EXPECT_TRUE(Form->Ed11gWepKey1toUser->Enabled());
+    EXPECT_FALSE(Form->Ed11gWepKey2toUser->Enabled());
 }
 
 TEST_F(SecurityTest, PskCiphersFollowTheFirmwareAndTheApMode) {
@@ -246,6 +248,7 @@ protected:
 
 TEST_F(ProfileTest, APrimaryWithoutRadiusTakesTheEapProfilesSecurityOnce) {
     Form->ChkMultiSSIDver->SetChecked(true);
+    Form->LVMultiSSID->Items()->Clear();  // the rows below stand for the whole list
     Form->Ed11bSSid->SetText("home");
     Profile("Primary", "Open", "");
     Profile("MSSID1", "WPA-EAP", "enable \"staff net\" wpa-eap tkip 7");
