@@ -69,12 +69,10 @@ bool LeftToTheDevice(const std::string& name) {
     return false;
 }
 
-// Lines the pages build from their own lists and choices (the entries of the page with VLANs, the
-// rogue-AP band): proven here by the second round only.
-// TODO(lead): drop this once the multi-SSID and rogue-AP pages have landed with the reader.
-bool BuiltByPagesElsewhere(const std::string& name) {
-    return name.compare(0, 22, "80211g_mssid_secondary") == 0 || name == "rogue_ap_band";
-}
+// The entries of the page with VLANs, which that page builds from its own list: proven here by the
+// second round only.
+// TODO(lead): drop this once the multi-SSID page has landed with the reader.
+bool BuiltByPagesElsewhere(const std::string& name) { return name.compare(0, 22, "80211g_mssid_secondary") == 0; }
 
 // What the writer adds that a device does not send: the lines that clear its lists first.
 bool OnlyWritten(const std::string& name, const std::string& value) {
