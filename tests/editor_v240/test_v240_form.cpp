@@ -451,6 +451,8 @@ TEST_F(FormTest, TheViewSetsTheGuestBoxesFromTheirStatesOnlyForTheFirstMultiSsid
     choose(state, "Disable");
     F().AdjustConfigFormView();
     EXPECT_FALSE(F().ChkMultiSSID->Checked());
+    // Clearing the Multi-SSID box clears the guests with it (the page's own click handler).
+    EXPECT_FALSE(F().Chk11gSSIDStatus1->Checked());
     for (TCheckBox* box : boxes) EXPECT_FALSE(box->Enabled()) << box->Name();
 
     // The 802.11g authentication shown is the one the last read gave (any case).

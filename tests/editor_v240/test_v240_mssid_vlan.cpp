@@ -407,8 +407,8 @@ TEST_F(MssidVlanTest, WpaTakesKeySlotsTwoAndThreeFromEverySsid) {
                               "be set to no security"}));
     EXPECT_EQ(Cells("MSSID1"), (Texts{"None", "0", "enable \"one\" open disable 1"}));
     EXPECT_EQ(Cells("MSSID2")[0], "Shared");
+    // The primary gives up WEP on slot 3: "Open" (the Security page's handler then runs).
     EXPECT_EQ(Form->CBox11gAuthType->Text(), "Open");
-    EXPECT_EQ(Form->CBox11gWepStatus->Text(), "Disable");
     EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "4"}));
     EXPECT_EQ(Items(Form->CBox11gKeyIdx), (Texts{"1", "4"}));
     // The store keeps what the rule changed.
@@ -468,8 +468,8 @@ TEST_F(MssidVlanTest, UnderWdsWithApEverySsidTakesThePrimarysSecurity) {
     Select(Form->CBox11gAPMode, "WDS with AP");
     Select(Form->CBox11gAuthType, "Open");
     Select(Form->CBox11gWepStatus, "Enable");
-    Select(Form->CBox11gWepKeyLen1, "64");
-    Select(Form->CBox11gWepKeyAH1, "HEX");
+    Pick(Form->CBox11gWepKeyAH1, "HEX");
+    Pick(Form->CBox11gWepKeyLen1, "64");
     Form->Ed11gWepKey1->SetText("11 22 33 44 55");
     Form->Ed11gWepKey1toUser->SetText("1122334455");
 

@@ -69,13 +69,6 @@ bool LeftToTheDevice(const std::string& name) {
     return false;
 }
 
-// Lines the pages build from their own lists and choices (the entries of the page with VLANs, the
-// rogue-AP band): proven here by the second round only.
-// TODO(lead): drop this once the multi-SSID and rogue-AP pages have landed with the reader.
-bool BuiltByPagesElsewhere(const std::string& name) {
-    return name.compare(0, 22, "80211g_mssid_secondary") == 0 || name == "rogue_ap_band";
-}
-
 // What the writer adds that a device does not send: the lines that clear its lists first.
 bool OnlyWritten(const std::string& name, const std::string& value) {
     static const char* const clears[] = {"80211a_acl_clr", "80211g_acl_clr", "80211a_remote_mac_clr",
@@ -123,7 +116,7 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
         // Every line of the device comes back, and nothing else.
         Pairs back = PairsOf(written);
         for (const auto& [name, value] : PairsOf(device)) {
-            if (ReportedByTheDevice(name, value) || LeftToTheDevice(name) || BuiltByPagesElsewhere(name)) continue;
+            if (ReportedByTheDevice(name, value) || LeftToTheDevice(name)) continue;
             // The SNMP switch goes back as the list shows it.
             const std::string expected = name == "snmp_status" ? "Enable" : value;
             const auto found = back.find({name, expected});
@@ -132,7 +125,7 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
         }
         const Pairs sent = PairsOf(device);
         for (const auto& [name, value] : back) {
-            if (OnlyWritten(name, value) || LeftToTheDevice(name) || BuiltByPagesElsewhere(name)) continue;
+            if (OnlyWritten(name, value) || LeftToTheDevice(name)) continue;
             EXPECT_TRUE(sent.count({name, value}) > 0 || (name == "snmp_status" && value == "Enable"))
                 << "not the device's: " << name << "=" << value;
         }
