@@ -57,13 +57,6 @@ void OneDeviceView(TVNX_7350V240& f) {
     f.LabelIPMask->SetEnabled(true);
 }
 
-// The text of the Multi-SSID page's hidden list of the multi-SSID state ("" while the page has
-// none).
-std::string MultiSsidState(const TVNX_7350V240& f) {
-    const auto* state = dynamic_cast<const TComboBox*>(f.FindComponent("CBox11gMultiSSID"));
-    return state ? state->Text() : std::string();
-}
-
 }  // namespace
 
 TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TConfig_Form(AOwner) { LoadResource(this); }
@@ -313,7 +306,7 @@ void TVNX_7350V240::AdjustConfigFormView() {
         for (const auto& [box, state] : states) {
             if (state->Text() == "disable") box->SetChecked(false);
         }
-        if (MultiSsidState(*this) == "Disable") {
+        if (CBox11gMultiSSID->Text() == "Disable") {
             ChkMultiSSID->SetChecked(false);
             for (TCheckBox* box : guests) box->SetEnabled(false);
             Chk11gVLanStatus->SetEnabled(false);

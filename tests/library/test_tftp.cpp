@@ -6,6 +6,8 @@
 // destroyed with sessions open.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -778,6 +780,8 @@ public:
           }) {}
     ~DeviceThread() { FThread.join(); }
     bool Done() const { return FDone; }
+    // Ends a wait for a packet that will not come (a session that ended without telling it).
+    void Stop() { FStop = true; }
     // After Done: the data received, the data blocks received or acknowledged, and whether the
     // transfer ended as the protocol ends it.
     Bytes Got;
@@ -791,8 +795,10 @@ private:
         sockaddr_in self{};
         self.sin_family = AF_INET;
         self.sin_addr.s_addr = htonl(Loopback);
-        timeval wait{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        // Waits in short slices: on a loaded machine the server may be slow to answer, so a device
+        // gives up only after 20 s without a packet, or when the test stops it.
+        timeval slice{0, 100000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
             ::close(fd);
             return;
@@ -806,10 +812,13 @@ private:
         };
         auto receive = [&]() -> std::optional<Bytes> {
             char buf[1024];
-            socklen_t len = sizeof to;
-            const ssize_t n = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&to), &len);
-            if (n < 4) return std::nullopt;
-            return Bytes(buf, static_cast<size_t>(n));
+            for (int slices = 0; slices < 200 && !FStop; ++slices) {
+                socklen_t len = sizeof to;
+                const ssize_t n = ::recvfrom(fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&to), &len);
+                if (n >= 4) return Bytes(buf, static_cast<size_t>(n));
+                if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return std::nullopt;
+            }
+            return std::nullopt;
         };
         send(Request(opcode, name));
         if (opcode == 1) {
@@ -839,6 +848,7 @@ private:
     }
 
     std::atomic<bool> FDone{false};
+    std::atomic<bool> FStop{false};
     std::thread FThread;
 };
 
@@ -949,9 +959,12 @@ TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
     SessionLog log;
     // Every second file's session is cancelled once 4 blocks have gone either way.
     auto cancelled = [](const std::string& name) { return std::stoi(name.substr(1)) % 2 == 1; };
+    std::map<std::string, DeviceThread*> deviceOf;
     onStatus = [&](KsTFTPMsg* m, bool* cancel) {
         log.Add(*m);
         if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled(m->FileName)) *cancel = true;
+        // A cancelled session sends nothing more: its device need not wait for a packet.
+        if (m->Code == 0 && cancelled(m->FileName) && deviceOf.count(m->FileName)) deviceOf[m->FileName]->Stop();
     };
     std::map<std::string, Bytes> contents;
     for (int i = 0; i < 24; ++i) {
@@ -960,8 +973,10 @@ TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
         dir.Write(name, i < 16 ? contents[name] : "old");
     }
     std::vector<std::unique_ptr<DeviceThread>> devices;
-    for (const auto& [name, content] : contents)
+    for (const auto& [name, content] : contents) {
         devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
+        deviceOf[name] = devices.back().get();
+    }
     ASSERT_TRUE(PumpUntilFinished(devices, *server));
     size_t i = 0;
     for (const auto& [name, content] : contents) {
