@@ -55,7 +55,7 @@ struct QueueRun {
 
 inline std::string MacOf(int n) {
     char mac[13];
-    std::snprintf(mac, sizeof mac, "0200000000%02X", n);
+    std::snprintf(mac, sizeof mac, "0200000000%02X", static_cast<unsigned>(n) & 0xFFu);
     return mac;
 }
 
