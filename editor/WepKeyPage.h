@@ -1,0 +1,106 @@
+// The WEP Key page as both editors have it: the same controls and rules on two forms, so the parts
+// that touch the form are written once here for either form (the key-row handlers themselves:
+// WepKeyControls.h). The rows are the four keys of each radio; the 802.11g keys have entry edits
+// over them, of which only the active key's is open.
+#pragma once
+
+#include <string>
+
+#include "Mask.h"
+#include "PageControls.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "WepKeyControls.h"
+
+template <class Form>
+class WepKeyPage {
+public:
+    explicit WepKeyPage(Form& form) : f(form) {}
+
+    static bool IsKeyNumber(int n) { return n >= 1 && n <= 4; }
+
+    // The text a size or entry-mode selector chose (the row's own combo when the sender is none).
+    static std::string SelectorText(TObject* sender, TComboBox* fallback) {
+        auto* combo = dynamic_cast<TComboBox*>(sender);
+        return (combo ? combo : fallback)->Text();
+    }
+
+    WepKeyRow Row11a(int n) const {
+        const WepKeyRow rows[] = {{f.CBox11aWepKeyLen1, f.CBox11aWepKeyAH1, f.Ed11aWepKey1, nullptr},
+                                  {f.CBox11aWepKeyLen2, f.CBox11aWepKeyAH2, f.Ed11aWepKey2, nullptr},
+                                  {f.CBox11aWepKeyLen3, f.CBox11aWepKeyAH3, f.Ed11aWepKey3, nullptr},
+                                  {f.CBox11aWepKeyLen4, f.CBox11aWepKeyAH4, f.Ed11aWepKey4, nullptr}};
+        return rows[n - 1];
+    }
+
+    WepKeyRow Row11g(int n) const {
+        const WepKeyRow rows[] = {{f.CBox11gWepKeyLen1, f.CBox11gWepKeyAH1, f.Ed11gWepKey1, f.Ed11gWepKey1toUser},
+                                  {f.CBox11gWepKeyLen2, f.CBox11gWepKeyAH2, f.Ed11gWepKey2, f.Ed11gWepKey2toUser},
+                                  {f.CBox11gWepKeyLen3, f.CBox11gWepKeyAH3, f.Ed11gWepKey3, f.Ed11gWepKey3toUser},
+                                  {f.CBox11gWepKeyLen4, f.CBox11gWepKeyAH4, f.Ed11gWepKey4, f.Ed11gWepKey4toUser}};
+        return rows[n - 1];
+    }
+
+    // The 802.11g key the entry edits work on: the active key, 0 when the index names none.
+    int ActiveKey11g() const {
+        int n = 0;
+        if (!TryStrToInt(f.CBox11gKeyIdx->Text(), n) || !IsKeyNumber(n)) return 0;
+        return n;
+    }
+
+    static void EnableKeyRow(const WepKeyRow& row, bool enabled, bool withEntry) {
+        pages::EnableControls({row.Size, row.Mode, row.Key}, enabled);
+        if (withEntry && row.Entry) row.Entry->SetEnabled(enabled);
+    }
+
+    // The active key's entry taken into its key edit (true when there is none).
+    bool TakeActiveEntry() const {
+        const int n = ActiveKey11g();
+        if (n == 0) return true;
+        return TakeWepKeyEntry(Row11g(n), f.CBox11gKeyIdx->Text());
+    }
+
+    // The active key index chosen: only that key's row (and entry) is open.
+    void KeyIndexChange() const {
+        for (int n = 1; n <= 4; ++n) EnableKeyRow(Row11g(n), false, true);
+        if (!f.CBox11gKeyIdx->Enabled()) return;
+        if (const int n = ActiveKey11g()) EnableKeyRow(Row11g(n), true, true);
+    }
+
+    // WEP switched on or off for the 802.11g radio: the keys and index follow; the guest SSIDs that
+    // are on may choose their security again, or go without it under WPA and "Both".
+    void WepStatusChange() const {
+        if (!f.CBox11gWepStatus->Enabled()) return;
+        TCheckBox* guests[] = {f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3};
+        TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
+        if (f.CBox11gWepStatus->Text() == "Disable") {
+            f.CBox11gKeyIdx->SetEnabled(false);
+            for (int n = 1; n <= 4; ++n) EnableKeyRow(Row11g(n), false, true);
+            for (size_t k = 0; k < 3; ++k) {
+                if (guests[k]->Checked()) security[k]->SetEnabled(true);
+            }
+            return;
+        }
+        for (int n = 1; n <= 4; ++n) EnableKeyRow(Row11g(n), true, false);
+        f.CBox11gKeyIdx->SetEnabled(true);
+        f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
+        // Under these types the guest SSIDs go without security.
+        const bool guestsPlain = pages::OneOf(f.CBox11gAuthType->Text(), {"Both", "WPA-EAP", "WPA-PSK"});
+        TComboBox* keyIndex[] = {f.CBox11gKeyIndex1, f.CBox11gKeyIndex2, f.CBox11gKeyIndex3};
+        TComboBox* keySize[] = {f.CBox11gKeySize1, f.CBox11gKeySize2, f.CBox11gKeySize3};
+        TComboBox* keyType[] = {f.CBox11gKeyType1, f.CBox11gKeyType2, f.CBox11gKeyType3};
+        TMaskEdit* keyValue[] = {f.MEd11gKeyValue1, f.MEd11gKeyValue2, f.MEd11gKeyValue3};
+        for (size_t k = 0; k < 3; ++k) {
+            if (!guests[k]->Checked()) continue;
+            if (guestsPlain) {
+                pages::SelectText(security[k], "None");
+                pages::EnableControls({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
+            } else {
+                security[k]->SetEnabled(true);
+            }
+        }
+    }
+
+private:
+    Form& f;
+};
