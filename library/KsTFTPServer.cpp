@@ -112,8 +112,10 @@ KsTFTPServer::~KsTFTPServer() {
     FWorkers.clear();
     for (_TFTPSession* s : FSessions) s->FWorker = nullptr;
     if (FRecords) {
-        for (const TTFTPRecords::TRecord& r : FRecords->Take()) {
-            if (_TFTPSession* s = SessionOf(r.Id)) s->Deliver(r.Msg);
+        std::vector<TTFTPRecords::TRecord> records;
+        FRecords->Take(records);
+        for (const TTFTPRecords::TRecord& r : records) {
+            if (_TFTPSession* s = SessionOf(r.Id)) s->Deliver(r.Status);
         }
     }
     // Sessions still open end as cancelled; every listed one is freed (status 0). One at a time:
@@ -187,36 +189,40 @@ void KsTFTPServer::StartWorkers() {
     if (!FWorkers.empty()) FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
 }
 
+// Sessions are listed in the order they were made, so by id.
 _TFTPSession* KsTFTPServer::SessionOf(uint64_t id) const {
-    const auto it = std::find_if(FSessions.begin(), FSessions.end(), [id](const _TFTPSession* s) { return s->FId == id; });
-    return it == FSessions.end() ? nullptr : *it;
+    const auto it = std::lower_bound(FSessions.begin(), FSessions.end(), id,
+                                     [](const _TFTPSession* s, uint64_t wanted) { return s->FId < wanted; });
+    return it != FSessions.end() && (*it)->FId == id ? *it : nullptr;
 }
 
-// The status changes the workers reported, each to its session's handler; then the transfers
-// go on (or are cancelled at their next packet), each worker told once per batch. A handler may
-// pump messages (this runs again inside it with what came later), delete sessions, or delete the
-// server.
+// The status changes the workers reported, each to its session's handler, whose verdict lets the
+// transfer go on (or cancels it at its next packet); a worker that parked transfers meanwhile is
+// told once per batch. A handler may pump messages (this runs again inside it with what came
+// later), delete sessions, or delete the server.
 void KsTFTPServer::DrainRecords() {
     const std::weak_ptr<bool> life = FLife;
-    std::vector<std::vector<std::pair<uint64_t, bool>>> verdicts;
+    std::vector<TTFTPRecords::TRecord> records;
+    std::vector<std::vector<uint64_t>> parked(FWorkers.size());
     for (;;) {
-        std::vector<TTFTPRecords::TRecord> records = FRecords->Take();
+        FRecords->Take(records);
         if (records.empty()) return;
-        verdicts.assign(FWorkers.size(), {});
         for (const TTFTPRecords::TRecord& r : records) {
             _TFTPSession* s = SessionOf(r.Id);
             if (!s) continue;  // freed meanwhile, and its transfer with it
-            s->Deliver(r.Msg);
+            s->Deliver(r.Status);
             if (life.expired()) return;
             if (!r.Waits) continue;
             s = SessionOf(r.Id);
-            if (!s || !s->FWorker) continue;
+            if (!s || !s->FWorker || !s->FVerdict->Give(s->FCancel)) continue;
             for (size_t w = 0; w < FWorkers.size(); ++w) {
-                if (FWorkers[w].get() == s->FWorker) verdicts[w].emplace_back(r.Id, s->FCancel);
+                if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
             }
         }
         for (size_t w = 0; w < FWorkers.size(); ++w) {
-            if (!verdicts[w].empty()) FWorkers[w]->Verdicts(verdicts[w]);
+            if (parked[w].empty()) continue;
+            FWorkers[w]->Resume(parked[w]);
+            parked[w].clear();
         }
     }
 }
@@ -541,11 +547,13 @@ void _TFTPSession::SetStatus(int code) {
     FState = code == 3 ? Done : code < 0 ? Failed : Running;
 }
 
-void _TFTPSession::Deliver(const KsTFTPMsg& record) {
-    FMsg = record;
+void _TFTPSession::Deliver(const TTFTPStatus& status) {
+    FMsg.BytesTransferred = status.BytesTransferred;
+    FMsg.LastBlockSize = status.LastBlockSize;
+    FMsg.SendCount = status.SendCount;
     // The completed upload uses its offer up before anyone hears of it.
-    if (record.Code == 3 && record.Mode == WRQ && FServer) FServer->UseUpOffer(WRQ, FPath);
-    SetStatus(record.Code);
+    if (status.Code == 3 && FMsg.Mode == WRQ && FServer) FServer->UseUpOffer(WRQ, FPath);
+    SetStatus(status.Code);
 }
 
 void _TFTPSession::Start() {
@@ -563,12 +571,16 @@ void _TFTPSession::Start() {
         FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {
                       return a->Load() < b->Load();
                   })->get();
-        FWorker->Adopt(std::move(FTransfer), static_cast<bool>(FOnStatus));
+        if (FOnStatus) {
+            FVerdict = std::make_shared<TTFTPVerdict>();
+            FTransfer->Verdict = FVerdict;
+        }
+        FWorker->Adopt(std::move(FTransfer));
         return;
     }
     TTFTPTransfer* t = FTransfer.get();
     t->OnStatus = [this](TTFTPTransfer& transfer) {
-        Deliver(transfer.Msg);
+        Deliver(transfer.Status());
         transfer.Cancel = FCancel;
     };
     t->Socket->SetOnReadable([t] { t->ReceivePending(); });

@@ -72,6 +72,8 @@ class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
 class TSocketNotifier;
 class TTFTPRecords;
 class TTFTPTransfer;
+class TTFTPVerdict;
+struct TTFTPStatus;
 class TTFTPWorker;
 
 class KsTFTPServer : public TComponent {
@@ -200,8 +202,8 @@ public:
 private:
     friend class KsTFTPServer;
     void SetStatus(int code);
-    // A status change of the transfer: its record as it was when the status changed.
-    void Deliver(const KsTFTPMsg& record);
+    // A status change of the transfer: the record's fields as they were when the status changed.
+    void Deliver(const TTFTPStatus& status);
 
     KsTFTPServer* FServer = nullptr;
     int FState = Running;
@@ -216,4 +218,5 @@ private:
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;
     TTFTPWorker* FWorker = nullptr;  // the worker serving the transfer
+    std::shared_ptr<TTFTPVerdict> FVerdict;  // the handler's verdicts to that worker
 };

@@ -16,7 +16,6 @@ enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
 constexpr size_t BlockSize = 512;
 constexpr size_t ReadAhead = 64 * 1024;
 constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
-constexpr int DatagramsPerTurn = 64;      // read from one transfer's socket before the others' turn
 constexpr uint64_t CheckInterval = 20;    // ms between two looks at the time-outs
 constexpr int MaxWorkers = 8;
 
@@ -185,11 +184,22 @@ void TTFTPTransfer::Start() {
 }
 
 bool TTFTPTransfer::ReceivePending() {
-    TInetAddress from;
+    const bool received = Hold();
+    HandleHeld();
+    return received;
+}
+
+bool TTFTPTransfer::Hold() {
     bool truncated = false;
-    const long n = Socket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, from, truncated);
-    if (n >= 4) Receive(FRecvBuf, static_cast<size_t>(n), from);
+    const long n = Socket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, FHeldFrom, truncated);
+    FHeldLength = n >= 4 ? static_cast<size_t>(n) : 0;  // shorter ones are nothing to handle
     return n >= 0 || truncated;
+}
+
+void TTFTPTransfer::HandleHeld() {
+    const size_t length = FHeldLength;
+    FHeldLength = 0;
+    if (length > 0) Receive(FRecvBuf, length, FHeldFrom);
 }
 
 // The block a received number stands for, -1 for none: the next block with that number above
@@ -317,21 +327,17 @@ void TTFTPRecords::Push(std::vector<TRecord>& records) {
     {
         const std::lock_guard<std::mutex> lock(FLock);
         wake = FList.empty();
-        if (wake)
-            FList.swap(records);
-        else
-            FList.insert(FList.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+        FList.insert(FList.end(), records.begin(), records.end());
     }
     records.clear();
     if (wake) Signal(FEvent);
 }
 
-std::vector<TTFTPRecords::TRecord> TTFTPRecords::Take() {
+void TTFTPRecords::Take(std::vector<TRecord>& records) {
     Clear(FEvent);
-    std::vector<TRecord> taken;
+    records.clear();
     const std::lock_guard<std::mutex> lock(FLock);
-    taken.swap(FList);
-    return taken;
+    records.swap(FList);
 }
 
 // ---- Worker ----
@@ -373,19 +379,19 @@ void TTFTPWorker::Post(TCommand command) {
     if (wake) Signal(FWake);
 }
 
-void TTFTPWorker::Adopt(std::unique_ptr<TTFTPTransfer> transfer, bool verdicts) {
+void TTFTPWorker::Adopt(std::unique_ptr<TTFTPTransfer> transfer) {
     FLoad.fetch_add(1, std::memory_order_relaxed);
-    TCommand c(TCommand::Adopt, transfer->Id, verdicts);
+    TCommand c(TCommand::Adopt, transfer->Id);
     c.Transfer = std::move(transfer);
     Post(std::move(c));
 }
 
-void TTFTPWorker::Verdicts(const std::vector<std::pair<uint64_t, bool>>& verdicts) {
+void TTFTPWorker::Resume(const std::vector<uint64_t>& ids) {
     bool wake;
     {
         const std::lock_guard<std::mutex> lock(FLock);
         wake = FCommands.empty();
-        for (const auto& [id, cancel] : verdicts) FCommands.emplace_back(TCommand::Verdict, id, cancel);
+        for (uint64_t id : ids) FCommands.emplace_back(TCommand::Resume, id);
     }
     if (wake) Signal(FWake);
 }
@@ -404,11 +410,25 @@ void TTFTPWorker::Drop(uint64_t id) {
 
 void TTFTPWorker::DropAnswering() { Post(TCommand(TCommand::DropAnswering)); }
 
-void TTFTPWorker::Arm(const TTFTPTransfer& transfer, int op) {
+// The transfer's socket is watched for readable datagrams (level-triggered: one datagram is
+// handled per report, and a socket with more is reported again), or no longer watched (at most
+// one error report, which finds the transfer parked).
+void TTFTPWorker::Watch(const TTFTPTransfer& transfer, int op, bool readable) {
     epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.events = readable ? EPOLLIN : EPOLLONESHOT;
     ev.data.u64 = transfer.Id;
     ::epoll_ctl(FEpoll, op, transfer.Socket->Handle(), &ev);
+}
+
+// The transfer may handle its next packet: it waits for no verdict, or the verdict has come
+// (a cancel then ends it at that packet).
+bool TTFTPWorker::Decided(TTFTPTransfer& transfer) {
+    if (!transfer.Waiting) return true;
+    const uint8_t verdict = transfer.Verdict->Look();
+    if (verdict != TTFTPVerdict::Go && verdict != TTFTPVerdict::Cancel) return false;
+    transfer.Waiting = false;
+    transfer.Cancel = transfer.Cancel || verdict == TTFTPVerdict::Cancel;
+    return true;
 }
 
 void TTFTPWorker::Release(uint64_t id) {
@@ -459,27 +479,32 @@ void TTFTPWorker::RunCommands() {
         switch (c.What) {
         case TCommand::Adopt: {
             TTFTPTransfer* t = c.Transfer.get();
-            const bool verdicts = c.Flag;
-            t->OnStatus = [this, verdicts](TTFTPTransfer& transfer) {
-                const bool waits = verdicts && !transfer.Ended();
-                if (waits) transfer.Waiting = true;
-                FOutbox.push_back({transfer.Id, transfer.Msg, waits});
+            t->OnStatus = [this](TTFTPTransfer& transfer) {
+                const bool waits = transfer.Verdict && !transfer.Ended();
+                if (waits) {
+                    transfer.Waiting = true;
+                    transfer.Verdict->Await();
+                }
+                FOutbox.push_back({transfer.Id, transfer.Status(), waits});
             };
-            FHeld.emplace(c.Id, THeld{std::move(c.Transfer), verdicts});
+            FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
             t->Start();
             if (t->Ended() && !t->Answering(GetTickCount64()))
                 Release(c.Id);
             else
-                Arm(*t, EPOLL_CTL_ADD);
+                Watch(*t, EPOLL_CTL_ADD, true);
             break;
         }
-        case TCommand::Verdict: {
+        case TCommand::Resume: {
             const auto it = FHeld.find(c.Id);
-            if (it == FHeld.end() || !it->second.Transfer->Waiting) break;
+            if (it == FHeld.end() || !it->second.Transfer->Parked) break;
             TTFTPTransfer& t = *it->second.Transfer;
-            t.Waiting = false;
-            t.Cancel = t.Cancel || c.Flag;
-            Arm(t, EPOLL_CTL_MOD);  // a datagram that came meanwhile is reported at once
+            t.Parked = false;
+            Decided(t);
+            if (it->second.Unwatched) Watch(t, EPOLL_CTL_MOD, true);
+            it->second.Unwatched = false;
+            t.HandleHeld();
+            if (t.Ended() && !t.Answering(GetTickCount64())) Release(c.Id);
             break;
         }
         case TCommand::Drop: {
@@ -513,24 +538,36 @@ void TTFTPWorker::Serve(uint64_t id) {
     const auto it = FHeld.find(id);
     if (it == FHeld.end()) return;
     TTFTPTransfer& t = *it->second.Transfer;
-    for (int i = 0; i < DatagramsPerTurn && !t.Waiting; ++i) {
-        if (!t.ReceivePending()) break;
-        if (t.Ended() && !t.Answering(GetTickCount64())) {
-            Release(id);
+    if (t.Parked) {
+        // More datagrams while one is held: the socket keeps them until the verdict comes.
+        if (!it->second.Unwatched) Watch(t, EPOLL_CTL_MOD, false);
+        it->second.Unwatched = true;
+        return;
+    }
+    if (Decided(t)) {
+        t.ReceivePending();
+    } else {
+        // A packet before the verdict on the last status: held until the verdict comes.
+        t.Hold();
+        if (!t.Holds()) return;
+        if (t.Verdict->Park()) {
+            t.Parked = true;
             return;
         }
+        Decided(t);  // it came meanwhile
+        t.HandleHeld();
     }
-    if (!t.Waiting) Arm(t, EPOLL_CTL_MOD);
+    if (t.Ended() && !t.Answering(GetTickCount64())) Release(id);
 }
 
 // The time-outs: a data block sent again or a transfer given up, and ended uploads that have
-// answered long enough. A transfer waiting for a verdict is left alone, as its session is busy.
+// answered long enough. A transfer still waiting for a verdict is left alone, as its session is busy.
 void TTFTPWorker::Check(uint64_t now) {
     std::vector<uint64_t> ended;
     const bool listening = FRecords.Listening.load();
     for (auto& [id, held] : FHeld) {
         TTFTPTransfer& t = *held.Transfer;
-        if (t.Waiting) continue;
+        if (t.Parked || !Decided(t)) continue;
         t.Expire(now);
         if (t.Ended() && !(listening && t.Answering(now))) ended.push_back(id);
     }

@@ -4,7 +4,7 @@
 // A transfer belongs to exactly one thread at a time: its session's (the GUI thread) until it is
 // handed to a worker, then that worker's. A worker never waits for the GUI thread: it tells the
 // GUI thread of every status change through TTFTPRecords and, while the session's status handler
-// may still cancel, leaves the transfer's socket alone until the verdict comes back.
+// may still cancel, handles no packet of the transfer until the verdict comes back (TTFTPVerdict).
 #pragma once
 
 #include <atomic>
@@ -22,6 +22,37 @@
 #include "KsTFTPServer.h"
 #include "UdpSocket.h"
 
+// The verdict of a session's status handler on the transfer's last status: go on, or cancel at the
+// next packet. The GUI thread gives it without waking the worker; only a worker that already holds
+// a packet for the transfer parks it and is woken by the verdict.
+class TTFTPVerdict {
+public:
+    enum : uint8_t { Awaited, Go, Cancel, Parked };
+    // Worker: a status that waits for its verdict is about to be reported.
+    void Await() { FState.store(Awaited, std::memory_order_release); }
+    // Worker: Go or Cancel once given, else Awaited or Parked.
+    uint8_t Look() const { return FState.load(std::memory_order_acquire); }
+    // Worker: a packet came before the verdict; true when parked, false when the verdict came
+    // meanwhile.
+    bool Park() {
+        uint8_t awaited = Awaited;
+        return FState.compare_exchange_strong(awaited, Parked, std::memory_order_acq_rel);
+    }
+    // GUI thread: true when the worker parked the transfer and is to be told.
+    bool Give(bool cancel) { return FState.exchange(cancel ? Cancel : Go, std::memory_order_acq_rel) == Parked; }
+
+private:
+    std::atomic<uint8_t> FState{Go};
+};
+
+// What a status change changes in a session's record.
+struct TTFTPStatus {
+    int Code;
+    int64_t BytesTransferred;
+    int LastBlockSize;
+    int SendCount;
+};
+
 // One transfer with one device: the file, the socket, block numbers and the time-out.
 class TTFTPTransfer {
 public:
@@ -34,6 +65,11 @@ public:
     void Start();
     // Reads one datagram from the socket and handles it; false when none was waiting.
     bool ReceivePending();
+    // Reads one datagram from the socket and keeps it for HandleHeld; false when none was waiting.
+    bool Hold();
+    // Handles the datagram that Hold kept, if any.
+    void HandleHeld();
+    bool Holds() const { return FHeldLength > 0; }
     // One datagram from the transfer's socket.
     void Receive(const uint8_t* data, size_t length, const TInetAddress& from);
     // The time-out of the current packet ran out by now: resends the data block or gives up.
@@ -41,6 +77,7 @@ public:
     // An ended upload keeps answering its repeated last block until then (monotonic ms).
     bool Answering(uint64_t now) const { return State == _TFTPSession::Done && Msg.Mode == 2 && now < KeepUntil; }
     bool Ended() const { return State != _TFTPSession::Running; }
+    TTFTPStatus Status() const { return {Msg.Code, Msg.BytesTransferred, Msg.LastBlockSize, Msg.SendCount}; }
 
     // Called at every status change, Msg.Code holding the new status.
     std::function<void(TTFTPTransfer&)> OnStatus;
@@ -49,7 +86,9 @@ public:
     KsTFTPMsg Msg;
     int State = _TFTPSession::Running;
     bool Cancel = false;   // ends the transfer with -1114 at its next packet
-    bool Waiting = false;  // for the verdict on its last status: its socket is left alone meanwhile
+    bool Waiting = false;  // for the verdict on its last status: no packet is handled meanwhile
+    bool Parked = false;   // waiting with a packet in hand (Hold)
+    std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;
@@ -79,19 +118,21 @@ private:
     size_t FSendLength = 0;
     uint8_t FSendBuf[2048];
     uint8_t FRecvBuf[2048];
+    size_t FHeldLength = 0;  // of the datagram in FRecvBuf that Hold kept
+    TInetAddress FHeldFrom;
     std::vector<uint8_t> FReadBuf;
     std::vector<uint8_t> FWriteBuf;  // received data not yet written
     size_t FReadPos = 0;
     size_t FReadEnd = 0;
 };
 
-// The status changes the workers send to the GUI thread: a copy of the record taken when the
-// status changed. The GUI thread is woken through an event descriptor when the list was empty.
+// The status changes the workers send to the GUI thread, each as the record's fields were when
+// the status changed. The GUI thread is woken through an event descriptor when the list was empty.
 class TTFTPRecords {
 public:
     struct TRecord {
         uint64_t Id;
-        KsTFTPMsg Msg;
+        TTFTPStatus Status;
         bool Waits;  // the transfer waits for the verdict
     };
     TTFTPRecords();
@@ -99,8 +140,9 @@ public:
     int Handle() const { return FEvent; }
     // Appends the records (and clears the list); wakes the GUI thread when none were waiting.
     void Push(std::vector<TRecord>& records);
-    // Everything queued so far (clears the wake-up first, so that nothing pushed later is missed).
-    std::vector<TRecord> Take();
+    // Everything queued so far into records, emptied first (clears the wake-up first, so that
+    // nothing pushed later is missed).
+    void Take(std::vector<TRecord>& records);
     std::atomic<bool> Listening{false};  // the server listens: ended uploads answer repeats
 
 private:
@@ -117,11 +159,11 @@ public:
     TTFTPWorker(const TTFTPWorker&) = delete;
     TTFTPWorker& operator=(const TTFTPWorker&) = delete;
 
-    // Takes the transfer over and starts it; verdicts: its session has a status handler.
-    void Adopt(std::unique_ptr<TTFTPTransfer> transfer, bool verdicts);
-    // The status handlers have seen the transfers' last statuses: each goes on, or is cancelled
-    // at its next packet (transfer id and cancel flag).
-    void Verdicts(const std::vector<std::pair<uint64_t, bool>>& verdicts);
+    // Takes the transfer over and starts it; with a verdict, each status waits for its session's
+    // status handler.
+    void Adopt(std::unique_ptr<TTFTPTransfer> transfer);
+    // The parked transfers have their verdicts: they go on, or are cancelled at their next packet.
+    void Resume(const std::vector<uint64_t>& ids);
     // Ends the transfer at once; returns when it is gone (its temporary upload removed).
     void Drop(uint64_t id);
     // Ended uploads stop answering their repeated last block.
@@ -131,21 +173,21 @@ public:
 
 private:
     struct TCommand {
-        enum Kind { Adopt, Verdict, Drop, DropAnswering, Quit } What;
+        enum Kind { Adopt, Resume, Drop, DropAnswering, Quit } What;
         uint64_t Id = 0;
-        bool Flag = false;
         std::unique_ptr<TTFTPTransfer> Transfer;
-        explicit TCommand(Kind what, uint64_t id = 0, bool flag = false) : What(what), Id(id), Flag(flag) {}
+        explicit TCommand(Kind what, uint64_t id = 0) : What(what), Id(id) {}
     };
     struct THeld {
         std::unique_ptr<TTFTPTransfer> Transfer;
-        bool Verdicts = false;
+        bool Unwatched = false;  // its socket is not watched until its verdict comes
     };
     void Post(TCommand command);
     void Run();
     void RunCommands();
     void Serve(uint64_t id);
-    void Arm(const TTFTPTransfer& transfer, int op);
+    bool Decided(TTFTPTransfer& transfer);
+    void Watch(const TTFTPTransfer& transfer, int op, bool readable);
     void Release(uint64_t id);
     void Check(uint64_t now);
 

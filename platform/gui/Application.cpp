@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -64,8 +65,11 @@ void TApplication::WaitMessage(unsigned maxMilliseconds) {
         ::Sleep(maxMilliseconds);
         return;
     }
-    // A single-shot timer bounds the wait: processEvents with WaitForMoreEvents returns once
-    // something (our timer at the latest) was processed.
+    // What is already there is handled without waiting. Otherwise a single-shot timer bounds the
+    // wait: processEvents with WaitForMoreEvents returns once something (our timer at the latest)
+    // was processed.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) return;
     QTimer bound;
     bound.setSingleShot(true);
     bound.start(static_cast<int>(maxMilliseconds));
