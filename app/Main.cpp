@@ -228,7 +228,9 @@ void TMainForm::FormCreate(TObject*) {
     TftpServer = new KsTFTPServer(this);
     try {
         TftpServer->SetTimeout(500, 3);
-        TftpServer->SetStatusCallback([this](KsTFTPMsg* msg, bool* cancel) { OnTftpStatus(msg, cancel); });
+        // The status lines only log: the transfers need not wait for them at every packet.
+        TftpServer->SetStatusCallback([this](KsTFTPMsg* msg, bool* cancel) { OnTftpStatus(msg, cancel); },
+                                      TTFTPHandler::WatchesOnly);
         // The server faces the LAN: it serves only what a running operation offers its devices.
         TftpServer->SetRestricted(true);
         TftpServer->OnRefused = [this](const KsTFTPMsg& request, const std::string& reason, int unreported) {

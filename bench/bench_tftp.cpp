@@ -104,10 +104,10 @@ std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
     return ::access(daemon.c_str(), X_OK) == 0 ? daemon : "";
 }
 
-// Our server as the program runs it: with a status handler, which sees every status change (so
-// each block waits for the handler's verdict, as it does in the program).
-void WatchStatuses(KsTFTPServer& server, int64_t& statuses) {
-    server.SetStatusCallback([&statuses](KsTFTPMsg*, bool*) { ++statuses; });
+// Our server as the program runs it: with a status handler that sees every status change and only
+// watches, or (kind MayCancel) with one that may cancel, for which each block waits.
+void WatchStatuses(KsTFTPServer& server, int64_t& statuses, TTFTPHandler kind = TTFTPHandler::WatchesOnly) {
+    server.SetStatusCallback([&statuses](KsTFTPMsg*, bool*) { ++statuses; }, kind);
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -278,10 +278,12 @@ constexpr int Parallel = 50;
 constexpr size_t SmallImage = 8u * 1024 * 1024;
 
 // 50 clients fetch the same 8 MB image at once from each server in turn (the order rotates per
-// round); the time is from the first spawn to the last exit.
+// round); the time is from the first spawn to the last exit. Arguments: the client, and 1 for a
+// status handler that may cancel (the program's only watches).
 void BM_Serve50x8MBParallel(benchmark::State& state) {
     const int client = static_cast<int>(state.range(0));
-    state.SetLabel(ClientNames[client]);
+    const bool mayCancel = state.range(1) != 0;
+    state.SetLabel(std::string(ClientNames[client]) + (mayCancel ? ", handler may cancel" : ""));
     TBenchFolder dir;
     const std::string image = dir.Make("image8.bin", SmallImage, 7);
     TReferences refs;
@@ -291,7 +293,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     }
     KsTFTPServer server(nullptr);
     int64_t statuses = 0;
-    WatchStatuses(server, statuses);
+    WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
     server.SetTimeout(500, 3);
     server.Start(dir.Root, 0);
     char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
@@ -337,7 +339,14 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * Parallel * round);
 }
 
-BENCHMARK(BM_Serve50x8MBParallel)->DenseRange(0, 2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Serve50x8MBParallel)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately.
 void BM_Upload8MBFromTftpHpa(benchmark::State& state) {

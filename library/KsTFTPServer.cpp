@@ -138,7 +138,10 @@ void KsTFTPServer::SetTimeout(int timeout, int retries) {
     Retries = retries;
 }
 
-void KsTFTPServer::SetStatusCallback(TTFTPStatusEvent handler) { OnStatus = std::move(handler); }
+void KsTFTPServer::SetStatusCallback(TTFTPStatusEvent handler, TTFTPHandler kind) {
+    OnStatus = std::move(handler);
+    FHandlerKind = kind;
+}
 
 void KsTFTPServer::Start(const std::string& rootDir, int port) {
     RootDir = RootFolder(rootDir);
@@ -212,9 +215,11 @@ void KsTFTPServer::DrainRecords() {
             if (!s) continue;  // freed meanwhile, and its transfer with it
             s->Deliver(r.Status);
             if (life.expired()) return;
-            if (!r.Waits) continue;
             s = SessionOf(r.Id);
-            if (!s || !s->FWorker || !s->FVerdict->Give(s->FCancel)) continue;
+            if (!s || !s->FWorker || !s->FVerdict) continue;
+            // A handler that only watches is not waited for; its cancel is told all the same.
+            if (!r.Waits && !s->FCancel) continue;
+            if (!s->FVerdict->Give(s->FCancel)) continue;
             for (size_t w = 0; w < FWorkers.size(); ++w) {
                 if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
             }
@@ -289,6 +294,7 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     Info.SessionNumber += 1;
     auto* session = new _TFTPSession(Owner() ? Owner() : this, from, Info, OnStatus, RootDir);
     session->FServer = this;
+    session->FHandlerKind = FHandlerKind;
     session->FPath = RootDir + Trim(Info.FileName);
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
         t->Retries = Retries;
@@ -563,10 +569,12 @@ void _TFTPSession::Start() {
         SetStatus(-1114);
         return;
     }
-    // One transfer at a time is served on the server's own loop: its status handler runs there,
-    // so a lone transfer (the common case) pays no hand-over between threads per block. The
-    // others go to the least loaded worker.
-    if (FServer && !FServer->FWorkers.empty() && (!FServer->FOneOnTheLoop || FServer->LoopIsTaken(this))) {
+    // Under a status handler that may cancel, one transfer at a time is served on the server's own
+    // loop: the handler runs there, so a lone transfer (the common case) does not wait for a
+    // hand-over between threads at every block. Every other transfer goes to the least loaded
+    // worker, which need not wait for a handler that only watches.
+    const bool loopHelps = FOnStatus && FHandlerKind == TTFTPHandler::MayCancel && FServer && FServer->FOneOnTheLoop;
+    if (FServer && !FServer->FWorkers.empty() && (!loopHelps || FServer->LoopIsTaken(this))) {
         const auto& workers = FServer->FWorkers;
         FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {
                       return a->Load() < b->Load();
@@ -574,6 +582,7 @@ void _TFTPSession::Start() {
         if (FOnStatus) {
             FVerdict = std::make_shared<TTFTPVerdict>();
             FTransfer->Verdict = FVerdict;
+            FTransfer->WaitsForVerdicts = FHandlerKind == TTFTPHandler::MayCancel;
         }
         FWorker->Adopt(std::move(FTransfer));
         return;

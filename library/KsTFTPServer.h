@@ -53,6 +53,13 @@ struct KsTFTPMsg {
 // -1114 at its next step).
 using TTFTPStatusEvent = std::function<void(KsTFTPMsg* Msg, bool* Cancel)>;
 
+// What the status handler does with the cancel flag. A handler that may cancel holds each transfer
+// at its next packet until it has seen the last status, so that a cancel ends the transfer exactly
+// there. A handler that only watches (logs, shows progress) sees every status all the same, in
+// order and on the owner's thread, but the transfers do not wait for it; should it set the flag
+// anyway, the transfer ends at its first packet after the owner's thread has seen the flag.
+enum class TTFTPHandler { MayCancel, WatchesOnly };
+
 // The listening port that replaces the one passed to Start, for tests and trials with simulated
 // devices: the environment's VANTREL_TFTP_PORT, or the value set here; 0 = none, TFTPAnyPort =
 // a free port the system picks (ask the server's Port()).
@@ -84,7 +91,7 @@ public:
     // Time-out in 10 ms ticks per packet, and sends of one data block before a read gives up.
     void SetTimeout(int timeout, int retries);
     // Applies to sessions created later.
-    void SetStatusCallback(TTFTPStatusEvent handler);
+    void SetStatusCallback(TTFTPStatusEvent handler, TTFTPHandler kind = TTFTPHandler::MayCancel);
     // Sets the root folder of later sessions and, unless already listening, listens on the port
     // (0: any free port, see Port()). Throws the library exception -1109 when that fails.
     void Start(const std::string& rootDir, int port);
@@ -93,8 +100,9 @@ public:
     // The worker threads that serve the sessions, set before the first Start (default: about
     // one per core); 0 serves them on this thread's message loop.
     void SetWorkerThreads(int count);
-    // Whether one transfer at a time is served on this thread's loop (the default: a lone
-    // transfer then needs no hand-over between threads per block) or every one on a worker.
+    // Whether, under a status handler that may cancel, one transfer at a time is served on this
+    // thread's loop (the default: a lone transfer then waits for no hand-over between threads at
+    // every block) or every one on a worker. Without such a handler every one is on a worker.
     void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
     int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 
@@ -165,6 +173,7 @@ private:
     int FWorkerCount;
     bool FWorkersStarted = false;
     bool FOneOnTheLoop = true;
+    TTFTPHandler FHandlerKind = TTFTPHandler::MayCancel;
     std::unique_ptr<TTFTPRecords> FRecords;  // from the workers
     std::unique_ptr<TSocketNotifier> FRecordsNotifier;
     std::vector<std::unique_ptr<TTFTPWorker>> FWorkers;
@@ -209,6 +218,7 @@ private:
     int FState = Running;
     KsTFTPMsg FMsg;
     TTFTPStatusEvent FOnStatus;
+    TTFTPHandler FHandlerKind = TTFTPHandler::MayCancel;
     std::string FRootDir;
     bool FCancel = false;
     std::string FPath;

@@ -423,7 +423,12 @@ void TTFTPWorker::Watch(const TTFTPTransfer& transfer, int op, bool readable) {
 // The transfer may handle its next packet: it waits for no verdict, or the verdict has come
 // (a cancel then ends it at that packet).
 bool TTFTPWorker::Decided(TTFTPTransfer& transfer) {
-    if (!transfer.Waiting) return true;
+    if (!transfer.Waiting) {
+        // A handler that only watches may have cancelled meanwhile.
+        if (transfer.Verdict && !transfer.WaitsForVerdicts && transfer.Verdict->Look() == TTFTPVerdict::Cancel)
+            transfer.Cancel = true;
+        return true;
+    }
     const uint8_t verdict = transfer.Verdict->Look();
     if (verdict != TTFTPVerdict::Go && verdict != TTFTPVerdict::Cancel) return false;
     transfer.Waiting = false;
@@ -480,7 +485,7 @@ void TTFTPWorker::RunCommands() {
         case TCommand::Adopt: {
             TTFTPTransfer* t = c.Transfer.get();
             t->OnStatus = [this](TTFTPTransfer& transfer) {
-                const bool waits = transfer.Verdict && !transfer.Ended();
+                const bool waits = transfer.Verdict && transfer.WaitsForVerdicts && !transfer.Ended();
                 if (waits) {
                     transfer.Waiting = true;
                     transfer.Verdict->Await();

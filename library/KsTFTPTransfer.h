@@ -89,6 +89,7 @@ public:
     bool Waiting = false;  // for the verdict on its last status: no packet is handled meanwhile
     bool Parked = false;   // waiting with a packet in hand (Hold)
     std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
+    bool WaitsForVerdicts = true;           // else its handler only watches (a cancel still counts)
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;

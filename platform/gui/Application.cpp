@@ -1,9 +1,11 @@
 #include "Application.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <clocale>
 #include <deque>
 
@@ -65,14 +67,18 @@ void TApplication::WaitMessage(unsigned maxMilliseconds) {
         ::Sleep(maxMilliseconds);
         return;
     }
-    // What is already there is handled without waiting. Otherwise a single-shot timer bounds the
-    // wait: processEvents with WaitForMoreEvents returns once something (our timer at the latest)
-    // was processed.
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) return;
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.start(static_cast<int>(maxMilliseconds));
+    // A single-shot timer bounds the wait: processEvents with WaitForMoreEvents returns once
+    // something (the timer at the latest) was processed. The timer is kept and restarted only when
+    // it would fire later than this wait's bound, so a busy loop pays nothing for it (an earlier
+    // bound left from a previous wait only ends this wait early).
+    static QPointer<QTimer> bound;
+    if (!bound) {
+        bound = new QTimer(QCoreApplication::instance());
+        bound->setSingleShot(true);
+    }
+    const int limit = static_cast<int>(std::min<unsigned>(maxMilliseconds, INT_MAX));
+    const int remaining = bound->remainingTime();
+    if (remaining < 0 || remaining > limit) bound->start(limit);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 

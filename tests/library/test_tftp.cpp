@@ -18,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <map>
+#include <set>
 #include <thread>
 #include <filesystem>
 
@@ -996,6 +997,55 @@ TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
         } else {
             EXPECT_EQ(dir.Read(name), "old") << name;
             EXPECT_EQ(log.Codes[session], Statuses(5, {-1114, 0})) << name;
+        }
+    }
+    EXPECT_EQ(Names(dir.Path()).size(), contents.size());  // no temporary file left
+}
+
+// A handler that only watches (as the program's status lines do) is not waited for, yet it sees
+// every status of every session in order, and a cancel it sets anyway still ends the transfer.
+TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryStatusAndItsCancelStillCounts) {
+    server->SetTimeout(1000, 3);
+    SessionLog log;
+    std::map<std::string, DeviceThread*> deviceOf;
+    const std::set<std::string> cancelled = {"d3", "u9"};
+    server->SetStatusCallback(
+        [&](KsTFTPMsg* m, bool* cancel) {
+            log.Add(*m);
+            if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled.count(m->FileName)) *cancel = true;
+            if (m->Code == 0 && cancelled.count(m->FileName) && deviceOf.count(m->FileName)) deviceOf[m->FileName]->Stop();
+        },
+        TTFTPHandler::WatchesOnly);
+    std::map<std::string, Bytes> contents;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = (i < 6 ? "d" : "u") + std::to_string(i);
+        contents[name] = Pattern(200 * 512 + 33, static_cast<unsigned>(i));
+        dir.Write(name, i < 6 ? contents[name] : "old");
+    }
+    std::vector<std::unique_ptr<DeviceThread>> devices;
+    for (const auto& [name, content] : contents) {
+        devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
+        deviceOf[name] = devices.back().get();
+    }
+    ASSERT_TRUE(PumpUntilFinished(devices, *server));
+    size_t i = 0;
+    for (const auto& [name, content] : contents) {
+        const DeviceThread& device = *devices[i++];
+        const std::vector<int>& codes = log.Codes[log.Of(name)];
+        if (!cancelled.count(name)) {
+            EXPECT_TRUE(device.Complete) << name;
+            EXPECT_TRUE((name[0] == 'd' ? device.Got : ReadFile(dir.File(name))) == content) << name;
+            EXPECT_EQ(codes, Statuses(201, {3, 0})) << name;
+            continue;
+        }
+        // Ended by the cancel, some packets after the status that set it; the old file stays.
+        EXPECT_FALSE(device.Complete) << name;
+        EXPECT_GE(device.Blocks, 4u) << name;
+        ASSERT_GE(codes.size(), 3u) << name;
+        EXPECT_EQ(std::vector<int>(codes.end() - 2, codes.end()), (std::vector<int>{-1114, 0})) << name;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 0) << name;
+        if (name[0] == 'u') {
+            EXPECT_EQ(dir.Read(name), "old") << name;
         }
     }
     EXPECT_EQ(Names(dir.Path()).size(), contents.size());  // no temporary file left
