@@ -892,24 +892,38 @@ std::vector<int> Statuses(unsigned transferring, std::vector<int> ending) {
     return codes;
 }
 
+// Files moved at once, one device each: downloads "d0".."d<n-1>" (the file written) and uploads
+// "u<n>".. (an "old" file in place of each), every one of the given size plus its number.
+struct Fleet {
+    std::map<std::string, Bytes> Contents;
+    std::vector<std::unique_ptr<DeviceThread>> Devices;
+    std::map<std::string, DeviceThread*> DeviceOf;
+    Fleet(vantrel::test::TempDir& dir, int downloads, int uploads, size_t size) {
+        for (int i = 0; i < downloads + uploads; ++i) {
+            const std::string name = (i < downloads ? "d" : "u") + std::to_string(i);
+            Contents[name] = Pattern(size + static_cast<size_t>(i) * 3, static_cast<unsigned>(i));
+            dir.Write(name, i < downloads ? Contents[name] : "old");
+        }
+    }
+    // Starts the devices; true when all have finished and the server has freed every session.
+    bool Run(uint16_t port, const KsTFTPServer& server) {
+        for (const auto& [name, content] : Contents) {
+            Devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
+            DeviceOf[name] = Devices.back().get();
+        }
+        return PumpUntilFinished(Devices, server);
+    }
+};
+
 TEST_F(TftpServer, ManySessionsEndingTogetherAreEachReportedInOrderAndFreed) {
     server->SetTimeout(1000, 3);
     SessionLog log;
     onStatus = [&](KsTFTPMsg* m, bool*) { log.Add(*m); };
-    constexpr int Downloads = 40, Uploads = 24;
-    std::map<std::string, Bytes> contents;
-    for (int i = 0; i < Downloads + Uploads; ++i) {
-        const std::string name = (i < Downloads ? "d" : "u") + std::to_string(i);
-        contents[name] = Pattern(20 * 512 + static_cast<size_t>(i) * 3, static_cast<unsigned>(i));
-        if (i < Downloads) dir.Write(name, contents[name]);
-    }
-    std::vector<std::unique_ptr<DeviceThread>> devices;
-    for (const auto& [name, content] : contents)
-        devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
-    ASSERT_TRUE(PumpUntilFinished(devices, *server));
-    size_t i = 0;
+    Fleet fleet(dir, 40, 24, 20 * 512);
+    ASSERT_TRUE(fleet.Run(port, *server));
+    const auto& contents = fleet.Contents;
     for (const auto& [name, content] : contents) {
-        const DeviceThread& device = *devices[i++];
+        const DeviceThread& device = *fleet.DeviceOf[name];
         EXPECT_TRUE(device.Complete) << name;
         if (name[0] == 'd') {
             EXPECT_TRUE(device.Got == content) << name;
@@ -960,28 +974,17 @@ TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
     SessionLog log;
     // Every second file's session is cancelled once 4 blocks have gone either way.
     auto cancelled = [](const std::string& name) { return std::stoi(name.substr(1)) % 2 == 1; };
-    std::map<std::string, DeviceThread*> deviceOf;
+    Fleet fleet(dir, 16, 8, 16 * 512 + 100);
     onStatus = [&](KsTFTPMsg* m, bool* cancel) {
         log.Add(*m);
         if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled(m->FileName)) *cancel = true;
         // A cancelled session sends nothing more: its device need not wait for a packet.
-        if (m->Code == 0 && cancelled(m->FileName) && deviceOf.count(m->FileName)) deviceOf[m->FileName]->Stop();
+        if (m->Code == 0 && cancelled(m->FileName) && fleet.DeviceOf.count(m->FileName)) fleet.DeviceOf[m->FileName]->Stop();
     };
-    std::map<std::string, Bytes> contents;
-    for (int i = 0; i < 24; ++i) {
-        const std::string name = (i < 16 ? "d" : "u") + std::to_string(i);
-        contents[name] = Pattern(16 * 512 + 100, static_cast<unsigned>(i));
-        dir.Write(name, i < 16 ? contents[name] : "old");
-    }
-    std::vector<std::unique_ptr<DeviceThread>> devices;
+    ASSERT_TRUE(fleet.Run(port, *server));
+    const auto& contents = fleet.Contents;
     for (const auto& [name, content] : contents) {
-        devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
-        deviceOf[name] = devices.back().get();
-    }
-    ASSERT_TRUE(PumpUntilFinished(devices, *server));
-    size_t i = 0;
-    for (const auto& [name, content] : contents) {
-        const DeviceThread& device = *devices[i++];
+        const DeviceThread& device = *fleet.DeviceOf[name];
         const int session = log.Of(name);
         if (!cancelled(name)) {
             EXPECT_TRUE(device.Complete) << name;
@@ -1007,30 +1010,19 @@ TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
 TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryStatusAndItsCancelStillCounts) {
     server->SetTimeout(1000, 3);
     SessionLog log;
-    std::map<std::string, DeviceThread*> deviceOf;
+    Fleet fleet(dir, 6, 6, 200 * 512 + 33);
     const std::set<std::string> cancelled = {"d3", "u9"};
     server->SetStatusCallback(
         [&](KsTFTPMsg* m, bool* cancel) {
             log.Add(*m);
             if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled.count(m->FileName)) *cancel = true;
-            if (m->Code == 0 && cancelled.count(m->FileName) && deviceOf.count(m->FileName)) deviceOf[m->FileName]->Stop();
+            if (m->Code == 0 && cancelled.count(m->FileName) && fleet.DeviceOf.count(m->FileName)) fleet.DeviceOf[m->FileName]->Stop();
         },
         TTFTPHandler::WatchesOnly);
-    std::map<std::string, Bytes> contents;
-    for (int i = 0; i < 12; ++i) {
-        const std::string name = (i < 6 ? "d" : "u") + std::to_string(i);
-        contents[name] = Pattern(200 * 512 + 33, static_cast<unsigned>(i));
-        dir.Write(name, i < 6 ? contents[name] : "old");
-    }
-    std::vector<std::unique_ptr<DeviceThread>> devices;
+    ASSERT_TRUE(fleet.Run(port, *server));
+    const auto& contents = fleet.Contents;
     for (const auto& [name, content] : contents) {
-        devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
-        deviceOf[name] = devices.back().get();
-    }
-    ASSERT_TRUE(PumpUntilFinished(devices, *server));
-    size_t i = 0;
-    for (const auto& [name, content] : contents) {
-        const DeviceThread& device = *devices[i++];
+        const DeviceThread& device = *fleet.DeviceOf[name];
         const std::vector<int>& codes = log.Codes[log.Of(name)];
         if (!cancelled.count(name)) {
             EXPECT_TRUE(device.Complete) << name;
