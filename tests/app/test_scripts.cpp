@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path Script = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts/grant-capabilities";
+// The source tree comes from the build, not from __FILE__, which a compiler cache may make relative.
+const fs::path Script = fs::path(VANTREL_SOURCE_DIR) / "scripts/grant-capabilities";
 
 struct Outcome {
     int Status = -1;
