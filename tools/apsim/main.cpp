@@ -2,7 +2,9 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <set>
 
 #include "ApOptions.h"
 #include "ApSimulator.h"
@@ -12,6 +14,27 @@
 namespace {
 volatile std::sig_atomic_t Stopping = 0;
 void OnSignal(int) { Stopping = 1; }
+
+// A device sends its file transfers from its own address: one this machine does not have cannot
+// transfer files, which is said once at the start.
+void TellUnusableAddresses(const std::vector<apsim::DeviceSettings>& devices) {
+    std::set<std::string> tried;
+    size_t unusable = 0;
+    std::string first;
+    for (const apsim::DeviceSettings& s : devices) {
+        if (!tried.insert(s.Ip).second) continue;
+        uint32_t address = 0;
+        TUdpSocket socket;
+        if (ParseInetAddress(s.Ip, address) && socket.Open(address, 0)) continue;
+        ++unusable;
+        if (first.empty()) first = s.Ip + " (" + std::strerror(socket.LastOpenError()) + ")";
+    }
+    if (unusable == 0) return;
+    std::fprintf(stderr,
+                 "apsim: %zu device address%s cannot be sent from on this machine, first %s: those devices cannot "
+                 "fetch or upload files; give them local addresses such as 127.0.0.N\n",
+                 unusable, unusable == 1 ? "" : "es", first.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +60,7 @@ int main(int argc, char** argv) {
     try {
         apsim::Simulator simulator(line.Simulator);
         for (const apsim::DeviceSettings& s : line.Devices) simulator.AddDevice(s);
+        TellUnusableAddresses(line.Devices);
         std::printf("apsim: listening on %s:%u with %zu devices\n", InetAddressToString(line.Simulator.Address).c_str(),
                     static_cast<unsigned>(simulator.Port()), simulator.DeviceCount());
         std::fflush(stdout);
