@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ApWire.h"
 #include "EngineFixture.h"
 
@@ -345,6 +347,26 @@ TEST_F(DeviceRequests, EachDeviceIsOfferedTheImageForItsOwnStepOnly) {
     EXPECT_EQ(GetDeviceStatus(rows[2]), ".....");
     for (const char* host : {"2", "3", "4"})
         EXPECT_FALSE(Server->Offered(1, Server->RootDir + "image.tfp", std::string("127.0.0.") + host)) << host;
+}
+
+// A device's upload that grows past the bound is ended there, not after the whole file: the step
+// fails as the device reports it, and nothing of the upload is kept.
+TEST_F(DeviceRequests, AnUploadPastTheBoundEndsThereAndLeavesNothing) {
+    apsim::Device& device = AddDevice("001122334455");
+    device.Settings().Config = Content(1 << 20, 3);
+    TListItem* row = Form->AddRow("001122334455");
+    Server->SetMaxUploadBytes(20000);
+    int64_t moved = -1;
+    Server->SetStatusCallback([&](KsTFTPMsg* msg, bool*) {
+        if (msg->Code == -1104) moved = msg->BytesTransferred;
+    });
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdReadConfig, row, 350, "", Dir.File("001122334455.RD"));
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), "Not Done!");
+    EXPECT_EQ(moved, 39 * 512);
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("001122334455"), std::string::npos) << entry.path();
 }
 
 TEST_F(DeviceRequests, StepsWithoutAFileSendTheirActionAndLog) {
