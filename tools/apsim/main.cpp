@@ -1,5 +1,10 @@
 // apsim: simulated access points answering QUMP on one UDP socket. See README.md.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +29,18 @@ void TellUnusableAddresses(const std::vector<apsim::DeviceSettings>& devices) {
     for (const apsim::DeviceSettings& s : devices) {
         if (!tried.insert(s.Ip).second) continue;
         uint32_t address = 0;
-        TUdpSocket socket;
-        if (ParseInetAddress(s.Ip, address) && socket.Open(address, 0)) continue;
+        int error = EINVAL;
+        if (ParseInetAddress(s.Ip, address)) {
+            const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = htonl(address);
+            error = fd < 0 ? errno : ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
+            if (fd >= 0) ::close(fd);
+        }
+        if (error == 0) continue;
         ++unusable;
-        if (first.empty()) first = s.Ip + " (" + std::strerror(socket.LastOpenError()) + ")";
+        if (first.empty()) first = s.Ip + " (" + std::strerror(error) + ")";
     }
     if (unusable == 0) return;
     std::fprintf(stderr,
