@@ -170,7 +170,8 @@ void CommandQueue::UnBlock() {
     FResponseTimer->SetEnabled(false);
     FBlocked = false;
     // The step that held for the device has ended: a late fetch or upload of it is refused.
-    if (!FAwaitedAddress.empty() && MainForm && MainForm->TftpServer) MainForm->TftpServer->WithdrawOffers(FAwaitedAddress);
+    if (!FAwaitedAddress.empty() && MainForm && MainForm->TftpServer)
+        MainForm->TftpServer->WithdrawOffers(FAwaitedAddress);
     FAwaitedAddress.clear();
 }
 

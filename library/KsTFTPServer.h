@@ -160,8 +160,8 @@ private:
     struct TRefusal;
     struct TOffer {
         int Mode;
-        std::string Path;    // root folder + name
-        std::string PeerIP;  // the device it is offered to
+        std::string Path;                  // root folder + name
+        std::string PeerIP;                // the device it is offered to
         std::vector<std::string> Refused;  // other addresses that asked for it, reported once each
     };
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);

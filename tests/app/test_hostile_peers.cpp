@@ -132,7 +132,8 @@ private:
         to.sin_addr.s_addr = htonl(0x7F000001);
         auto collect = [&] {
             char buffer[1024];
-            for (long n; (n = ::recv(fd, buffer, sizeof buffer, 0)) >= 0;) FAnswers.emplace_back(buffer, static_cast<size_t>(n));
+            for (long n; (n = ::recv(fd, buffer, sizeof buffer, 0)) >= 0;)
+                FAnswers.emplace_back(buffer, static_cast<size_t>(n));
         };
         while (!FStop) {
             for (const std::string& request : FRequests) {

@@ -619,7 +619,8 @@ TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
     server->SetRestricted(true);
     server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
     server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
-    for (const char* device : {"127.0.0.11", "127.0.0.12", "127.0.0.13"}) server->Offer(1, dir.Path(), "image.tfp", device);
+    for (const char* device : {"127.0.0.11", "127.0.0.12", "127.0.0.13"})
+        server->Offer(1, dir.Path(), "image.tfp", device);
 
     Peer stranger(0x7F000002), local;
     for (int round = 0; round < 3; ++round) {
@@ -630,9 +631,10 @@ TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
             }
         }
     }
-    EXPECT_EQ(reports, (std::vector<std::string>{
-                           "127.0.0.2 dev.WR: offered to another device", "127.0.0.2 dev.RD: offered to another device",
-                           "127.0.0.1 dev.WR: offered to another device", "127.0.0.1 dev.RD: offered to another device"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{
+                  "127.0.0.2 dev.WR: offered to another device", "127.0.0.2 dev.RD: offered to another device",
+                  "127.0.0.1 dev.WR: offered to another device", "127.0.0.1 dev.RD: offered to another device"}));
     EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.WR", "image.tfp"}));
 

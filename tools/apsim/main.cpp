@@ -35,7 +35,9 @@ void TellUnusableAddresses(const std::vector<apsim::DeviceSettings>& devices) {
             sockaddr_in local{};
             local.sin_family = AF_INET;
             local.sin_addr.s_addr = htonl(address);
-            error = fd < 0 ? errno : ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
+            error = fd < 0                                                                     ? errno
+                    : ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0
+                                                                                               : errno;
             if (fd >= 0) ::close(fd);
         }
         if (error == 0) continue;

@@ -120,8 +120,9 @@ TEST_F(ApsimActions, ADeviceTransfersFromItsOwnAddressOrSaysWhyItCannot) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Ask(TransferTable, {nullptr, "new.WR", "10"}), -1012);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_NE(told.find("apsim: device 001122334455 at 192.0.2.1: fetch of new.WR failed: cannot send from 192.0.2.1: "),
-              std::string::npos)
+    EXPECT_NE(
+        told.find("apsim: device 001122334455 at 192.0.2.1: fetch of new.WR failed: cannot send from 192.0.2.1: "),
+        std::string::npos)
         << told;
     EXPECT_EQ(peers.size(), 2u);
 }
