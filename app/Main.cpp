@@ -569,7 +569,9 @@ void TMainForm::OnTftpStatus(KsTFTPMsg* msg, bool*) {
 }
 
 void TMainForm::OnTftpRefused(const KsTFTPMsg& request, const std::string& reason, int unreported) {
-    if (!EngineeringView) return;
+    // Another host asking for what a device is to fetch or upload is shown in any view (the
+    // server reports it once per asker and file).
+    if (!EngineeringView && reason != TFTPOfferedToAnother) return;
     std::string line = "[Tftp] Refused " + std::string(request.Mode == 1 ? "read" : "write") + " of " +
                        request.FileName + " from " + request.PeerIP + ":" + IntToStr(request.PeerPort) + " (" +
                        reason + ")";

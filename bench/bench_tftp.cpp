@@ -371,6 +371,7 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
     int64_t statuses = 0;
     WatchStatuses(server, statuses);
     server.SetTimeout(500, 3);
+    server.SetMaxUploadBytes(16u << 20);  // the benchmark's upload is larger than a device's file
     server.Start(dir.Root, 0);
     double total[2] = {0, 0};  // ours, atftpd
     bool identical = true;

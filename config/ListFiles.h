@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-// A device's lists are some kilobytes; a list file larger than this is not read into a page.
-constexpr std::uintmax_t MaxListFileBytes = 4u << 20;
+#include "KsFileLimits.h"
+
+// A list file larger than a device may upload is not read into a page.
+constexpr std::uintmax_t MaxListFileBytes = MaxDeviceFileBytes;
 
 struct ListRow {
     std::string Caption;

@@ -157,6 +157,7 @@ void CommandQueue::Block(TListItem* item, int ticks) {
     DebugTrace("Block\n");
     FResponseTimer->SetEnabled(false);
     FAwaitedItem = item;
+    FAwaitedAddress = item ? GetDeviceField(item, "IP Address") : std::string();
     FBlocked = true;
     // The timer counts in milliseconds up to the largest int.
     const int64_t milliseconds = std::min<int64_t>(ticks > 0 ? int64_t{ticks} * 10 : 0, INT_MAX);
@@ -168,6 +169,10 @@ void CommandQueue::UnBlock() {
     DebugTrace("UnBlock\n");
     FResponseTimer->SetEnabled(false);
     FBlocked = false;
+    // The step that held for the device has ended: a late fetch or upload of it is refused.
+    if (!FAwaitedAddress.empty() && MainForm && MainForm->TftpServer)
+        MainForm->TftpServer->WithdrawOffers(FAwaitedAddress);
+    FAwaitedAddress.clear();
 }
 
 void CommandQueue::EndOffersWhenDone() {

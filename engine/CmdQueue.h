@@ -157,7 +157,8 @@ public:
     // How many aborts there have been: a wait that sees this change was aborted.
     uint64_t Aborts() const { return FAborts; }
     // Holds the queue for the row's acknowledgement; after ticks x 10 ms (0: never) the row
-    // reads "No Response!" and the hold ends.
+    // reads "No Response!" and the hold ends. When a hold on a row ends, so does what its step
+    // offered the device by TFTP.
     void Block(TListItem* item, int ticks);
     void UnBlock();
     void ResponseTimerTimer(TObject* Sender);
@@ -189,6 +190,7 @@ private:
     uint64_t FDoneCount = 0;
     uint64_t FAborts = 0;
     TListItem* FAwaitedItem = nullptr;
+    std::string FAwaitedAddress;  // of the row held for, whose offers end with the hold
     std::unique_ptr<TTimer> FResponseTimer;
     std::unique_ptr<TTimer> FOfferTimer;
 };

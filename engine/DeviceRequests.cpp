@@ -1,6 +1,6 @@
 // The plain device requests: one QUMP request per step through CommandClient, addressed by the
 // row's MAC. A transfer step only names the file: the PC's TFTP server serves or receives it,
-// and the device's "Action" variable tells it what to fetch or upload.
+// for the row's address only, and the device's "Action" variable tells it what to fetch or upload.
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigForm.h"
@@ -58,7 +58,7 @@ void Transfer(Command* command, const char* action, const char* actionText, int 
     std::string server;
     if (!engine::FindServerAddress(row, server)) return;
     vars.Var(0)->Value = server;
-    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), command->Type == CmdReadConfig);
+    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), command->Type == CmdReadConfig, row);
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -79,7 +79,7 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     KsTFTPServer* tftp = Main().TftpServer;
     const std::string folder = tftp && !tftp->RootDir.empty() ? tftp->RootDir : std::string();
     DeleteFile(engine::JoinPath(folder, name));
-    if (tftp) tftp->Offer(2, folder, name);
+    if (tftp) tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address"));
     vars.Var(1)->Value = name;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
@@ -117,7 +117,7 @@ bool FindServerAddress(TListItem* row, std::string& address) {
     return false;
 }
 
-std::string PrepareTransferFile(const std::string& path, bool upload) {
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row) {
     if (upload) DeleteFile(path);
     KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     std::string name;
@@ -132,8 +132,8 @@ std::string PrepareTransferFile(const std::string& path, bool upload) {
         if (server) server->Start("", 69);
         CommandQueue1->TftpDir = GetCurrentDir();
     }
-    // The server admits this file, for this direction, until the operation ends.
-    if (server) server->Offer(upload ? 2 : 1, server->RootDir, name);
+    // The server admits this file, for this direction, from this device only.
+    if (server) server->Offer(upload ? 2 : 1, server->RootDir, name, GetDeviceField(row, "IP Address"));
     if (EngineeringView()) Log("Tftp sever path:" + CommandQueue1->TftpDir);
     return name;
 }

@@ -31,10 +31,11 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // The PC address on the device's network into address; false (row "Invalid IP!", queue
 // released) when the PC has none.
 bool FindServerAddress(TListItem* row, std::string& address);
-// Points the TFTP server at the folder of path and offers the file there to the devices until
-// the operation ends: for reading, or for writing when the device uploads it (the old local file
-// is deleted first then). Returns the file name to give the device.
-std::string PrepareTransferFile(const std::string& path, bool upload);
+// Points the TFTP server at the folder of path and offers the file there to the row's device,
+// at the row's address, until the device has moved the whole file or its step has ended: for
+// reading, or for writing when the device uploads it (the old local file is deleted first then).
+// Returns the file name to give the device.
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row);
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown

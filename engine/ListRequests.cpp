@@ -113,7 +113,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(3)->Value = "18";
             if (!FindServerAddress(row, server)) return true;
             vars.Var(4)->Value = server;
-            vars.Var(5)->Value = PrepareTransferFile(Arg(command, 4), true);
+            vars.Var(5)->Value = PrepareTransferFile(Arg(command, 4), true, row);
             vars.Var(6)->Value = "19";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Detect");
@@ -125,7 +125,7 @@ bool ExecuteListRequest(Command* command) {
             KsQUMPVarListEx vars(ApListTable);
             if (!FindServerAddress(row, server)) return true;
             vars.Var(0)->Value = server;
-            vars.Var(1)->Value = PrepareTransferFile(Arg(command, 1), true);
+            vars.Var(1)->Value = PrepareTransferFile(Arg(command, 1), true, row);
             vars.Var(2)->Value = "20";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Detect");
@@ -139,9 +139,9 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(0)->Value = Arg(command, 1);
             if (!FindServerAddress(row, server)) return true;
             vars.Var(1)->Value = server;
-            vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true);
+            vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true, row);
             vars.Var(3)->Value = "19";
-            vars.Var(4)->Value = PrepareTransferFile(Arg(command, 3), true);
+            vars.Var(4)->Value = PrepareTransferFile(Arg(command, 3), true, row);
             vars.Var(5)->Value = "20";
             SendEx(command, vars, &Command::OnAddRogueAPAck, setTimeout, false);
             return true;
@@ -155,7 +155,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(0)->Value = Arg(command, 1);
             if (!FindServerAddress(row, server)) return true;
             vars.Var(1)->Value = server;
-            vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true);
+            vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true, row);
             vars.Var(3)->Value = rogue ? "19" : "20";
             SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout,
                    false);
@@ -168,7 +168,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(2)->Value = Arg(command, 3);
             if (!FindServerAddress(row, server)) return true;
             vars.Var(3)->Value = server;
-            vars.Var(4)->Value = PrepareTransferFile(Arg(command, 4), true);
+            vars.Var(4)->Value = PrepareTransferFile(Arg(command, 4), true, row);
             vars.Var(5)->Value = "21";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Put System Log");

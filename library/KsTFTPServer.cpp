@@ -22,6 +22,7 @@ namespace {
 
 enum Opcode { RRQ = 1, WRQ = 2 };
 constexpr int RequestsPerTurn = 64;  // datagrams taken from the listening socket per notification
+constexpr size_t RefusedPerOffer = 16;  // other askers of one offer reported each; the rest as any refusal
 
 int PortOverride = -2;  // -2: not taken from the environment yet
 
@@ -77,6 +78,16 @@ struct KsTFTPServer::TOpened {
         CloseTFTPFile(File);
         CloseTFTPFile(Folder);
     }
+};
+
+// A request not admitted: the ERROR to send, the status code, why (empty: admitted, but its file
+// cannot be opened or created) and how the refusal is reported.
+struct KsTFTPServer::TRefusal {
+    enum Report { Counted, Always, Never };  // within the reports a second, at once, or not
+    int Error = 2;
+    int Code = -1103;
+    std::string Reason;
+    Report Reporting = Counted;
 };
 
 int TFTPPortOverride() {
@@ -232,19 +243,39 @@ void KsTFTPServer::DrainRecords() {
     }
 }
 
-void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name) {
+void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP) {
     const std::string path = RootFolder(folder) + Trim(name);
-    if (!Offered(mode, path)) FOffers.emplace_back(mode, path);
+    const std::string device = Trim(peerIP);
+    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}});
 }
 
 void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
 
-void KsTFTPServer::UseUpOffer(int mode, const std::string& path) {
-    std::erase(FOffers, std::make_pair(mode, path));
+void KsTFTPServer::WithdrawOffers(const std::string& peerIP) {
+    std::erase_if(FOffers, [device = Trim(peerIP)](const TOffer& o) { return o.PeerIP == device; });
 }
 
-bool KsTFTPServer::Offered(int mode, const std::string& path) const {
-    return std::find(FOffers.begin(), FOffers.end(), std::make_pair(mode, path)) != FOffers.end();
+void KsTFTPServer::UseUpOffer(int mode, const std::string& path, const std::string& peerIP) {
+    std::erase_if(FOffers, [&](const TOffer& o) { return o.Mode == mode && o.Path == path && o.PeerIP == peerIP; });
+}
+
+bool KsTFTPServer::Offered(int mode, const std::string& path, const std::string& peerIP) const {
+    return std::any_of(FOffers.begin(), FOffers.end(),
+                       [&](const TOffer& o) { return o.Mode == mode && o.Path == path && o.PeerIP == peerIP; });
+}
+
+KsTFTPServer::TOffer* KsTFTPServer::OfferTo(int mode, const std::string& path, const std::string& peerIP) {
+    for (TOffer& o : FOffers) {
+        if (o.Mode == mode && o.Path == path && o.PeerIP == peerIP) return &o;
+    }
+    return nullptr;
+}
+
+KsTFTPServer::TOffer* KsTFTPServer::OfferToAnother(int mode, const std::string& path, const std::string& peerIP) {
+    for (TOffer& o : FOffers) {
+        if (o.Mode == mode && o.Path == path && o.PeerIP != peerIP) return &o;
+    }
+    return nullptr;
 }
 
 void KsTFTPServer::ReceiveRequest() {
@@ -282,13 +313,12 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     if (FindSession(Info)) return;  // a repeated request of a live session
 
     TOpened opened;
-    int error = 0, code = 0;
-    std::string reason;
-    if (!OpenFor(Info.FileName, opened, error, code, reason)) {
-        if (reason.empty())
-            FailAtOnce(from, error, code);
+    TRefusal refusal;
+    if (!OpenFor(Info.FileName, opened, refusal)) {
+        if (refusal.Reason.empty())
+            FailAtOnce(from, refusal.Error, refusal.Code);
         else
-            Refuse(from, error, code, reason);
+            Refuse(from, refusal);
         return;
     }
     Info.SessionNumber += 1;
@@ -298,6 +328,7 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     session->FPath = RootDir + Trim(Info.FileName);
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
         t->Retries = Retries;
+        t->MaxUploadBytes = FMaxUploadBytes;
         std::swap(t->File, opened.File);
         std::swap(t->Folder, opened.Folder);
         std::swap(t->TempName, opened.TempName);
@@ -308,21 +339,34 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
 }
 
 // Admits the request in Info and opens its file: the file to read, or a new temporary file beside
-// the one to write. false with the ERROR to send, the status code and, for a request that is
-// refused rather than failed, the reason.
-bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, int& error, int& code,
-                           std::string& reason) {
+// the one to write. false with the refusal: the ERROR to send, the status code and, for a request
+// that is refused rather than failed, the reason.
+bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, TRefusal& refusal) {
     const bool reading = Info.Mode == RRQ;
     const std::string name = Trim(requested);
     const std::string path = RootDir + name;
+    int& error = refusal.Error;
+    int& code = refusal.Code;
+    std::string& reason = refusal.Reason;
     error = 2;
     code = -1103;
     if (!InsideRoot(name)) {
         reason = "outside the folder";
         return false;
     }
-    if (FRestricted && !Offered(Info.Mode, path)) {
+    if (FRestricted && !OfferTo(Info.Mode, path, Info.PeerIP)) {
         reason = "not offered";
+        // Someone else asks for what a device is to fetch or upload: told once per asker.
+        if (TOffer* offer = OfferToAnother(Info.Mode, path, Info.PeerIP)) {
+            reason = TFTPOfferedToAnother;
+            std::vector<std::string>& askers = offer->Refused;
+            if (std::find(askers.begin(), askers.end(), Info.PeerIP) != askers.end()) {
+                refusal.Reporting = TRefusal::Never;
+            } else if (askers.size() < RefusedPerOffer) {
+                askers.push_back(Info.PeerIP);
+                refusal.Reporting = TRefusal::Always;
+            }
+        }
         return false;
     }
     if (BeingWritten(path)) {
@@ -385,22 +429,24 @@ bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, int& e
 
 // A request not admitted: ERROR from the listening socket, no session, and a report to the owner
 // unless this second's reports are used up.
-void KsTFTPServer::Refuse(const TInetAddress& to, int error, int code, const std::string& reason) {
-    SendTFTPError(FSocket, error, to);
+void KsTFTPServer::Refuse(const TInetAddress& to, const TRefusal& refusal) {
+    SendTFTPError(FSocket, refusal.Error, to);
     if (!OnRefused) return;
     const uint64_t now = GetTickCount64();
     if (now - FRefusalWindow >= 1000) {
         FRefusalWindow = now;
         FRefusalsReported = 0;
     }
-    if (FRefusalsReported >= RefusalReports) {
+    if (refusal.Reporting == TRefusal::Never ||
+        (refusal.Reporting == TRefusal::Counted && FRefusalsReported >= RefusalReports)) {
         ++FRefusalsUnreported;
         return;
     }
     ++FRefusalsReported;
+    const std::string& reason = refusal.Reason;
     KsTFTPMsg request = Info;
-    request.Code = code;
-    request.Message = GetTFTPMessage(code);
+    request.Code = refusal.Code;
+    request.Message = GetTFTPMessage(refusal.Code);
     const int unreported = FRefusalsUnreported;
     FRefusalsUnreported = 0;
     if (Application)
@@ -557,8 +603,8 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
     FMsg.BytesTransferred = status.BytesTransferred;
     FMsg.LastBlockSize = status.LastBlockSize;
     FMsg.SendCount = status.SendCount;
-    // The completed upload uses its offer up before anyone hears of it.
-    if (status.Code == 3 && FMsg.Mode == WRQ && FServer) FServer->UseUpOffer(WRQ, FPath);
+    // The completed transfer uses its offer up before anyone hears of it.
+    if (status.Code == 3 && FServer) FServer->UseUpOffer(FMsg.Mode, FPath, FMsg.PeerIP);
     SetStatus(status.Code);
 }
 

@@ -6,10 +6,12 @@
 // symbolic links are resolved; only regular files are read; an upload goes to a temporary file
 // beside its target and replaces the target only when its last block has arrived; a file being
 // uploaded is neither read nor written by another session meanwhile; a session answers only the
-// address and port that asked (the transfer identifier); at most MaxTFTPSessions run at once.
+// address and port that asked (the transfer identifier); at most MaxTFTPSessions run at once;
+// an upload that grows past a bound (MaxDeviceFileBytes) is ended and nothing of it is kept.
 // A restricted server (the program's own) admits, besides, only what a running operation offers
-// (Offer). A request that is not admitted is refused at once with an ERROR packet from the
-// listening socket and reported to OnRefused; no session is made for it.
+// to one device, and only from that device's address (Offer). A request that is not admitted is
+// refused at once with an ERROR packet from the listening socket and reported to OnRefused; no
+// session is made for it.
 //
 // Requests are admitted on the thread that runs the server (the GUI thread); the sessions'
 // packets are served by a few worker threads. Everything the owner sees stays on the server's
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "KsFileLimits.h"
 #include "UdpSocket.h"
 
 class TTimer;
@@ -72,6 +75,9 @@ void SetTFTPPortOverride(int port);
 // RefusalReports a second are reported, so that a flood cannot flood the owner).
 using TTFTPRefusalEvent = std::function<void(const KsTFTPMsg& request, const std::string& reason, int unreported)>;
 
+// The reason given to OnRefused for a request of a name offered to a device at another address.
+constexpr const char* TFTPOfferedToAnother = "offered to another device";
+
 constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the largest batch
 constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
 
@@ -113,15 +119,23 @@ public:
     // Admits only what a running operation offers (see Offer); off by default.
     void SetRestricted(bool restricted) { FRestricted = restricted; }
     bool Restricted() const { return FRestricted; }
-    // Offers the file name in folder (empty: the current folder) to the devices: mode 1 for
-    // reading (they fetch it), 2 for writing (they upload it). A restricted server admits a
-    // request only when its root folder and name are those of an offer of its mode. An offer for
-    // writing is used up by the upload that completes it.
-    void Offer(int mode, const std::string& folder, const std::string& name);
+    // Offers the file name in folder (empty: the current folder) to the device at address
+    // peerIP: mode 1 for reading (it fetches the file), 2 for writing (it uploads it). A
+    // restricted server admits a request only from that address, for the root folder and name of
+    // an offer of its mode. An offer is used up by the transfer that completes it: the whole file
+    // fetched, or the upload in place. A request from another address for an offered name is
+    // refused as one for a name not offered, and reported (TFTPOfferedToAnother) once per asker.
+    void Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP);
     // The operation has ended: nothing is offered any more. Running sessions go on.
     void WithdrawOffers();
-    bool Offered(int mode, const std::string& path) const;
-    void UseUpOffer(int mode, const std::string& path);
+    // The step of the device at peerIP has ended: nothing is offered to it any more.
+    void WithdrawOffers(const std::string& peerIP);
+    bool Offered(int mode, const std::string& path, const std::string& peerIP) const;
+    void UseUpOffer(int mode, const std::string& path, const std::string& peerIP);
+    // An upload that grows past this many bytes is ended with "Disk full or allocation exceeded"
+    // (TFTP error 3, status -1104) and nothing of it is kept; applies to sessions created later.
+    void SetMaxUploadBytes(std::uintmax_t bytes) { FMaxUploadBytes = bytes; }
+    std::uintmax_t MaxUploadBytes() const { return FMaxUploadBytes; }
 
     bool Listening() const { return FSocket.IsOpen(); }
     uint16_t Port() const { return FSocket.LocalPort(); }  // the bound port, 0 while stopped
@@ -143,6 +157,15 @@ public:
 private:
     friend class _TFTPSession;
     struct TOpened;
+    struct TRefusal;
+    struct TOffer {
+        int Mode;
+        std::string Path;                  // root folder + name
+        std::string PeerIP;                // the device it is offered to
+        std::vector<std::string> Refused;  // other addresses that asked for it, reported once each
+    };
+    TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
+    TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);
     void StartWorkers();
     void DrainRecords();
     _TFTPSession* SessionOf(uint64_t id) const;
@@ -155,13 +178,14 @@ private:
     void FreeEnded();
     bool LoopIsTaken(const _TFTPSession* except) const;
     void KeepFinalAck(_TFTPSession& session);
-    void Refuse(const TInetAddress& to, int error, int code, const std::string& reason);
+    void Refuse(const TInetAddress& to, const TRefusal& refusal);
     void FailAtOnce(const TInetAddress& to, int error, int code);
-    bool OpenFor(const std::string& name, TOpened& opened, int& error, int& code, std::string& reason);
+    bool OpenFor(const std::string& name, TOpened& opened, TRefusal& refusal);
 
     TUdpSocket FSocket;
     bool FRestricted = false;
-    std::vector<std::pair<int, std::string>> FOffers;  // mode and path (root folder + name)
+    std::vector<TOffer> FOffers;
+    std::uintmax_t FMaxUploadBytes = MaxDeviceFileBytes;
     uint64_t FRefusalWindow = 0;                       // start of the second being counted
     int FRefusalsReported = 0;                         // in that second
     int FRefusalsUnreported = 0;                       // since the last report

@@ -48,9 +48,12 @@ void Clear(int event) {
 
 }  // namespace
 
-void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to) {
-    const uint8_t packet[5] = {0, ERROR, 0, static_cast<uint8_t>(error), 0};
-    socket.SendTo(packet, sizeof packet, to);
+void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text) {
+    uint8_t packet[128] = {0, ERROR, 0, static_cast<uint8_t>(error)};
+    const size_t length = std::min(std::strlen(text), sizeof packet - 5);
+    std::memcpy(packet + 4, text, length);
+    packet[4 + length] = 0;
+    socket.SendTo(packet, 5 + length, to);
 }
 
 void CloseTFTPFile(int& fd) {
@@ -97,7 +100,7 @@ bool TTFTPTransfer::Send(size_t length) {
     return Socket->SendTo(FSendBuf, length, Peer);
 }
 
-void TTFTPTransfer::SendError(int error) { SendTFTPError(*Socket, error, Peer); }
+void TTFTPTransfer::SendError(int error, const char* text) { SendTFTPError(*Socket, error, Peer, text); }
 
 void TTFTPTransfer::ArmDeadline() { Deadline = GetTickCount64() + static_cast<uint64_t>(Msg.Timeout) * 10; }
 
@@ -278,6 +281,12 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
     }
     const size_t bytes = length - 4;
     const bool last = bytes < BlockSize;
+    // A device's file is small: an upload past the bound is ended, and its temporary file goes.
+    if (static_cast<std::uintmax_t>(Msg.BytesTransferred) + bytes > MaxUploadBytes) {
+        SendError(3, "Disk full or allocation exceeded");
+        SetStatus(-1104);
+        return;
+    }
     if (!WriteAll(data + 4, bytes) || (last && !FinishUpload())) {
         SendError(3);
         SetStatus(-1104);

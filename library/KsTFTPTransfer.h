@@ -100,11 +100,12 @@ public:
     std::string TempName;
     std::string TargetName;
     int Retries = 3;  // sends of one data block before a read gives up
+    std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 
 private:
     void SetStatus(int code);
     bool Send(size_t length);
-    void SendError(int error);
+    void SendError(int error, const char* text = "");
     void CloseFile();
     long ReadBlock(uint8_t* out);
     bool WriteAll(const uint8_t* data, size_t length);
@@ -209,7 +210,7 @@ private:
 
 // Worker threads for a server: about one per core.
 int DefaultTFTPWorkers();
-// An ERROR packet with the given error code and no text.
-void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to);
+// An ERROR packet with the given error code and text (none by default).
+void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseTFTPFile(int& fd);

@@ -3,13 +3,18 @@
 // requests for the settings, the program and names outside the folder, symbolic links out of it,
 // a second writer and a reader of the file being uploaded, a stranger's packets inside the
 // device's session and a flood of requests. Each is refused or harmless and the upgrade succeeds.
+// And another host that asks all the time for what the device is to fetch or upload while its
+// configuration is read and written and its firmware upgraded: it gets nothing.
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "Timer.h"
@@ -92,6 +97,65 @@ private:
 
     std::atomic<bool> FStop{false};
     std::atomic<int> FSent{0};
+    std::thread FThread;
+};
+
+// A host of the LAN that asks, every few milliseconds from an address of its own, for the files a
+// device is to fetch or upload, on a thread of its own until stopped, and keeps every answer.
+class Prober {
+public:
+    Prober(uint32_t address, uint16_t port, std::vector<std::string> requests)
+        : FRequests(std::move(requests)), FThread([this, address, port] { Run(address, port); }) {}
+    ~Prober() { Stop(); }
+    // Stops asking; the answers still on their way are awaited for up to 2 s.
+    void Stop() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+    // After Stop.
+    int Sent() const { return FSent; }
+    const std::vector<std::string>& Answers() const { return FAnswers; }
+
+private:
+    void Run(uint32_t address, uint16_t port) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_in self{};
+        self.sin_family = AF_INET;
+        self.sin_addr.s_addr = htonl(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0) {
+            if (fd >= 0) ::close(fd);
+            return;
+        }
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(0x7F000001);
+        auto collect = [&] {
+            char buffer[1024];
+            for (long n; (n = ::recv(fd, buffer, sizeof buffer, 0)) >= 0;)
+                FAnswers.emplace_back(buffer, static_cast<size_t>(n));
+        };
+        while (!FStop) {
+            for (const std::string& request : FRequests) {
+                const std::string bytes = Request(request[0] == 'r' ? 1 : 2, request.substr(request.find(' ') + 1));
+                if (::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0)
+                    ++FSent;
+            }
+            collect();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (FAnswers.size() < static_cast<size_t>(FSent) && std::chrono::steady_clock::now() < until) {
+            collect();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::close(fd);
+    }
+
+    const std::vector<std::string> FRequests;  // "read NAME" or "write NAME"
+    std::atomic<bool> FStop{false};
+    int FSent = 0;
+    std::vector<std::string> FAnswers;
     std::thread FThread;
 };
 
@@ -248,6 +312,72 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     after.Ask(1, "image.tfp", port);
     ASSERT_TRUE(PumpUntil([&] { return !after.Answers().empty(); }, 3000));
     EXPECT_EQ(after.Answers()[0], AccessViolation);
+}
+
+}  // namespace
+
+namespace {
+
+// Another host of the LAN asks for what the device is to fetch or upload, all the time, while
+// the device's configuration is read and written and while its firmware is upgraded: the pass
+// phrase in the written configuration, the configuration the device uploads, the image and the
+// configuration saved before the upgrade. Every request is refused, the log names the asker once
+// per file, and the device is served.
+TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
+    Main->EngineeringView = false;
+    AtRun = [] {  // the five seconds a single device is given to take its new address
+        for (int i = 0; i < CommandQueue1->Count(); ++i) {
+            Command* step = CommandQueue1->Items(i);
+            if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 1;
+        }
+    };
+    apsim::DeviceSettings s;
+    s.Mac = MacOf(11);
+    s.Ip = "127.0.0.11";
+    s.Netmask = "255.0.0.0";
+    s.Name = "AP 11";
+    s.Config = apsim::WholeConfiguration(s);
+    Sim->AddDevice(s);
+    TListItem* row = ListRow(s.Mac, s.Ip);
+    SetDeviceField(row, "F/W Version", "V2.50");
+    std::string image = "2.60\r\n";
+    while (image.size() < 200000) image += static_cast<char>(image.size() * 7 % 251);
+    Dir.Write("firmware/image.tfp", image);
+    const std::vector<std::string> wanted = {"read " + MacOf(11) + ".WR", "write " + MacOf(11) + ".RD",
+                                             "read image.tfp", "write " + MacOf(11) + ".ORI"};
+    Prober prober(0x7F000002, TftpPort, wanted);
+
+    ApplyWhenOpened([this] { TypeInto(Newer->EdDeviceName, "Lobby", Newer->BtnWriteConfig); });
+    Main->TB_ConfigUpdate->UserClick();
+    const apsim::Device& device = DeviceOf(11);
+    const std::string written = WrittenText(11);
+    EXPECT_EQ(device.Settings().Config, written);
+    EXPECT_EQ(LineValue(written, "device_name"), "\"Lobby\"");
+    EXPECT_EQ(GetDeviceStatus(row), "OK");
+
+    ScriptedDialogs().QueueFile(Dir.File("firmware/image.tfp"));
+    ScriptedDialogs().QueueReply(IDOK);
+    Main->TB_FWUpdate->UserClick();
+    EXPECT_EQ(device.Settings().Firmware, "2.60");
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), written);
+    EXPECT_EQ(GetDeviceStatus(row), "OK");
+
+    prober.Stop();
+    // Every request that reached the server was refused (a busy loop may let some overflow the
+    // socket's queue unanswered).
+    std::printf("prober: %d requests, %zu answers\n", prober.Sent(), prober.Answers().size());
+    EXPECT_GT(prober.Answers().size(), 40u);
+    EXPECT_EQ(prober.Answers(), std::vector<std::string>(prober.Answers().size(), AccessViolation));
+    std::map<std::string, int> told;  // lines naming the asker, by file
+    for (const std::string& line : LogLines()) {
+        const size_t at = line.find("[Tftp] Refused ");
+        if (at == std::string::npos) continue;
+        EXPECT_NE(line.find(" from 127.0.0.2:"), std::string::npos) << line;
+        EXPECT_NE(line.find(" (offered to another device)"), std::string::npos) << line;
+        ++told[line.substr(at + 15, line.find(" from ") - at - 15)];
+    }
+    EXPECT_EQ(told["read of image.tfp"], 1);  // its fetch takes long enough to be asked for meanwhile
+    for (const auto& [what, count] : told) EXPECT_EQ(count, 1) << what;
 }
 
 }  // namespace

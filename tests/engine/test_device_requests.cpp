@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ApWire.h"
 #include "EngineFixture.h"
 
@@ -278,6 +280,93 @@ TEST_F(DeviceRequests, FirmwareIsSavedTransferredFlashedAndTheDeviceRestarted) {
     EXPECT_EQ(GetDeviceField(row, "F/W Version"), "Updated:EU");
     EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
     EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Update F/W OK."});
+}
+
+// A device that sends from another address than its row's (a LAN does not do that, but a
+// stranger could claim the row's MAC) gets nothing: each transfer step fails as a refused
+// transfer does, and nothing moves.
+TEST_F(DeviceRequests, ADeviceAtAnotherAddressThanItsRowsIsRefusedAndTheStepFails) {
+    ForceDirectories(Dir.File("firmware"));
+    Dir.Write("001122334455.WR", "VNX-7350AP\r\npassphrase=secret\r\n");
+    Dir.Write("firmware/image.tfp", "2.60\r\n" + Content(2000, 5));
+    const struct {
+        uint8_t type;
+        std::string file;
+        const char* log;
+    } steps[] = {
+        {CmdWriteConfig, Dir.File("001122334455.WR"), "001122334455 Qump Ack:Get config Not Done!"},
+        {CmdReadConfig, Dir.File("001122334455.RD"), "001122334455 Qump Ack:Put config Not Done!"},
+        {CmdUpdateFirmware, Dir.File("firmware/image.tfp"), "001122334455 Qump Ack:Get firmware Not Done!"},
+    };
+    apsim::Device& device = AddDevice("001122334455", "127.0.0.3");
+    TListItem* row = Form->AddRow("001122334455", "127.0.0.2");
+    for (const auto& step : steps) {
+        Form->MO_ActionMessage->Items()->Clear();
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(step.type, row, 350, "", step.file);
+        ASSERT_TRUE(RunQueue());
+        EXPECT_EQ(GetDeviceStatus(row), "Not Done!") << step.file;
+        EXPECT_EQ(Form->Log(), std::vector<std::string>{step.log});
+    }
+    EXPECT_EQ(device.State().Fetches, 0);
+    EXPECT_TRUE(device.State().Uploaded.empty());
+    EXPECT_FALSE(FileExists(Dir.File("001122334455.RD")));
+    EXPECT_EQ(device.Settings().Firmware, "2.50");
+}
+
+// What a step offers is for its own device, and ends when the device has fetched the file or the
+// step has ended: the image offered to each device of an upgrade in turn is no longer offered to
+// the one before, whether that one fetched it or never answered.
+TEST_F(DeviceRequests, EachDeviceIsOfferedTheImageForItsOwnStepOnly) {
+    ForceDirectories(Dir.File("firmware"));
+    const std::string image = Dir.File("firmware/image.tfp");
+    Dir.Write("firmware/image.tfp", "2.60\r\n" + Content(2000, 5));
+    AddDevice("0011223344A2", "127.0.0.2");
+    AddDevice("0011223344A4", "127.0.0.4").Settings().Mode = apsim::Behaviour::Silent;
+    AddDevice("0011223344A3", "127.0.0.3");
+    std::vector<TListItem*> rows;
+    for (const char* host : {"2", "4", "3"}) {
+        rows.push_back(Form->AddRow(std::string("0011223344A") + host, std::string("127.0.0.") + host));
+        SetDeviceStatus(rows.back(), ".....");
+        CommandQueue1->AddCommand(CmdUpdateFirmware, rows.back(), 50, "", image);
+    }
+    // Whom the image is offered to when each device begins to fetch it.
+    std::vector<std::string> offered;
+    Server->SetStatusCallback([&](KsTFTPMsg* msg, bool*) {
+        if (msg->Code != 1) return;
+        std::string to = msg->PeerIP + ":";
+        for (const char* host : {"2", "3", "4"}) {
+            if (Server->Offered(1, Server->RootDir + "image.tfp", std::string("127.0.0.") + host)) to += host;
+        }
+        offered.push_back(to);
+    });
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(offered, (std::vector<std::string>{"127.0.0.2:2", "127.0.0.3:3"}));
+    EXPECT_EQ(GetDeviceStatus(rows[0]), ".....");
+    EXPECT_EQ(GetDeviceStatus(rows[1]), "No Response!");
+    EXPECT_EQ(GetDeviceStatus(rows[2]), ".....");
+    for (const char* host : {"2", "3", "4"})
+        EXPECT_FALSE(Server->Offered(1, Server->RootDir + "image.tfp", std::string("127.0.0.") + host)) << host;
+}
+
+// A device's upload that grows past the bound is ended there, not after the whole file: the step
+// fails as the device reports it, and nothing of the upload is kept.
+TEST_F(DeviceRequests, AnUploadPastTheBoundEndsThereAndLeavesNothing) {
+    apsim::Device& device = AddDevice("001122334455");
+    device.Settings().Config = Content(1 << 20, 3);
+    TListItem* row = Form->AddRow("001122334455");
+    Server->SetMaxUploadBytes(20000);
+    int64_t moved = -1;
+    Server->SetStatusCallback([&](KsTFTPMsg* msg, bool*) {
+        if (msg->Code == -1104) moved = msg->BytesTransferred;
+    });
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdReadConfig, row, 350, "", Dir.File("001122334455.RD"));
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), "Not Done!");
+    EXPECT_EQ(moved, 39 * 512);
+    for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("001122334455"), std::string::npos) << entry.path();
 }
 
 TEST_F(DeviceRequests, StepsWithoutAFileSendTheirActionAndLog) {

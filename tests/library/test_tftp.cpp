@@ -550,8 +550,8 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     dir.Write("system.ini", "secret");
     other.Write("offered.WR", "elsewhere");
     server->SetRestricted(true);
-    server->Offer(1, dir.Path(), "offered.WR");
-    server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD");
+    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD", "127.0.0.1");
     const struct {
         int opcode;
         std::string name;
@@ -580,15 +580,19 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     Settle();
     EXPECT_EQ(dir.Read("device.RD"), "uploaded");
     EXPECT_EQ(dir.Read("system.ini"), "secret");
-    // The upload used its offer up; the offer for reading stays.
+    // The upload and the whole read used their offers up.
     Peer again;
     again.SendTo(Request(2, "device.RD"), port);
     EXPECT_EQ(again.Receive(), ErrorPacket(2));
+    again.SendTo(Request(1, "offered.WR"), port);
+    EXPECT_EQ(again.Receive(), ErrorPacket(2));
+    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     Bytes got;
     Download(again, "offered.WR", &got);
     EXPECT_EQ(got, "config");
     Settle();
     // Offers hold in their own folder only, and end with the operation.
+    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->Start(other.Path(), 0);
     Peer peer;
     peer.SendTo(Request(1, "offered.WR"), port);
@@ -598,6 +602,118 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     peer.SendTo(Request(1, "offered.WR"), port);
     EXPECT_EQ(peer.Receive(), ErrorPacket(2));
     EXPECT_EQ(server->SessionCount(), 0);
+}
+
+// An offer is for one device's address. Any other host, the PC's own address included, is refused
+// as for a name not offered, and each asker of each name is reported once however often it asks.
+// The device's read offer lasts until it has fetched the whole file (a fetch that breaks off may
+// be tried again), its write offer until one upload is in place; a device's offers may also end
+// alone, when its step ends.
+TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
+    dir.Write("dev.WR", "pass phrase");
+    dir.Write("image.tfp", Pattern(1300));
+    std::vector<std::string> reports;
+    server->OnRefused = [&](const KsTFTPMsg& m, const std::string& reason, int) {
+        reports.push_back(m.PeerIP + " " + m.FileName + ": " + reason);
+    };
+    server->SetRestricted(true);
+    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+    for (const char* device : {"127.0.0.11", "127.0.0.12", "127.0.0.13"})
+        server->Offer(1, dir.Path(), "image.tfp", device);
+
+    Peer stranger(0x7F000002), local;
+    for (int round = 0; round < 3; ++round) {
+        for (Peer* p : {&stranger, &local}) {
+            for (const auto& [opcode, name] : {std::pair{1, "dev.WR"}, std::pair{2, "dev.RD"}}) {
+                p->SendTo(Request(opcode, name), port);
+                EXPECT_EQ(p->Receive(), ErrorPacket(2)) << name;
+            }
+        }
+    }
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{
+                  "127.0.0.2 dev.WR: offered to another device", "127.0.0.2 dev.RD: offered to another device",
+                  "127.0.0.1 dev.WR: offered to another device", "127.0.0.1 dev.RD: offered to another device"}));
+    EXPECT_EQ(server->SessionCount(), 0);
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.WR", "image.tfp"}));
+
+    // The device itself is served, once.
+    Peer device(0x7F00000B);
+    Bytes got;
+    Download(device, "dev.WR", &got);
+    EXPECT_EQ(got, "pass phrase");
+    device.SendTo(Request(2, "dev.RD"), port);
+    EXPECT_EQ(device.Receive(), Ack(0));
+    device.Reply(Data(1, "uploaded"));
+    EXPECT_EQ(device.Receive(), Ack(1));
+    Settle();
+    EXPECT_EQ(dir.Read("dev.RD"), "uploaded");
+    for (const auto& [opcode, name] : {std::pair{1, "dev.WR"}, std::pair{2, "dev.RD"}}) {
+        device.SendTo(Request(opcode, name), port);
+        EXPECT_EQ(device.Receive(), ErrorPacket(2)) << name;
+    }
+
+    // The image for three devices: the third one's step ends; the second one's fetch breaks off
+    // after a block and is tried again; each device gets it once.
+    server->WithdrawOffers("127.0.0.13");
+    Peer broken(0x7F00000C), second(0x7F00000C), third(0x7F00000D);
+    third.SendTo(Request(1, "image.tfp"), port);
+    EXPECT_EQ(third.Receive(), ErrorPacket(2));
+    broken.SendTo(Request(1, "image.tfp"), port);
+    auto first = broken.Receive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)[1], 3);
+    Settle();  // the server gives up on the silent device
+    for (Peer* p : {&device, &second}) {
+        got.clear();
+        Download(*p, "image.tfp", &got);
+        EXPECT_EQ(got, Pattern(1300));
+        Settle();
+        p->SendTo(Request(1, "image.tfp"), port);
+        EXPECT_EQ(p->Receive(), ErrorPacket(2));
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), 1);
+}
+
+// An upload that grows past the bound is ended with ERROR 3 at the block that crosses it, its
+// temporary file removed and the old file left as it was; one that reaches the bound exactly is
+// kept.
+TEST_F(TftpServer, AnUploadPastTheBoundIsEndedAndNothingOfItIsKept) {
+    EXPECT_EQ(server->MaxUploadBytes(), MaxDeviceFileBytes);
+    server->SetMaxUploadBytes(1300);
+    const Bytes allocationExceeded = Bytes{0, 5, 0, 3} + "Disk full or allocation exceeded" + '\0';
+    const struct {
+        const char* what;
+        size_t size;
+        bool kept;
+    } cases[] = {{"at the bound", 1300, true}, {"one byte past it", 1301, false}, {"far past it", 100 * 512, false}};
+    for (const auto& c : cases) {
+        dir.Write("dev.RD", "old");
+        codes.clear();
+        const Bytes content = Pattern(c.size);
+        Peer peer;
+        peer.SendTo(Request(2, "dev.RD"), port);
+        ASSERT_EQ(peer.Receive(), Ack(0)) << c.what;
+        std::optional<Bytes> answer;
+        unsigned block = 1;
+        for (size_t at = 0;; at += 512, ++block) {
+            peer.Reply(Data(block, content.substr(std::min(at, content.size()), 512)));
+            answer = peer.Receive();
+            if (answer != Ack(block) || content.size() - std::min(at, content.size()) < 512) break;
+        }
+        Settle();
+        if (c.kept) {
+            EXPECT_EQ(answer, Ack(block)) << c.what;
+            EXPECT_EQ(dir.Read("dev.RD"), content) << c.what;
+        } else {
+            EXPECT_EQ(answer, allocationExceeded) << c.what;
+            EXPECT_EQ(block, 3u) << c.what;  // the block that crossed the bound
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), -1104), 1) << c.what;
+            EXPECT_EQ(dir.Read("dev.RD"), "old") << c.what;
+        }
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.RD"}) << c.what;
+    }
 }
 
 TEST_F(TftpServer, AFloodOfRefusalsIsReportedAtMostTenTimesASecond) {
@@ -677,6 +793,7 @@ TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
     // 65537 full blocks and a short one: the block after 65535 is numbered 0. A late repeat of
     // block 65535's ACK or DATA in the next round is no new block.
     const size_t size = 65537 * 512 + 100;
+    server->SetMaxUploadBytes(size);  // larger than a device's file
     Bytes content = Pattern(size);
     dir.Write("big.bin", content);
     Peer reader;

@@ -2,6 +2,7 @@
 // file actions move real files by TFTP with the server named by variables 92 and 93, at the
 // simulator's TFTP port.
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 #include "ApConfig.h"
@@ -31,13 +32,19 @@ std::string ImageVersion(const Bytes& image) {
     return line;
 }
 
+// A transfer that failed is told on the standard error with its reason: a device address this
+// machine does not have, or the server's refusal.
+void TellFailure(const Device& device, const char* what, const std::string& name, const std::string& error) {
+    std::fprintf(stderr, "apsim: device %s at %s: %s of %s failed: %s\n", device.Settings().Mac.c_str(),
+                 device.Settings().Ip.c_str(), what, name.c_str(), error.c_str());
+}
+
 }  // namespace
 
 uint32_t Simulator::LocalAddressOf(const Device& device) const {
-    // A device on a loopback address sends from it, so the server sees which device it serves.
+    // A device sends from its own address, as on a LAN, so the server sees which device it serves.
     uint32_t ip = 0;
-    if (ParseInetAddress(device.Settings().Ip, ip) && (ip >> 24) == 127) return ip;
-    return FOptions.Address ? FOptions.Address : 0x7F000001;
+    return ParseInetAddress(device.Settings().Ip, ip) ? ip : 0;
 }
 
 void Simulator::Fetch(Device& device, const std::string& server, const std::string& name,
@@ -51,7 +58,8 @@ void Simulator::Fetch(Device& device, const std::string& server, const std::stri
     // The callback runs from the message loop, after the transfer has been stored.
     auto self = std::make_shared<TftpTransfer*>(nullptr);
     auto transfer = TftpTransfer::Read(LocalAddressOf(device), to, name,
-                                       [this, self, &device, name, done](bool ok, const std::string&) {
+                                       [this, self, &device, name, done](bool ok, const std::string& error) {
+                                           if (!ok) TellFailure(device, "fetch", name, error);
                                            if (ok) {
                                                DeviceState& state = device.State();
                                                state.Fetched = (*self)->Data();
@@ -74,7 +82,8 @@ void Simulator::Upload(Device& device, const std::string& server, const std::str
     }
     to.Port = FOptions.TftpPort;
     FTransfers.push_back(TftpTransfer::Write(LocalAddressOf(device), to, name, Bytes(text.begin(), text.end()),
-                                             [this, &device, name, done](bool ok, const std::string&) {
+                                             [this, &device, name, done](bool ok, const std::string& error) {
+                                                 if (!ok) TellFailure(device, "upload", name, error);
                                                  if (ok) device.State().Uploaded.push_back(name);
                                                  if (!FTimer->Enabled()) FTimer->SetEnabled(true);
                                                  done(ok);

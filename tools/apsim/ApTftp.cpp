@@ -1,5 +1,6 @@
 #include "ApTftp.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "Timer.h"
@@ -45,8 +46,10 @@ bool TftpTransfer::Start(uint32_t local, const TInetAddress& server, const std::
     FTimer->SetEnabled(false);
     FTimer->SetInterval(RetryMs);
     FTimer->OnTimer = [this](TObject*) { OnTimer(); };
-    if (!FSocket.Open(local, 0) && !FSocket.Open(0, 0)) {
+    // A device sends from its own address, as on a LAN: the server tells devices apart by it.
+    if (!FSocket.Open(local, 0)) {
         // Reported from the loop, never inside the caller's own call.
+        FFailure = "cannot send from " + InetAddressToString(local) + ": " + std::strerror(FSocket.LastOpenError());
         FTimer->SetInterval(1);
         FTimer->SetEnabled(true);
         FPacket.clear();
@@ -152,7 +155,7 @@ void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from
 void TftpTransfer::OnTimer() {
     if (FFinished) return;
     if (FSends >= MaxSends || FPacket.empty()) {
-        Finish(false, "no answer from the TFTP server");
+        Finish(false, FFailure.empty() ? "no answer from the TFTP server" : FFailure);
         return;
     }
     if (!FWriting && FBlock > 0) {

@@ -22,7 +22,8 @@ public:
     using Done = std::function<void(bool ok, const std::string& error)>;
 
     // A read request for name; the bytes received end up in Data(). local: the address the
-    // device sends from (host byte order).
+    // device sends from (host byte order); a transfer that cannot send from it fails with
+    // "cannot send from ADDRESS: reason".
     static std::unique_ptr<TftpTransfer> Read(uint32_t local, const TInetAddress& server, const std::string& name,
                                               Done done);
     // A write request for name with these bytes.
@@ -63,6 +64,7 @@ private:
     uint64_t FBlock = 0;     // reads: the last block received; writes: the block in flight
     bool FLastSent = false;  // writes: the block in flight is the last one
     bool FFinished = false;
+    std::string FFailure;  // why the transfer could not start
 };
 
 }  // namespace apsim

@@ -104,6 +104,29 @@ TEST_F(ApsimActions, FetchWriteAndFactoryReset) {
     EXPECT_EQ(Device->Settings().Config, "factory\r\n");
 }
 
+// A device sends its transfers from its own address, as on a LAN; one whose address this machine
+// does not have transfers nothing and says why.
+TEST_F(ApsimActions, ADeviceTransfersFromItsOwnAddressOrSaysWhyItCannot) {
+    std::vector<std::string> peers;
+    Server->SetStatusCallback([&](KsTFTPMsg* m, bool*) {
+        if (m->Code == 1) peers.push_back(m->PeerIP);
+    });
+    Dir.Write("new.WR", "config");
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "new.WR", "10"}), 0);
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "up.RD", "13"}), 0);
+    EXPECT_EQ(peers, (std::vector<std::string>{"127.0.0.2", "127.0.0.2"}));
+
+    Device->Settings().Ip = "192.0.2.1";  // a documentation address, on no machine
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "new.WR", "10"}), -1012);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        told.find("apsim: device 001122334455 at 192.0.2.1: fetch of new.WR failed: cannot send from 192.0.2.1: "),
+        std::string::npos)
+        << told;
+    EXPECT_EQ(peers.size(), 2u);
+}
+
 TEST_F(ApsimActions, TheWholeConfigurationIsUploadedAndReplacedByWhatTheDeviceFetches) {
     apsim::DeviceSettings& s = Device->Settings();
     s.Enciphered = true;
