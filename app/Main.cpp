@@ -453,7 +453,14 @@ void TMainForm::StartPresencePass(TPresenceMarks marks, bool tick) {
         EndPresencePass();
         return;
     }
-    auto echo = std::make_unique<TAsyncEchoPass>(FPresence->Addresses);
+    std::unique_ptr<TAsyncEchoPass> echo;
+    try {
+        echo = std::make_unique<TAsyncEchoPass>(FPresence->Addresses);
+    } catch (...) {
+        // A pass that could not start does not hold up the next one.
+        if (FPresence && FPresence->Serial == serial) FPresence.reset();
+        throw;
+    }
     // Nothing pumps while the echoes go out, but should the window close meanwhile, the pass
     // is no longer this one's.
     if (!FPresence || FPresence->Serial != serial) return;
@@ -467,7 +474,18 @@ void TMainForm::StartPresencePass(TPresenceMarks marks, bool tick) {
 
 void TMainForm::EndPresencePass() {
     if (!FPresence) return;
-    TPresencePass& pass = *FPresence;
+    {
+        // Whatever happens while the icons are set, the pass is over.
+        const ScopeExit over([this] { FPresence.reset(); });
+        ApplyPresence(*FPresence);
+    }
+    if (FBothWaysWanted) {
+        FBothWaysWanted = false;
+        StartPresencePass(TPresenceMarks::BothWays, false);
+    }
+}
+
+void TMainForm::ApplyPresence(TPresencePass& pass) {
     static const TEchoPass noRows;
     const TEchoPass& echo = pass.Echo ? pass.Echo->Result() : noRows;
     // Without any echo, presence is unknown, not absent: the icons stay as they are.
@@ -508,11 +526,6 @@ void TMainForm::EndPresencePass() {
         if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved) SendProbe(pass.Addresses[i]);
     }
     if (pass.Tick) AddActionMessage("End refresh.........");
-    FPresence.reset();
-    if (FBothWaysWanted) {
-        FBothWaysWanted = false;
-        StartPresencePass(TPresenceMarks::BothWays, false);
-    }
 }
 
 void TMainForm::DropPresencePass() {

@@ -171,6 +171,8 @@ private:
     struct TPresencePass;
     void StartPresencePass(TPresenceMarks marks, bool tick);
     void EndPresencePass();
+    // The icons, the probes and the log lines of a pass that has ended.
+    void ApplyPresence(TPresencePass& pass);
     // Drops a pass that waits (the window closes): its replies change nothing.
     void DropPresencePass();
     std::unique_ptr<TPresencePass> FPresence;
