@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "About.h"
@@ -159,6 +160,16 @@ std::string ProgramPictureFolder() { return ExtractFilePath(Application->ExeName
 // ---------------------------------------------------------------------------------------------
 // The window
 
+// A presence pass that waits for its replies.
+struct TMainForm::TPresencePass {
+    uint64_t Serial = 0;
+    TPresenceMarks Marks = TPresenceMarks::BothWays;
+    bool Tick = false;                    // the auto-refresh tick's: its end is logged
+    std::vector<TListItem*> Rows;         // nullptr once a row has left the list
+    std::vector<std::string> Addresses;   // each row's address when the pass began
+    std::unique_ptr<TAsyncEchoPass> Echo;
+};
+
 TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
     LoadResource(this);
     NMUDP1 = new TNMUDP(this);
@@ -176,7 +187,8 @@ TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
 }
 
 TMainForm::~TMainForm() {
-    // The timers must not tick into a half-destroyed window.
+    // The timers and a presence pass must not tick into a half-destroyed window.
+    DropPresencePass();
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
     AppDir.clear();
@@ -261,12 +273,14 @@ void TMainForm::FormCreate(TObject*) {
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
     ProgressForm = nullptr;
+    DropPresencePass();
     DeleteFile("ipconfig.tmp");
     if (TftpServer) TftpServer->Stop();
     Application->Guard([this] { SaveDeviceInfo(); });
 }
 
 void TMainForm::FormDestroy(TObject*) {
+    DropPresencePass();
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
     FreeConfigFormList();
@@ -285,11 +299,13 @@ void TMainForm::FormDestroy(TObject*) {
 void TMainForm::ForgetRow(TListItem* item) {
     if (SourceItem == item) SourceItem = nullptr;
     if (TargetItem == item) TargetItem = nullptr;
+    if (FPresence) std::replace(FPresence->Rows.begin(), FPresence->Rows.end(), item, static_cast<TListItem*>(nullptr));
 }
 
 void TMainForm::ForgetAllRows() {
     SourceItem = nullptr;
     TargetItem = nullptr;
+    if (FPresence) std::fill(FPresence->Rows.begin(), FPresence->Rows.end(), nullptr);
 }
 
 void TMainForm::TB_DiscoverClick(TObject*) {
@@ -412,53 +428,109 @@ void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomD
 void TMainForm::RefreshClick(TObject*) { CheckPresence(TPresenceMarks::BothWays); }
 
 void TMainForm::Timer1Timer(TObject*) {
-    if (FPresencePass) return;
+    if (FPresence) return;
     AddActionMessage("Start refresh........");
-    CheckPresence(TPresenceMarks::AbsentOnly);
-    AddActionMessage("End refresh.........");
+    StartPresencePass(TPresenceMarks::AbsentOnly, true);
 }
 
-void TMainForm::CheckPresence(TPresenceMarks marks) {
-    if (FPresencePass) return;
-    FPresencePass = true;
-    const ScopeExit done([this] { FPresencePass = false; });
+void TMainForm::CheckPresence(TPresenceMarks marks) { StartPresencePass(marks, false); }
 
-    TListItems* items = DeviceListView->Items();
-    std::vector<TListItem*> rows;
-    std::vector<std::string> addresses;
-    for (int i = 0; i < items->Count(); ++i) {
-        rows.push_back(items->Item(i));
-        addresses.push_back(GetDeviceField(items->Item(i), "IP Address"));
+void TMainForm::StartPresencePass(TPresenceMarks marks, bool tick) {
+    if (FPresence) {
+        if (marks == TPresenceMarks::BothWays) FBothWaysWanted = true;
+        return;
     }
-    if (rows.empty()) return;
-    const TEchoPass pass = PingHosts(addresses);
+    FPresence = std::make_unique<TPresencePass>();
+    const uint64_t serial = FPresence->Serial = ++FPresenceSerial;
+    FPresence->Marks = marks;
+    FPresence->Tick = tick;
+    TListItems* items = DeviceListView->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        FPresence->Rows.push_back(items->Item(i));
+        FPresence->Addresses.push_back(GetDeviceField(items->Item(i), "IP Address"));
+    }
+    if (FPresence->Rows.empty()) {
+        EndPresencePass();
+        return;
+    }
+    std::unique_ptr<TAsyncEchoPass> echo;
+    try {
+        echo = std::make_unique<TAsyncEchoPass>(FPresence->Addresses);
+    } catch (...) {
+        // A pass that could not start does not hold up the next one.
+        if (FPresence && FPresence->Serial == serial) FPresence.reset();
+        throw;
+    }
+    // Nothing pumps while the echoes go out, but should the window close meanwhile, the pass
+    // is no longer this one's.
+    if (!FPresence || FPresence->Serial != serial) return;
+    FPresence->Echo = std::move(echo);
+    if (FPresence->Echo->Ended()) {
+        EndPresencePass();
+        return;
+    }
+    FPresence->Echo->OnEnded = [this] { EndPresencePass(); };
+}
+
+void TMainForm::EndPresencePass() {
+    if (!FPresence) return;
+    {
+        // Whatever happens while the icons are set, the pass is over.
+        const ScopeExit over([this] { FPresence.reset(); });
+        ApplyPresence(*FPresence);
+    }
+    if (FBothWaysWanted) {
+        FBothWaysWanted = false;
+        StartPresencePass(TPresenceMarks::BothWays, false);
+    }
+}
+
+void TMainForm::ApplyPresence(TPresencePass& pass) {
+    static const TEchoPass noRows;
+    const TEchoPass& echo = pass.Echo ? pass.Echo->Result() : noRows;
     // Without any echo, presence is unknown, not absent: the icons stay as they are.
-    if (!pass.Available && !FEchoUnavailableTold) {
+    if (!echo.Available && !FEchoUnavailableTold) {
         FEchoUnavailableTold = true;
-        AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + pass.Reason +
+        AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + echo.Reason +
                          "); the icons keep their state. Grant it with: " + GrantCommand() +
                          " (scripts/run offers it), or run the program as root.");
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const TEchoResult result = pass.Results[i];
+    // The rows still listed with the address they were checked at; the others are left alone.
+    TListItems* items = DeviceListView->Items();
+    std::unordered_set<const TListItem*> listed;
+    for (int i = 0; i < items->Count(); ++i) listed.insert(items->Item(i));
+    for (size_t i = 0; i < pass.Rows.size(); ++i) {
+        TListItem*& row = pass.Rows[i];
+        if (row && (listed.count(row) == 0 || GetDeviceField(row, "IP Address") != pass.Addresses[i])) row = nullptr;
+    }
+    for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
+        TListItem* row = pass.Rows[i];
+        if (!row) continue;
+        const TEchoResult result = echo.Results[i];
         if (result == TEchoResult::Unresolved) {
-            rows[i]->SetImageIndex(IconAbsent);
-            if (FUnresolvedTold.insert(addresses[i]).second) {
-                AddActionMessage("Unable to resolve \"" + addresses[i] + "\" (" + GetDeviceField(rows[i], "Mac Address") +
+            row->SetImageIndex(IconAbsent);
+            if (FUnresolvedTold.insert(pass.Addresses[i]).second) {
+                AddActionMessage("Unable to resolve \"" + pass.Addresses[i] + "\" (" + GetDeviceField(row, "Mac Address") +
                                  "): the device is marked absent.");
             }
-        } else if (!pass.Available) {
+        } else if (!echo.Available) {
             continue;
         } else if (result == TEchoResult::NoAnswer) {
-            rows[i]->SetImageIndex(IconAbsent);
-        } else if (marks == TPresenceMarks::BothWays) {
-            rows[i]->SetImageIndex(IconPresent);
+            row->SetImageIndex(IconAbsent);
+        } else if (pass.Marks == TPresenceMarks::BothWays) {
+            row->SetImageIndex(IconPresent);
         }
     }
     // A name that did not resolve is not looked up a second time for its probe.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (pass.Results[i] != TEchoResult::Unresolved) SendProbe(addresses[i]);
+    for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
+        if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved) SendProbe(pass.Addresses[i]);
     }
+    if (pass.Tick) AddActionMessage("End refresh.........");
+}
+
+void TMainForm::DropPresencePass() {
+    FPresence.reset();
+    FBothWaysWanted = false;
 }
 
 void TMainForm::Timer2Timer(TObject*) {}

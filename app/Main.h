@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -71,7 +72,7 @@ public:
 
     // ---- Discovery and the device list ----
     void TB_DiscoverClick(TObject* Sender);
-    // Fills the list from the saved list, with a presence check of every loaded device.
+    // Fills the list from the saved list and starts a presence pass over the loaded rows.
     void LoadDeviceInfo();
     // Writes the list to the saved list, or deletes that file when the list is empty.
     void SaveDeviceInfo();
@@ -83,6 +84,8 @@ public:
 
     // ---- Presence checks ----
     void RefreshClick(TObject* Sender);
+    // The auto-refresh tick: "Start refresh........", a pass that only marks absent, and
+    // "End refresh........." when it has ended. A tick while a pass waits does nothing.
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
     void SendProbe(const std::string& ip);
@@ -90,11 +93,14 @@ public:
     // only to absent (the auto-refresh tick).
     enum class TPresenceMarks { BothWays, AbsentOnly };
     // One presence pass over every row: the echoes of all rows go out together and their replies
-    // are awaited for one common second, then each row's probe is sent. An address that does not
-    // resolve marks its row absent and is named once in the log. When no echo can be sent at all
-    // the icons stay as they are and the log says once why. No pass starts inside another.
+    // are awaited for one common second while the window keeps answering; when the pass ends the
+    // icons are set and each row's probe is sent. A row that left the list meanwhile, or whose
+    // address changed, is left alone; rows added meanwhile wait for the next pass. An address
+    // that does not resolve marks its row absent and is named once in the log. When no echo can
+    // be sent at all the icons stay as they are and the log says once why. No pass starts while
+    // another waits: a both-ways pass asked for meanwhile runs once that one has ended.
     void CheckPresence(TPresenceMarks marks);
-    bool PresencePassRunning() const { return FPresencePass; }
+    bool PresencePassRunning() const { return FPresence != nullptr; }
 
     // ---- Settings ----
     // Reads section System of system.ini into the fields and sets the timers.
@@ -161,7 +167,17 @@ private:
 
     bool FDeviceListLoaded = false;
     bool FStartFailed = false;
-    bool FPresencePass = false;
+    // The presence pass that waits (none when no pass runs).
+    struct TPresencePass;
+    void StartPresencePass(TPresenceMarks marks, bool tick);
+    void EndPresencePass();
+    // The icons, the probes and the log lines of a pass that has ended.
+    void ApplyPresence(TPresencePass& pass);
+    // Drops a pass that waits (the window closes): its replies change nothing.
+    void DropPresencePass();
+    std::unique_ptr<TPresencePass> FPresence;
+    uint64_t FPresenceSerial = 0;
+    bool FBothWaysWanted = false;  // a both-ways pass asked for while one waited
     bool FEchoUnavailableTold = false;
     std::set<std::string> FUnresolvedTold;  // addresses whose failure the log has named
 };

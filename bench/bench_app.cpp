@@ -1,21 +1,28 @@
 // The program at fleet size: the start-up with 500 saved devices that all answer the presence
 // check (they live at 127.0.x.y, which the loopback interface answers; the echo needs root or
 // cap_net_raw), a Refresh over those 500 rows, a presence pass over 200 rows of which 50 do not
-// answer (the echo injected), a discovery that lists 500 simulated devices of another process,
-// and a configuration that the editor's Apply writes to 50 simulated devices in one batch.
+// answer (real echoes inside the benchmark's own network namespace), a discovery that lists 500
+// simulated devices of another process, and a configuration that the editor's Apply writes to 50
+// simulated devices in one batch.
 #include <benchmark/benchmark.h>
+#include <net/if.h>
+#include <net/route.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "ApConfig.h"
 #include "ApProcess.h"
@@ -79,12 +86,14 @@ public:
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
-    // The saved list of n devices at 127.0.x.y.
-    void WriteSavedList(int n) const {
+    // The saved list of n devices at 127.0.x.y; with silentEvery k, every k-th of them (the first
+    // included) at 10.99.x.y instead, where nobody answers.
+    void WriteSavedList(int n, int silentEvery = 0) const {
         BuildDocumentXML();
         for (int i = 0; i < n; ++i) {
             const std::string mac = Format("0200%08X", i + 1);
-            const std::string ip = Format("127.0.%d.%d", 1 + i / 250, 1 + i % 250);
+            const bool silent = silentEvery > 0 && i % silentEvery == 0;
+            const std::string ip = Format(silent ? "10.99.%d.%d" : "127.0.%d.%d", 1 + i / 250, 1 + i % 250);
             const std::string name = "AP-" + std::to_string(i + 1);
             const DeviceInfoEntry entry = {"VNX-7350AP", mac.c_str(), ip.c_str(), "255.0.0.0", "2.50", name.c_str()};
             CreateNode(&entry);
@@ -107,11 +116,15 @@ void BM_StartupWith500SavedDevices(benchmark::State& state) {
     ProgramFolder folder;
     folder.WriteSavedList(Devices);
     int rows = 0, present = 0;
+    double checked = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CreateStartupForms();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
+        // The loaded rows' presence pass ends from the message loop.
+        while (TheMainForm()->PresencePassRunning()) Application->WaitMessage(50);
+        checked += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rows = TheMainForm()->DeviceListView->Items()->Count();
         present = PresentRows(TheMainForm()->DeviceListView);
         DestroyStartupForms();
@@ -119,6 +132,7 @@ void BM_StartupWith500SavedDevices(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
     state.counters["present"] = present;
+    state.counters["checked_ms"] = checked / static_cast<double>(state.iterations());
     if (!ScriptedDialogs().Messages().empty()) state.SetLabel(ScriptedDialogs().LastText());
 }
 BENCHMARK(BM_StartupWith500SavedDevices)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -129,62 +143,80 @@ void BM_Refresh500Devices(benchmark::State& state) {
     CreateStartupForms();
     TMainForm* main = TheMainForm();
     main->Timer1->SetEnabled(false);
-    for (auto _ : state) main->RefreshClick(main->Refresh);
+    while (main->PresencePassRunning()) Application->WaitMessage(50);
+    for (auto _ : state) {
+        main->RefreshClick(main->Refresh);
+        while (main->PresencePassRunning()) Application->WaitMessage(50);
+    }
     state.counters["present"] = PresentRows(main->DeviceListView);
 }
 BENCHMARK(BM_Refresh500Devices)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// An echo socket standing in for the network: every address answers at once except the silent
-// ones, which never do; with nothing to read it waits as a real socket does.
-class InjectedEcho : public TEchoSocket {
-public:
-    explicit InjectedEcho(const std::set<uint32_t>& silent) : FSilent(silent) {}
-    bool Send(const void* icmp, size_t length, uint32_t address) override {
-        if (FSilent.count(address)) return true;
-        std::string reply(20, '\0');
-        reply[0] = 0x45;
-        reply.append(static_cast<const char*>(icmp), length);
-        reply[20] = 0;
-        FReplies.push_back({reply, address});
-        return true;
-    }
-    bool WaitReadable(unsigned ms) override {
-        // Nothing more arrives while we wait: a real socket would wait the whole time.
-        if (FReplies.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return !FReplies.empty();
-    }
-    long Receive(void* buffer, size_t capacity, uint32_t& from) override {
-        if (FReplies.empty() || FReplies.front().first.size() > capacity) return -1;
-        const auto [reply, sender] = FReplies.front();
-        FReplies.pop_front();
-        std::memcpy(buffer, reply.data(), reply.size());
-        from = sender;
-        return static_cast<long>(reply.size());
-    }
+// The benchmark's own network namespace (made before any thread starts): its loopback up, and
+// 10.99.0.0/16 routed into the loopback, where no address of it is ours: an echo sent there is
+// never answered, as on a LAN where the device is off. False when it cannot be made (not root).
+bool OwnNetwork = false;
 
-private:
-    const std::set<uint32_t>& FSilent;
-    std::deque<std::pair<std::string, uint32_t>> FReplies;
-};
+bool MakeOwnNetwork() {
+    if (::unshare(CLONE_NEWNET) != 0) return false;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool made = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+    made = made && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    rtentry route{};
+    const auto ipv4 = [](sockaddr& sa, uint32_t address) {
+        auto& in = reinterpret_cast<sockaddr_in&>(sa);
+        in.sin_family = AF_INET;
+        in.sin_addr.s_addr = htonl(address);
+    };
+    ipv4(route.rt_dst, 0x0A630000);
+    ipv4(route.rt_genmask, 0xFFFF0000);
+    char device[] = "lo";
+    route.rt_dev = device;
+    route.rt_flags = RTF_UP;
+    made = made && ::ioctl(fd, SIOCADDRT, &route) == 0;
+    ::close(fd);
+    return made;
+}
 
-// A presence pass (the Refresh button) over 200 rows of which 50 do not answer. Arg 1 checks the
-// rows one after another with one echo each, as the pass once did, for comparison.
+// A presence pass (the Refresh button) over 200 rows of which 50 do not answer, with real
+// echoes: the answering devices at 127.0.x.y, the silent ones at 10.99.x.y. Measured from the
+// click to the pass's end, and the longest time the GUI thread was busy in one piece meanwhile:
+// a precise 1 ms timer runs through the pass and the largest gap between two of its ticks (less
+// its interval) is that time. Arg 1 checks the rows one after another with one echo each, as the
+// pass once did, for comparison.
 void BM_PresencePass200Rows50Silent(benchmark::State& state) {
+    if (!OwnNetwork) {
+        state.SkipWithError("needs a network namespace of its own (root)");
+        return;
+    }
     ProgramFolder folder;
-    folder.WriteSavedList(200);
-    std::set<uint32_t> silent;
-    SetEchoSocketFactory([&silent] { return std::make_unique<InjectedEcho>(silent); });
+    folder.WriteSavedList(200, 4);
     CreateStartupForms();
     TMainForm* main = TheMainForm();
     main->Timer1->SetEnabled(false);
+    while (main->PresencePassRunning()) Application->WaitMessage(50);  // the start-up's own pass
     TListItems* rows = main->DeviceListView->Items();
-    for (int i = 0; i < rows->Count(); i += 4) {
-        uint32_t address = 0;
-        ParseInetAddress(GetDeviceField(rows->Item(i), "IP Address"), address);
-        silent.insert(address);
-    }
     const bool rowByRow = state.range(0) == 1;
+
+    using Clock = std::chrono::steady_clock;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(1);
+    Clock::time_point last;
+    double longest = 0, longestOfAll = 0, busySum = 0;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count() - 1.0);
+        last = now;
+    });
     for (auto _ : state) {
+        longest = 0;
+        last = Clock::now();
+        beat.start();
         if (rowByRow) {
             for (int i = 0; i < rows->Count(); ++i) {
                 TListItem* row = rows->Item(i);
@@ -193,11 +225,18 @@ void BM_PresencePass200Rows50Silent(benchmark::State& state) {
         } else {
             main->RefreshClick(main->Refresh);
         }
+        while (main->PresencePassRunning()) Application->WaitMessage(50);
+        // The tick after the pass, so a pass that held the loop to its end is seen.
+        Application->PumpFor(3);
+        beat.stop();
+        longestOfAll = std::max(longestOfAll, longest);
+        busySum += longest;
     }
     state.counters["present"] = PresentRows(main->DeviceListView);
     state.counters["absent"] = rows->Count() - PresentRows(main->DeviceListView);
+    state.counters["busy_max_ms"] = longestOfAll;
+    state.counters["busy_avg_ms"] = busySum / static_cast<double>(state.iterations());
     DestroyStartupForms();
-    SetEchoSocketFactory({});
 }
 BENCHMARK(BM_PresencePass200Rows50Silent)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PresencePass200Rows50Silent)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -346,6 +385,7 @@ BENCHMARK(BM_Apply50Devices)->Iterations(3)->Unit(benchmark::kMillisecond)->UseR
 }  // namespace
 
 int main(int argc, char** argv) {
+    OwnNetwork = MakeOwnNetwork();
     QCoreApplication qt(argc, argv);
     TApplication app;
     benchmark::Initialize(&argc, argv);

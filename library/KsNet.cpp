@@ -7,11 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <utility>
 
 #include "Application.h"
+#include "SocketNotifier.h"
 #include "SysUtils.h"
+#include "Timer.h"
 #include "UdpSocket.h"
 
 namespace {
@@ -133,58 +134,94 @@ bool PingWithReply(const std::string& host) {
     return answered;
 }
 
-TEchoPass PingHosts(const std::vector<std::string>& hosts) {
-    TEchoPass pass;
-    pass.Results.assign(hosts.size(), TEchoResult::NoAnswer);
+TAsyncEchoPass::TAsyncEchoPass(const std::vector<std::string>& hosts) {
+    FResult.Results.assign(hosts.size(), TEchoResult::NoAnswer);
     std::vector<uint32_t> addresses(hosts.size(), 0);
     bool anyToSend = false;
     for (size_t i = 0; i < hosts.size(); ++i) {
         if (ResolveHost(hosts[i], addresses[i])) {
             anyToSend = true;
         } else {
-            pass.Results[i] = TEchoResult::Unresolved;
+            FResult.Results[i] = TEchoResult::Unresolved;
         }
     }
-    if (!anyToSend) return pass;
-    const std::unique_ptr<TEchoSocket> socket = OpenEchoSocket(&pass.Reason);
-    if (!socket) {
-        pass.Available = false;
-        return pass;
+    if (anyToSend) FSocket = OpenEchoSocket(&FResult.Reason);
+    if (anyToSend && !FSocket) FResult.Available = false;
+    if (!FSocket) {
+        FEnded = true;
+        return;
     }
-
-    // The requests still waiting for their reply, by sender and identifier with sequence (a
-    // wrapped sequence number may stand for several).
-    std::map<std::pair<uint32_t, uint32_t>, std::vector<size_t>> waiting;
-    const auto readReplies = [&](unsigned milliseconds) {
-        if (!socket->WaitReadable(milliseconds)) return false;
-        unsigned char packet[1024];
-        uint32_t from = 0;
-        const long n = socket->Receive(packet, sizeof packet, from);
-        if (n < 0) return false;
-        if (!IsEchoReply(packet, static_cast<int>(n))) return true;
-        const int header = 4 * (packet[0] & 0x0F);
-        const auto it = waiting.find({from, IdAndSequence(packet + header)});
-        if (it == waiting.end()) return true;
-        for (const size_t host : it->second) pass.Results[host] = TEchoResult::Answered;
-        waiting.erase(it);
-        return true;
-    };
-
     for (size_t i = 0; i < hosts.size(); ++i) {
-        if (pass.Results[i] == TEchoResult::Unresolved) continue;
+        if (FResult.Results[i] == TEchoResult::Unresolved) continue;
         unsigned char request[12] = {};
         BuildEchoRequest(request, 0);
-        if (!socket->Send(request, sizeof request, addresses[i])) continue;
-        waiting[{addresses[i], IdAndSequence(request)}].push_back(i);
+        if (!FSocket->Send(request, sizeof request, addresses[i])) continue;
+        FWaiting[{addresses[i], IdAndSequence(request)}].push_back(i);
         // Replies that have come meanwhile are taken at once, so that none is lost for want of room.
-        while (readReplies(0)) {
-        }
+        TakeReplies();
     }
-    const uint64_t deadline = GetTickCount64() + 1000;
-    for (uint64_t now = GetTickCount64(); !waiting.empty() && now < deadline; now = GetTickCount64()) {
-        readReplies(static_cast<unsigned>(deadline - now));
+    if (FWaiting.empty()) {
+        FEnded = true;
+        FSocket.reset();
+        return;
     }
-    return pass;
+    FDeadline = GetTickCount64() + 1000;
+    if (FSocket->Handle() >= 0) FNotifier = std::make_unique<TSocketNotifier>(FSocket->Handle(), [this] {
+        TakeReplies();
+        if (FWaiting.empty()) End();
+    });
+    FTimer = std::make_unique<TTimer>(nullptr);
+    FTimer->OnTimer = [this](TObject*) { DeadlineTick(); };
+    FTimer->SetInterval(1000);
+}
+
+TAsyncEchoPass::~TAsyncEchoPass() { *FAlive = false; }
+
+void TAsyncEchoPass::TakeReplies() {
+    // A bounded number at a time: a flood of other ICMP traffic cannot hold the loop (the socket
+    // stays readable and is served again).
+    for (int taken = 0; taken < 256 && !FWaiting.empty() && FSocket->WaitReadable(0); ++taken) {
+        unsigned char packet[1024];
+        uint32_t from = 0;
+        const long n = FSocket->Receive(packet, sizeof packet, from);
+        if (n < 0) return;
+        if (!IsEchoReply(packet, static_cast<int>(n))) continue;
+        const int header = 4 * (packet[0] & 0x0F);
+        const auto it = FWaiting.find({from, IdAndSequence(packet + header)});
+        if (it == FWaiting.end()) continue;
+        for (const size_t host : it->second) FResult.Results[host] = TEchoResult::Answered;
+        FWaiting.erase(it);
+    }
+}
+
+void TAsyncEchoPass::DeadlineTick() {
+    const uint64_t now = GetTickCount64();
+    // The timer may come a little early: the rest of the second is waited for.
+    if (now < FDeadline) {
+        FTimer->SetInterval(static_cast<unsigned>(FDeadline - now));
+        return;
+    }
+    // What came within the second and waits unread still counts.
+    TakeReplies();
+    End();
+}
+
+void TAsyncEchoPass::End() {
+    if (FEnded) return;
+    FEnded = true;
+    if (FNotifier) FNotifier->SetEnabled(false);
+    FTimer->SetEnabled(false);
+    const std::shared_ptr<bool> alive = FAlive;
+    const auto ended = [this, alive] {
+        if (!*alive || !OnEnded) return;
+        const std::function<void()> call = OnEnded;  // the call may destroy the pass
+        call();
+    };
+    if (Application) {
+        Application->Post(ended);
+    } else {
+        ended();
+    }
 }
 
 void DelaySeconds(int seconds) {

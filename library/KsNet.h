@@ -5,11 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IcmpSocket.h"
+
+class TSocketNotifier;
+class TTimer;
 
 // One local IPv4 interface.
 struct KsNetInterface {
@@ -36,10 +41,7 @@ enum class TEchoResult {
     NoAnswer,    // no reply in time (or the request could not be sent to it)
     Unresolved,  // the text names no address: nothing was sent
 };
-// A presence pass: one echo request to each host, all sent together, and the replies collected
-// within one common second (each request has at least a second from its sending). Each host
-// gets what PingHost would give it alone, without the message box of an unresolvable name.
-// Blocks without processing messages.
+// What a presence pass found.
 struct TEchoPass {
     // False when no echo could be sent at all (no socket): the results say nothing then, and
     // Reason says why.
@@ -47,7 +49,44 @@ struct TEchoPass {
     std::string Reason;
     std::vector<TEchoResult> Results;  // one per host, in the hosts' order
 };
-TEchoPass PingHosts(const std::vector<std::string>& hosts);
+
+// A presence pass that leaves the message loop free while it waits. The constructor sends one
+// echo request to each host, all together (a host that does not resolve is Unresolved, without
+// the message box of PingHost); the replies are taken from the message loop as they arrive, and
+// the pass ends when every request has its reply or one second after the last request went out,
+// so each request has at least its second. Each host gets what PingHost would give it alone.
+// A pass with nothing to wait for (every reply taken while sending, nothing to send, no socket)
+// has ended when the constructor returns. Any other runs OnEnded once from the message loop,
+// outside the socket's and the timer's handlers, so OnEnded may destroy the pass. Destroying a
+// pass that has not ended drops it: OnEnded never runs.
+class TAsyncEchoPass {
+public:
+    explicit TAsyncEchoPass(const std::vector<std::string>& hosts);
+    ~TAsyncEchoPass();
+    TAsyncEchoPass(const TAsyncEchoPass&) = delete;
+    TAsyncEchoPass& operator=(const TAsyncEchoPass&) = delete;
+
+    bool Ended() const { return FEnded; }
+    // Final once the pass has ended.
+    const TEchoPass& Result() const { return FResult; }
+    std::function<void()> OnEnded;
+
+private:
+    void TakeReplies();
+    void DeadlineTick();
+    void End();
+
+    TEchoPass FResult;
+    bool FEnded = false;
+    std::unique_ptr<TEchoSocket> FSocket;
+    // The requests still waiting for their reply, by sender and identifier with sequence (a
+    // wrapped sequence number may stand for several hosts).
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<size_t>> FWaiting;
+    uint64_t FDeadline = 0;
+    std::unique_ptr<TSocketNotifier> FNotifier;
+    std::unique_ptr<TTimer> FTimer;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);  // for the posted OnEnded call
+};
 
 // An IP packet that carries an ICMP echo reply (type 0) with at least 12 bytes.
 bool IsEchoReply(const unsigned char* ipPacket, int length);

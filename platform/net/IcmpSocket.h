@@ -17,6 +17,10 @@ public:
     // Receives one packet as an IP datagram (IP header, then the ICMP message): its length, or
     // -1 when nothing could be read. from is the sender (host byte order).
     virtual long Receive(void* buffer, size_t capacity, uint32_t& from) = 0;
+    // A descriptor that polls readable while a packet waits, for the message loop to watch; -1
+    // for a socket whose packets are all there as soon as its Send returns (they are read after
+    // each send, and what remains when the second is over).
+    virtual int Handle() const = 0;
 };
 
 class TIcmpSocket : public TEchoSocket {
@@ -34,6 +38,7 @@ public:
     bool Send(const void* icmp, size_t length, uint32_t address) override;
     bool WaitReadable(unsigned ms) override;
     long Receive(void* buffer, size_t capacity, uint32_t& from) override;
+    int Handle() const override { return FFd; }
 
 private:
     int FFd = -1;

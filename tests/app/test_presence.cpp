@@ -1,15 +1,25 @@
 // Presence checks: the Refresh button, the auto-refresh tick and the probe datagram.
 #include "AppTestSupport.h"
+#include "CmdQueue.h"
 #include "NMUDP.h"
 #include "SetIP.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "Timer.h"
 
 using namespace vantrel::test;
 
 namespace {
 
-using PresenceTest = AppTest;
+class PresenceTest : public AppTest {
+protected:
+    // Serves the message loop until the presence pass that waits (if any) has ended.
+    bool PassEnds() const {
+        return PumpUntil([this] { return !Main->PresencePassRunning(); }, 30000);
+    }
+};
 
 std::vector<int> Icons(TListView* list) {
     std::vector<int> icons;
@@ -25,6 +35,7 @@ TEST_F(PresenceTest, RefreshSetsBothWaysTheTimerOnlyMarksAbsent) {
 
     Present = {"127.0.0.42"};
     Main->Timer1Timer(Main->Timer1);
+    ASSERT_TRUE(PassEnds());
     EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconAbsent, IconAbsent}));
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -33,6 +44,7 @@ TEST_F(PresenceTest, RefreshSetsBothWaysTheTimerOnlyMarksAbsent) {
     EXPECT_EQ(Main->MO_ActionMessage->ItemIndex(), 1);
 
     Main->Refresh->UserClick();
+    ASSERT_TRUE(PassEnds());
     EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconAbsent, IconPresent}));
     EXPECT_EQ(Pinged, (std::vector<std::string>{"127.0.0.41", "127.0.0.42", "127.0.0.41", "127.0.0.42"}));
     EXPECT_EQ(LogLines().size(), 2u);
@@ -76,6 +88,7 @@ TEST_F(PresenceTest, APassWaitsOneSecondForAllTheAbsentDevicesTogether) {
     }
     uint64_t start = GetTickCount64();
     Main->Refresh->UserClick();
+    ASSERT_TRUE(PassEnds());
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_EQ(Icons(Main->DeviceListView), expected);
     EXPECT_EQ(Pinged.size(), 40u);
@@ -87,6 +100,7 @@ TEST_F(PresenceTest, APassWaitsOneSecondForAllTheAbsentDevicesTogether) {
     expected[3] = IconAbsent;
     start = GetTickCount64();
     Main->Timer1Timer(Main->Timer1);
+    ASSERT_TRUE(PassEnds());
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_EQ(Icons(Main->DeviceListView)[0], IconPresent);
     expected[0] = IconPresent;
@@ -123,6 +137,183 @@ TEST_F(PresenceTest, NoEchoAtAllLeavesTheIconsAndSaysWhyOnce) {
     Main->TB_SetIP->UserClick();
     EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// An echo socket that calls back at every request it sends.
+class WatchedEcho : public ScriptedEcho {
+public:
+    WatchedEcho(const std::set<std::string>& present, std::vector<std::string>& pinged, std::function<void()> onSend)
+        : ScriptedEcho(present, pinged), FOnSend(std::move(onSend)) {}
+    bool Send(const void* icmp, size_t length, uint32_t address) override {
+        FOnSend();
+        return ScriptedEcho::Send(icmp, length, address);
+    }
+
+private:
+    std::function<void()> FOnSend;
+};
+
+// While a pass waits for its silent devices the window answers: the click returns at once, a
+// posted call runs, a timer keeps ticking; the icons come when the pass ends.
+TEST_F(PresenceTest, TheWindowAnswersWhileAPassWaits) {
+    Start();
+    Main->Timer1->SetEnabled(false);
+    for (int i = 1; i <= 50; ++i) AddRow("VNX-7350AP", Format("0200000002%02X", i), "127.0.2." + std::to_string(i));
+    Present = {"127.0.2.7"};
+
+    TTimer beat(nullptr);
+    uint64_t last = 0, longest = 0;
+    int ticks = 0;
+    beat.OnTimer = [&](TObject*) {
+        const uint64_t now = GetTickCount64();
+        longest = std::max(longest, now - last);
+        last = now;
+        ++ticks;
+    };
+    beat.SetInterval(10);
+    const uint64_t start = last = GetTickCount64();
+    Main->Refresh->UserClick();
+    EXPECT_LT(GetTickCount64() - start, 900u);
+    ASSERT_TRUE(Main->PresencePassRunning());
+    bool servedDuringThePass = false;
+    Application->Post([&] { servedDuringThePass = Main->PresencePassRunning(); });
+    EXPECT_EQ(Icons(Main->DeviceListView), std::vector<int>(50, IconPresent));
+    ASSERT_TRUE(PassEnds());
+    beat.SetEnabled(false);
+    EXPECT_GE(GetTickCount64() - start, 1000u);
+    EXPECT_TRUE(servedDuringThePass);
+    EXPECT_GE(ticks, 10);
+    // A pass that held the loop would leave a gap of its whole second; a loaded machine, far less.
+    EXPECT_LT(longest, 900u);
+    std::vector<int> expected(50, IconAbsent);
+    expected[6] = IconPresent;
+    EXPECT_EQ(Icons(Main->DeviceListView), expected);
+}
+
+// A pass never starts while another waits: a tick meanwhile does nothing, Refresh clicks
+// meanwhile give one both-ways pass once the first has ended and its icons are set.
+TEST_F(PresenceTest, NoPassStartsWhileAnotherWaits) {
+    std::vector<int> secondIconAtSend;
+    SetEchoSocketFactory([this, &secondIconAtSend] {
+        return std::make_unique<WatchedEcho>(Present, Pinged, [this, &secondIconAtSend] {
+            secondIconAtSend.push_back(Main->DeviceListView->Items()->Item(1)->ImageIndex());
+        });
+    });
+    Start();
+    Main->Timer1->SetEnabled(false);
+    AddRow("VNX-7350AP", "020000000001", "127.0.0.41")->SetImageIndex(IconAbsent);
+    AddRow("VNX-7350AP", "020000000002", "127.0.0.42");
+    Present = {"127.0.0.41"};
+
+    Main->Timer1Timer(Main->Timer1);
+    ASSERT_TRUE(Main->PresencePassRunning());
+    EXPECT_EQ(Pinged.size(), 2u);
+    Main->Timer1Timer(Main->Timer1);
+    Main->Refresh->UserClick();
+    Main->Refresh->UserClick();
+    EXPECT_EQ(Pinged.size(), 2u);
+    ASSERT_TRUE(PumpUntil([this] { return Pinged.size() == 4; }, 30000));
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(12), "Start refresh........");
+    EXPECT_EQ(lines[1].substr(12), "End refresh.........");
+    // The tick's pass had marked the silent device absent before the next pass sent anything.
+    EXPECT_EQ(secondIconAtSend, (std::vector<int>{IconPresent, IconPresent, IconAbsent, IconAbsent}));
+    ASSERT_TRUE(PassEnds());
+    EXPECT_EQ(Icons(Main->DeviceListView), (std::vector<int>{IconPresent, IconAbsent}));
+    Application->PumpFor(1200);
+    EXPECT_EQ(Pinged.size(), 4u);
+    EXPECT_EQ(LogLines().size(), 2u);
+}
+
+// Each row ends with the icon that checking the rows one after another, one echo each, gives it
+// (the Refresh button sets both ways, the tick only marks absent). Rows that change while the pass
+// waits are left alone: one deleted, one given another address, one added.
+TEST_F(PresenceTest, TheIconsAreThoseOfTheRowByRowCheck) {
+    Start();
+    Main->Timer1->SetEnabled(false);
+    struct Row {
+        const char* ip;
+        int icon;
+        bool answers;
+    };
+    const Row rows[] = {
+        {"127.0.3.1", IconPresent, true}, {"127.0.3.2", IconPresent, false}, {"127.0.3.3", IconAbsent, true},
+        {"127.0.3.4", IconAbsent, false}, {"no host", IconPresent, false},    {"127.0.3.6", IconPresent, true},
+        {"127.0.3.7", IconPresent, false}, {"127.0.3.8", IconAbsent, true},
+    };
+    for (const bool refresh : {true, false}) {
+        SCOPED_TRACE(refresh ? "Refresh" : "tick");
+        Main->DeviceListView->Items()->Clear();
+        Present.clear();
+        for (const Row& r : rows) {
+            AddRow("VNX-7350AP", "020000000001", r.ip)->SetImageIndex(r.icon);
+            if (r.answers) Present.insert(r.ip);
+        }
+        TListItems* items = Main->DeviceListView->Items();
+        // What the row-by-row check gives each row.
+        std::vector<int> expected;
+        for (const Row& r : rows) {
+            uint32_t address = 0;
+            const bool answers = ResolveHost(r.ip, address) && PingHost(r.ip);
+            expected.push_back(refresh ? (answers ? IconPresent : IconAbsent) : (answers ? r.icon : IconAbsent));
+        }
+        Pinged.clear();
+
+        if (refresh) {
+            Main->Refresh->UserClick();
+        } else {
+            Main->Timer1Timer(Main->Timer1);
+        }
+        ASSERT_TRUE(Main->PresencePassRunning());
+        // Meanwhile: the sixth row is deleted, the seventh gets another address, a row is added.
+        items->Item(5)->SetSelected(true);
+        ScriptedDialogs().QueueReply(IDOK);
+        Main->Delete1->UserClick();
+        SetDeviceField(items->Item(5), "IP Address", "127.0.3.9");
+        TListItem* added = AddRow("VNX-7350AP", "020000000009", "127.0.3.10");
+        added->SetImageIndex(IconAbsent);
+        ASSERT_TRUE(PassEnds());
+
+        expected.erase(expected.begin() + 5);
+        expected[5] = IconPresent;  // the seventh row, now sixth, keeps its icon
+        expected.push_back(IconAbsent);
+        EXPECT_EQ(Icons(Main->DeviceListView), expected);
+        EXPECT_EQ(Pinged.size(), 7u);  // the rows of the start, the unresolvable name aside
+    }
+    EXPECT_EQ(Boxes().size(), 2u);  // the two deletes' questions, no lookup message
+}
+
+// A pass that waits when the window closes, or when a discovery empties the list, sets nothing
+// afterwards and starts nothing more.
+TEST_F(PresenceTest, ClosingTheWindowOrADiscoveryDuringAPassIsSafe) {
+    Start();
+    Main->Timer1->SetEnabled(false);
+    Main->DiscoveryTimeout = 300;  // the discovery waits three seconds: the pass ends meanwhile
+    for (int i = 1; i <= 3; ++i) AddRow("VNX-7350AP", Format("02000000040%d", i), "127.0.4." + std::to_string(i));
+    Main->Refresh->UserClick();
+    ASSERT_TRUE(Main->PresencePassRunning());
+    Main->TB_Discover->UserClick();
+    EXPECT_EQ(Main->DeviceListView->Items()->Count(), 0);
+    EXPECT_FALSE(Main->PresencePassRunning());
+
+    for (int i = 1; i <= 3; ++i) AddRow("VNX-7350AP", Format("02000000040%d", i), "127.0.4." + std::to_string(i));
+    Main->Refresh->UserClick();
+    Main->Refresh->UserClick();  // a pass asked for meanwhile
+    ASSERT_TRUE(Main->PresencePassRunning());
+    const size_t pinged = Pinged.size();
+    Close();
+    EXPECT_FALSE(Main->PresencePassRunning());
+    Application->PumpFor(1300);
+    EXPECT_EQ(Icons(Main->DeviceListView), std::vector<int>(3, IconPresent));
+    EXPECT_EQ(Pinged.size(), pinged);
+
+    // Destroyed with a pass waiting, without a close first.
+    Main->RefreshClick(Main->Refresh);
+    ASSERT_TRUE(Main->PresencePassRunning());
+    DestroyStartupForms();
+    Main = nullptr;
+    Application->PumpFor(1300);
 }
 
 TEST_F(PresenceTest, TheProbeIsOneQumpHeaderOf36Bytes) {

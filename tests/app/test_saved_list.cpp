@@ -91,6 +91,8 @@ TEST_F(SavedListTest, FiveThousandDevicesSurviveAStartAndAClose) {
 
     const uint64_t start = GetTickCount64();
     Start();
+    // The loaded rows' pass ends from the message loop.
+    ASSERT_TRUE(PumpUntil([this] { return !Main->PresencePassRunning(); }, 60000));
     EXPECT_LT(GetTickCount64() - start, 30000u);  // one presence pass, not one per device
     ASSERT_EQ(Main->DeviceListView->Items()->Count(), 5000);
     EXPECT_EQ(Pinged.size(), 5000u);
@@ -189,6 +191,7 @@ TEST_F(SavedListTest, TheListOutlivesTheProgramAndAnEmptyListRemovesTheFile) {
     // The next start shows both rows again, each with its presence check and probe.
     Present = {"127.0.0.21"};
     Start();
+    ASSERT_TRUE(PumpUntil([this] { return !Main->PresencePassRunning(); }, 30000));
     EXPECT_EQ(Rows(Main->DeviceListView),
               (std::vector<std::vector<std::string>>{
                   {"", "0", "VNX-7350AP", "020000000001", "127.0.0.21", "255.255.255.0", "2.50", "Lobby"},
@@ -207,6 +210,7 @@ TEST_F(SavedListTest, EachEntryFillsOnlyItsOwnFields) {
               "<IPAddress Value=\"127.0.0.31\"/><DeviceName Value=\"Named\"/></device>"
               "<device><MacAddress Value=\"020000000002\"/><IPAddress Value=\"127.0.0.32\"/></device></Root>");
     Start();
+    ASSERT_TRUE(PumpUntil([this] { return !Main->PresencePassRunning(); }, 30000));
     EXPECT_EQ(Rows(Main->DeviceListView), (std::vector<std::vector<std::string>>{
                                               {"", "1", "VNX-7350AP", "020000000001", "127.0.0.31", "", "", "Named"},
                                               {"", "1", "", "020000000002", "127.0.0.32", "", "", ""}}));

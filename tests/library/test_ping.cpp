@@ -15,6 +15,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,17 @@ std::string IcmpPacket(uint8_t type, const unsigned char* idSeq) {
     p[20] = static_cast<char>(type);
     std::memcpy(&p[24], idSeq, 4);
     return p;
+}
+
+// A presence pass run to its end, the message loop served meanwhile.
+TEchoPass RunPass(const std::vector<std::string>& hosts) {
+    TAsyncEchoPass pass(hosts);
+    bool ended = pass.Ended();
+    pass.OnEnded = [&ended] { ended = true; };
+    const uint64_t end = GetTickCount64() + 30000;
+    while (!ended && GetTickCount64() < end) Application->WaitMessage(100);
+    EXPECT_TRUE(ended);
+    return pass.Result();
 }
 
 // A scripted socket: for every request it is sent, the next entry of the script says what
@@ -64,6 +76,7 @@ public:
         return true;
     }
     bool WaitReadable(unsigned) override { return !FQueue.empty(); }
+    int Handle() const override { return -1; }
     long Receive(void* buffer, size_t capacity, uint32_t& from) override {
         const auto [packet, sender] = FQueue.front();
         FQueue.pop_front();
@@ -167,6 +180,7 @@ public:
         if (FQueue.empty()) ::usleep(std::min(ms, 20u) * 1000);
         return !FQueue.empty();
     }
+    int Handle() const override { return -1; }
     long Receive(void* buffer, size_t, uint32_t& from) override {
         const auto [packet, sender] = FQueue.front();
         FQueue.pop_front();
@@ -200,7 +214,7 @@ TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
         expected.push_back(c.expected);
     }
     const uint64_t start = GetTickCount64();
-    const TEchoPass pass = PingHosts(hosts);
+    const TEchoPass pass = RunPass(hosts);
     const uint64_t elapsed = GetTickCount64() - start;
     EXPECT_TRUE(pass.Available);
     EXPECT_EQ(pass.Results, expected);
@@ -211,16 +225,44 @@ TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
 
     // When everyone answers the pass ends at once; with no host it sends nothing.
     sentTo.clear();
-    EXPECT_EQ(PingHosts({"10.0.0.1", "10.0.0.9"}).Results, (std::vector<R>{R::Answered, R::Answered}));
+    EXPECT_EQ(RunPass({"10.0.0.1", "10.0.0.9"}).Results, (std::vector<R>{R::Answered, R::Answered}));
     EXPECT_LT(GetTickCount64() - start - elapsed, 900u);
-    EXPECT_TRUE(PingHosts({}).Results.empty());
+    EXPECT_TRUE(RunPass({}).Results.empty());
     EXPECT_EQ(sentTo.size(), 2u);
 
     // No socket: unknown, not absent, and why.
     SetEchoSocketFactory([] { return std::unique_ptr<TEchoSocket>(); });
-    const TEchoPass none = PingHosts({"10.0.0.1", "no host"});
+    const TEchoPass none = RunPass({"10.0.0.1", "no host"});
     EXPECT_FALSE(none.Available);
     EXPECT_FALSE(none.Reason.empty());
+    SetEchoSocketFactory(nullptr);
+}
+
+// A pass freed while it waits never reports its end; one may be freed from its own report.
+TEST(EchoPass, FreedWhileWaitingOrFromItsOwnEnd) {
+    std::vector<uint32_t> sentTo;
+    SetEchoSocketFactory([&sentTo] { return std::make_unique<ScriptedHosts>(sentTo); });
+    int ended = 0;
+    auto waiting = std::make_unique<TAsyncEchoPass>(std::vector<std::string>{"10.0.0.1", "10.0.0.2"});
+    ASSERT_FALSE(waiting->Ended());
+    waiting->OnEnded = [&ended] { ++ended; };
+    Application->PumpFor(100);
+    waiting.reset();
+    Application->PumpFor(1300);
+    EXPECT_EQ(ended, 0);
+
+    auto self = std::make_unique<TAsyncEchoPass>(std::vector<std::string>{"10.0.0.2", "10.0.0.1"});
+    self->OnEnded = [&] {
+        ++ended;
+        EXPECT_TRUE(self->Ended());
+        EXPECT_EQ(self->Result().Results, (std::vector<TEchoResult>{TEchoResult::NoAnswer, TEchoResult::Answered}));
+        self.reset();
+    };
+    const uint64_t end = GetTickCount64() + 30000;
+    while (self && GetTickCount64() < end) Application->WaitMessage(100);
+    EXPECT_EQ(self, nullptr);
+    Application->PumpFor(50);
+    EXPECT_EQ(ended, 1);
     SetEchoSocketFactory(nullptr);
 }
 
@@ -274,7 +316,7 @@ TEST(EchoLoopback, LoopbackAnswers) {
     EXPECT_TRUE(PingHost("127.0.0.1"));
     EXPECT_TRUE(PingWithReply("127.0.0.1"));
     // Every address of 127/8 answers on loopback: a pass over many gets every reply.
-    EXPECT_EQ(PingHosts(LoopbackHosts(300)).Results, std::vector<TEchoResult>(300, TEchoResult::Answered));
+    EXPECT_EQ(RunPass(LoopbackHosts(300)).Results, std::vector<TEchoResult>(300, TEchoResult::Answered));
 }
 
 // Runs body on a thread of its own inside a fresh network namespace with its loopback up;
@@ -297,9 +339,18 @@ bool InOwnNetworkNamespace(const std::function<void()>& body) {
 
 void SetSysctl(const char* path, const char* value) { std::ofstream(path) << value; }
 
+// A pass run on this thread with the socket given (opened inside a namespace of its own).
+TEchoPass RunPassWith(std::unique_ptr<TEchoSocket>& socket, const std::vector<std::string>& hosts) {
+    SetEchoSocketFactory([&socket] { return std::move(socket); });
+    TEchoPass pass = RunPass(hosts);
+    SetEchoSocketFactory(nullptr);
+    return pass;
+}
+
 TEST(EchoNamespace, SilentHostAndStrayTrafficGiveFalse) {
     if (!CanOpenIcmp()) GTEST_SKIP() << "no ICMP socket: needs root or cap_net_raw";
-    const bool made = InOwnNetworkNamespace([] {
+    std::unique_ptr<TEchoSocket> inside;  // a socket of the namespace, for a pass on this thread
+    const bool made = InOwnNetworkNamespace([&inside] {
         EXPECT_TRUE(PingHost("127.0.0.1"));
         // Nobody answers echo requests now, but other ICMP traffic keeps arriving meanwhile.
         SetSysctl("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1");
@@ -320,11 +371,17 @@ TEST(EchoNamespace, SilentHostAndStrayTrafficGiveFalse) {
         EXPECT_GE(GetTickCount64() - start, 950u);
         noise.join();
         EXPECT_FALSE(PingWithReply("127.0.0.1"));
-        const uint64_t passStart = GetTickCount64();
-        EXPECT_EQ(PingHosts(LoopbackHosts(60)).Results, std::vector<TEchoResult>(60, TEchoResult::NoAnswer));
-        EXPECT_LT(GetTickCount64() - passStart, 2500u);
+        auto socket = std::make_unique<TIcmpSocket>();
+        if (socket->Open()) inside = std::move(socket);
     });
     if (!made) GTEST_SKIP() << "cannot create a network namespace here";
+    // A pass over many silent hosts: the socket (its own requests come back on it) is watched by
+    // the message loop for a whole second, then every host is absent.
+    ASSERT_NE(inside, nullptr);
+    const uint64_t passStart = GetTickCount64();
+    EXPECT_EQ(RunPassWith(inside, LoopbackHosts(60)).Results, std::vector<TEchoResult>(60, TEchoResult::NoAnswer));
+    EXPECT_GE(GetTickCount64() - passStart, 1000u);
+    EXPECT_LT(GetTickCount64() - passStart, 2500u);
 }
 
 // Drops CAP_NET_RAW from this thread alone, as a program without the capability runs.
@@ -337,7 +394,8 @@ bool DropRawCapability() {
 }
 
 TEST(EchoNamespace, DatagramSocketWhenRawIsRefused) {
-    const bool made = InOwnNetworkNamespace([] {
+    std::unique_ptr<TEchoSocket> inside;  // a datagram socket of the namespace, for a pass on this thread
+    const bool made = InOwnNetworkNamespace([&inside] {
         ASSERT_TRUE(DropRawCapability());
         SetSysctl("/proc/sys/net/ipv4/ping_group_range", "1 0");  // nobody may: no socket at all
         TIcmpSocket none;
@@ -351,11 +409,15 @@ TEST(EchoNamespace, DatagramSocketWhenRawIsRefused) {
         EXPECT_FALSE(datagram.IsRaw());
         EXPECT_TRUE(PingHost("127.0.0.1"));
         EXPECT_TRUE(PingWithReply("127.0.0.1"));
-        EXPECT_EQ(PingHosts(LoopbackHosts(50)).Results, std::vector<TEchoResult>(50, TEchoResult::Answered));
+        auto socket = std::make_unique<TIcmpSocket>();
+        if (socket->Open() && !socket->IsRaw()) inside = std::move(socket);
         SetSysctl("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1");
         EXPECT_FALSE(PingHost("127.0.0.1"));
+        SetSysctl("/proc/sys/net/ipv4/icmp_echo_ignore_all", "0");
     });
     if (!made) GTEST_SKIP() << "cannot create a network namespace here";
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(RunPassWith(inside, LoopbackHosts(50)).Results, std::vector<TEchoResult>(50, TEchoResult::Answered));
 }
 
 TEST(NetInterfaces, LoopbackIsListed) {

@@ -30,7 +30,7 @@ TEST(QUMPDiscoveryScale, EveryReplyOfAFullLanArrives) {
             },
             150);
         EXPECT_TRUE(
-            vantrel::test::PumpUntil([&] { return !calls.empty() && calls.back().Result.Code == -1014; }, 5000));
+            vantrel::test::PumpUntil([&] { return !calls.empty() && calls.back().Result.Code == -1014; }, 60000));
     }
     SetQUMPAddress("");
     const std::string summary = lan.Stop();

@@ -32,6 +32,7 @@ public:
         return true;
     }
     bool WaitReadable(unsigned) override { return !FReplies.empty(); }
+    int Handle() const override { return -1; }  // the replies are there as soon as Send returns
     long Receive(void* buffer, size_t capacity, uint32_t& from) override {
         if (FReplies.empty() || capacity < FReplies.front().first.size()) return -1;
         const auto [reply, sender] = FReplies.front();

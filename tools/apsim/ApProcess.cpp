@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace apsim {
+
+namespace {
+constexpr int StartDeadlineMs = 120000;
+}  // namespace
 
 ApsimProcess::ApsimProcess(const std::string& program, const std::vector<std::string>& args) {
     int pipeFds[2];
@@ -36,8 +41,9 @@ ApsimProcess::ApsimProcess(const std::string& program, const std::vector<std::st
         FPid = -1;
         throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
     }
-    // "apsim: listening on 127.0.0.1:PORT with N devices"
-    const std::string line = ReadLine(10000);
+    // "apsim: listening on 127.0.0.1:PORT with N devices". A generous deadline: a loaded machine
+    // may take long to start the program and build its devices; one that ends early closes the pipe.
+    const std::string line = ReadLine(StartDeadlineMs);
     const size_t colon = line.find("127.0.0.1:");
     if (colon == std::string::npos) {
         Stop();
@@ -49,6 +55,7 @@ ApsimProcess::ApsimProcess(const std::string& program, const std::vector<std::st
 ApsimProcess::~ApsimProcess() { Stop(); }
 
 std::string ApsimProcess::ReadLine(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const size_t nl = FPending.find('\n');
         if (nl != std::string::npos) {
@@ -56,10 +63,15 @@ std::string ApsimProcess::ReadLine(int timeoutMs) {
             FPending.erase(0, nl + 1);
             return line;
         }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return FPending;
         pollfd p{FOutput, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0) return FPending;
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return FPending;
         char buf[4096];
         const ssize_t n = ::read(FOutput, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return FPending;
         FPending.append(buf, static_cast<size_t>(n));
     }

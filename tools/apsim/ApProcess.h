@@ -1,6 +1,7 @@
 // Runs the apsim program as a child process (for tests and benchmarks that want the devices in
 // another process): starts it on a free loopback port and reads that port back from its first
-// line of output; Stop() ends it and returns what it printed at the end.
+// line of output (waiting as long as a loaded machine may need, up to two minutes, and no longer
+// than the program lives); Stop() ends it and returns what it printed at the end.
 #pragma once
 
 #include <sys/types.h>
