@@ -7,6 +7,7 @@
 
 class TConfig_VNX_7350;
 class TListItem;
+class TPageControl;
 
 struct ConfigLoadMemory {
     bool DeviceFile = true;     // a device's file (LoadConfigFile), not one the user opened
@@ -32,6 +33,10 @@ struct ConfigLoadMemory {
 // The view after loading: pages and controls by the capabilities, firmware, model and country
 // read, then the pages' change handlers in their order. Ends with ConfigLoaded true.
 void RunConfigView(TConfig_VNX_7350& form, const ConfigLoadMemory& memory);
+
+// After a load, both editors show the page last shown again, unless its tab is hidden now: then
+// the page the view left shown stays.
+void ShowLastPage(TPageControl* pages, int index);
 
 // The country codes the program keeps; any other becomes "us".
 std::string NormalisedCountryId(const std::string& country);

@@ -182,6 +182,11 @@ std::string NormalisedCountryId(const std::string& country) {
     return "us";
 }
 
+void ShowLastPage(TPageControl* pages, int index) {
+    if (index >= 0 && index < pages->PageCount() && !pages->Pages(index)->TabVisible()) return;
+    pages->SetActivePageIndex(index);
+}
+
 void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.Row) ReadDeviceCountry(f, m);
     ChannelOptionText11a = f.EdChannelOption11a->Text();
@@ -245,7 +250,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     Show(f.GBoxGroup, Has(Capability::GroupingSupported));
 
     ConfigLoaded = true;
-    f.PageConfig->SetActivePageIndex(ActivePageIndex);
+    ShowLastPage(f.PageConfig, ActivePageIndex);
     if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
     if (m.DeviceFile && !m.BgMode.empty()) {
         SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});

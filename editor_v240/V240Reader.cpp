@@ -647,7 +647,7 @@ int LoadConfiguration(TVNX_7350V240& f, const std::string& fileName, bool device
     }
     ConfigLoaded = true;
     try {
-        f.PageConfig->SetActivePageIndex(LastPageIndex);
+        ShowLastPage(f.PageConfig, LastPageIndex);
         if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") {
             f.ChkDynaPool->SetChecked(false);
         }

@@ -445,6 +445,19 @@ void TTabSheet::SetTabVisible(bool v) {
     if (FTabVisible == v) return;
     FTabVisible = v;
     Changed(TProp::TabVisible);
+    if (FPageControl && !v && FPageControl->FActivePage == this) {
+        // The page goes with its tab: the next page with a visible tab shows, else the previous.
+        const auto& pages = FPageControl->FPages;
+        const auto at = std::find(pages.begin(), pages.end(), this);
+        const auto next = std::find_if(at, pages.end(), [](const TTabSheet* p) { return p->FTabVisible; });
+        const auto before = std::find_if(std::make_reverse_iterator(at), pages.rend(),
+                                         [](const TTabSheet* p) { return p->FTabVisible; });
+        if (next != pages.end()) {
+            FPageControl->SetActivePage(*next);
+        } else if (before != pages.rend()) {
+            FPageControl->SetActivePage(*before);
+        }
+    }
     if (FPageControl) {
         // The row of tabs comes or goes with the first or last visible tab.
         FPageControl->PlacePages();
@@ -570,6 +583,72 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* current, bool goForward, bool c
         if (!checkTabVisible || page->TabVisible()) return page;
     }
     return nullptr;
+}
+
+void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible) {
+    TTabSheet* page = FindNextPage(FActivePage, goForward, checkTabVisible);
+    if (!page || page == FActivePage) return;
+    TForm* form = GetParentForm(this);
+    TWinControl* focused = form ? form->ActiveControl() : nullptr;
+    const bool focusOnPage = focused && FActivePage && FActivePage->ContainsControl(focused);
+    if (focusOnPage) {
+        SetFocus();
+        if (!Focused()) return;  // the control left kept the focus
+    }
+    bool allow = true;
+    if (OnChanging) OnChanging(this, allow);
+    if (!allow) return;
+    SetActivePage(page);
+    if (OnChange) OnChange(this);
+    if (focusOnPage && form && Focused()) {
+        TWinControl* first = form->FindNextControl(page, true, true);
+        if (first && page->ContainsControl(first)) first->SetFocus();
+    }
+}
+
+namespace {
+
+bool HasVisibleTab(const TPageControl* pages) {
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        if (pages->Pages(i)->TabVisible()) return true;
+    }
+    return false;
+}
+
+// The page controls under parent, each before those inside it.
+void CollectPageControls(const TWinControl* parent, std::vector<TPageControl*>& found) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* control = dynamic_cast<TWinControl*>(parent->Controls(i));
+        if (!control) continue;
+        if (auto* pages = dynamic_cast<TPageControl*>(control)) found.push_back(pages);
+        CollectPageControls(control, found);
+    }
+}
+
+}  // namespace
+
+TPageControl* PageControlForKeys(const TWinControl* form) {
+    std::vector<TPageControl*> all;
+    CollectPageControls(form, all);
+    const auto* asForm = dynamic_cast<const TForm*>(form);
+    const TWinControl* focused = asForm ? asForm->ActiveControl() : nullptr;
+    for (TPageControl* pages : all) {
+        if (focused && (focused == pages || pages->ContainsControl(focused)) && pages->AcceptsInput()) return pages;
+    }
+    for (TPageControl* pages : all) {
+        if (pages->AcceptsInput() && HasVisibleTab(pages)) return pages;
+    }
+    return nullptr;
+}
+
+void ShowPagesWithTabs(TWinControl* root) {
+    std::vector<TPageControl*> all;
+    CollectPageControls(root, all);
+    for (TPageControl* pages : all) {
+        TTabSheet* active = pages->ActivePage();
+        if (!active || active->TabVisible() || !HasVisibleTab(pages)) continue;
+        pages->SetActivePage(pages->FindNextPage(nullptr, true, true));
+    }
 }
 
 void TPageControl::UserSelectPage(TTabSheet* page) {

@@ -267,7 +267,9 @@ public:
     TPageControl* PageControl() const { return FPageControl; }
     // Makes the sheet a page of the page control (also its parent), at the end.
     void SetPageControl(TPageControl* pageControl);
-    // Whether the sheet's tab is offered; independent of the active page.
+    // Whether the sheet's tab is offered. A page whose tab is hidden may still be the active one
+    // (set in code); hiding the active page's tab turns its page control to the next page with a
+    // visible tab, else the previous one (no events), and leaves it when there is none.
     bool TabVisible() const { return FTabVisible; }
     void SetTabVisible(bool v);
     // Position among the pages; TabIndex counts only visible tabs (-1 when hidden).
@@ -309,9 +311,13 @@ public:
     // tab is hidden, so pages that change only from code fill the frame). Every page has these
     // bounds and follows them when the control changes its size or its tabs come and go.
     TRect DisplayRect() const;
-    // The page after (or before) current among the pages whose tab is visible, wrapping.
+    // The page after (or before) current among the pages (only those whose tab is visible with
+    // checkTabVisible), wrapping.
     TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const;
-    void SelectNextPage(bool goForward) { SetActivePage(FindNextPage(FActivePage, goForward, true)); }
+    // Turns to the next (or previous) page as a person does: OnChanging (which may refuse), the
+    // page, OnChange. A focus on the page left first moves to the page control (the control left
+    // may keep it, and then nothing changes) and then to the new page's first control.
+    void SelectNextPage(bool goForward, bool checkTabVisible = true);
 
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
@@ -333,6 +339,13 @@ private:
     TTabStyle FStyle = tsTabs;
     TImageList* FImages = nullptr;
 };
+
+// The page control that the page keys (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down, Ctrl+Page Up)
+// turn in a form: the outermost one holding the focus, else the first one with a visible tab.
+TPageControl* PageControlForKeys(const TWinControl* form);
+// Before a form shows: each page control under root whose active page's tab is hidden while
+// another tab is shown turns to its first page with a visible tab (no events).
+void ShowPagesWithTabs(TWinControl* root);
 
 class TStatusBar;
 

@@ -357,13 +357,14 @@ bool TWinControl::UserFocusByMouse() {
 
 bool TWinControl::FocusingByMouse() { return gFocusByMouse; }
 
-void TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
-    if (!AcceptsInput()) return;
+bool TWinControl::UserKeyDown(uint16_t key, TShiftState shift) {
+    if (!AcceptsInput()) return false;
+    uint16_t k = key;
     Guarded([&] {
-        uint16_t k = key;
         if (OnKeyDown) OnKeyDown(this, k, shift);
         if (k != 0) KeyDown(k, shift);
     });
+    return k == 0;
 }
 
 void TWinControl::UserKeyPress(char key) {

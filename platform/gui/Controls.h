@@ -76,6 +76,8 @@ constexpr uint16_t VK_CONTROL = 0x11;
 constexpr uint16_t VK_MENU = 0x12;
 constexpr uint16_t VK_ESCAPE = 0x1B;
 constexpr uint16_t VK_SPACE = 0x20;
+constexpr uint16_t VK_PRIOR = 0x21;  // Page Up
+constexpr uint16_t VK_NEXT = 0x22;   // Page Down
 constexpr uint16_t VK_END = 0x23;
 constexpr uint16_t VK_HOME = 0x24;
 constexpr uint16_t VK_LEFT = 0x25;
@@ -279,8 +281,9 @@ public:
 
     // A person presses a key while this control has the focus: OnKeyDown, then the control's
     // own handling of the key (Tab moves the focus, Enter clicks the form's default button,
-    // Escape its cancel button, Space clicks a focused button ...).
-    void UserKeyDown(uint16_t key, TShiftState shift = {});
+    // Escape its cancel button, Space clicks a focused button, Ctrl+Tab turns a page ...).
+    // Returns whether a handler took the key (set it to 0).
+    bool UserKeyDown(uint16_t key, TShiftState shift = {});
     // A person types a character into this control: OnKeyPress (which may change or discard
     // it), then the control's own handling (edits insert it).
     void UserKeyPress(char key);

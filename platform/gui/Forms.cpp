@@ -231,6 +231,7 @@ void TForm::SetVisible(bool visible) {
         DoCreate();
         PlaceOnShow();
         if (OnShow) Guarded([this] { OnShow(this); });
+        ShowPagesWithTabs(this);
         TWinControl::SetVisible(true);
         if (IRenderer* r = Renderer()) r->FormShown(this, FModal);
         if (Application && !Parent()) Application->SetActiveForm(this);
@@ -473,6 +474,14 @@ TButton* FindButton(const TWinControl* parent, bool wantDefault) {
 }  // namespace
 
 void TForm::KeyDown(uint16_t& key, TShiftState shift) {
+    // Ctrl+Tab and Ctrl+Page Down turn to the next page, with Shift or Page Up to the previous one.
+    if (shift.Contains(ssCtrl) && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR)) {
+        if (TPageControl* pages = PageControlForKeys(this)) {
+            pages->SelectNextPage(key == VK_TAB ? !shift.Contains(ssShift) : key == VK_NEXT);
+            key = 0;
+            return;
+        }
+    }
     switch (key) {
         case VK_TAB: SelectNext(FActiveControl, !shift.Contains(ssShift), true); break;
         case VK_RETURN:

@@ -1,5 +1,6 @@
 // Choices: combo boxes, radio groups and date pickers. The person's choice from a combo box's
-// list arrives through the widget's activated signal, a radio group's through its buttons.
+// list arrives through the widget's activated signal, a radio group's through its buttons. A
+// drop-down list with the focus shows its text highlighted (ComboBoxWidget).
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 
 #include "QtConvert.h"
+#include "QtWidgets.h"
 #include "RendererCore.h"
 
 namespace vantrel::qt {
@@ -27,7 +29,7 @@ public:
     QWidget* Create(Node& n, QWidget* parent) override {
         if (dynamic_cast<TComboBox*>(n.Control)) {
             n.Variant = Combo;
-            auto* combo = new QComboBox(parent);
+            auto* combo = new ComboBoxWidget(parent);
             combo->setInsertPolicy(QComboBox::NoInsert);
             return combo;
         }

@@ -251,8 +251,9 @@ private:
     bool MemoKey(Node& n, const KeyPress& key) {
         auto* memo = static_cast<TMemo*>(n.Control);
         auto* q = static_cast<QPlainTextEdit*>(n.Widget.data());
-        if (key.Vk) Core.Input(memo, [memo, key] { memo->UserKeyDown(key.Vk, key.Shift); });
-        if (!Core.Find(memo) || !memo->AcceptsInput()) return true;
+        bool taken = false;
+        if (key.Vk) Core.Input(memo, [memo, key, &taken] { taken = memo->UserKeyDown(key.Vk, key.Shift); });
+        if (!Core.Find(memo) || !memo->AcceptsInput() || (taken && !key.Types)) return true;
         if (key.Types && key.Typed != 0x1B) {
             if (memo->ReadOnly()) return true;
             char k = key.Typed;

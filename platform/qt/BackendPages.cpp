@@ -1,9 +1,9 @@
-// Page controls and their pages: a tab bar over a stack of pages, so that the active page shows
-// even when its tab is hidden. A click on a tab asks the page control to change pages (it may
-// refuse); the wheel does not change tabs.
+// Page controls and their pages: a row of tabs over a stack of pages, so that the active page
+// shows even when its tab is hidden. A click on a tab asks the page control to change pages (it
+// may refuse); the wheel does not change tabs. The row draws the active page's tab as the current
+// one (none when that tab is hidden) and keeps it in view.
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QTabBar>
 
 #include "QtConvert.h"
 #include "QtWidgets.h"
@@ -25,9 +25,15 @@ public:
             return new QWidget(parent);
         }
         n.Variant = Pages;
-        auto* pages = new PageControlWidget(parent);
-        n.Client = pages->Stack();
-        return pages;
+        auto* widget = new PageControlWidget(parent);
+        n.Client = widget->Stack();
+        auto* pages = static_cast<TPageControl*>(n.Control);
+        widget->Bar()->OnTabPressed = [this, pages](int index) {
+            if (!Core.Find(pages) || index < 0 || index >= pages->PageCount()) return;
+            TTabSheet* page = pages->Pages(index);
+            Core.Input(pages, [pages, page] { pages->UserSelectPage(page); });
+        };
+        return widget;
     }
 
     void Sync(Node& n, TProp property, int) override {
@@ -35,7 +41,7 @@ public:
             if (property != TProp::Caption) return;
             auto* sheet = static_cast<TTabSheet*>(n.Control);
             if (Node* pc = sheet->PageControl() ? Core.Find(sheet->PageControl()) : nullptr) {
-                Widget(*pc)->Bar()->setTabText(sheet->PageIndex(), UnmarkedCaption(sheet->Caption()));
+                Widget(*pc)->Bar()->SetTabText(sheet->PageIndex(), UnmarkedCaption(sheet->Caption()));
             }
             return;
         }
@@ -77,18 +83,9 @@ public:
     }
 
     std::optional<bool> MouseFirst(Node& n, QWidget* receiver, QMouseEvent* e) override {
-        if (n.Variant != Pages) return std::nullopt;
-        QTabBar* bar = Widget(n)->Bar();
-        if (receiver != bar) return std::nullopt;
-        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
-            auto* pages = static_cast<TPageControl*>(n.Control);
-            const int tab = bar->tabAt(e->position().toPoint());
-            if (tab >= 0 && tab < pages->PageCount()) {
-                TTabSheet* page = pages->Pages(tab);
-                Core.Input(pages, [pages, page] { pages->UserSelectPage(page); });
-            }
-        }
-        return e->type() != QEvent::MouseMove;
+        if (n.Variant != Pages || receiver != Widget(n)->Bar()) return std::nullopt;
+        // The row reports a press on a tab itself (OnTabPressed); the arrows are its own.
+        return e->type() == QEvent::MouseMove;
     }
 
     std::optional<bool> KeyAfter(Node& n, const KeyPress& key) override {
@@ -105,18 +102,14 @@ private:
     void SyncPages(Node& n) {
         auto* pages = static_cast<TPageControl*>(n.Control);
         PageControlWidget* q = Widget(n);
-        QTabBar* bar = q->Bar();
-        const QSignalBlocker block(bar);
-        n.Syncing = true;
-        while (bar->count() > 0) bar->removeTab(0);
+        std::vector<TabRowWidget::Tab> tabs;
         for (int i = 0; i < pages->PageCount(); ++i) {
             TTabSheet* sheet = pages->Pages(i);
-            bar->addTab(UnmarkedCaption(sheet->Caption()));
-            bar->setTabVisible(i, sheet->TabVisible());
+            tabs.push_back({UnmarkedCaption(sheet->Caption()), sheet->TabVisible()});
             if (Node* s = Core.Find(sheet); s && s->Widget && q->Stack()->indexOf(s->Widget) < 0)
                 q->Stack()->addWidget(s->Widget);
         }
-        n.Syncing = false;
+        q->Bar()->SetTabs(std::move(tabs));
         q->Layout();
         SyncActivePage(n);
     }
@@ -125,11 +118,7 @@ private:
         auto* pages = static_cast<TPageControl*>(n.Control);
         PageControlWidget* q = Widget(n);
         TTabSheet* active = pages->ActivePage();
-        const int index = pages->ActivePageIndex();
-        {
-            const QSignalBlocker block(q->Bar());
-            if (active && active->TabVisible() && index < q->Bar()->count()) q->Bar()->setCurrentIndex(index);
-        }
+        q->Bar()->SetCurrent(active && active->TabVisible() ? pages->ActivePageIndex() : -1);
         Node* s = active ? Core.Find(active) : nullptr;
         q->ShowPage(s ? s->Widget.data() : nullptr);
     }

@@ -53,9 +53,9 @@ uint16_t VirtualKey(int key) {
         case Qt::Key_Space:
             return VK_SPACE;
         case Qt::Key_PageUp:
-            return 0x21;
+            return VK_PRIOR;
         case Qt::Key_PageDown:
-            return 0x22;
+            return VK_NEXT;
         case Qt::Key_End:
             return VK_END;
         case Qt::Key_Home:

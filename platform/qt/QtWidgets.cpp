@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabBar>
 
 namespace vantrel::qt {
@@ -119,12 +120,19 @@ void ImageWidget::paintEvent(QPaintEvent*) {
 }
 
 PageControlWidget::PageControlWidget(QWidget* parent)
-    : QWidget(parent), FBar(new QTabBar(this)), FStack(new QStackedWidget(this)), FEmpty(new QWidget(FStack)) {
-    FBar->setDrawBase(false);
-    FBar->setExpanding(false);
-    FBar->setUsesScrollButtons(true);
+    : QWidget(parent), FBar(new TabRowWidget(this)), FStack(new QStackedWidget(this)), FEmpty(new QWidget(FStack)) {
     FStack->addWidget(FEmpty);
     Layout();
+}
+
+void PageControlWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    FBar->update();
+}
+
+void PageControlWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    FBar->update();
 }
 
 void PageControlWidget::ShowPage(QWidget* page) {
@@ -143,13 +151,15 @@ void PageControlWidget::SetDisplayRect(const QRect& area) {
 }
 
 void PageControlWidget::Layout() {
+    const bool tabs = FBar->HasVisibleTabs();
+    FBar->setVisible(tabs);
     if (FDisplay.isValid()) {
         // The pages sit where the model put them, so what it aligns in them fits.
-        FBar->setGeometry(FDisplay.left() - 2, 0, FDisplay.width() + 4, FBar->count() > 0 ? FDisplay.top() - 2 : 0);
+        FBar->setGeometry(FDisplay.left() - 2, 0, FDisplay.width() + 4, tabs ? FDisplay.top() - 2 : 0);
         FStack->setGeometry(FDisplay);
         return;
     }
-    const int barHeight = FBar->count() > 0 ? FBar->sizeHint().height() : 0;
+    const int barHeight = tabs ? fontMetrics().height() + 8 : 0;
     FBar->setGeometry(2, 0, std::max(0, width() - 4), barHeight);
     // The pages sit inside the frame drawn around them.
     FStack->setGeometry(2, barHeight + 2, std::max(0, width() - 4), std::max(0, height() - barHeight - 4));
@@ -159,11 +169,34 @@ void PageControlWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QStyleOptionTabWidgetFrame option;
     option.initFrom(this);
-    const int barHeight = FBar->isVisible() ? FBar->height() : 0;
+    const int barHeight = FBar->isVisibleTo(this) ? FBar->height() : 0;
     option.rect = QRect(0, barHeight, width(), height() - barHeight);
     option.tabBarSize = FBar->size();
     option.shape = QTabBar::RoundedNorth;
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &p, this);
+}
+
+void ComboBoxWidget::paintEvent(QPaintEvent* event) {
+    if (isEditable() || !hasFocus()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    p.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    p.fillRect(field, palette().brush(QPalette::Active, QPalette::Highlight));
+    const QColor text = palette().color(QPalette::Active, QPalette::HighlightedText);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        option.palette.setColor(role, text);
+    p.setPen(text);
+    p.drawControl(QStyle::CE_ComboBoxLabel, option);
+    QStyleOptionFocusRect mark;
+    mark.initFrom(this);
+    mark.rect = field;
+    mark.backgroundColor = palette().color(QPalette::Active, QPalette::Highlight);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
 }
 
 void ListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -1,9 +1,10 @@
 // The few widgets the renderer draws itself or needs hooks in: a form's window, panels, status
-// bars, images, page controls (a tab bar over a stack of pages, so that the active page shows even
-// when its tab is hidden), and the item delegate that lets a list view's custom draw handlers
+// bars, images, page controls (a row of tabs over a stack of pages, so that the active page shows
+// even when its tab is hidden), and the item delegate that lets a list view's custom draw handlers
 // colour its rows.
 #pragma once
 
+#include <QComboBox>
 #include <QFrame>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -11,8 +12,9 @@
 #include <functional>
 #include <vector>
 
+#include "TabRow.h"
+
 class QStackedWidget;
-class QTabBar;
 
 namespace vantrel::qt {
 
@@ -89,11 +91,11 @@ private:
     bool FCenter = false;
 };
 
-// Pages under a tab bar. Tab i belongs to page i; the stack shows whichever page is active.
+// Pages under a row of tabs. Tab i belongs to page i; the stack shows whichever page is active.
 class PageControlWidget : public QWidget {
 public:
     explicit PageControlWidget(QWidget* parent);
-    QTabBar* Bar() const { return FBar; }
+    TabRowWidget* Bar() const { return FBar; }
     QStackedWidget* Stack() const { return FStack; }
     // Shows page (nullptr: none).
     void ShowPage(QWidget* page);
@@ -105,12 +107,25 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The current tab shows whether the control has the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QTabBar* FBar;
+    TabRowWidget* FBar;
     QStackedWidget* FStack;
     QWidget* FEmpty;
     QRect FDisplay;
+};
+
+// A combo box. A drop-down list with the focus marks it as the platform does: its text
+// highlighted inside a focus rectangle.
+class ComboBoxWidget : public QComboBox {
+public:
+    explicit ComboBoxWidget(QWidget* parent) : QComboBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Paints list view cells; Prepare may change a cell's look (or ask for no default drawing) first.

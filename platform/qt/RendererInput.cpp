@@ -234,8 +234,11 @@ bool RendererCore::KeyInput(Node* n, QWidget*, QKeyEvent* e) {
     key.Types = CharOf(e->text(), key.Typed) && !(key.Ctrl && static_cast<unsigned char>(key.Typed) < 0x20);
 
     if (const std::optional<bool> done = n->Family->KeyFirst(*n, e, key)) return *done;
-    if (key.Vk) Input(control, [control, key] { control->UserKeyDown(key.Vk, key.Shift); });
+    bool taken = false;
+    if (key.Vk) Input(control, [control, key, &taken] { taken = control->UserKeyDown(key.Vk, key.Shift); });
     if (!Find(control)) return true;
+    // A key the layer took (a page key) that types nothing goes no further.
+    if (taken && !key.Types) return true;
     if (const std::optional<bool> done = n->Family->KeyAfter(*n, key)) return *done;
     if (key.Types && Find(control)) Input(control, [control, key] { control->UserKeyPress(key.Typed); });
     return true;

@@ -129,6 +129,22 @@ TEST_F(Wizard, TheButtonsPageThroughAndExitWritesNothing) {
     EXPECT_FALSE(FileExists(Main->File));
 }
 
+// Without a mouse: the page keys leave the pages to the buttons (no tab is shown), Escape does what
+// Exit does from any field, and writes nothing.
+TEST_F(Wizard, PageKeysTurnNoPageAndEscapeExits) {
+    GoTo(3);
+    W->EdSSID->SetFocus();
+    for (uint16_t key : {VK_TAB, VK_NEXT, VK_PRIOR}) {
+        W->EdSSID->UserKeyDown(key, ssCtrl);
+        EXPECT_EQ(Page(), 3);
+    }
+    W->EdSSID->UserKeyDown(VK_ESCAPE);
+    EXPECT_FALSE(W->Visible());
+    EXPECT_TRUE(Main->Modes.empty());
+    EXPECT_FALSE(FileExists(Main->File));
+    EXPECT_TRUE(Messages().empty());
+}
+
 // Next (and Finish) checks every value of the page it leaves, whether or not its field was left.
 TEST_F(Wizard, NextRefusesWhatTheFieldsRefuse) {
     const struct {

@@ -157,9 +157,11 @@ TEST_F(ChoiceTest, PageControlChangesOnlyReportAPersonsTabChange) {
     pages->SetActivePage(sheet[2]);
     EXPECT_TRUE(Events.empty());
 
-    sheet[2]->SetTabVisible(false);  // the tab goes, the active page stays
-    EXPECT_EQ(pages->ActivePage(), sheet[2]);
+    sheet[2]->SetTabVisible(false);  // the page goes with its tab, without events
+    EXPECT_EQ(pages->ActivePage(), sheet[1]);
     sheet[2]->SetTabVisible(true);
+    EXPECT_EQ(pages->ActivePage(), sheet[1]);
+    pages->SetActivePage(sheet[2]);
 
     pages->UserSelectPage(sheet[1]);
     EXPECT_EQ(pages->ActivePage(), sheet[1]);
@@ -172,6 +174,103 @@ TEST_F(ChoiceTest, PageControlChangesOnlyReportAPersonsTabChange) {
     EXPECT_EQ(sheet[0]->TabIndex(), -1);
     EXPECT_EQ(sheet[1]->TabIndex(), 0);
     EXPECT_EQ(pages->FindNextPage(sheet[2], true, true), sheet[1]);
+}
+
+TEST_F(ChoiceTest, HidingTheActivePagesTabShowsTheNextShownPageElseThePrevious) {
+    struct Case {
+        const char* What;
+        std::vector<int> Hidden;  // tabs hidden before
+        int Active, Hide, Shown;
+    };
+    const Case cases[] = {
+        {"the next page", {}, 2, 2, 3},
+        {"the next page with a tab", {3}, 2, 2, 4},
+        {"the previous page when none follows", {3, 4}, 2, 2, 1},
+        {"the nearest previous one", {1, 3, 4}, 2, 2, 0},
+        {"the page stays when no tab is left", {0, 1, 3, 4}, 2, 2, 2},
+        {"another page's tab leaves the active page alone", {}, 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto* pages = Add<TPageControl>();
+        std::vector<TTabSheet*> sheet;
+        for (int i = 0; i < 5; ++i) {
+            sheet.push_back(new TTabSheet(Form));
+            sheet.back()->SetPageControl(pages);
+        }
+        for (int i : c.Hidden) sheet[static_cast<size_t>(i)]->SetTabVisible(false);
+        pages->SetActivePage(sheet[static_cast<size_t>(c.Active)]);
+        int events = 0;
+        pages->OnChange = [&](TObject*) { ++events; };
+        pages->OnChanging = [&](TObject*, bool&) { ++events; };
+        sheet[static_cast<size_t>(c.Hide)]->SetTabVisible(false);
+        EXPECT_EQ(pages->ActivePage(), sheet[static_cast<size_t>(c.Shown)]);
+        EXPECT_EQ(events, 0);
+    }
+}
+
+TEST_F(ChoiceTest, AFormOpensOnAPageWithAShownTab) {
+    auto* pages = Add<TPageControl>();
+    auto* tabless = Add<TPageControl>();  // pages that change only from code, as a wizard's
+    TTabSheet* sheet[3];
+    TTabSheet* step[2];
+    for (auto*& s : sheet) {
+        s = new TTabSheet(Form);
+        s->SetPageControl(pages);
+    }
+    for (auto*& s : step) {
+        s = new TTabSheet(Form);
+        s->SetPageControl(tabless);
+        s->SetTabVisible(false);
+    }
+    sheet[0]->SetTabVisible(false);
+    pages->SetActivePage(sheet[0]);  // code may show a page whose tab is hidden
+    tabless->SetActivePage(step[1]);
+    EXPECT_EQ(pages->ActivePage(), sheet[0]);
+    pages->OnChange = Log("change");
+    Form->Show();
+    EXPECT_EQ(pages->ActivePage(), sheet[1]);
+    EXPECT_EQ(tabless->ActivePage(), step[1]);
+    EXPECT_TRUE(Events.empty());
+    Form->Hide();
+}
+
+TEST_F(ChoiceTest, SelectNextPageTurnsAsAPersonDoes) {
+    auto* pages = Add<TPageControl>();
+    TTabSheet* sheet[4];
+    for (auto*& s : sheet) {
+        s = new TTabSheet(Form);
+        s->SetPageControl(pages);
+    }
+    sheet[1]->SetTabVisible(false);
+    bool allow = true;
+    pages->OnChanging = [&](TObject*, bool& a) {
+        Events.push_back("changing");
+        a = allow;
+    };
+    pages->OnChange = Log("change");
+    struct Case {
+        bool Forward, CheckTabVisible, Allow;
+        TTabSheet* Shown;
+    };
+    const Case cases[] = {{true, true, true, sheet[2]},   {true, true, true, sheet[3]},   {true, true, true, sheet[0]},
+                          {false, true, true, sheet[3]},  {false, true, false, sheet[3]}, {false, true, true, sheet[2]},
+                          {false, false, true, sheet[1]}, {true, false, true, sheet[2]}};
+    for (const Case& c : cases) {
+        Events.clear();
+        allow = c.Allow;
+        pages->SelectNextPage(c.Forward, c.CheckTabVisible);
+        EXPECT_EQ(pages->ActivePage(), c.Shown);
+        const std::vector<std::string> fired = c.Allow ? std::vector<std::string>{"changing", "change"}
+                                                       : std::vector<std::string>{"changing"};
+        EXPECT_EQ(Events, fired);
+    }
+    // A single page with a tab: nothing to turn to, nothing fires.
+    for (TTabSheet* s : {sheet[0], sheet[1], sheet[3]}) s->SetTabVisible(false);
+    Events.clear();
+    pages->SelectNextPage(true);
+    EXPECT_EQ(pages->ActivePage(), sheet[2]);
+    EXPECT_TRUE(Events.empty());
 }
 
 TEST_F(ChoiceTest, PagesSitBelowTheTabsAndFollowTheControlsSize) {

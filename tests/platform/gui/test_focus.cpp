@@ -170,6 +170,87 @@ TEST_F(FocusTest, EnterAndEscapeClickTheDefaultAndCancelButtons) {
     EXPECT_TRUE(ok->Focused());
 }
 
+TEST_F(FocusTest, PageKeysTurnThePagesOfThePageControlHoldingTheFocus) {
+    // An outer page control (its second tab hidden) with a field on each page and a page control
+    // of its own on the first; a button outside both.
+    auto* outer = Watched<TPageControl>("outer");
+    TTabSheet* page[3];
+    TEdit* field[3];
+    for (int i = 0; i < 3; ++i) {
+        page[i] = new TTabSheet(Form);
+        page[i]->SetPageControl(outer);
+        field[i] = Watched<TEdit>("field" + std::to_string(i), page[i]);
+    }
+    page[1]->SetTabVisible(false);
+    auto* inner = Add<TPageControl>(page[0]);
+    TEdit* innerField = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        auto* sheet = new TTabSheet(Form);
+        sheet->SetPageControl(inner);
+        if (i == 0) innerField = Add<TEdit>(sheet);
+    }
+    auto* button = Watched<TButton>("button");
+    bool allow = true;
+    outer->OnChanging = [&](TObject*, bool& a) { a = allow; };
+    outer->OnChange = [this](TObject*) { Log.push_back("change"); };
+    Form->Show();
+
+    struct Case {
+        const char* What;
+        uint16_t Key;
+        TShiftState Shift;
+        TTabSheet* Shown;
+        TEdit* Focus;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab skips the hidden tab", VK_TAB, ssCtrl, page[2], field[2]},
+        {"Ctrl+Tab wraps", VK_TAB, ssCtrl, page[0], field[0]},
+        {"Ctrl+Shift+Tab goes back", VK_TAB, TShiftState(ssCtrl | ssShift), page[2], field[2]},
+        {"Ctrl+Page Up goes back", VK_PRIOR, ssCtrl, page[0], field[0]},
+        {"Ctrl+Page Down goes on", VK_NEXT, ssCtrl, page[2], field[2]},
+    };
+    field[0]->SetFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Log.clear();
+        EXPECT_TRUE(Form->ActiveControl()->UserKeyDown(c.Key, c.Shift));  // taken
+        EXPECT_EQ(outer->ActivePage(), c.Shown);
+        EXPECT_TRUE(c.Focus->Focused());  // the new page's first field
+    }
+    EXPECT_EQ(Log, (std::vector<std::string>{"exit field0", "change", "enter field2"}));
+
+    // The focus on the inner page control's page: the outer one turns.
+    outer->SetActivePage(page[0]);
+    innerField->SetFocus();
+    Form->UserPressKey(VK_TAB, ssCtrl);
+    EXPECT_EQ(outer->ActivePage(), page[2]);
+    EXPECT_EQ(inner->ActivePage(), inner->Pages(0));
+    EXPECT_TRUE(field[2]->Focused());
+
+    // A refused change, or a field that keeps the focus, leaves the page as it is.
+    allow = false;
+    Form->UserPressKey(VK_TAB, ssCtrl);
+    EXPECT_EQ(outer->ActivePage(), page[2]);
+    allow = true;
+    field[2]->SetFocus();
+    field[2]->OnExit = [&](TObject*) { field[2]->SetFocus(); };
+    Form->UserPressKey(VK_TAB, ssCtrl);
+    EXPECT_EQ(outer->ActivePage(), page[2]);
+    EXPECT_TRUE(field[2]->Focused());
+    field[2]->OnExit = nullptr;
+
+    // Outside the page controls the first one with a tab turns and the focus stays; Tab alone
+    // still moves the focus.
+    button->SetFocus();
+    Form->UserPressKey(VK_TAB, ssCtrl);
+    EXPECT_EQ(outer->ActivePage(), page[0]);
+    EXPECT_TRUE(button->Focused());
+    Form->UserPressKey(VK_TAB);
+    EXPECT_FALSE(button->Focused());
+    EXPECT_EQ(outer->ActivePage(), page[0]);
+    Form->Hide();
+}
+
 TEST_F(FocusTest, KeyDownReachesTheFocusedControl) {
     auto* button = Add<TButton>();
     bool shown = false;

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 
 #include "RendererTest.h"
 
@@ -241,6 +242,88 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheFormAndAnExitHandlerMayKeepIt) {
     EXPECT_TRUE(first->Focused());
     EXPECT_TRUE(WidgetOf(first)->hasFocus());
     EXPECT_EQ(Events, (std::vector<std::string>{"exit"}));
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages from whichever control
+// has the focus; the control itself does nothing with them (the combo keeps its item, the list
+// view its row).
+TEST_F(InputTest, PageKeysTurnPagesWhereverTheFocusIs) {
+    auto* pages = Add<TPageControl>();
+    pages->SetBounds(8, 8, 380, 250);
+    TTabSheet* sheet[3];
+    for (auto*& s : sheet) {
+        s = new TTabSheet(Form);
+        s->SetPageControl(pages);
+    }
+    auto* edit = Add<TEdit>(sheet[0]);
+    auto* combo = Add<TComboBox>(sheet[1]);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"11b_only", "11g_only", "Mixed"}) combo->Items()->Add(item);
+    combo->SetItemIndex(1);
+    auto* view = Add<TListView>(sheet[2]);
+    view->SetBounds(8, 8, 300, 150);
+    view->SetViewStyle(vsReport);
+    view->Columns()->Add()->SetCaption("SSID");
+    for (const char* row : {"a", "b", "c"}) view->Items()->Add()->SetCaption(row);
+    view->Items()->Item(1)->SetSelected(true);
+    view->SetItemFocused(view->Items()->Item(1));
+    pages->OnChange = Log("change");
+    ShowForm();
+    edit->SetFocus();
+    ASSERT_TRUE(edit->Focused());
+
+    struct Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        TTabSheet* Shown;
+        TWinControl* Focus;
+    };
+    const Case cases[] = {{Qt::Key_Tab, Qt::ControlModifier, sheet[1], combo},
+                          {Qt::Key_PageDown, Qt::ControlModifier, sheet[2], view},
+                          {Qt::Key_PageDown, Qt::ControlModifier, sheet[0], edit},
+                          {Qt::Key_PageUp, Qt::ControlModifier, sheet[2], view},
+                          {Qt::Key_PageUp, Qt::ControlModifier, sheet[1], combo},
+                          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, sheet[0], edit}};
+    for (const Case& c : cases) {
+        QTest::keyClick(WidgetOf(Form->ActiveControl()), c.Key, c.Modifiers);
+        EXPECT_EQ(pages->ActivePage(), c.Shown) << c.Shown->PageIndex();
+        EXPECT_TRUE(c.Focus->Focused());
+        EXPECT_TRUE(WidgetOf(c.Focus)->hasFocus());
+        EXPECT_EQ(WidgetOf(pages)->findChild<QStackedWidget*>()->currentWidget(), WidgetOf(c.Shown));
+    }
+    EXPECT_EQ(Events.size(), 6u);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(WidgetOf<QComboBox>(combo)->currentIndex(), 1);
+    EXPECT_EQ(view->Selected(), view->Items()->Item(1));
+}
+
+// A drop-down list with the focus shows its text highlighted; without it, not.
+TEST_F(InputTest, ADropDownListWithTheFocusShowsAFocusMark) {
+    auto* edit = Add<TEdit>(nullptr, 8, 8);
+    auto* list = Add<TComboBox>(nullptr, 8, 40);
+    list->SetStyle(csDropDownList);
+    list->Items()->Add("Enable");
+    list->SetItemIndex(0);
+    ShowForm();
+    QWidget* widget = WidgetOf(list);
+    const QColor highlight = widget->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto marked = [&] {
+        QCoreApplication::processEvents();
+        const QImage picture = widget->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == highlight ? 1 : 0;
+        }
+        return count > picture.width();  // more than an edge: the text's field
+    };
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_FALSE(marked());
+    QTest::keyClick(WidgetOf(edit), Qt::Key_Tab);
+    ASSERT_TRUE(list->Focused());
+    EXPECT_TRUE(marked());
+    QTest::keyClick(widget, Qt::Key_Tab);
+    ASSERT_TRUE(edit->Focused());
+    EXPECT_FALSE(marked());
 }
 
 TEST_F(InputTest, ABoxsClickComesBeforeItsMouseUp) {

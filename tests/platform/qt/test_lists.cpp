@@ -3,9 +3,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "QtWidgets.h"
 #include "RendererTest.h"
 
 using vantrel::test::RendererTest;
@@ -305,31 +306,102 @@ TEST_F(ListTest, TabsChangePagesThroughThePageControl) {
     pages->OnChange = Log("change");
     ShowForm();
     QWidget* widget = WidgetOf(pages);
-    auto* bar = widget->findChild<QTabBar*>();
+    auto* bar = widget->findChild<vantrel::qt::TabRowWidget*>();
     auto* stack = widget->findChild<QStackedWidget*>();
     ASSERT_TRUE(bar && stack);
-    ASSERT_EQ(bar->count(), 3);
-    EXPECT_EQ(bar->tabText(1), "Wireless");
+    ASSERT_EQ(bar->Count(), 3);
+    EXPECT_EQ(bar->TabText(1), "Wireless");
     EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[0]));
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(1).center());
     EXPECT_EQ(pages->ActivePage(), sheets[1]);
     EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[1]));
-    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(bar->Current(), 1);
 
     allow = false;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(2).center());
     EXPECT_EQ(pages->ActivePage(), sheets[1]);
-    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(bar->Current(), 1);
     EXPECT_EQ(Events, (std::vector<std::string>{"changing", "change", "changing"}));
 
-    // In code: no events; a hidden tab leaves its page shown when it is the active one.
+    // In code: no events; a page shown from code keeps showing although its tab is hidden (the
+    // row then draws no tab as the current one), and the tab of an active page that goes takes
+    // its page with it.
     Events.clear();
+    sheets[2]->SetTabVisible(false);
+    pages->SetActivePage(sheets[2]);
+    EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[2]));
+    EXPECT_FALSE(bar->IsTabVisible(2));
+    EXPECT_EQ(bar->Current(), -1);
+    sheets[2]->SetTabVisible(true);
     pages->SetActivePage(sheets[2]);
     sheets[2]->SetTabVisible(false);
-    EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[2]));
-    EXPECT_FALSE(bar->isTabVisible(2));
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(stack->currentWidget(), WidgetOf(sheets[1]));
+    EXPECT_EQ(bar->Current(), 1);
     EXPECT_TRUE(Events.empty());
+}
+
+// More tabs than the row holds, some hidden: the hidden ones take no room; the arrows bring each
+// tab into view and grey out at either end; a click hits the tab drawn under it.
+TEST_F(ListTest, ATabRowTooNarrowForItsTabsScrollsThemIntoView) {
+    auto* pages = Add<TPageControl>();
+    pages->SetBounds(8, 8, 220, 120);
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"General", "Admin", "Wireless", "Security", "Filters", "AP Mode", "DHCP Server",
+                                "Hidden", "Client Info", "Log"}) {
+        auto* sheet = new TTabSheet(Form);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+        sheets.push_back(sheet);
+    }
+    sheets[1]->SetTabVisible(false);
+    sheets[7]->SetTabVisible(false);
+    ShowForm();
+    auto* bar = WidgetOf(pages)->findChild<vantrel::qt::TabRowWidget*>();
+    ASSERT_NE(bar, nullptr);
+    QToolButton* back = bar->ScrollButton(false);
+    QToolButton* on = bar->ScrollButton(true);
+    ASSERT_TRUE(back->isVisible() && on->isVisible());
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(on->isEnabled());
+    EXPECT_TRUE(bar->TabRect(1).isEmpty());
+    EXPECT_EQ(bar->TabRect(2).left(), bar->TabRect(0).right() + 1);  // no gap for the hidden tab
+
+    const auto inView = [&](int i) { return !bar->TabRect(i).isEmpty() && bar->TabArea().contains(bar->TabRect(i)); };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < static_cast<int>(sheets.size()); ++k) {
+            const int i = pass == 0 ? k : static_cast<int>(sheets.size()) - 1 - k;
+            if (!sheets[static_cast<size_t>(i)]->TabVisible()) continue;
+            SCOPED_TRACE(sheets[static_cast<size_t>(i)]->Caption());
+            for (int clicks = 0; clicks < 10 && !inView(i); ++clicks) {
+                QToolButton* arrow = bar->TabRect(i).isEmpty() ? back : on;
+                ASSERT_TRUE(arrow->isEnabled());
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            }
+            ASSERT_TRUE(inView(i));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(i).center());
+            EXPECT_EQ(pages->ActivePage(), sheets[static_cast<size_t>(i)]);
+            EXPECT_EQ(bar->Current(), i);
+            EXPECT_TRUE(inView(i));
+        }
+        // At either end the arrow that way is greyed, the other one not.
+        EXPECT_EQ(back->isEnabled(), pass == 0);
+        EXPECT_EQ(on->isEnabled(), pass == 1);
+    }
+    // A click under the arrows or past the last tab hits no tab.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
+
+    // Wide enough: no arrows, every tab from the start.
+    pages->SetBounds(8, 8, 390, 120);
+    pages->SetActivePage(sheets[9]);
+    for (TTabSheet* s : {sheets[2], sheets[3], sheets[4], sheets[5], sheets[6]}) s->SetTabVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_TRUE(inView(0));
+    EXPECT_EQ(bar->TabRect(0).left(), 0);
+    EXPECT_EQ(bar->Current(), 9);
 }
 
 }  // namespace
