@@ -85,16 +85,17 @@ void KsEditConstraintExt::BuildPanel(TPanel* panel, TList* edits, const char* fo
     panel->SetWidth(130);
     panel->SetHeight(22);
     panel->SetBorderStyle(bsSingle);
-    static const int editLeft[4] = {7, 38, 68, 100};
+    // Each field holds three digits with room to spare before its dot, the dots evenly between.
+    static const int editLeft[4] = {8, 39, 70, 101};
     for (int k = 0; k < 4 && first + k < edits->Count(); ++k) {
         auto* edit = static_cast<TEdit*>(edits->Items(first + k));
-        edit->SetBounds(editLeft[k], 0, 21, 18);
+        edit->SetBounds(editLeft[k], 0, 24, 18);
         SetFontColor(edit, clWindowText);
         edit->SetBorderStyle(bsNone);
         edit->SetTag(k);
         edit->OnExit = [this](TObject* sender) { PanelFieldExit(sender); };
     }
-    static const int labelLeft[3] = {28, 59, 90};
+    static const int labelLeft[3] = {32, 63, 94};
     for (int left : labelLeft) {
         auto* label = new TLabel(panel->Owner());
         label->SetParent(panel);

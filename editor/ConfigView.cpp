@@ -10,6 +10,7 @@
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
 #include "ExtCtrls.h"
+#include "GuestSsidPage.h"
 #include "KsEditConstraintExt.h"
 #include "KsIni.h"
 #include "MainFormBase.h"
@@ -274,21 +275,7 @@ void TConfig_VNX_7350::AdjustConfigFormView() {
     Chk11gWirelessClick(Chk11gWireless);
     CBox11gSuperGChange(CBox11gSuperG);
     CBox11gOnlyChange(CBox11gOnly);
-    if (MssidSupportedValue == "enable" && MssidVersion == "1") {
-        TCheckBox* statuses[] = {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3, Chk11gVLanStatus};
-        for (TCheckBox* box : statuses) {
-            box->SetChecked(true);
-            box->SetEnabled(true);
-        }
-        ChkMultiSSID->SetChecked(true);
-        const std::pair<TCheckBox*, TComboBox*> shown[] = {{Chk11gSSIDStatus3, CBoxSSID3Status},
-                                                           {Chk11gSSIDStatus2, CBoxSSID2Status},
-                                                           {Chk11gSSIDStatus1, CBoxSSID1Status},
-                                                           {Chk11gVLanStatus, CBoxVLanStatus}};
-        for (const auto& [box, combo] : shown) {
-            if (combo->Text() == "disable") box->SetChecked(false);
-        }
-    }
+    if (MssidSupportedValue == "enable" && MssidVersion == "1") GuestSsidPage<TConfig_VNX_7350>(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
     GBoxTelnet->SetTop(111);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "ComCtrls.h"
 #include "Dialogs.h"
@@ -31,6 +32,30 @@ public:
         if (!on) return;
         for (TComboBox* security : {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3})
             f.CBox11gSecurity1Change(security);
+    }
+
+    // The page after a read of a device that has it: every guest and the VLAN switch on and
+    // usable, then off where the device's state of it reads "disable"; a device whose multi-SSID
+    // state reads "Disable" gets the page's switch off and the guests and the VLAN switch unusable.
+    void ShowReadStates() {
+        TCheckBox* const guests[] = {f.Chk11gSSIDStatus3, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1};
+        for (TCheckBox* box : guests) box->SetChecked(true);
+        f.ChkMultiSSID->SetChecked(true);
+        f.Chk11gVLanStatus->SetChecked(true);
+        for (TCheckBox* box : guests) box->SetEnabled(true);
+        f.Chk11gVLanStatus->SetEnabled(true);
+        const std::pair<TCheckBox*, TComboBox*> states[] = {{f.Chk11gSSIDStatus3, f.CBoxSSID3Status},
+                                                            {f.Chk11gSSIDStatus2, f.CBoxSSID2Status},
+                                                            {f.Chk11gSSIDStatus1, f.CBoxSSID1Status},
+                                                            {f.Chk11gVLanStatus, f.CBoxVLanStatus}};
+        for (const auto& [box, state] : states) {
+            if (state->Text() == "disable") box->SetChecked(false);
+        }
+        if (f.CBox11gMultiSSID->Text() == "Disable") {
+            f.ChkMultiSSID->SetChecked(false);
+            for (TCheckBox* box : guests) box->SetEnabled(false);
+            f.Chk11gVLanStatus->SetEnabled(false);
+        }
     }
 
     void StatusClick(TObject* sender) {

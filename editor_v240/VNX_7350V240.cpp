@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ExtCtrls.h"
+#include "GuestSsidPage.h"
 #include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
@@ -292,26 +293,7 @@ void TVNX_7350V240::AdjustConfigFormView() {
         Chk11gWirelessClick(Chk11gWireless);
         CBox11gSuperGChange(CBox11gSuperG);
     }
-    if (MssidSupported == "enable" && MssidVersion == "1") {
-        TCheckBox* const guests[] = {Chk11gSSIDStatus3, Chk11gSSIDStatus2, Chk11gSSIDStatus1};
-        for (TCheckBox* box : guests) box->SetChecked(true);
-        ChkMultiSSID->SetChecked(true);
-        Chk11gVLanStatus->SetChecked(true);
-        for (TCheckBox* box : guests) box->SetEnabled(true);
-        Chk11gVLanStatus->SetEnabled(true);
-        const std::pair<TCheckBox*, TComboBox*> states[] = {{Chk11gSSIDStatus3, CBoxSSID3Status},
-                                                            {Chk11gSSIDStatus2, CBoxSSID2Status},
-                                                            {Chk11gSSIDStatus1, CBoxSSID1Status},
-                                                            {Chk11gVLanStatus, CBoxVLanStatus}};
-        for (const auto& [box, state] : states) {
-            if (state->Text() == "disable") box->SetChecked(false);
-        }
-        if (CBox11gMultiSSID->Text() == "Disable") {
-            ChkMultiSSID->SetChecked(false);
-            for (TCheckBox* box : guests) box->SetEnabled(false);
-            Chk11gVLanStatus->SetEnabled(false);
-        }
-    }
+    if (MssidSupported == "enable" && MssidVersion == "1") GuestSsidPage<TVNX_7350V240>(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
 }
 

@@ -14,17 +14,45 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "FormLayout.h"
 #include "FormLoader.h"
 #include "FormResource.h"
+#include "Graphics.h"
 #include "Forms.h"
 #include "QtRenderer.h"
 #include "StdCtrls.h"
 #include "TestSupport.h"
 
 namespace vantrel::test {
+
+// The room beside a list's text: a combo box's frame, margins and drop-down button; a check
+// list's check mark; a column caption's margins; a cell's margins.
+constexpr int ComboRoom = 26;
+constexpr int CheckListRoom = 24;
+constexpr int CaptionRoom = 8;
+constexpr int CellRoom = 12;
+
+// A text of a list that does not fit its width, in the control's font: a line as CheckFormLayout's.
+inline void CheckFits(const std::string& form, const TControl* c, const std::string& what, const std::string& text,
+                      int room, int width, std::vector<std::string>& problems) {
+    const int needed = TextWidth(*c->Font(), text) + room;
+    if (needed > width)
+        problems.push_back(form + ": " + what + " \"" + text + "\" of " + c->Name() + " needs " +
+                           std::to_string(needed) + " pixels, it is " + std::to_string(width) + " wide");
+}
+
+// Every item of each combo box shown whole beside its drop-down button.
+inline std::vector<std::string> ComboItemProblems(const std::string& form, const std::vector<TComboBox*>& combos) {
+    std::vector<std::string> problems;
+    for (const TComboBox* combo : combos) {
+        for (int k = 0; k < combo->Items()->Count(); ++k)
+            CheckFits(form, combo, "the item", combo->Items()->Strings(k), ComboRoom, combo->Width(), problems);
+    }
+    return problems;
+}
 
 inline const bool WidgetApplication = [] {
     AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
@@ -90,6 +118,50 @@ protected:
     const std::string Folder = VANTREL_LAYOUT_DIR;
 };
 
+
+// What the lists of a form show fits them: every item of a check list beside its check mark,
+// every column caption of a list view in its column (a column 0 wide is hidden on purpose), and a
+// whole hardware address (17 characters) in a column of addresses (a caption with "BSSID" or "MAC").
+inline void CheckListTexts(const std::string& form, const TWinControl* parent, std::vector<std::string>& problems) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        if (const auto* w = dynamic_cast<const TWinControl*>(c)) CheckListTexts(form, w, problems);
+        if (!c->Visible()) continue;
+        if (const auto* checks = dynamic_cast<const TCheckListBox*>(c)) {
+            for (int k = 0; k < checks->Items()->Count(); ++k)
+                CheckFits(form, c, "the item", checks->Items()->Strings(k), CheckListRoom, c->Width(), problems);
+        } else if (const auto* view = dynamic_cast<const TListView*>(c)) {
+            if (view->ViewStyle() != vsReport) continue;
+            for (int k = 0; k < view->Columns()->Count(); ++k) {
+                const TListColumn* column = view->Columns()->Items(k);
+                if (column->Width() == 0) continue;
+                CheckFits(form, c, "the column", column->Caption(), CaptionRoom, column->Width(), problems);
+                if (column->Caption().find("BSSID") != std::string::npos ||
+                    column->Caption().find("MAC") != std::string::npos)
+                    CheckFits(form, c, "an address in the column " + column->Caption() + ",", "00:11:22:33:44:55",
+                              CellRoom, column->Width(), problems);
+            }
+        }
+    }
+}
+
+// The layout check of a form and the check of its lists' texts.
+inline std::vector<std::string> LayoutProblems(const TForm* form, const TResObject& resource) {
+    std::vector<std::string> problems = CheckFormLayout(form, resource);
+    CheckListTexts(form->Name(), form, problems);
+    return problems;
+}
+
+// The twelve data-rate lists of an editor's Wireless page, each at its first item, and the
+// problems of their items.
+template <class Form>
+std::vector<std::string> DataRateProblems(Form& f) {
+    const std::vector<TComboBox*> rates = {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
+                                           f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
+                                           f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+    for (size_t i = 0; i < rates.size(); ++i) rates[i]->SetItemIndex(static_cast<int>(i % 3));
+    return ComboItemProblems(f.Name(), rates);
+}
 
 // The parsed resource of the form class compiled into the program (an empty root when none is).
 inline TResObject ResourceOf(const std::string& className) {

@@ -44,7 +44,14 @@ namespace {
 const std::map<std::string, std::function<TForm*()>>& OwnForms() {
     static const std::map<std::string, std::function<TForm*()>> forms = {
         {"TSystemForm", [] { return MakeForm<TSystemForm>(nullptr); }},
-        {"TSetIPForm", [] { return MakeForm<TSetIPForm>(nullptr); }},
+        {"TSetIPForm",
+         [] {
+             // Filled as the Set IP workflow opens it: every field holds three digits.
+             auto* setIp = MakeForm<TSetIPForm>(nullptr);
+             setIp->SetIP("192.168.100.200");
+             setIp->SetMask("255.255.255.128");
+             return setIp;
+         }},
         {"TAboutForm", [] { return MakeForm<TAboutForm>(nullptr); }},
         {"TProgressForm", [] { return MakeForm<TProgressForm>(nullptr, nullptr); }},
         {"TStaticPoolForm", [] { return MakeForm<TStaticPoolForm>(nullptr, ""); }},
@@ -82,7 +89,7 @@ TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
             form = new TForm(nullptr);
             LoadFormResource(form, root, resource->FileName, TFormBindings{}, TLoadMode::Design);
         }
-        for (const std::string& problem : CheckFormLayout(form, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : LayoutProblems(form, root)) ADD_FAILURE() << problem;
         Pictures(form);
         form->Free();
     }
@@ -120,7 +127,7 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     auto state = [&](TTabSheet* page, const std::string& name) {
         f->PageConfig->SetActivePage(page);
         SCOPED_TRACE(name);
-        for (const std::string& problem : CheckFormLayout(f, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : LayoutProblems(f, root)) ADD_FAILURE() << problem;
         Save(window, "TConfig_VNX_7350-" + page->Name() + "-" + name);
     };
 
@@ -165,6 +172,16 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
             state(f->TabShtSecurity, radio->Name() + "-" + g);
         }
     }
+    // The General page of a device without grouping.
+    f->GBoxGroup->SetVisible(false);
+    state(f->TabShtComm, "NoGrouping");
+    f->GBoxGroup->SetVisible(true);
+
+    // The Wireless page with its data-rate lists showing each choice.
+    f->GBox11gDateRate->SetVisible(true);
+    for (const std::string& problem : DataRateProblems(*f)) ADD_FAILURE() << problem;
+    state(f->TabShtWireless, "DataRates");
+
     // The AP Mode page in each mode of both radios, side by side.
     for (int i = 0; i < f->CBox11gAPMode->Items()->Count() && i < f->CBox11aAPMode->Items()->Count(); ++i) {
         const std::string mode = f->CBox11gAPMode->Items()->Strings(i);
@@ -235,6 +252,47 @@ end
     form->Free();
 }
 
+// A list's texts that do not fit: a column caption, an address in its column, a combo box item.
+TEST_F(LayoutTest, TheCheckFindsListTextsThatDoNotFit) {
+    const std::string resource = R"(object Lists: TForm
+  ClientWidth = 400
+  ClientHeight = 200
+  object Rates: TComboBox
+    Left = 8
+    Top = 8
+    Width = 50
+    Items.Strings = ('Disable' 'On')
+  end
+  object Wide: TComboBox
+    Left = 8
+    Top = 40
+    Width = 150
+    Items.Strings = ('Disable' 'Enable')
+  end
+  object Aps: TListView
+    Left = 8
+    Top = 72
+    Width = 380
+    Height = 100
+    ViewStyle = vsReport
+    Columns = < item Caption = 'Encryption' Width = 20 end item Caption = 'BSSID' Width = 60 end item Caption = 'SSID' Width = 200 end >
+  end
+end
+)";
+    auto* form = new TForm(nullptr);
+    const TResObject root = ParseFormResource(resource, "lists.form");
+    LoadFormResource(form, root, "lists.form", TFormBindings{}, TLoadMode::Design);
+    const std::vector<std::string> problems = LayoutProblems(form, root);
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind("Lists: the column \"Encryption\" of Aps needs", 0), 0u);
+    EXPECT_EQ(problems[1].rfind("Lists: an address in the column BSSID, \"00:11:22:33:44:55\" of Aps needs", 0), 0u);
+    const auto combo = [&](const char* name) { return dynamic_cast<TComboBox*>(form->FindComponent(name)); };
+    const std::vector<std::string> items = ComboItemProblems("Lists", {combo("Rates"), combo("Wide")});
+    ASSERT_EQ(items.size(), 1u) << ::testing::PrintToString(items);
+    EXPECT_EQ(items[0].rfind("Lists: the item \"Disable\" of Rates needs", 0), 0u);
+    form->Free();
+}
+
 }  // namespace
 
 namespace {
@@ -278,7 +336,7 @@ TEST_F(LayoutTest, TheDhcpAndMonitorPagesWithRowsInTheirLists) {
     for (const TFormResource* resource : FormResources()) {
         const TResObject root = ParseFormResource(resource->Text, resource->FileName);
         if (root.ClassName != "TConfig_VNX_7350") continue;
-        for (const std::string& problem : CheckFormLayout(editor, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : LayoutProblems(editor, root)) ADD_FAILURE() << problem;
     }
     editor->Show();
     QWidget* window = Qt->Widget(editor);

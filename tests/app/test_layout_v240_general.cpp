@@ -34,9 +34,13 @@ TEST_F(LayoutTest, TheOlderEditorsGeneralPageIsLaidOutCleanlyWithEveryCapability
         Pick(f->CBoxSNMPStatus, "Enable");
         f->ChkTrapstatus->SetChecked(true);
         SCOPED_TRACE(protocol);
-        for (const std::string& problem : CheckFormLayout(f, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : LayoutProblems(f, root)) ADD_FAILURE() << problem;
         Save(window, std::string("VNX_7350V240-TabShtComm-") + protocol);
     }
+    // A device without grouping, as the simulated ones: the groups above close up.
+    f->GBoxGroup->SetVisible(false);
+    for (const std::string& problem : LayoutProblems(f, root)) ADD_FAILURE() << problem;
+    Save(window, "VNX_7350V240-TabShtComm-NoGrouping");
     f->Free();
 }
 

@@ -54,7 +54,7 @@ TEST_F(LayoutTest, TheOlderEditorsFiltersDhcpAndMonitorPagesInEveryState) {
     const auto state = [&](TTabSheet* page, const std::string& name) {
         f->PageConfig->SetActivePage(page);
         SCOPED_TRACE(name);
-        for (const std::string& problem : CheckFormLayout(f, root))
+        for (const std::string& problem : LayoutProblems(f, root))
             if (concernsOurs(problem)) ADD_FAILURE() << problem;
         Save(window, "VNX_7350V240-" + page->Name() + "-" + name);
     };

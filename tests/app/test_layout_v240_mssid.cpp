@@ -15,6 +15,7 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 
+using vantrel::test::LayoutProblems;
 using vantrel::test::LayoutTest;
 using vantrel::test::Pick;
 using vantrel::test::ResourceOf;
@@ -57,7 +58,7 @@ TEST_F(LayoutTest, TheOlderEditorsMultiSsidPagesAreLaidOutCleanlyInEveryState) {
     auto state = [&](TTabSheet* page, const std::string& name) {
         f->PageConfig->SetActivePage(page);
         SCOPED_TRACE(name);
-        for (const std::string& problem : CheckFormLayout(f, root)) {
+        for (const std::string& problem : LayoutProblems(f, root)) {
             if (ofOurs(problem)) ADD_FAILURE() << problem;
         }
         Save(window, "TVNX_7350V240-" + page->Name() + "-" + name);

@@ -28,7 +28,7 @@ TEST_F(LayoutTest, TheOlderEditorsSecurityPageIsLaidOutCleanlyInEveryState) {
         std::replace(name.begin(), name.end(), ' ', '_');
         std::replace(name.begin(), name.end(), '/', '_');
         SCOPED_TRACE(name);
-        for (const std::string& problem : CheckFormLayout(f, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : LayoutProblems(f, root)) ADD_FAILURE() << problem;
         Save(window, "VNX_7350V240-TabShtSecurity-" + sheet->Name() + "-" + name);
     };
 

@@ -26,7 +26,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
     auto state = [&](TTabSheet* page, const std::string& name) {
         f->PageConfig->SetActivePage(page);
         SCOPED_TRACE(name);
-        for (const std::string& problem : CheckFormLayout(f, root)) ADD_FAILURE() << problem;
+        for (const std::string& problem : LayoutProblems(f, root)) ADD_FAILURE() << problem;
         Save(window, "TVNX_7350V240-" + page->Name() + "-" + name);
     };
 
@@ -64,6 +64,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
     }
     Pick(f->CBox11gSuperG, "Disable");
     Pick(f->CBox11gRateControl, "Enable");
+    for (const std::string& problem : DataRateProblems(*f)) ADD_FAILURE() << problem;
     state(f->TabShtWireless, "RateControl");
     // A device without data-rate control: the group goes.
     f->GBox11gDateRate->SetVisible(false);

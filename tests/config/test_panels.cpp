@@ -115,12 +115,12 @@ TEST_F(Panels, AddressPanelLayout) {
     EXPECT_EQ(panel->Color(), clWindow);
     EXPECT_EQ(panel->Font()->Color(), clWindow);
     EXPECT_EQ(panel->BorderStyle(), bsSingle);
-    const int lefts[4] = {7, 38, 68, 100};
+    const int lefts[4] = {8, 39, 70, 101};
     for (int k = 0; k < 4; ++k) {
         auto* edit = static_cast<TEdit*>(edits.Items(k));
         EXPECT_EQ(edit->Tag(), k);
         EXPECT_EQ(edit->Parent(), panel);
-        EXPECT_EQ(edit->BoundsRect(), (TRect{lefts[k], 0, lefts[k] + 21, 18}));
+        EXPECT_EQ(edit->BoundsRect(), (TRect{lefts[k], 0, lefts[k] + 24, 18}));
         EXPECT_EQ(edit->BorderStyle(), bsNone);
         EXPECT_EQ(edit->Font()->Color(), clWindowText);
         EXPECT_EQ(edit->MaxLength(), 3);
@@ -129,7 +129,7 @@ TEST_F(Panels, AddressPanelLayout) {
     for (int i = 0; i < panel->ControlCount(); ++i) {
         if (auto* label = dynamic_cast<TLabel*>(panel->Controls(i))) {
             EXPECT_EQ(label->Caption(), ".");
-            const int expected[3] = {28, 59, 90};
+            const int expected[3] = {32, 63, 94};
             EXPECT_EQ(label->BoundsRect(), (TRect{expected[dots], 3, expected[dots] + 3, 16}));
             ++dots;
         }

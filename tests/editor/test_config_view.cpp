@@ -216,6 +216,37 @@ TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
     EXPECT_TRUE(Editor->TabShtMultiSSID->TabVisible());
 }
 
+// The guest SSIDs after a read: each guest and the VLAN switch as the device's states give them;
+// a multi-SSID state "Disable" turns the page's switch off and leaves them unusable.
+TEST_F(ViewTest, TheGuestSsidSwitchesFollowTheStatesRead) {
+    Device();
+    const std::vector<std::string> lines = {"80211g_MSSID_supported=enable", "80211g_mssid_version=1",
+                                            "80211g_ap_mode=normal", "80211g_secondary1_individual_state=enable",
+                                            "80211g_secondary2_individual_state=disable",
+                                            "80211g_secondary3_individual_state=enable", "80211g_vlan_state=disable"};
+    TCheckBox* const boxes[] = {Editor->Chk11gSSIDStatus1, Editor->Chk11gSSIDStatus2, Editor->Chk11gSSIDStatus3,
+                                Editor->Chk11gVLanStatus};
+    TComboBox* const state = Editor->CBox11gMultiSSID;
+    ASSERT_FALSE(state->Visible());
+
+    state->SetItemIndex(state->Items()->IndexOf("Enable"));
+    ASSERT_EQ(Load(lines), 0);
+    EXPECT_TRUE(Editor->ChkMultiSSID->Checked());
+    EXPECT_TRUE(Editor->Chk11gSSIDStatus1->Checked());
+    EXPECT_FALSE(Editor->Chk11gSSIDStatus2->Checked());
+    EXPECT_TRUE(Editor->Chk11gSSIDStatus3->Checked());
+    EXPECT_FALSE(Editor->Chk11gVLanStatus->Checked());
+    for (TCheckBox* box : boxes) EXPECT_TRUE(box->Enabled()) << box->Name();
+    EXPECT_TRUE(Editor->Ed11gSSID3->Enabled());
+
+    state->SetItemIndex(state->Items()->IndexOf("Disable"));
+    ASSERT_EQ(Load(lines), 0);
+    EXPECT_FALSE(Editor->ChkMultiSSID->Checked());
+    for (TCheckBox* box : boxes) EXPECT_FALSE(box->Checked() || box->Enabled()) << box->Name();
+    // The guests' own fields go with their switches.
+    for (TEdit* ssid : {Editor->Ed11gSSID1, Editor->Ed11gSSID3}) EXPECT_FALSE(ssid->Enabled()) << ssid->Name();
+}
+
 TEST_F(ViewTest, KeptCapabilitiesCarryOverToTheNextDevice) {
     Device();
     ASSERT_EQ(Load({"ip_filter_supported=enable", "grouping_supported=enable"}), 0);

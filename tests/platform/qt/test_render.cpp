@@ -163,7 +163,7 @@ int CursorX(QLineEdit* edit, int scrolledTo, int position) {
 }
 
 TEST_F(RenderTest, ABorderlessEditShowsItsWholeTextThoughItIsNarrowForTheFont) {
-    // The address panels' octet fields are 21 pixels wide, laid out for a smaller dialog font.
+    // Address panels' octet fields made narrower than three digits need in this font.
     KsEditConstraintExt constraints(Form, false);
     TList octets;
     auto* address = Add<TPanel>();
@@ -175,6 +175,7 @@ TEST_F(RenderTest, ABorderlessEditShowsItsWholeTextThoughItIsNarrowForTheFont) {
     auto* framed = Add<TEdit>(nullptr, 8, 80);  // an edit with a border keeps its look
     framed->SetText("10.0.0.1");
     ASSERT_EQ(octets.Count(), 8);
+    for (int i = 0; i < octets.Count(); ++i) static_cast<TEdit*>(octets.Items(i))->SetWidth(21);
     std::vector<TFont> modelFonts;
     for (int i = 0; i < octets.Count(); ++i) modelFonts.push_back(*static_cast<TEdit*>(octets.Items(i))->Font());
     ShowForm();
@@ -189,7 +190,7 @@ TEST_F(RenderTest, ABorderlessEditShowsItsWholeTextThoughItIsNarrowForTheFont) {
         SCOPED_TRACE(text);
         EXPECT_EQ(q->text().toStdString(), text);
         // The control keeps its design: its place, size and font.
-        EXPECT_EQ(q->geometry(), QRect(octet->Left(), 0, 21, 18));
+        EXPECT_EQ(q->geometry(), QRect(octet->Left(), 0, octet->Width(), 18));
         EXPECT_TRUE(*octet->Font() == modelFonts[static_cast<size_t>(i)]);
         // The text is not scrolled to show its end: its start stays where it is with the cursor at
         // the start, and the end lies inside the field.
