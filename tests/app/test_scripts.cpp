@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path Script = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts/grant-capabilities";
+// The source tree from the build (a compiler cache may make __FILE__ relative to the build folder).
+const fs::path Script = fs::path(VANTREL_SOURCE_DIR) / "scripts/grant-capabilities";
 
 struct Outcome {
     int Status = -1;
