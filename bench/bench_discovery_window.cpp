@@ -1,18 +1,23 @@
-// Discovery at fleet size with the main window on screen: 100, 500 and 1000 simulated devices
+// Discovery at fleet size with the main window on screen: 100 to 20,000 simulated devices
 // (apsim in another process, all answering at once) found by one discovery pass of 3 seconds,
 // once with the main window realised offscreen by the Qt renderer and once headless. Reported:
-// the rows listed when the pass ends, the rows the window shows, and the time from the first
-// reply (the first row in the list) to the last row (on screen with the renderer).
+// the rows listed when the pass ends, the rows the window shows, the time from the first reply
+// (the first row in the list) to the last row (on screen with the renderer), and the longest
+// time the GUI thread kept a 5 ms timer waiting while the rows arrived (how long the program
+// does not answer a person at worst).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ApProcess.h"
 #include "Application.h"
@@ -118,6 +123,33 @@ private:
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The turns of a periodic timer on the GUI thread; the longest wait between two turns that
+// overlaps a span of time is the longest piece of work the thread did then without a break.
+class TimerTurns {
+public:
+    TimerTurns() {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { FTurns.push_back(Clock::now()); });
+    }
+    void Start() {
+        FTurns.clear();
+        FTimer.start();
+    }
+    void Stop() { FTimer.stop(); }
+    double LongestGapMs(Clock::time_point from, Clock::time_point to) const {
+        double longest = 0;
+        for (size_t i = 1; i < FTurns.size(); ++i) {
+            if (FTurns[i] > from && FTurns[i - 1] < to) longest = std::max(longest, Milliseconds(FTurns[i] - FTurns[i - 1]));
+        }
+        return longest;
+    }
+
+private:
+    QTimer FTimer;
+    std::vector<Clock::time_point> FTurns;
+};
+
 // range(0): devices; range(1): 1 with the window shown through the Qt renderer, 0 headless.
 void BM_DiscoverWithWindow(benchmark::State& state) {
 #ifdef VANTREL_APSIM_PATH
@@ -141,14 +173,17 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
             QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, tree,
                              [&lastOnScreen] { lastOnScreen = Clock::now(); });
         }
-        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices;
+        TimerTurns turns;
+        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices, longestGap = 0;
         for (auto _ : state) {
             clock.Watch(main->DeviceListView);
             lastOnScreen = Clock::time_point{};
             main->DiscoveryTimeout = 300;  // one pass of 3 seconds
+            turns.Start();
             main->TB_DiscoverClick(main->TB_Discover);
             const int rows = main->DeviceListView->Items()->Count();
             QCoreApplication::processEvents();  // the window catches up with the last turn
+            turns.Stop();
             const int shownRows = tree ? tree->topLevelItemCount() : rows;
             const Clock::time_point last = tree ? lastOnScreen : clock.Last;
             listed += rows;
@@ -157,12 +192,14 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
             if (clock.First != Clock::time_point{} && last >= clock.First)
                 firstToLast += Milliseconds(last - clock.First);
             state.SetIterationTime(Milliseconds(last - clock.First) / 1000.0);
+            longestGap = std::max(longestGap, turns.LongestGapMs(clock.First, std::max(last, clock.Last)));
         }
         const double n = static_cast<double>(state.iterations());
         state.counters["rows_listed"] = listed / n;
         state.counters["rows_on_screen"] = onScreen / n;
         state.counters["rows_on_screen_min"] = fewest;
         state.counters["first_reply_to_last_row_ms"] = firstToLast / n;
+        state.counters["longest_gui_gap_ms"] = longestGap;
         DestroyStartupForms();
     }
     renderer.reset();
@@ -173,7 +210,7 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscoverWithWindow)
     ->ArgNames({"devices", "window"})
-    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
+    ->ArgsProduct({{100, 500, 1000, 5000, 10000, 20000}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

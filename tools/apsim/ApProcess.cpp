@@ -36,8 +36,9 @@ ApsimProcess::ApsimProcess(const std::string& program, const std::vector<std::st
         FPid = -1;
         throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
     }
-    // "apsim: listening on 127.0.0.1:PORT with N devices"
-    const std::string line = ReadLine(10000);
+    // "apsim: listening on 127.0.0.1:PORT with N devices"; a fleet of thousands takes seconds
+    // to set up on a loaded machine.
+    const std::string line = ReadLine(120000);
     const size_t colon = line.find("127.0.0.1:");
     if (colon == std::string::npos) {
         Stop();
