@@ -220,7 +220,8 @@ void TListItems::Unindex(const TListItem* item) const {
 
 bool TListItems::HasCell(int column, const std::string& text) const {
     if (column < 0) return false;
-    auto index = std::find_if(FIndexes.begin(), FIndexes.end(), [column](const CellIndex& i) { return i.Column == column; });
+    auto index =
+        std::find_if(FIndexes.begin(), FIndexes.end(), [column](const CellIndex& i) { return i.Column == column; });
     if (index == FIndexes.end()) {
         CellIndex built;
         built.Column = column;

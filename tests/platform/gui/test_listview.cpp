@@ -120,9 +120,11 @@ TEST_F(ListViewTest, CellLookUpFollowsEveryChangeOfTheRows) {
                 bool seen = false;
                 for (int i = 0; i < items->Count(); ++i) {
                     const TListItem* row = items->Item(i);
-                    if (column == 0 ? row->Caption() == text
-                                    : column - 1 < row->SubItems()->Count() && row->SubItems()->Strings(column - 1) == text)
-                        seen = true;
+                    const std::string* cell = column == 0 ? &row->Caption()
+                                              : column - 1 < row->SubItems()->Count()
+                                                  ? &row->SubItems()->Strings(column - 1)
+                                                  : nullptr;
+                    if (cell && *cell == text) seen = true;
                 }
                 EXPECT_EQ(items->HasCell(column, text), seen) << step << ": column " << column << " '" << text << "'";
             }
