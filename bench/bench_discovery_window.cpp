@@ -1,18 +1,26 @@
-// Discovery at fleet size with the main window on screen: 100, 500 and 1000 simulated devices
+// Discovery at fleet size with the main window on screen: 100 to 20,000 simulated devices
 // (apsim in another process, all answering at once) found by one discovery pass of 3 seconds,
 // once with the main window realised offscreen by the Qt renderer and once headless. Reported:
-// the rows listed when the pass ends, the rows the window shows, and the time from the first
-// reply (the first row in the list) to the last row (on screen with the renderer).
+// the rows listed when the pass ends, the rows the window shows, the time from the first reply
+// (the first row in the list) to the last row (on screen with the renderer), and the longest
+// time the GUI thread kept a 5 ms timer waiting while the rows arrived (how long the program
+// does not answer a person at worst), as time passed and as the thread's processor time, and
+// the thread's processor time from the first row to the last.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ApProcess.h"
 #include "Application.h"
@@ -118,6 +126,58 @@ private:
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The turns of a periodic timer on the GUI thread; the longest wait between two turns that
+// overlaps a span of time is the longest piece of work the thread did then without a break. On
+// a loaded machine the wait also holds the time the thread was not scheduled, so the thread's
+// own processor time between the turns is kept as well.
+class TimerTurns {
+public:
+    TimerTurns() {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { FTurns.push_back({Clock::now(), ThreadCpuMs()}); });
+    }
+    void Start() {
+        FTurns.clear();
+        FTimer.start();
+    }
+    void Stop() { FTimer.stop(); }
+    // The longest wait and the most processor time between two turns, in ms.
+    std::pair<double, double> LongestGapMs(Clock::time_point from, Clock::time_point to) const {
+        double wall = 0, busy = 0;
+        for (size_t i = 1; i < FTurns.size(); ++i) {
+            if (FTurns[i].At <= from || FTurns[i - 1].At >= to) continue;
+            wall = std::max(wall, Milliseconds(FTurns[i].At - FTurns[i - 1].At));
+            busy = std::max(busy, FTurns[i].CpuMs - FTurns[i - 1].CpuMs);
+        }
+        return {wall, busy};
+    }
+    // The thread's processor time from the last turn before a span to the first turn after it.
+    double CpuMs(Clock::time_point from, Clock::time_point to) const {
+        double start = -1, end = -1;
+        for (const Turn& turn : FTurns) {
+            if (turn.At <= from) start = turn.CpuMs;
+            if (turn.At >= to && end < 0) end = turn.CpuMs;
+        }
+        if (start < 0 && !FTurns.empty()) start = FTurns.front().CpuMs;
+        if (end < 0 && !FTurns.empty()) end = FTurns.back().CpuMs;
+        return end - start;
+    }
+
+private:
+    static double ThreadCpuMs() {
+        timespec t{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    struct Turn {
+        Clock::time_point At;
+        double CpuMs;
+    };
+    QTimer FTimer;
+    std::vector<Turn> FTurns;
+};
+
 // range(0): devices; range(1): 1 with the window shown through the Qt renderer, 0 headless.
 void BM_DiscoverWithWindow(benchmark::State& state) {
 #ifdef VANTREL_APSIM_PATH
@@ -141,14 +201,17 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
             QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, tree,
                              [&lastOnScreen] { lastOnScreen = Clock::now(); });
         }
-        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices;
+        TimerTurns turns;
+        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices, longestGap = 0, longestBusy = 0, cpu = 0;
         for (auto _ : state) {
             clock.Watch(main->DeviceListView);
             lastOnScreen = Clock::time_point{};
             main->DiscoveryTimeout = 300;  // one pass of 3 seconds
+            turns.Start();
             main->TB_DiscoverClick(main->TB_Discover);
             const int rows = main->DeviceListView->Items()->Count();
             QCoreApplication::processEvents();  // the window catches up with the last turn
+            turns.Stop();
             const int shownRows = tree ? tree->topLevelItemCount() : rows;
             const Clock::time_point last = tree ? lastOnScreen : clock.Last;
             listed += rows;
@@ -157,12 +220,19 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
             if (clock.First != Clock::time_point{} && last >= clock.First)
                 firstToLast += Milliseconds(last - clock.First);
             state.SetIterationTime(Milliseconds(last - clock.First) / 1000.0);
+            const auto [gap, busy] = turns.LongestGapMs(clock.First, std::max(last, clock.Last));
+            cpu += turns.CpuMs(clock.First, std::max(last, clock.Last));
+            longestGap = std::max(longestGap, gap);
+            longestBusy = std::max(longestBusy, busy);
         }
         const double n = static_cast<double>(state.iterations());
         state.counters["rows_listed"] = listed / n;
         state.counters["rows_on_screen"] = onScreen / n;
         state.counters["rows_on_screen_min"] = fewest;
         state.counters["first_reply_to_last_row_ms"] = firstToLast / n;
+        state.counters["longest_gui_gap_ms"] = longestGap;
+        state.counters["longest_gui_busy_ms"] = longestBusy;
+        state.counters["gui_cpu_ms"] = cpu / n;
         DestroyStartupForms();
     }
     renderer.reset();
@@ -173,7 +243,7 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscoverWithWindow)
     ->ArgNames({"devices", "window"})
-    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
+    ->ArgsProduct({{100, 500, 1000, 5000, 10000, 20000}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

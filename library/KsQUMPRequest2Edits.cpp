@@ -134,14 +134,12 @@ void KsQUMPRequest2Edits::AddResultRow(int command) {
     if (!ListView) return;
     const KsQUMPVarList& vars = Request.Vars;
     if (command == QUMP_DISCOVER && vars.GetCount() == 1 && vars.Var(0)->SubList) {
+        // The view keeps its rows' cells of a column indexed once asked, so a reply costs the
+        // same however many rows are listed.
         const KsQUMPResponseVarList& values = *vars.Var(0)->SubList;
-        TListItems* rows = ListView->Items();
+        const TListItems* rows = ListView->Items();
         for (int k = 0; k < values.GetCount(); ++k) {
-            if (values.Item(k)->Id != MacAddressId) continue;
-            for (int r = 0; r < rows->Count(); ++r) {
-                std::string cell;
-                if (Cell(rows->Item(r), k, cell) && cell == values.Item(k)->Value) return;
-            }
+            if (values.Item(k)->Id == MacAddressId && rows->HasCell(k, values.Item(k)->Value)) return;
         }
     }
     TListItem* row = ListView->Items()->Add();

@@ -78,7 +78,9 @@ TListItem::~TListItem() { FSubItems->OnChange = nullptr; }
 TListItems* TListItem::Owner() const { return FView->Items(); }
 
 void TListItem::Changed() {
-    if (FView->Items()->FUpdateCount == 0) NotifyChanged(FView, TProp::Row, Index());
+    TListItems* items = FView->Items();
+    if (!items->FIndexes.empty()) items->Reindex(this);
+    if (items->FUpdateCount == 0) NotifyChanged(FView, TProp::Row, Index());
 }
 
 void TListItem::SetCaption(const std::string& caption) {
@@ -137,6 +139,7 @@ TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
     auto* item = new TListItem(FView);
     FItems.insert(FItems.begin() + index, item);
+    if (!FIndexes.empty()) Reindex(item);
     if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows, index);
     return item;
 }
@@ -145,6 +148,7 @@ void TListItems::Delete(int index) {
     CheckListIndex(index, Count());
     TListItem* item = FItems[static_cast<size_t>(index)];
     FItems.erase(FItems.begin() + index);
+    if (!FIndexes.empty()) Unindex(item);
     FView->ItemRemoved(item);
     delete item;
     if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows, index);
@@ -153,6 +157,10 @@ void TListItems::Delete(int index) {
 void TListItems::Clear() {
     std::vector<TListItem*> items;
     items.swap(FItems);
+    for (CellIndex& index : FIndexes) {
+        index.Rows.clear();
+        index.Cell.clear();
+    }
     for (TListItem* item : items) {
         FView->ItemRemoved(item);
         delete item;
@@ -161,8 +169,72 @@ void TListItems::Clear() {
 }
 
 int TListItems::IndexOf(const TListItem* item) const {
-    const auto it = std::find(FItems.begin(), FItems.end(), item);
-    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+    const auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+    return it == FItems.rend() ? -1 : static_cast<int>(FItems.rend() - it) - 1;
+}
+
+namespace {
+
+// The text of the row's cell at the column; nullptr when the row has no such cell.
+const std::string* CellText(const TListItem* item, int column) {
+    if (column == 0) return &item->Caption();
+    if (column < 0 || column - 1 >= item->SubItems()->Count()) return nullptr;
+    return &item->SubItems()->Strings(column - 1);
+}
+
+void Uncount(std::unordered_map<std::string, int>& rows, const std::string& text) {
+    const auto it = rows.find(text);
+    if (it != rows.end() && --it->second <= 0) rows.erase(it);
+}
+
+}  // namespace
+
+void TListItems::Reindex(const TListItem* item) const {
+    for (CellIndex& index : FIndexes) {
+        const std::string* now = CellText(item, index.Column);
+        const auto counted = index.Cell.find(item);
+        if (counted != index.Cell.end()) {
+            if (now && *now == counted->second) continue;
+            Uncount(index.Rows, counted->second);
+            if (!now) {
+                index.Cell.erase(counted);
+                continue;
+            }
+            counted->second = *now;
+        } else {
+            if (!now) continue;
+            index.Cell.emplace(item, *now);
+        }
+        ++index.Rows[*now];
+    }
+}
+
+void TListItems::Unindex(const TListItem* item) const {
+    for (CellIndex& index : FIndexes) {
+        const auto counted = index.Cell.find(item);
+        if (counted == index.Cell.end()) continue;
+        Uncount(index.Rows, counted->second);
+        index.Cell.erase(counted);
+    }
+}
+
+bool TListItems::HasCell(int column, const std::string& text) const {
+    if (column < 0) return false;
+    auto index =
+        std::find_if(FIndexes.begin(), FIndexes.end(), [column](const CellIndex& i) { return i.Column == column; });
+    if (index == FIndexes.end()) {
+        CellIndex built;
+        built.Column = column;
+        for (const TListItem* item : FItems) {
+            if (const std::string* cell = CellText(item, column)) {
+                built.Cell.emplace(item, *cell);
+                ++built.Rows[*cell];
+            }
+        }
+        FIndexes.push_back(std::move(built));
+        index = FIndexes.end() - 1;
+    }
+    return index->Rows.count(text) != 0;
 }
 
 void TListItems::BeginUpdate() { ++FUpdateCount; }

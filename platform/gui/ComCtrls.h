@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Controls.h"
@@ -126,16 +127,34 @@ public:
     TListItem* Insert(int index);
     void Delete(int index);
     void Clear();
+    // Searched from the last row: a row just added is found at once.
     int IndexOf(const TListItem* item) const;
     void BeginUpdate();
     void EndUpdate();
 
+    // Whether some row's cell at the column (0: the caption, k: sub-item k - 1) is exactly the
+    // text; a row without that cell has none. The first question about a column reads every row
+    // once; from then on each change of a row keeps the answer for that column up to date, so a
+    // question costs the same however many rows there are. A row whose sub-items are inside an
+    // update block of their own counts with its cells of before the block until it ends.
+    bool HasCell(int column, const std::string& text) const;
+
 private:
     friend class TListItem;
     friend class TListView;
+    // The rows' texts at one column, counted by text.
+    struct CellIndex {
+        int Column = 0;
+        std::unordered_map<std::string, int> Rows;               // text -> rows with that cell
+        std::unordered_map<const TListItem*, std::string> Cell;  // row -> its counted cell
+    };
+    // The row's cells taken anew into every index (after any change of the row).
+    void Reindex(const TListItem* item) const;
+    void Unindex(const TListItem* item) const;
     TListView* FView;
     std::vector<TListItem*> FItems;
     int FUpdateCount = 0;
+    mutable std::vector<CellIndex> FIndexes;
 };
 
 using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;

@@ -244,11 +244,15 @@ private:
     }
 
     // The recorded changes, replayed on the widget's rows; the rows they touched are filled from
-    // the model as it is now.
+    // the model as it is now. Rows added at the end wait outside the widget as long as only
+    // changes of rows at the end follow, and are filled before they go in, so a flood of added
+    // rows costs the widget one insertion and no change notices per cell.
     void Apply(Node& n) {
         auto* view = static_cast<TListView*>(n.Control);
         auto* q = static_cast<QTreeWidget*>(n.Widget.data());
         auto& state = n.StateAs<ListViewState>();
+        const int columns = q->columnCount();
+        const TImageList* images = view->SmallImages();
         std::vector<bool> touched(static_cast<size_t>(q->topLevelItemCount()), false);
         QList<QTreeWidgetItem*> appended;
         const auto flushAppended = [&] {
@@ -259,12 +263,14 @@ private:
         n.Syncing = true;
         bool consistent = true;
         for (const auto& [op, index] : state.Ops) {
-            const int rows = q->topLevelItemCount() + static_cast<int>(appended.size());
+            const int inWidget = q->topLevelItemCount();
+            const int rows = inWidget + static_cast<int>(appended.size());
             if (op == ListViewState::Op::Insert && index == rows) {
                 appended << new QTreeWidgetItem;
                 touched.push_back(true);
                 continue;
             }
+            if (op == ListViewState::Op::Refill && index >= inWidget && index < rows) continue;  // filled anyway
             flushAppended();
             if (index < 0 || index > rows || (op != ListViewState::Op::Insert && index == rows)) {
                 consistent = false;
@@ -285,21 +291,25 @@ private:
                     break;
             }
         }
-        flushAppended();
         state.Ops.clear();
-        n.Syncing = false;
-        if (!consistent || q->topLevelItemCount() != view->Items()->Count()) {
+        const int inWidget = q->topLevelItemCount();
+        if (!consistent || inWidget + static_cast<int>(appended.size()) != view->Items()->Count()) {
+            qDeleteAll(appended);
+            n.Syncing = false;
             Refill(n);
             return;
         }
-        const int columns = q->columnCount();
-        const TImageList* images = view->SmallImages();
-        n.Syncing = true;
+        for (int i = 0; i < static_cast<int>(appended.size()); ++i) {
+            const TListItem* item = view->Items()->Item(inWidget + i);
+            FillRow(appended[i], view, item, columns, Core.ImageIcon(images, item->ImageIndex()));
+        }
+        flushAppended();
         for (size_t i = 0; i < touched.size(); ++i) {
             if (!touched[i]) continue;
             const TListItem* item = view->Items()->Item(static_cast<int>(i));
             QTreeWidgetItem* row = q->topLevelItem(static_cast<int>(i));
-            FillRow(row, view, item, columns, Core.ImageIcon(images, item->ImageIndex()));
+            if (static_cast<int>(i) < inWidget)
+                FillRow(row, view, item, columns, Core.ImageIcon(images, item->ImageIndex()));
             if (item->Selected() != row->isSelected()) row->setSelected(item->Selected());
         }
         n.Syncing = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
@@ -96,6 +98,62 @@ TEST_F(EditsRequest, ListedMacAddressesAddNoRow) {
         Run(*r, 1);
         EXPECT_EQ(view->Items()->Count(), c.rows) << c.listed.back();
         EXPECT_EQ(Row(view->Items()->Item(0)), c.listed);
+    }
+}
+
+// The list changes between passes as the main window changes it; after each change a pass
+// answered by both devices leaves every row as it was, in its place, and adds a row only for a
+// MAC address no row has any more.
+TEST_F(EditsRequest, RepliesFindTheListedRowsAfterEveryChangeOfTheList) {
+    const std::string a = "001122330001", b = "001122330002", other = "0011223300FF";
+    AddDevice(a);
+    AddDevice(b);
+    TListView* view = DeviceList();
+    TListItems* rows = view->Items();
+    auto r = Discovery<KsQUMPRequest2EditsRepeat>(view);
+    Run(*r, 1);
+    const auto listed = [&] {
+        std::vector<Texts> all;
+        for (int i = 0; i < rows->Count(); ++i) all.push_back(Row(rows->Item(i)));
+        return all;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Texts macs;  // the MAC address cells after the pass
+    } steps[] = {
+        {"as discovered", [] {}, {a, b}},
+        {"progress shown on a row",
+         [&] {
+             for (const char* text : {"Config", "OK", "0"}) rows->Item(0)->SubItems()->Add(text);
+         },
+         {a, b}},
+        {"a row deleted", [&] { rows->Item(0)->Delete(); }, {b, a}},
+        {"the saved list loaded",
+         [&] {
+             rows->Clear();
+             AddRow(view, {"", "VNX-7350AP", a, "10.9.9.9", "255.0.0.0", "2.40", "saved"});
+         },
+         {a, b}},
+        {"a MAC address cell rewritten", [&] { rows->Item(0)->SubItems()->SetString(1, other); }, {other, b, a}},
+        {"one of two rows of a MAC address deleted",
+         [&] {
+             rows->Item(0)->SubItems()->SetString(1, b);
+             rows->Item(1)->Delete();
+         },
+         {b, a}},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        const std::vector<Texts> before = listed();
+        Run(*r, 1);
+        const std::vector<Texts> after = listed();
+        Texts macs;
+        for (const Texts& row : after) macs.push_back(row.at(2));
+        EXPECT_EQ(macs, step.macs) << step.change;
+        ASSERT_GE(after.size(), before.size()) << step.change;
+        EXPECT_EQ(std::vector<Texts>(after.begin(), after.begin() + static_cast<long>(before.size())), before)
+            << step.change;
     }
 }
 

@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "GuiTest.h"
 
 using vantrel::test::GuiTest;
@@ -95,6 +98,68 @@ TEST_F(ListViewTest, SortedByCaption) {
     std::string order;
     for (int i = 0; i < View->Items()->Count(); ++i) order += Row(i)->Caption();
     EXPECT_EQ(order, "Aabc");
+}
+
+// After every kind of change of the rows, the view's answer to "is some cell of this column this
+// text" agrees with a look at every row; the answers are asked before the changes, so each
+// change has to keep them up to date.
+TEST_F(ListViewTest, CellLookUpFollowsEveryChangeOfTheRows) {
+    TListItems* items = View->Items();
+    const auto fill = [](TListItem* row, const char* caption, std::vector<std::string> subItems) {
+        row->SetCaption(caption);
+        for (const std::string& text : subItems) row->SubItems()->Add(text);
+    };
+    items->Clear();
+    fill(items->Add(), "a", {"m1", "x"});
+    fill(items->Add(), "b", {"m2", "x"});
+    fill(items->Add(), "", {"m3"});
+    const std::vector<std::string> probes = {"a", "b", "c", "", "m1", "m2", "m3", "m4", "x", "y"};
+    const auto agrees = [&](const std::string& step) {
+        for (int column = 0; column < 4; ++column) {
+            for (const std::string& text : probes) {
+                bool seen = false;
+                for (int i = 0; i < items->Count(); ++i) {
+                    const TListItem* row = items->Item(i);
+                    const std::string* cell = column == 0 ? &row->Caption()
+                                              : column - 1 < row->SubItems()->Count()
+                                                  ? &row->SubItems()->Strings(column - 1)
+                                                  : nullptr;
+                    if (cell && *cell == text) seen = true;
+                }
+                EXPECT_EQ(items->HasCell(column, text), seen) << step << ": column " << column << " '" << text << "'";
+            }
+        }
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"as filled", [] {}},
+        {"caption changed", [&] { items->Item(0)->SetCaption("c"); }},
+        {"cell replaced", [&] { items->Item(1)->SubItems()->SetString(0, "m4"); }},
+        {"cell deleted, later cells move left", [&] { items->Item(0)->SubItems()->Delete(0); }},
+        {"cell inserted, later cells move right", [&] { items->Item(2)->SubItems()->Insert(0, "y"); }},
+        {"row inserted in the middle", [&] { fill(items->Insert(1), "a", {"m1"}); }},
+        {"one of two equal cells gone with its row",
+         [&] {
+             items->Item(2)->SubItems()->SetString(0, "m1");
+             items->Delete(1);
+         }},
+        {"cells replaced as a whole", [&] { items->Item(1)->SubItems()->SetText("m2\nx\ny\n"); }},
+        {"cells changed inside an update block",
+         [&] {
+             TStrings* sub = items->Item(1)->SubItems();
+             sub->BeginUpdate();
+             sub->Clear();
+             sub->Add("m3");
+             sub->EndUpdate();
+         }},
+        {"sorted", [&] { View->AlphaSort(); }},
+        {"row deleted by itself", [&] { items->Item(0)->Delete(); }},
+        {"cleared", [&] { items->Clear(); }},
+        {"filled again", [&] { fill(items->Add(), "b", {"m2", "y"}); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        agrees(name);
+    }
 }
 
 TEST_F(ListViewTest, CustomDrawRunsBeforeEachRowIsDrawn) {

@@ -80,6 +80,60 @@ TEST_F(ListTest, ListViewShowsColumnsRowsAndTheirChanges) {
     EXPECT_EQ(tree->topLevelItemCount(), 0);
 }
 
+// Changes made between two turns of the loop reach the widget together; whatever their mix, the
+// widget then shows every row of the model with its cells and its selection.
+TEST_F(ListTest, ChangesOfOneTurnShowAsTheModelIsAfterThem) {
+    const auto add = [](TListView* view, const std::string& caption) {
+        TListItem* item = view->Items()->Add();
+        item->SetCaption(caption);
+        item->SubItems()->Add(caption + ".addr");
+        item->SubItems()->Add("new");
+        return item;
+    };
+    const struct {
+        const char* name;
+        std::function<void(TListView*)> change;
+    } cases[] = {
+        {"rows added, the newest changed and selected",
+         [&](TListView* view) {
+             for (int i = 0; i < 50; ++i) add(view, "D" + IntToStr(i));
+             view->Items()->Item(53)->SubItems()->SetString(1, "changed");
+             view->Items()->Item(52)->SetSelected(true);
+             add(view, "last");
+         }},
+        {"rows added around a deletion, an insertion and changes of earlier rows",
+         [&](TListView* view) {
+             add(view, "A");
+             view->Items()->Item(1)->Delete();
+             view->Items()->Item(0)->SubItems()->SetString(1, "first");
+             add(view, "B");
+             view->Items()->Insert(1)->SetCaption("inserted");
+             view->Items()->Item(2)->SetSelected(true);
+             add(view, "C")->SubItems()->Delete(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        TListView* view = MakeView(4);
+        ShowForm();
+        Settle();
+        c.change(view);
+        Settle();
+        QTreeWidget* tree = Tree(view);
+        ASSERT_EQ(tree->topLevelItemCount(), view->Items()->Count()) << c.name;
+        for (int i = 0; i < view->Items()->Count(); ++i) {
+            const TListItem* item = view->Items()->Item(i);
+            const QTreeWidgetItem* row = tree->topLevelItem(i);
+            EXPECT_EQ(row->text(0).toStdString(), item->Caption()) << c.name << ", row " << i;
+            for (int k = 1; k < 3; ++k) {
+                const std::string cell = k - 1 < item->SubItems()->Count() ? item->SubItems()->Strings(k - 1) : "";
+                EXPECT_EQ(row->text(k).toStdString(), cell) << c.name << ", row " << i << ", column " << k;
+            }
+            EXPECT_EQ(row->isSelected(), item->Selected()) << c.name << ", row " << i;
+        }
+        view->Free();
+    }
+}
+
 TEST_F(ListTest, ClicksSelectRowsAndFireOnSelectItemPerChangedRow) {
     TListView* view = MakeView(5);
     std::vector<std::string> selects;
