@@ -112,16 +112,16 @@ std::string WepKeyLineName(const std::string& prefix, size_t keyLength);
 // up to 38, 2 (152) beyond, 3 for "empty".
 int WepKeySizeItem(const std::string& shownKey);
 
-// The key lines of one text, counted per radio and for the secondary SSIDs: the n-th key line of
-// a radio is its key n, whatever size its name carries.
+// The key lines of one text, counted per radio: the n-th key line of a radio is its key n,
+// whatever size its name carries.
 struct WepKeyCounters {
     int Radio11a = 0;
     int Radio11g = 0;
-    int Secondary = 0;
 };
-// The key-map name of a WEP key line ("80211g_wep_key2", "80211g_secondary1_key"), counting it;
-// "" for a line that is no counted key line (a name without "KEY" and "WEP", or a primary name
-// other than the six key-size names).
+// The key-map name of a WEP key line ("80211g_wep_key2", counting it; "80211g_secondary2_key" for
+// the line of secondary SSID 2, by the digit in its name); "" for a line that is no key line of
+// the key map (a name without "KEY" and "WEP", or a primary name other than the six key-size
+// names).
 std::string WepKeyOfLine(const std::string& name, WepKeyCounters& counters);
 
 // The number n of "SECONDARY<n>" in a name (upper case), 1 to maxNumber; 0 when there is none.

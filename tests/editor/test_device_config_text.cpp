@@ -361,10 +361,10 @@ TEST(WepKeys, TheNthKeyLineOfARadioIsItsKeyN) {
         "80211g_wep_key4",
         "80211g_wep_key5",  // no control has it
         "80211a_wep_key2",
-        "80211g_secondary1_key",
+        "80211g_secondary2_key",  // by its digit, not by the secondary key lines before it
         "",
         "",
-        "80211g_secondary2_key",
+        "80211g_secondary3_key",
     };
     WepKeyCounters counters;
     for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(WepKeyOfLine(lines[i], counters), keys[i]) << lines[i];
