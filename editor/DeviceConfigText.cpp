@@ -511,9 +511,10 @@ std::string MssidAccountLine(int n, const std::string& setting) {
 
 namespace {
 
+// The words one blank apart, an empty word keeping its place.
 std::string Joined(const std::vector<std::string>& words) {
     std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    for (size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : " ") + words[i];
     return text;
 }
 

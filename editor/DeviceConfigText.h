@@ -238,8 +238,9 @@ struct DynamicPoolEntry {
 };
 DynamicPoolEntry ReadDynamicPoolEntry(const std::string& value, bool useAscii);
 
-// The twelve 802.11g rate states (1, 2, 5.5, 11, 6, ... 54 Mb/s) and seven "enable" words:
-// DataStatusText of the writer. Each rate text is lower-cased.
+// The twelve 802.11g rate states (1, 2, 5.5, 11, 6, ... 54 Mb/s) and seven "enable" words, one
+// blank apart: DataStatusText of the writer. Each rate text is lower-cased; a rate without a
+// state keeps its place as an empty word.
 std::string DataStatusText(const std::vector<std::string>& rateTexts);
 // The first twelve tokens of an "80211g_data_status" value; missing tokens are empty.
 std::array<std::string, 12> DataRateTokensOf(const std::string& value);
