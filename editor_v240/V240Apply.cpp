@@ -362,7 +362,7 @@ void ApplySteps::MultiSsidVlan() {
     SharedRadiusAndInterval();
     PrimaryKeyInProfiles(profilesOn);
     // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(F.CBox11gAuthType->Text())) FreeWpaKeySlots(F.LVMultiSSID->Items());
+    if (IsWpaAuthType(F.CBox11gAuthType->Text())) FreeWpaKeySlots(F.LVMultiSSID->Items(), MssidVlanTail::OldTail);
     ProfilesOfWdsWithAp();
     Commit(F.CBox11gKeyIdx);
     Commit(F.CBox11gWepStatus);
