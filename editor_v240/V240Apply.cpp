@@ -12,6 +12,7 @@
 #include "DhcpPool.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsEditConstraintExt.h"
@@ -131,6 +132,7 @@ bool ApplySteps::Run() {
         RadiusServer();
         PassPhrase();
         RefusedFieldValues();
+        if (!general_page::UserLimitOnApply(F)) return false;
         TrapServer();
         ActiveWepKey();
         GuestKeys();

@@ -219,6 +219,14 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          {"Warning|Error: Available value is 1~65535"},
          nullptr,
          "Ed11gRadiusPort"},
+        {"a user limit of 99 left in its open field",
+         [](F& f) {
+             f.EdUserLimit->SetEnabled(true);
+             f.EdUserLimit->SetText("99");
+         },
+         {"The range of 'User Limit' is from 0 to 64."},
+         &F::TabShtComm,
+         "EdUserLimit"},
         {"a trap server of 0.0.0.0 for LBS",
          [](F& f) {
              LbsSupported = true;
