@@ -132,12 +132,16 @@ TEST_F(EditorWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigura
     WholeDevice(13)->SetSelected(false);
     const std::string sourceConfig = DeviceOf(11).Settings().Config;
 
+    // The source as an earlier write left it: reading it for a copy leaves it so.
+    SetDeviceStatus(Row(0), "OK");
+
     // The popup menu: CopyCFG on the source, PasteCFG on the target.
     Main->DeviceListView->SetSelected(Row(0));
     Main->CopyCFG1->UserClick();
     Main->DeviceListView->SetSelected(Row(1));
     ApplyWhenOpened();
     Main->PasteCFG1->UserClick();
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
 
     // Drag and drop: a Shift-drag from the source onto the third row.
     Main->DeviceListView->SetSelected(Row(0));
@@ -147,6 +151,7 @@ TEST_F(EditorWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigura
     ApplyWhenOpened();
     const TPoint to = CentreOf(2);
     ASSERT_TRUE(TControl::UserDragDrop(Main->DeviceListView, to.x, to.y));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
 
     EXPECT_EQ(DeviceOf(11).Settings().Config, sourceConfig);
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 13}));
