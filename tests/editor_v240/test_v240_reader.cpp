@@ -217,6 +217,7 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         int major;
     } rows[] = {{"V2.05us", "VNX-7350AP", "2.05", 2},
                 {"Vx.05us", "VNX-7350AP", "x.05", -1},
+                {"2.50", "VNX-7350AP", ".50", -1},  // a bare version: its second character is no digit
                 {"Vx.05us", "VNX-7450AP", "x.05", 2},
                 {"", "VNX-7350AP", "", -1}};
     for (const auto& r : rows) {
