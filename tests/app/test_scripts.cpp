@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path Script = fs::path(__FILE__).parent_path().parent_path().parent_path() / "scripts/grant-capabilities";
+const fs::path Script = fs::path(VANTREL_SOURCE_DIR) / "scripts/grant-capabilities";
 
 struct Outcome {
     int Status = -1;
