@@ -177,7 +177,8 @@ void TMainForm::CopyCFG1Click(TObject*) {
 bool TMainForm::CopyIntoEditor() {
     TConfig_Form* editor = CurrentEditor;
     TListItem* target = TargetItem;
-    if (!editor || !target || !SourceItem) return false;
+    TListItem* source = SourceItem;
+    if (!editor || !target || !source) return false;
     HandOverTargetAddress(target);
     {
         // However the copy ends, the progress window goes and the paste flags are cleared.
@@ -188,7 +189,14 @@ bool TMainForm::CopyIntoEditor() {
         LoadEditorIcon(editor, AppDir);
         editor->SetDeviceConfigMode();
         ShowQueueProgress(this, "Get config", "Get config...");
-        editor->CopyConfiguration(SourceItem, target);
+        const std::string sourceStatus = HasProgressColumns(source) ? GetDeviceStatus(source) : std::string();
+        editor->CopyConfiguration(source, target);
+        // Reading the source is the copy's own business: once its configuration has come, the
+        // source shows what it showed before the copy (only a failed read leaves its reason).
+        if (source != target && IsListedDevice(source) && HasProgressColumns(source) &&
+            (GetDeviceStatus(source) == "....." || GetDeviceStatus(source) == "..")) {
+            SetDeviceStatus(source, sourceStatus);
+        }
     }
     if (!ReadOk(target)) return false;
     editor->ShowModal();

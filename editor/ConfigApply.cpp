@@ -11,6 +11,7 @@
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
 #include "MainFormBase.h"
@@ -81,6 +82,7 @@ bool ApplySteps::Run() {
         RadiusServers();
         PassPhrase();
         RefusedFieldValues();
+        if (!general_page::UserLimitOnApply(F)) return false;
         TrapServer();
         ActiveWepKey();
         GuestKeys();

@@ -24,6 +24,7 @@
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WepKeyPage.h"
 
 // ---- Unit state and its start values ----
 DeviceCapabilitySet DeviceCapabilities;
@@ -67,14 +68,6 @@ namespace {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-std::string WithoutBlanks(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c != ' ') out += c;
-    }
-    return out;
-}
-
 // A sub-item of a list row, the sub-items before it made as needed.
 void SetSubItem(TListItem* row, int index, const std::string& text) {
     TStrings* items = row->SubItems();
@@ -95,7 +88,6 @@ private:
     void ReadRememberedValue(const std::string& name, const std::string& value);
     void ReadControlLine(const std::string& name, const std::string& value);
     bool ReadListLine(std::string& name, std::string& value, const std::string& upper);
-    void ReadWepKeyLine(std::string& name, const std::string& value, const std::string& upper);
     void ReadMssidProfileLine(const std::string& value, const std::string& upper);
     void ReadMssidColumnLine(const std::string& value, int column);
     void ReadStaticPoolEntry(std::string& value);
@@ -255,7 +247,7 @@ void LinePass::ReadControlLine(const std::string& name, const std::string& value
 bool LinePass::ReadListLine(std::string& name, std::string& value, const std::string& upper) {
     const bool profiles = MssidVersion == "2" && Contains(upper, "80211G_MSSID_SECONDARY");
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) {
-        ReadWepKeyLine(name, value, upper);
+        WepKeyPage(F).ReadKeyLine(name, value, Counters, MssidVersion == "2");
     } else if (profiles && Contains(upper, "PARA")) {
         ReadMssidProfileLine(value, upper);
     } else if (profiles && Contains(upper, "ACCOUNT_SETTING")) {
@@ -283,39 +275,6 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
         return false;
     }
     return true;
-}
-
-// The n-th key line of a radio is its key n; a secondary SSID's key line sets that SSID's size.
-void LinePass::ReadWepKeyLine(std::string& name, const std::string& value, const std::string& upper) {
-    const int secondary = SecondaryNumber(upper, 3);
-    const std::string key = WepKeyOfLine(name, Counters);
-    if (key.empty()) return;
-    name = key;
-    const int size = WepKeySizeItem(value);
-    if (secondary != 0) {
-        TComboBox* sizes[] = {F.CBox11gKeySize1, F.CBox11gKeySize2, F.CBox11gKeySize3};
-        TComboBox* combo = sizes[secondary - 1];
-        combo->SetItemIndex(size);
-        F.CBox11gKeySize1Change(combo);
-        return;
-    }
-    const bool radio11a = Contains(upper, "80211A");
-    const int n = radio11a ? Counters.Radio11a : Counters.Radio11g;
-    if (n < 1 || n > 4) return;  // only four keys have controls
-    TComboBox* sizes11a[] = {F.CBox11aWepKeyLen1, F.CBox11aWepKeyLen2, F.CBox11aWepKeyLen3, F.CBox11aWepKeyLen4};
-    TComboBox* sizes11g[] = {F.CBox11gWepKeyLen1, F.CBox11gWepKeyLen2, F.CBox11gWepKeyLen3, F.CBox11gWepKeyLen4};
-    TComboBox* combo = (radio11a ? sizes11a : sizes11g)[n - 1];
-    combo->SetItemIndex(size);
-    if (radio11a) {
-        F.CBox11aWepKeyLenChange(combo);
-    } else {
-        F.CBox11gWepKeyLenChange(combo);
-    }
-    F.CBox11gWepKeyAH1Change(F.CBox11gWepKeyAH1);
-    if (MssidVersion == "2" && !radio11a) {
-        TEdit* shown[] = {F.Ed11gWepKey1toUser, F.Ed11gWepKey2toUser, F.Ed11gWepKey3toUser, F.Ed11gWepKey4toUser};
-        shown[n - 1]->SetText(WithoutBlanks(value));
-    }
 }
 
 // An enabled profile becomes a row of the per-radio multi-SSID list.

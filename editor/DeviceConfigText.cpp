@@ -329,14 +329,16 @@ int WepKeySizeItem(const std::string& shownKey) {
 std::string WepKeyOfLine(const std::string& name, WepKeyCounters& counters) {
     const std::string upper = UpperCase(name);
     if (!Contains(upper, "KEY") || !Contains(upper, "WEP")) return "";
-    if (SecondaryNumber(upper, 3) == 0) {
+    const int secondary = SecondaryNumber(upper, 3);
+    if (secondary == 0) {
         const bool counted = std::any_of(std::begin(SixKeyLineNames), std::end(SixKeyLineNames),
                                          [&](const char* n) { return upper == n; });
         if (!counted) return "";
         if (Contains(upper, "80211A")) return "80211a_wep_key" + IntToStr(++counters.Radio11a);
         return "80211g_wep_key" + IntToStr(++counters.Radio11g);
     }
-    return "80211g_secondary" + IntToStr(++counters.Secondary) + "_key";
+    // A secondary SSID's key line names its SSID: it is that SSID's key, however many came before.
+    return "80211g_secondary" + IntToStr(secondary) + "_key";
 }
 
 int SecondaryNumber(const std::string& upperName, int maxNumber) {
@@ -509,9 +511,10 @@ std::string MssidAccountLine(int n, const std::string& setting) {
 
 namespace {
 
+// The words one blank apart, an empty word keeping its place.
 std::string Joined(const std::vector<std::string>& words) {
     std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    for (size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : " ") + words[i];
     return text;
 }
 

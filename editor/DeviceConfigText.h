@@ -112,16 +112,16 @@ std::string WepKeyLineName(const std::string& prefix, size_t keyLength);
 // up to 38, 2 (152) beyond, 3 for "empty".
 int WepKeySizeItem(const std::string& shownKey);
 
-// The key lines of one text, counted per radio and for the secondary SSIDs: the n-th key line of
-// a radio is its key n, whatever size its name carries.
+// The key lines of one text, counted per radio: the n-th key line of a radio is its key n,
+// whatever size its name carries.
 struct WepKeyCounters {
     int Radio11a = 0;
     int Radio11g = 0;
-    int Secondary = 0;
 };
-// The key-map name of a WEP key line ("80211g_wep_key2", "80211g_secondary1_key"), counting it;
-// "" for a line that is no counted key line (a name without "KEY" and "WEP", or a primary name
-// other than the six key-size names).
+// The key-map name of a WEP key line ("80211g_wep_key2", counting it; "80211g_secondary2_key" for
+// the line of secondary SSID 2, by the digit in its name); "" for a line that is no key line of
+// the key map (a name without "KEY" and "WEP", or a primary name other than the six key-size
+// names).
 std::string WepKeyOfLine(const std::string& name, WepKeyCounters& counters);
 
 // The number n of "SECONDARY<n>" in a name (upper case), 1 to maxNumber; 0 when there is none.
@@ -238,8 +238,9 @@ struct DynamicPoolEntry {
 };
 DynamicPoolEntry ReadDynamicPoolEntry(const std::string& value, bool useAscii);
 
-// The twelve 802.11g rate states (1, 2, 5.5, 11, 6, ... 54 Mb/s) and seven "enable" words:
-// DataStatusText of the writer. Each rate text is lower-cased.
+// The twelve 802.11g rate states (1, 2, 5.5, 11, 6, ... 54 Mb/s) and seven "enable" words, one
+// blank apart: DataStatusText of the writer. Each rate text is lower-cased; a rate without a
+// state keeps its place as an empty word.
 std::string DataStatusText(const std::vector<std::string>& rateTexts);
 // The first twelve tokens of an "80211g_data_status" value; missing tokens are empty.
 std::array<std::string, 12> DataRateTokensOf(const std::string& value);

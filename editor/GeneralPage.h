@@ -4,10 +4,14 @@
 // time-out. Each takes the editor form (either editor's class: the controls have one name in both).
 #pragma once
 
+#include <string>
+
+#include "ComCtrls.h"
 #include "Dialogs.h"
 #include "Graphics.h"
 #include "IntCheck.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 
 namespace general_page {
 
@@ -32,13 +36,30 @@ void LoadBalanceChange(Form& f) {
     f.EdUserLimit->SetColor(off ? clBtnFace : clWindow);
 }
 
+// A user limit is a decimal number from 0 to 64.
+inline bool UserLimitFits(const std::string& text) {
+    int limit = -1;
+    return DecimalToInt(text, limit) && limit >= 0 && limit <= 64;
+}
+
 // A user limit outside 0 to 64 (or no number) is refused and the focus goes back to it.
 template <class Form>
 void UserLimitExit(Form& f) {
-    int limit = -1;
-    if (DecimalToInt(f.EdUserLimit->Text(), limit) && limit >= 0 && limit <= 64) return;
+    if (UserLimitFits(f.EdUserLimit->Text())) return;
     ShowMessage("The range of 'User Limit' is from 0 to 64.");
     f.EdUserLimit->SetFocus();
+}
+
+// Apply writes the user limit while its field is open and holds a value: a value its check
+// refuses (left there when the focus went elsewhere) is refused again, with the field's message,
+// on the General page. False then. (An empty field writes no line.)
+template <class Form>
+bool UserLimitOnApply(Form& f) {
+    const std::string text = f.EdUserLimit->Text();
+    if (!f.EdUserLimit->Enabled() || Trim(text).empty() || UserLimitFits(text)) return true;
+    f.PageConfig->SetActivePage(f.TabShtComm);
+    UserLimitExit(f);
+    return false;
 }
 
 // SNMP off: the user-status notification and the traps (where the device has them) are

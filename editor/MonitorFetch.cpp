@@ -73,15 +73,32 @@ int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox*
     return parse(box, view, fileName);
 }
 
+void ClearDeviceLog(TWinControl* editor, TListView* rows) {
+    CommandQueue1->CheckIdle();
+    TListItem* row = MonitoredDevice();
+    if (!row) return;
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdDeleteSystemLog, row, 0, MainForm->AccessPassword, "1");
+    // The request does not hold the queue: its answer is awaited here, for as long as the request
+    // itself may take.
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr,
+                              SettingTicks(MainForm->QumpSetTimeout, 500.0 + MainForm->TimingTolerance), "..");
+    RunMonitorQueue(editor, row, "Delect SysLog", "Delect SysLog ...", {}, "");
+    if (IsListedDevice(row) && HasProgressColumns(row) && GetDeviceStatus(row) == ".....") rows->Items()->Clear();
+}
+
 int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows) {
-    if (!MonitorFileFits(fileName)) return -1;
-    TStringList read;
-    try {
-        read.LoadFromFile(fileName);
-    } catch (const std::exception&) {
-        return -1;
+    int result = -1;
+    if (MonitorFileFits(fileName)) {
+        TStringList read;
+        try {
+            read.LoadFromFile(fileName);
+            lines->Items()->Assign(read);
+            result = 0;
+        } catch (const std::exception&) {
+            result = -1;
+        }
     }
-    lines->Items()->Assign(read);
     TListItems* items = rows->Items();
     items->BeginUpdate();
     items->Clear();
@@ -93,5 +110,5 @@ int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows
         row->SubItems()->Add(entry.Message);
     }
     items->EndUpdate();
-    return 0;
+    return result;
 }

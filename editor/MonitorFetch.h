@@ -36,6 +36,11 @@ void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& tit
 void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
                       const std::string& title, const std::string& prompt, const std::string& what);
 
+// Has the selected device clear its system log and waits for its answer; the log table is
+// emptied only when the device has cleared it (a clear refused or unanswered leaves the entries
+// shown). The raw lines stay either way. Nothing without a selected row.
+void ClearDeviceLog(TWinControl* editor, TListView* rows);
+
 // A list file small enough to be read into a page (it exists and holds at most 4 MB).
 bool MonitorFileFits(const std::string& fileName);
 
@@ -44,5 +49,6 @@ using ListFileParser = int (*)(TListBox*, TListView*, const std::string&);
 // when the file is missing or too large.
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view);
 // The system log: the file's lines into the box, then one row a line (time, type, message).
-// -1, both untouched, when the file is missing, too large or cannot be read.
+// -1 when the file is missing, too large or cannot be read: the box keeps its lines, and the rows
+// are made again from them.
 int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows);

@@ -9,6 +9,12 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The value from its last blank on, that blank included ("" without a blank).
+std::string OldTail(const std::string& para) {
+    const size_t lastBlank = para.rfind(' ');
+    return lastBlank == std::string::npos ? std::string() : para.substr(lastBlank);
+}
+
 }  // namespace
 
 std::string BuildMssidPara(const MssidProfileFields& f, bool useAscii) {
@@ -35,8 +41,9 @@ std::string MssidKeyToDevice(const std::string& keyEditText, bool asciiEntry) {
 
 std::string MssidStoredSsid(const std::string& para) { return ReadMssidPara(para, false).Ssid; }
 
-std::string MssidParaWithoutSecurity(const std::string& oldPara) {
-    return "enable " + Quoted(MssidStoredSsid(oldPara)) + " open disable " + TextAfterLastBlank(oldPara);
+std::string MssidParaWithoutSecurity(const std::string& oldPara, MssidVlanTail tail) {
+    return "enable " + Quoted(MssidStoredSsid(oldPara)) + " open disable " +
+           (tail == MssidVlanTail::OldTail ? OldTail(oldPara) : TextAfterLastBlank(oldPara));
 }
 
 std::string MssidParaWithoutEap(const std::string& oldPara) {
@@ -44,9 +51,7 @@ std::string MssidParaWithoutEap(const std::string& oldPara) {
     const size_t close = open == std::string::npos ? std::string::npos : oldPara.find('"', open + 1);
     std::string ssid;
     if (open != std::string::npos) ssid = oldPara.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
-    const size_t lastBlank = oldPara.rfind(' ');
-    const std::string tail = lastBlank == std::string::npos ? std::string() : oldPara.substr(lastBlank);
-    return "enable " + Quoted(ssid) + " open disable " + tail;
+    return "enable " + Quoted(ssid) + " open disable " + OldTail(oldPara);
 }
 
 std::string MssidParaWithKey(const std::string& oldPara, const std::string& keySize, const std::string& deviceKey) {
@@ -88,19 +93,19 @@ bool IsMssidVlanId(const std::string& text) {
 std::optional<MssidRowSecurity> MssidRowWithPrimarySecurity(const std::string& oldPara, const MssidPrimarySecurity& p,
                                                             bool useAscii) {
     const std::string head = "enable " + Quoted(MssidStoredSsid(oldPara)) + " ";
-    const std::string vlan = TextAfterLastBlank(oldPara);
-    const std::string none = head + "open disable " + vlan;
+    const std::string tail = OldTail(oldPara);
+    const std::string none = head + "open disable " + tail;
     const std::string& a = p.AuthType;
     if ((a == "Open" && p.WepStatus == "Disable") || a == "Open System/Shared Key") return {{"None", "0", none}};
     if ((a == "Open" && p.WepStatus == "Enable") || a == "Shared") {
         const std::string word = a == "Open" ? "open" : "shared";
         return {{p.Shown, p.KeyIndex,
-                 head + word + " enable " + p.KeyIndex + " " + p.KeySize + " " + p.DeviceKey + " " + vlan}};
+                 head + word + " enable " + p.KeyIndex + " " + p.KeySize + " " + p.DeviceKey + tail}};
     }
     if (IsPskAuthType(a)) {
         return {{p.Shown, "0",
                  head + LowerCase(p.Shown) + " enable " + LowerCase(p.Cipher) + " " +
-                     Quoted(CharCoded(p.PassPhrase, useAscii)) + " " + vlan}};
+                     Quoted(CharCoded(p.PassPhrase, useAscii)) + " " + tail}};
     }
     return std::nullopt;
 }

@@ -39,9 +39,15 @@ std::string BuildMssidPara(const MssidProfileFields& fields, bool useAscii);
 // A key edit's text ("01 02 ..." in hex entry, "a b ..." in ASCII entry) in device form.
 std::string MssidKeyToDevice(const std::string& keyEditText, bool asciiEntry);
 
+// How a value rebuilt from an old one ends. The editor for firmware 2.50 and later writes the VLAN
+// id after one blank; the older firmware's editor writes the old value's tail, from its last blank
+// on, that blank included, after a blank of its own, so that two blanks stand before the VLAN id
+// of a profile without security or with a pass phrase.
+enum class MssidVlanTail { OneBlank, OldTail };
+
 // The value rebuilt without security ("None" layout) from the SSID as stored and the VLAN id of
 // an old value: what a profile becomes when WPA takes its key slot.
-std::string MssidParaWithoutSecurity(const std::string& oldPara);
+std::string MssidParaWithoutSecurity(const std::string& oldPara, MssidVlanTail tail);
 
 // The value rebuilt without security when the primary SSID no longer serves a profile's EAP:
 // "enable", the SSID between the value's first two quotes (quoted again), " open disable " and the
@@ -89,6 +95,7 @@ struct MssidRowSecurity {
     std::string Value;
 };
 // A row's security, slot and para value under the primary's security, its SSID as stored and its
-// VLAN id kept; none when the row keeps its own (an EAP primary, or "Open" with no WEP state).
+// VLAN id kept (with the old value's tail, as the older firmware's editor writes it); none when the
+// row keeps its own (an EAP primary, or "Open" with no WEP state).
 std::optional<MssidRowSecurity> MssidRowWithPrimarySecurity(const std::string& oldPara, const MssidPrimarySecurity& p,
                                                             bool useAscii);

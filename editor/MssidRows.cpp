@@ -59,7 +59,7 @@ TListItem* InsertMssidRow(TListView* store, const std::string& caption, const st
     return row;
 }
 
-bool FreeWpaKeySlots(TListItems* rows) {
+bool FreeWpaKeySlots(TListItems* rows, MssidVlanTail tail) {
     bool changed = false;
     for (int i = 0; i < rows->Count(); ++i) {
         TListItem* row = rows->Item(i);
@@ -68,7 +68,7 @@ bool FreeWpaKeySlots(TListItems* rows) {
         SetColumn(row, MssidColEncryption, "None");
         // The primary SSID's own pages carry its settings: its row keeps no para value.
         if (row->Caption() != MssidPrimaryCaption) {
-            SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue)));
+            SetColumn(row, MssidColValue, MssidParaWithoutSecurity(Column(row, MssidColValue), tail));
         }
         changed = true;
     }

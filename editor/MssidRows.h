@@ -33,9 +33,9 @@ void RefreshMssidVlanColumn(TListView* visible, bool vlanOn, const std::string& 
 TListItem* InsertMssidRow(TListView* store, const std::string& caption, const std::vector<std::string>& columns);
 
 // WPA takes key slots 2 and 3: every row on one of them goes without security ("None", index
-// "0", the no-security para value; the "Primary" row keeps no para value), with the notice once.
-// True when a row changed.
-bool FreeWpaKeySlots(TListItems* rows);
+// "0", the no-security para value ending as `tail` says; the "Primary" row keeps no para value),
+// with the notice once. True when a row changed.
+bool FreeWpaKeySlots(TListItems* rows, MssidVlanTail tail);
 
 // A row other than the "Primary" row and the row captioned `except` uses WPA.
 bool MssidRowsUseWpa(const TListItems* rows, const std::string& except);

@@ -177,7 +177,7 @@ void TConfig_VNX_7350::BT_LogClick(TObject*) {
     TListItem* row = MonitoredDevice();
     if (!row) return;
     const auto level = [](const TComboBox* box) { return std::string(box->Text() == "Enable" ? "1" : "0"); };
-    LBLog->Items()->Clear();
+    // The lines read last stay until a new log arrives: a log that does not come leaves the page.
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, Password(), level(CBoxSystem), level(CBoxWireless),
                               level(CBoxNotice), MonitorFile("Log"));
@@ -186,12 +186,4 @@ void TConfig_VNX_7350::BT_LogClick(TObject*) {
     RunMonitorQueue(this, row, "Log", "Logging ...", {MonitorFile("Log")}, "The system log");
 }
 
-void TConfig_VNX_7350::BT_LogClearClick(TObject*) {
-    CommandQueue1->CheckIdle();
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdDeleteSystemLog, row, 0, Password(), "1");
-    RunMonitorQueue(this, row, "Delect SysLog", "Delect SysLog ...", {}, "");
-    LVLog->Items()->Clear();
-}
+void TConfig_VNX_7350::BT_LogClearClick(TObject*) { ClearDeviceLog(this, LVLog); }

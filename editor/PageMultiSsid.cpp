@@ -338,7 +338,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
 
     // WPA takes key slots 2 and 3: whoever used them goes without security.
     if (IsWpaAuthType(security)) {
-        FreeWpaKeySlots(rows);
+        FreeWpaKeySlots(rows, MssidVlanTail::OneBlank);
         const bool primaryWep = CBox11gWepStatus->Enabled()
                                     ? CBox11gWepStatus->Text() == "Enable"
                                     : OneOf(CBox11gAuthType->Text(), {"Shared", "Open System/Shared Key"});
@@ -705,7 +705,7 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
     }
 
     // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(CBox11gAuthType->Text())) FreeWpaKeySlots(rows);
+    if (IsWpaAuthType(CBox11gAuthType->Text())) FreeWpaKeySlots(rows, MssidVlanTail::OneBlank);
     ExitControl(CBox11gKeyIdx);
     ExitControl(CBox11gWepStatus);
     return true;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "DeviceConfigText.h"
 #include "Mask.h"
 #include "PageControls.h"
 #include "StdCtrls.h"
@@ -58,6 +59,44 @@ public:
         const int n = ActiveKey11g();
         if (n == 0) return true;
         return TakeWepKeyEntry(Row11g(n), f.CBox11gKeyIdx->Text());
+    }
+
+    // A WEP key line as the reader meets it (its value already in the editor's form): the line
+    // takes its key-map name (WepKeyOfLine) and the key's size is chosen where the key belongs: a
+    // secondary SSID's size by the digit in the line's name, a radio's n-th key line in key row n
+    // (a fifth line has no row). With `showEntries` an 802.11g key also shows in its entry edit,
+    // without blanks. A key line the key map does not name keeps its name and touches nothing.
+    void ReadKeyLine(std::string& name, const std::string& value, WepKeyCounters& counters, bool showEntries) const {
+        const std::string upper = UpperCase(name);
+        const std::string key = WepKeyOfLine(name, counters);
+        if (key.empty()) return;
+        name = key;
+        const int size = WepKeySizeItem(value);
+        if (const int secondary = SecondaryNumber(upper, 3)) {
+            TComboBox* sizes[] = {f.CBox11gKeySize1, f.CBox11gKeySize2, f.CBox11gKeySize3};
+            TComboBox* combo = sizes[secondary - 1];
+            combo->SetItemIndex(size);
+            f.CBox11gKeySize1Change(combo);
+            return;
+        }
+        const bool radio11a = upper.find("80211A") != std::string::npos;
+        const int n = radio11a ? counters.Radio11a : counters.Radio11g;
+        if (!IsKeyNumber(n)) return;
+        const WepKeyRow row = radio11a ? Row11a(n) : Row11g(n);
+        row.Size->SetItemIndex(size);
+        if (radio11a) {
+            f.CBox11aWepKeyLenChange(row.Size);
+        } else {
+            f.CBox11gWepKeyLenChange(row.Size);
+        }
+        f.CBox11gWepKeyAH1Change(f.CBox11gWepKeyAH1);
+        if (showEntries && !radio11a) {
+            std::string shown;
+            for (char c : value) {
+                if (c != ' ') shown += c;
+            }
+            row.Entry->SetText(shown);
+        }
     }
 
     // The active key index chosen: only that key's row (and entry) is open.

@@ -12,6 +12,7 @@
 #include "DhcpPool.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsEditConstraintExt.h"
@@ -131,6 +132,7 @@ bool ApplySteps::Run() {
         RadiusServer();
         PassPhrase();
         RefusedFieldValues();
+        if (!general_page::UserLimitOnApply(F)) return false;
         TrapServer();
         ActiveWepKey();
         GuestKeys();
@@ -362,7 +364,7 @@ void ApplySteps::MultiSsidVlan() {
     SharedRadiusAndInterval();
     PrimaryKeyInProfiles(profilesOn);
     // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(F.CBox11gAuthType->Text())) FreeWpaKeySlots(F.LVMultiSSID->Items());
+    if (IsWpaAuthType(F.CBox11gAuthType->Text())) FreeWpaKeySlots(F.LVMultiSSID->Items(), MssidVlanTail::OldTail);
     ProfilesOfWdsWithAp();
     Commit(F.CBox11gKeyIdx);
     Commit(F.CBox11gWepStatus);

@@ -208,16 +208,7 @@ void TVNX_7350V240::BT_LogClick(TObject*) {
     RunMonitorQueue(this, row, "Log", "Logging ...", {file}, "The system log");
 }
 
-// The table is emptied whatever the device answered; the raw lines stay.
-void TVNX_7350V240::BT_LogClearClick(TObject*) {
-    CommandQueue1->CheckIdle();
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdDeleteSystemLog, row, 0, Password(), "1");
-    RunMonitorQueue(this, row, "Delect SysLog", "Delect SysLog ...", {}, "");
-    LVLog->Items()->Clear();
-}
+void TVNX_7350V240::BT_LogClearClick(TObject*) { ClearDeviceLog(this, LVLog); }
 
 // The filters as the last configuration read left them.
 void TVNX_7350V240::ApplyRogueApSettings() {

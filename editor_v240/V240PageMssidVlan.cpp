@@ -109,7 +109,7 @@ void TakeSharedSettings(TVNX_7350V240& f, const std::string& choice) {
 
 // WPA takes key slots 2 and 3 from every SSID, the primary's own WEP key included.
 void FreeSlotsForWpa(TVNX_7350V240& f) {
-    FreeWpaKeySlots(f.LVMultiSSID->Items());
+    FreeWpaKeySlots(f.LVMultiSSID->Items(), MssidVlanTail::OldTail);
     const bool primaryWep = f.CBox11gWepStatus->Enabled()
                                 ? f.CBox11gWepStatus->Text() == "Enable"
                                 : OneOf(f.CBox11gAuthType->Text(), {"Shared", "Open System/Shared Key"});

@@ -29,6 +29,7 @@
 #include "V240ConfigText.h"
 #include "V240State.h"
 #include "VNX_7350V240.h"
+#include "WepKeyPage.h"
 
 using namespace Vnx_7350v240;
 
@@ -55,14 +56,6 @@ void SetItems(TComboBox* combo, std::initializer_list<const char*> items) {
 void SelectItem(TComboBox* combo, const std::string& text) { combo->SetItemIndex(combo->Items()->IndexOf(text)); }
 
 void Show(TControl* control, bool shown) { control->SetVisible(shown); }
-
-std::string WithoutBlanks(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c != ' ') out += c;
-    }
-    return out;
-}
 
 // What one load reads from the lines for its later steps.
 struct ReaderScan {
@@ -97,7 +90,6 @@ public:
 private:
     void Record(const std::string& name, const std::string& raw, const std::string& value);
     void SetSuperGItems(std::initializer_list<const char*> items);
-    void ReadWepKey(std::string& name, const std::string& value, const std::string& upper);
     void ReadMssidPara(const std::string& value, const std::string& upper);
     void ReadStaticEntry(std::string& value);
     void ReadDynamicEntry(std::string& value);
@@ -157,7 +149,7 @@ std::string LineRules::Read(const std::string& text) {
 
     const std::string upper = UpperCase(name);
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) {
-        ReadWepKey(name, value, upper);
+        WepKeyPage(F).ReadKeyLine(name, value, S.Counters, MssidVersion == "2");
     } else if (Contains(upper, "80211G_MSSID_SECONDARY") && Contains(upper, "PARA") && MssidVersion == "2") {
         ReadMssidPara(value, upper);
     } else if (OneOf(name, {"device_name", "80211g_passphrase", "80211g_ssid", "80211a_ssid"})) {
@@ -234,40 +226,6 @@ void LineRules::Record(const std::string& name, const std::string& raw, const st
 }
 
 void LineRules::SetSuperGItems(std::initializer_list<const char*> items) { SetItems(F.CBox11gSuperG, items); }
-
-// The n-th key line of a radio is its key n whatever size its name carries; a secondary SSID's key
-// line sets that SSID's key size.
-void LineRules::ReadWepKey(std::string& name, const std::string& value, const std::string& upper) {
-    const int secondary = SecondaryNumber(upper, 3);
-    const std::string key = WepKeyOfLine(name, S.Counters);
-    if (key.empty()) return;  // another key name: converted, its name kept
-    name = key;
-    const int size = WepKeySizeItem(value);
-    if (secondary != 0) {
-        TComboBox* sizes[] = {F.CBox11gKeySize1, F.CBox11gKeySize2, F.CBox11gKeySize3};
-        TComboBox* combo = sizes[secondary - 1];
-        combo->SetItemIndex(size);
-        F.CBox11gKeySize1Change(combo);
-        return;
-    }
-    const bool radio11a = Contains(upper, "80211A");
-    const int n = radio11a ? S.Counters.Radio11a : S.Counters.Radio11g;
-    if (n < 1 || n > 4) return;  // a fifth key line has no controls; its name still counts on
-    TComboBox* sizes11a[] = {F.CBox11aWepKeyLen1, F.CBox11aWepKeyLen2, F.CBox11aWepKeyLen3, F.CBox11aWepKeyLen4};
-    TComboBox* sizes11g[] = {F.CBox11gWepKeyLen1, F.CBox11gWepKeyLen2, F.CBox11gWepKeyLen3, F.CBox11gWepKeyLen4};
-    TComboBox* combo = (radio11a ? sizes11a : sizes11g)[n - 1];
-    combo->SetItemIndex(size);
-    if (radio11a) {
-        F.CBox11aWepKeyLenChange(combo);
-    } else {
-        F.CBox11gWepKeyLenChange(combo);
-    }
-    F.CBox11gWepKeyAH1Change(F.CBox11gWepKeyAH1);
-    if (MssidVersion == "2" && !radio11a) {
-        TEdit* shown[] = {F.Ed11gWepKey1toUser, F.Ed11gWepKey2toUser, F.Ed11gWepKey3toUser, F.Ed11gWepKey4toUser};
-        shown[n - 1]->SetText(WithoutBlanks(value));
-    }
-}
 
 // An enabled secondary network becomes a row of the store list of the page with VLANs.
 void LineRules::ReadMssidPara(const std::string& value, const std::string& upper) {

@@ -61,7 +61,8 @@ void ParseValue(const std::string& value) {
     (void)WepKeySizeItem(value);
     (void)ReadMssidPara(value, false);
     (void)ReadMssidPara(value, true);
-    (void)MssidParaWithoutSecurity(value);
+    (void)MssidParaWithoutSecurity(value, MssidVlanTail::OneBlank);
+    (void)MssidParaWithoutSecurity(value, MssidVlanTail::OldTail);
     (void)MssidParaWithKey(value, "64", "0x01 0x02 0x03 0x04 0x05");
     (void)ReadDynamicPoolEntry(value, false);
     (void)ReadDynamicPoolEntry(value, true);

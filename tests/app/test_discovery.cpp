@@ -51,7 +51,7 @@ TEST_F(DiscoveryTest, TheModelFilterKeepsOnlyTheOwnModelAndOffMeansNoFilter) {
 
     ASSERT_EQ(Main->DeviceListView->Items()->Count(), 2);
     EXPECT_EQ(Row(0), (std::vector<std::string>{"29520", "VNX-7350AP", "020000000001", "10.0.0.1", "255.255.255.0",
-                                                "2.50", "Lobby"}));
+                                                "V2.50us", "Lobby"}));
     EXPECT_EQ(Row(1)[2], "020000000003");
     EXPECT_EQ(Main->DeviceListView->Items()->Item(0)->ImageIndex(), IconPresent);
     EXPECT_EQ(LogLines(), std::vector<std::string>{"2 device(s) discovered."});

@@ -4,8 +4,11 @@
 // checked in what the devices hold afterwards, byte for byte against the writer's text.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "ApConfig.h"
+#include "ApOptions.h"
 #include "ConfigEnvelope.h"
 #include "ConfigState.h"
 #include "KsMD5.h"
@@ -47,6 +50,91 @@ protected:
         return row;
     }
 };
+
+// The simulated devices that scripts/try-apsim starts, as its --device lines give them.
+std::vector<apsim::DeviceSettings> TryApsimDevices() {
+    std::ifstream in(std::filesystem::path(VANTREL_SOURCE_DIR) / "scripts/try-apsim");
+    std::vector<apsim::DeviceSettings> devices;
+    std::string word;
+    while (in >> word) {
+        if (word == "--device" && in >> word) devices.push_back(apsim::ParseDeviceSpec(word));
+    }
+    return devices;
+}
+
+// Every edit of the form that can be left is left, as a person tabbing through the pages does (the
+// octets of the address panels aside: an address is checked as a whole).
+void LeaveEveryEdit(TForm& form) {
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* edit = dynamic_cast<TCustomEdit*>(form.Components(i));
+        if (!edit || !edit->Enabled() || !edit->OnExit || dynamic_cast<TPanel*>(edit->Parent())) continue;
+        edit->OnExit(edit);
+    }
+}
+
+// What an opened editor showed of a device.
+struct Seen {
+    std::string Editor;
+    int Major = -9;  // the firmware's major version as the reader took it
+    bool AdminPage = false;
+    bool SiteSurvey = false;  // in the client mode
+    bool RootSsid = false;    // in the client mode
+    std::vector<std::string> Boxes;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << "{" << s.Editor << ", major " << s.Major << ", admin " << s.AdminPage << ", survey " << s.SiteSurvey
+        << ", root SSID " << s.RootSsid << ",";
+    for (const std::string& b : s.Boxes) *os << " \"" << b << "\"";
+    *os << "}";
+}
+
+// Discover finds the devices of scripts/try-apsim (apsim's own defaults besides what the script
+// gives); each opens the editor of its firmware with the firmware's pages: the Admin page for
+// firmware 2.50, the client mode's site survey and root SSID for both. Their whole configurations
+// lie within the editors' ranges: leaving any field shows no message.
+TEST_F(EditorWorkflowTest, TheTryApsimDevicesOpenTheEditorOfTheirFirmware) {
+    const std::vector<apsim::DeviceSettings> devices = TryApsimDevices();
+    ASSERT_EQ(devices.size(), 5u);
+    for (const apsim::DeviceSettings& d : devices) Sim->AddDevice(d);
+    Main->DiscoveryTimeout = 100;
+    Main->TB_Discover->UserClick();
+    ASSERT_EQ(Main->DeviceListView->Items()->Count(), 4);  // the other model is filtered out
+
+    auto open = [this](const std::string& name) {
+        Seen seen;
+        Main->DeviceListView->ClearSelection();
+        for (int i = 0; i < Main->DeviceListView->Items()->Count(); ++i) {
+            if (GetDeviceField(Row(i), "Device Name") == name) Row(i)->SetSelected(true);
+        }
+        ScriptedDialogs().QueueModal([this, &seen](TForm& form) {
+            Application->ProcessMessages();
+            seen.Editor = form.Name();
+            const size_t shown = Boxes().size();
+            LeaveEveryEdit(form);
+            const std::vector<std::string> boxes = Boxes();
+            seen.Boxes.assign(boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end());
+            if (&form == Newer) {
+                seen.Major = FirmwareMajor;
+                seen.AdminPage = Newer->TabShtAdmin->TabVisible();
+                ChooseIn(Newer->CBox11gAPMode, "AP Client", Newer->BtnWriteConfig);
+                seen.SiteSurvey = Newer->GBox11gSiteSurvey->Visible();
+                seen.RootSsid = Newer->Ed11gRootSSID->Visible();
+            } else if (&form == Older) {
+                seen.Major = Vnx_7350v240::FirmwareMajor;
+                ChooseIn(Older->CBox11gAPMode, "AP Client", Older->BtnWriteConfig);
+                seen.SiteSurvey = Older->GBox11gSiteSurvey->Visible();
+                seen.RootSsid = Older->Ed11gRootSSID->Visible();
+            }
+            form.SetModalResult(mrCancel);
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        return seen;
+    };
+    EXPECT_EQ(open("Lobby"), (Seen{"Config_VNX_7350", 2, true, true, true, {}}));
+    EXPECT_EQ(open("Roof"), (Seen{"VNX_7350V240", 2, false, true, true, {}}));
+}
 
 TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedConfigurationAndName) {
     WholeDevice(11);
@@ -132,12 +220,16 @@ TEST_F(EditorWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigura
     WholeDevice(13)->SetSelected(false);
     const std::string sourceConfig = DeviceOf(11).Settings().Config;
 
+    // The source as an earlier write left it: reading it for a copy leaves it so.
+    SetDeviceStatus(Row(0), "OK");
+
     // The popup menu: CopyCFG on the source, PasteCFG on the target.
     Main->DeviceListView->SetSelected(Row(0));
     Main->CopyCFG1->UserClick();
     Main->DeviceListView->SetSelected(Row(1));
     ApplyWhenOpened();
     Main->PasteCFG1->UserClick();
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
 
     // Drag and drop: a Shift-drag from the source onto the third row.
     Main->DeviceListView->SetSelected(Row(0));
@@ -147,6 +239,7 @@ TEST_F(EditorWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigura
     ApplyWhenOpened();
     const TPoint to = CentreOf(2);
     ASSERT_TRUE(TControl::UserDragDrop(Main->DeviceListView, to.x, to.y));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
 
     EXPECT_EQ(DeviceOf(11).Settings().Config, sourceConfig);
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 13}));

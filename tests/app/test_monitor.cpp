@@ -136,12 +136,22 @@ TEST_F(MonitorTest, TheSystemLogIsFetchedAndCleared) {
         EXPECT_EQ(e.LVLog->Items()->Count(), 36);
         EXPECT_EQ((std::vector<int>{LastSetValue(Ap(), 21), LastSetValue(Ap(), 22), LastSetValue(Ap(), 23)}),
                   (std::vector<int>{1, 0, 1}));
+        // A clear the device refuses leaves the entries shown, and the row says why.
+        const std::string password = Main->AccessPassword;
+        Main->AccessPassword = "not the device's";
         Press(e.BT_LogClear);
+        Main->AccessPassword = password;
+        EXPECT_EQ(e.LVLog->Items()->Count(), 36);
+        EXPECT_EQ(GetDeviceStatus(Row), "Password Error!");
+        EXPECT_FALSE(Ap().Settings().SystemLog.empty());
+        // The device's log cleared: the table goes with it.
+        Press(e.BT_LogClear);
+        EXPECT_TRUE(Ap().Settings().SystemLog.empty());
         EXPECT_EQ(e.LVLog->Items()->Count(), 0);
     });
-    ASSERT_TRUE(PumpUntil([this] { return Ap().Settings().SystemLog.empty(); }, 5000));
     EXPECT_EQ(LastSetValue(Ap(), 24), 1);
     EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Log|Logging ...",
+                                                   "Delect SysLog|Delect SysLog ...",
                                                    "Delect SysLog|Delect SysLog ..."}));
     EXPECT_TRUE(Boxes().empty());
 }

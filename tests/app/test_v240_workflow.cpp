@@ -106,6 +106,9 @@ TEST_F(V240WorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurati
     OlderDevice(13)->SetSelected(false);
     const std::string sourceConfig = DeviceOf(11).Settings().Config;
 
+    // The source as an earlier write left it: reading it for a copy leaves it so.
+    SetDeviceStatus(Row(0), "OK");
+
     // The popup menu: CopyCFG on the source, PasteCFG on the target.
     Main->DeviceListView->SetSelected(Row(0));
     Main->CopyCFG1->UserClick();
@@ -113,6 +116,7 @@ TEST_F(V240WorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurati
     bool copyMode = false;
     OlderApplyWhenOpened([&] { copyMode = Older->CopyMode; });
     Main->PasteCFG1->UserClick();
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_TRUE(copyMode);
     ASSERT_FALSE(Runs.empty());
     // The source's upload, loaded for the target.
@@ -130,6 +134,7 @@ TEST_F(V240WorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurati
     OlderApplyWhenOpened();
     const TPoint to = CentreOf(2);
     ASSERT_TRUE(TControl::UserDragDrop(Main->DeviceListView, to.x, to.y));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
 
     EXPECT_EQ(DeviceOf(11).Settings().Config, sourceConfig);
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 13}));

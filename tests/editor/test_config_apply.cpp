@@ -219,6 +219,7 @@ TEST_F(ApplyTest, WhatAFieldsCheckRefusedApplyRefusesAlike) {
         {"a pass phrase beyond ASCII", "WPA-PSK", &TConfig_VNX_7350Components::Ed11gPassPhrase, "ph\xe4se-long"},
         {"a RADIUS port out of range", "WPA-EAP", &TConfig_VNX_7350Components::Ed11gRadiusPort, "70000"},
         {"a RADIUS secret beyond ASCII", "WPA-EAP", &TConfig_VNX_7350Components::Ed11gRadiusSecret, "s\xe9"},
+        {"a user limit above 64", "Open", &TConfig_VNX_7350Components::EdUserLimit, "99"},
     };
     for (const Case& c : cases) {
         LoadWhole();

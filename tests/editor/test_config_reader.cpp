@@ -88,8 +88,28 @@ TEST_F(ReaderTest, WepKeyLinesBecomeTheKeysOfTheirRadioInFileOrder) {
     EXPECT_EQ(Key("80211a_wep_key1"), "80211a_wep_key1=empty");
     EXPECT_EQ(Editor->CBox11aWepKeyLen1->ItemIndex(), 3);
     EXPECT_EQ(Key("80211a_wep_key2"), "80211a_wep_key2=0A 0B");
-    EXPECT_EQ(Key("80211g_secondary1_key"), "80211g_secondary1_key=01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
+    EXPECT_EQ(Key("80211g_secondary2_key"), "80211g_secondary2_key=01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
     EXPECT_EQ(Editor->CBox11gKeySize2->ItemIndex(), 1);
+}
+
+// A secondary SSID's key line is that SSID's key, whichever secondary key lines come before it: it
+// shows in that SSID's key edit and size, and the writer gives it back under the same SSID.
+TEST_F(ReaderTest, ASecondaryKeyLineIsTheKeyOfTheSsidItNames) {
+    Device();
+    ASSERT_EQ(Load({"80211g_secondary3_wep128_key=0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1a 0x1b 0x1c",
+                    "80211g_secondary2_wep64_key=0x01 0x02 0x03 0x04 0x05"}),
+              0);
+    EXPECT_EQ(Key("80211g_secondary1_key"), "80211g_secondary1_key=");
+    EXPECT_EQ(Key("80211g_secondary2_key"), "80211g_secondary2_key=01 02 03 04 05");
+    EXPECT_EQ(Key("80211g_secondary3_key"), "80211g_secondary3_key=10 11 12 13 14 15 16 17 18 19 1A 1B 1C");
+    EXPECT_EQ(Editor->MEd11gKeyValue2->Text(), "01 02 03 04 05");
+    EXPECT_EQ(Editor->CBox11gKeySize2->Text(), "64");
+    EXPECT_EQ(Editor->CBox11gKeySize3->Text(), "128");
+    EXPECT_EQ(LinesStarting(Save(), "80211g_secondary"),
+              (std::vector<std::string>{
+                  "80211g_secondary1_wep64_key =keep 0x00 0x00 0x00 0x00",
+                  "80211g_secondary2_wep64_key =0x01 0x02 0x03 0x04 0x05",
+                  "80211g_secondary3_wep128_key =0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1A 0x1B 0x1C"}));
 }
 
 TEST_F(ReaderTest, ListLinesFillTheListsAfreshOnEveryLoad) {

@@ -303,3 +303,13 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
         }
     }
 }
+
+// A device that has data-rate control but sent no rate states: each rate still has its place among
+// the nineteen words of the data status line.
+TEST_F(WriterTest, EveryRateKeepsItsPlaceInTheDataStatusLine) {
+    Device();
+    ASSERT_EQ(Load({"80211g_data_control_supported=enable"}), 0);
+    EXPECT_EQ(LinesStarting(Save(), "80211g_data_status"),
+              std::vector<std::string>{"80211g_data_status = " + std::string(11, ' ') +
+                                       " enable enable enable enable enable enable enable"});
+}

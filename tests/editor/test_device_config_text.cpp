@@ -361,10 +361,10 @@ TEST(WepKeys, TheNthKeyLineOfARadioIsItsKeyN) {
         "80211g_wep_key4",
         "80211g_wep_key5",  // no control has it
         "80211a_wep_key2",
-        "80211g_secondary1_key",
+        "80211g_secondary2_key",  // by its digit, not by the secondary key lines before it
         "",
         "",
-        "80211g_secondary2_key",
+        "80211g_secondary3_key",
     };
     WepKeyCounters counters;
     for (size_t i = 0; i < std::size(lines); ++i) EXPECT_EQ(WepKeyOfLine(lines[i], counters), keys[i]) << lines[i];
@@ -519,6 +519,16 @@ TEST(ListLines, RatesRogueFiltersAndAdminRanges) {
     EXPECT_EQ(tokens[0], "basic");
     EXPECT_EQ(tokens[4], "disable");
     EXPECT_EQ(DataRateTokensOf("basic enable")[2], "");
+    // A rate without a state (a form that loaded nothing) keeps its place: 19 words whatever.
+    const std::string seven = " enable enable enable enable enable enable enable";
+    const struct {
+        std::vector<std::string> Rates;
+        std::string Status;
+    } unset[] = {
+        {std::vector<std::string>(12), std::string(11, ' ') + seven},
+        {{"", "Basic", "", "", "", "", "", "", "", "", "", "Enable"}, " basic" + std::string(9, ' ') + " enable" + seven},
+    };
+    for (const auto& u : unset) EXPECT_EQ(DataStatusText(u.Rates), u.Status);
 
     struct Band {
         bool a, b, g;

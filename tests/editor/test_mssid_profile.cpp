@@ -66,11 +66,23 @@ TEST(MssidProfile, KeysInDeviceFormFromEitherEntry) {
 }
 
 TEST(MssidProfile, RewritesKeepTheStoredSsidAndTheVlanId) {
-    // WPA takes the slot: no security, the SSID as stored (codes not decoded), the same VLAN id.
-    EXPECT_EQ(MssidParaWithoutSecurity("enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 12"),
-              "enable \"Lab\" open disable 12");
-    EXPECT_EQ(MssidParaWithoutSecurity("enable \"065 066 \" shared enable 3 64 0x01 0x02 0x03 0x04 0x05 1"),
-              "enable \"065 066 \" open disable 1");
+    // WPA takes the slot: no security, the SSID as stored (codes not decoded), the same VLAN id,
+    // after one blank or (the older firmware's editor) after the old value's tail and so two.
+    const struct {
+        const char* Old;
+        MssidVlanTail Tail;
+        const char* Expected;
+    } freed[] = {
+        {"enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 12", MssidVlanTail::OneBlank,
+         "enable \"Lab\" open disable 12"},
+        {"enable \"065 066 \" shared enable 3 64 0x01 0x02 0x03 0x04 0x05 1", MssidVlanTail::OneBlank,
+         "enable \"065 066 \" open disable 1"},
+        {"enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 12", MssidVlanTail::OldTail,
+         "enable \"Lab\" open disable  12"},
+        {"enable \"065 066 \" shared enable 3 64 0x01 0x02 0x03 0x04 0x05 1", MssidVlanTail::OldTail,
+         "enable \"065 066 \" open disable  1"},
+    };
+    for (const auto& f : freed) EXPECT_EQ(MssidParaWithoutSecurity(f.Old, f.Tail), f.Expected) << f.Old;
     // The slot's key changes: size and key replaced, the rest kept. The old key may hold any
     // characters: it is what stands between the size and the VLAN id.
     EXPECT_EQ(MssidParaWithKey("enable \"Lab\" shared enable 2 64 0xAA 0xBB 0xCC 0xDD 0xEE 12", "128",
@@ -84,8 +96,10 @@ TEST(MssidProfile, RewritesKeepTheStoredSsidAndTheVlanId) {
 TEST(MssidProfile, RewritesOfTruncatedValuesStayWithinThem) {
     for (const char* cut :
          {"", "enable", "enable \"", "enable \"Lab", "enable \"Lab\" open", "enable \"Lab\" open enable 2"}) {
-        const std::string none = MssidParaWithoutSecurity(cut);
-        EXPECT_EQ(none.rfind("enable \"", 0), 0u) << cut;
+        for (MssidVlanTail tail : {MssidVlanTail::OneBlank, MssidVlanTail::OldTail}) {
+            const std::string none = MssidParaWithoutSecurity(cut, tail);
+            EXPECT_EQ(none.rfind("enable \"", 0), 0u) << cut;
+        }
         const std::string keyed = MssidParaWithKey(cut, "64", "0x01");
         EXPECT_EQ(keyed.rfind("enable \"", 0), 0u) << cut;
     }
@@ -98,7 +112,8 @@ TEST(MssidProfile, ProfileNumbers) {
 }
 
 // Under "WDS with AP" a profile takes the primary SSID's security, its SSID as stored and its
-// VLAN id kept.
+// VLAN id kept with the old value's tail: two blanks before it without security and after a pass
+// phrase, one after a key.
 TEST(MssidProfile, AProfileTakesThePrimarysSecurity) {
     const std::string old = "enable \"065 066 \" wpa-psk enable aes \"pass\" 9";
     struct Case {
@@ -108,14 +123,15 @@ TEST(MssidProfile, AProfileTakesThePrimarysSecurity) {
         std::optional<MssidRowSecurity> Expected;
     };
     const Case cases[] = {
-        {"Open", "Disable", "None", MssidRowSecurity{"None", "0", "enable \"065 066 \" open disable 9"}},
-        {"Open System/Shared Key", "Enable", "None", MssidRowSecurity{"None", "0", "enable \"065 066 \" open disable 9"}},
+        {"Open", "Disable", "None", MssidRowSecurity{"None", "0", "enable \"065 066 \" open disable  9"}},
+        {"Open System/Shared Key", "Enable", "None",
+         MssidRowSecurity{"None", "0", "enable \"065 066 \" open disable  9"}},
         {"Open", "Enable", "Open",
          MssidRowSecurity{"Open", "1", "enable \"065 066 \" open enable 1 64 0x01 0x02 0x03 0x04 0x05 9"}},
         {"Shared", "Disable", "Shared",
          MssidRowSecurity{"Shared", "1", "enable \"065 066 \" shared enable 1 64 0x01 0x02 0x03 0x04 0x05 9"}},
         {"WPA2-PSK", "Disable", "WPA2-PSK",
-         MssidRowSecurity{"WPA2-PSK", "0", "enable \"065 066 \" wpa2-psk enable tkip \"112 049 \" 9"}},
+         MssidRowSecurity{"WPA2-PSK", "0", "enable \"065 066 \" wpa2-psk enable tkip \"112 049 \"  9"}},
         {"WPA-EAP", "Disable", "WPA-EAP", std::nullopt},
         {"Open", "", "Open", std::nullopt},
     };

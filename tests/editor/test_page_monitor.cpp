@@ -121,7 +121,12 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
           {CmdLoadLog, true, 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
-        {Editor->BT_LogClear, {{CmdDeleteSystemLog, true, 0, {"pw", "1"}}}, "Delect SysLog|Delect SysLog ...", ""},
+        // The clear's answer is awaited for as long as the request may take (set time-out, 5 s and
+        // the tolerance).
+        {Editor->BT_LogClear,
+         {{CmdDeleteSystemLog, true, 0, {"pw", "1"}}, {CmdWaitAll, false, 1500, {".."}}},
+         "Delect SysLog|Delect SysLog ...",
+         ""},
     };
     for (const Case& c : cases) {
         Batches.clear();
@@ -139,7 +144,8 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
                                : Texts{c.Failure + " did not arrive from the device (.....); the list is unchanged."});
     }
     EXPECT_EQ(Editor->LVSiteSurvey->Items()->Count(), 2);
-    EXPECT_EQ(Editor->LVLog->Items()->Count(), 0);  // Clear empties the log view whatever the outcome
+    // The held-back queue leaves the row "....." as a device's acknowledgement does: cleared.
+    EXPECT_EQ(Editor->LVLog->Items()->Count(), 0);
 
     // Without a selected device nothing is queued.
     DeviceRow->SetSelected(false);

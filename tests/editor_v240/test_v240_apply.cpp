@@ -219,6 +219,14 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          {"Warning|Error: Available value is 1~65535"},
          nullptr,
          "Ed11gRadiusPort"},
+        {"a user limit of 99 left in its open field",
+         [](F& f) {
+             f.EdUserLimit->SetEnabled(true);
+             f.EdUserLimit->SetText("99");
+         },
+         {"The range of 'User Limit' is from 0 to 64."},
+         &F::TabShtComm,
+         "EdUserLimit"},
         {"a trap server of 0.0.0.0 for LBS",
          [](F& f) {
              LbsSupported = true;
@@ -528,8 +536,8 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     EXPECT_EQ(ProfileColumn(*Form, "MSSID3", MssidColValue),
               "enable \"guest\" open enable 1 64 0xA1 0xB2 0xC3 0xD4 0xE5 1");
 
-    // WPA takes slots 2 and 3: the profile on slot 3 goes without security (one blank before its
-    // VLAN id).
+    // WPA takes slots 2 and 3: the profile on slot 3 goes without security, its old value's tail
+    // kept after a blank (so two blanks before its VLAN id).
     vlanPage("WPA-PSK");
     Form->Ed11gPassPhrase->SetText("long enough");
     Profile(*Form, "MSSID2", "guest", "Open", "3", "enable \"guest\" open enable 3 64 0x01 0x02 0x03 0x04 0x05 1");
@@ -538,9 +546,10 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
                              "will be set to no security"});
     EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColEncryption), "None");
     EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColKeyIndex), "0");
-    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColValue), "enable \"guest\" open disable 1");
+    EXPECT_EQ(ProfileColumn(*Form, "MSSID2", MssidColValue), "enable \"guest\" open disable  1");
 
-    // "WDS with AP" beside profiles: every profile takes the primary's security.
+    // "WDS with AP" beside profiles: every profile takes the primary's security, its old value's
+    // tail kept (two blanks before the VLAN id without security and after a pass phrase).
     const struct {
         const char* Auth;
         const char* WepStatus;
@@ -549,8 +558,8 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
         const char* Value;
     } wds[] = {
         {"Shared", "Enable", "Shared", "1", "enable \"guest\" shared enable 1 64 0x01 0x23 0x45 0x67 0x89 4"},
-        {"Open", "Disable", "None", "0", "enable \"guest\" open disable 4"},
-        {"WPA-PSK", "Enable", "WPA-PSK", "0", "enable \"guest\" wpa-psk enable tkip \"long enough\" 4"},
+        {"Open", "Disable", "None", "0", "enable \"guest\" open disable  4"},
+        {"WPA-PSK", "Enable", "WPA-PSK", "0", "enable \"guest\" wpa-psk enable tkip \"long enough\"  4"},
     };
     for (const auto& c : wds) {
         vlanPage(c.Auth);

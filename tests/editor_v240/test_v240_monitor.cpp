@@ -103,11 +103,13 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
         EXPECT_EQ(view->Items()->Count(), 2) << view->Name();
     EXPECT_EQ(Lines(f.LBLog), Texts{"12:00:00 [SYS] kept"});
 
-    // Clear asks the device to clear its log and empties the table whatever it answered.
+    // Clear asks the device to clear its log and awaits its answer (set time-out, 5 s and the
+    // tolerance); the held-back queue leaves the row "....." as an acknowledgement does: cleared.
     Batches.clear();
     Press(f.BT_LogClear);
     ASSERT_EQ(Batches.size(), 1u);
-    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{{CmdDeleteSystemLog, true, 0, {"pw", "1"}}}));
+    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{{CmdDeleteSystemLog, true, 0, {"pw", "1"}},
+                                                   {CmdWaitAll, false, 1500, {".."}}}));
     EXPECT_EQ(Main->Windows.back(), "Delect SysLog|Delect SysLog ...");
     EXPECT_EQ(f.LVLog->Items()->Count(), 0);
     EXPECT_EQ(Lines(f.LBLog), Texts{"12:00:00 [SYS] kept"});
@@ -169,6 +171,31 @@ TEST_F(V240MonitorTest, TheLogIsReadAsTimeTypeAndMessageAndAMissingFileLeavesBot
     EXPECT_EQ(f.LoadLogFile(Temp("Log")), -1);
     EXPECT_EQ(RowsOf(f.LVLog), Texts{"13:00:00|SYS| again"});
     EXPECT_EQ(Lines(f.LBLog), Texts{"13:00:00 [SYS] again"});
+}
+
+// The table goes only with the device's log: a clear the device refused, did not answer or that
+// was aborted leaves the entries shown. A log file that then does not come shows the lines read
+// last again.
+TEST_F(V240MonitorTest, ClearEmptiesTheTableOnlyWhenTheDeviceClearedItsLog) {
+    TVNX_7350V240& f = *Form;
+    const struct {
+        const char* Answer;  // the row's Status once the device's answer was awaited
+        bool Emptied;
+    } cases[] = {{"Password Error!", false}, {"No Response!", false}, {"Aborted!", false}, {".....", true}};
+    f.LBLog->Items()->Add("12:00:01 [SYS] boot");
+    f.LBLog->Items()->Add("12:00:02 [WLAN] assoc");
+    ASSERT_EQ(f.LoadLogFile(Temp("no such log")), -1);
+    for (const auto& c : cases) {
+        ASSERT_EQ(f.LVLog->Items()->Count(), 2);
+        AtRun = [this, &c] { SetDeviceStatus(DeviceRow, c.Answer); };
+        Press(f.BT_LogClear);
+        EXPECT_EQ(f.LVLog->Items()->Count(), c.Emptied ? 0 : 2) << c.Answer;
+        EXPECT_EQ(Lines(f.LBLog).size(), 2u) << c.Answer;
+    }
+    // After a clear, a log that did not arrive shows the lines read last again.
+    EXPECT_EQ(f.LoadLogFile(Temp("no such log")), -1);
+    EXPECT_EQ(RowsOf(f.LVLog), (Texts{"12:00:01|SYS| boot", "12:00:02|WLAN| assoc"}));
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(V240MonitorTest, DetectSendsThePagesFilters) {

@@ -405,7 +405,8 @@ TEST_F(MssidVlanTest, WpaTakesKeySlotsTwoAndThreeFromEverySsid) {
     Save({"MSSID3", "three", "WPA-PSK", "", "1", "64", "", "HEX", "12345678"});
     EXPECT_EQ(Shown(), (Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will "
                               "be set to no security"}));
-    EXPECT_EQ(Cells("MSSID1"), (Texts{"None", "0", "enable \"one\" open disable 1"}));
+    // Without security, the old value's tail kept after a blank: two blanks before the VLAN id.
+    EXPECT_EQ(Cells("MSSID1"), (Texts{"None", "0", "enable \"one\" open disable  1"}));
     EXPECT_EQ(Cells("MSSID2")[0], "Shared");
     // The primary gives up WEP on slot 3: "Open" (the Security page's handler then runs).
     EXPECT_EQ(Form->CBox11gAuthType->Text(), "Open");

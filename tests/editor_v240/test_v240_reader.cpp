@@ -88,12 +88,29 @@ TEST_F(ReaderTest, WepKeyLinesAreNumberedPerRadioAndTheirSizesChosen) {
               (Texts{"80211g_wep_key1=10 11 12 13 14 15 16 17 18 19 1A 1B 1C", "80211g_wep_key2=01 02 03 04 05",
                      "80211a_wep_key1=empty", "80211a_wep_key2=", "80211g_wep_key3=", "80211g_wep_key4=AA BB CC DD EE",
                      "80211g_wep_key5=01 01 01 01 01",  // a fifth line counts on; no list for it
-                     "80211g_secondary1_key=0A 0B", "80211g_wep_key_extra=07 08"}));
+                     "80211g_secondary3_key=0A 0B", "80211g_wep_key_extra=07 08"}));
     EXPECT_EQ(Editor->CBox11gWepKeyLen1->Text(), "128");
     EXPECT_EQ(Editor->CBox11gWepKeyLen2->Text(), "64");
     EXPECT_EQ(Editor->CBox11aWepKeyLen1->Text(), "NULL");
     EXPECT_EQ(Editor->CBox11aWepKeyLen2->Text(), "64");
     EXPECT_EQ(Editor->CBox11gKeySize3->Text(), "64");  // the list of the SSID the name gives
+}
+
+// A secondary SSID's key line is that SSID's key, whichever secondary key lines come before it: it
+// shows in that SSID's key edit and size, and the writer gives it back under the same SSID.
+TEST_F(ReaderTest, ASecondaryKeyLineIsTheKeyOfTheSsidItNames) {
+    ASSERT_EQ(Load({"80211g_secondary3_wep128_key=0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1a 0x1b 0x1c",
+                    "80211g_secondary2_wep64_key=0x01 0x02 0x03 0x04 0x05"}),
+              0);
+    EXPECT_EQ(Stored(), (Texts{"80211g_secondary3_key=10 11 12 13 14 15 16 17 18 19 1A 1B 1C",
+                               "80211g_secondary2_key=01 02 03 04 05"}));
+    EXPECT_EQ(Editor->MEd11gKeyValue2->Text(), "01 02 03 04 05");
+    EXPECT_EQ(Editor->CBox11gKeySize2->Text(), "64");
+    EXPECT_EQ(Editor->CBox11gKeySize3->Text(), "128");
+    EXPECT_EQ(LinesStarting(Save(), "80211g_secondary"),
+              (Texts{"80211g_secondary1_wep64_key =keep 0x00 0x00 0x00 0x00",
+                     "80211g_secondary2_wep64_key =0x01 0x02 0x03 0x04 0x05",
+                     "80211g_secondary3_wep128_key =0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1A 0x1B 0x1C"}));
 }
 
 // An entry of the page with VLANs becomes a row when enabled, also before the version line.
@@ -200,6 +217,7 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         int major;
     } rows[] = {{"V2.05us", "VNX-7350AP", "2.05", 2},
                 {"Vx.05us", "VNX-7350AP", "x.05", -1},
+                {"2.50", "VNX-7350AP", ".50", -1},  // a bare version: its second character is no digit
                 {"Vx.05us", "VNX-7450AP", "x.05", 2},
                 {"", "VNX-7350AP", "", -1}};
     for (const auto& r : rows) {

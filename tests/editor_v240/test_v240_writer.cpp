@@ -367,3 +367,11 @@ TEST_F(WriterTest, TheFileIsPlainOrEncipheredAndReplacedWhole) {
 }
 
 }  // namespace
+
+// A form that has loaded nothing has no rate states: each rate still has its place among the
+// nineteen words of the data status line.
+TEST_F(WriterTest, EveryRateKeepsItsPlaceInTheDataStatusLine) {
+    EXPECT_EQ(LinesStarting(Save(), "80211g_data_status"),
+              std::vector<std::string>{"80211g_data_status = " + std::string(11, ' ') +
+                                       " enable enable enable enable enable enable enable"});
+}

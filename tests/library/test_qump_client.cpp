@@ -55,7 +55,7 @@ TEST_F(QUMPClient, DiscoverCallsOncePerDeviceThenTimesOut) {
         EXPECT_EQ(call.Sub(1), "VNX-7350AP");
         EXPECT_EQ(call.Sub(3), "10.0.0.1");
         EXPECT_EQ(call.Sub(4), "255.255.255.0");
-        EXPECT_EQ(call.Sub(5), "2.50");
+        EXPECT_EQ(call.Sub(5), "V2.50us");
         EXPECT_EQ(call.Sub(6), "AP " + call.Sub(2).substr(8));
     }
     EXPECT_EQ(answered, macs);
@@ -87,7 +87,7 @@ TEST_F(QUMPClient, GetAnsweredTwiceCallsItsHandlerOnce) {
     Application->PumpFor(100);
     ASSERT_EQ(Calls.size(), 1u);
     EXPECT_EQ(Calls[0].Result.Code, 0);
-    EXPECT_EQ(Calls[0].Values.Var(0)->Value, "2.50");
+    EXPECT_EQ(Calls[0].Values.Var(0)->Value, "V2.50us");
     EXPECT_EQ(Sim->RepliesSent(), 2u);
     EXPECT_TRUE(Client->Pending.empty());
 }
@@ -107,7 +107,7 @@ TEST_F(QUMPClient, PasswordIsCheckedByTheDevice) {
     Client->SendRequest("001122334455", "s3cret", &vars, QUMP_GET, Recorder(), 500);
     ASSERT_TRUE(WaitForCalls(2, 1000));
     EXPECT_EQ(Calls[1].Result.Code, 0);
-    EXPECT_EQ(Calls[1].Values.Var(0)->Value, "2.50");
+    EXPECT_EQ(Calls[1].Values.Var(0)->Value, "V2.50us");
 }
 
 TEST_F(QUMPClient, MisbehavingRepliesEndAsTheirCheckSays) {
@@ -314,7 +314,7 @@ TEST_F(QUMPClient, HandlerMaySendAgainAndPumpForItsReply) {
                 "001122334455", "", &again, QUMP_GET,
                 [&](KsQUMPError* inner, KsQUMPVarList* values) {
                     codes.push_back(inner->Code);
-                    EXPECT_EQ(values->Var(0)->Value, "2.50");
+                    EXPECT_EQ(values->Var(0)->Value, "V2.50us");
                     nestedDone = true;
                 },
                 100);
@@ -345,7 +345,7 @@ TEST_F(QUMPClient, ExtendedRequestsTravelTheSameWay) {
         100);
     ASSERT_TRUE(vantrel::test::PumpUntil([&] { return code != 1; }, 1000));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(values, (std::vector<std::string>{"2.50", "AP 4455"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"V2.50us", "AP 4455"}));
     EXPECT_TRUE(Client->PendingEx.empty());
 }
 

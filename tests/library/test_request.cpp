@@ -235,7 +235,7 @@ TEST_F(BlockingRequest, GetEndsWithTheDevicesAnswer) {
         const uint64_t start = GetTickCount64();
         if (c.code == 0) {
             request.Get();
-            EXPECT_EQ(request.Vars.Var(0)->Value, "2.50");
+            EXPECT_EQ(request.Vars.Var(0)->Value, "V2.50us");
             EXPECT_EQ(request.Vars.Var(1)->Value, "AP 4455");
         } else {
             try {
@@ -335,7 +335,7 @@ TEST_F(BlockingRequest, AsynchronousRunsReachTheHandlerUntilTheRequestIsGone) {
     request->GetAsync(Recorder());
     ASSERT_TRUE(WaitForCalls(1, 1000));
     EXPECT_EQ(Calls[0].Result.Code, 0);
-    EXPECT_EQ(Calls[0].Values.Var(0)->Value, "2.50");
+    EXPECT_EQ(Calls[0].Values.Var(0)->Value, "V2.50us");
 
     // A completion after the request is gone is dropped.
     Calls.clear();

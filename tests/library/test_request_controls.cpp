@@ -127,7 +127,7 @@ TEST_F(ControlRequest, BlockingRunsLogOnceAtTheirEnd) {
     get->Mode = 0;
     get->SetLogControl(memo);
     get->Execute(5);
-    EXPECT_EQ(get->Steps, (Steps{"begin 5", "result 5 2.50", "end 5"}));
+    EXPECT_EQ(get->Steps, (Steps{"begin 5", "result 5 V2.50us", "end 5"}));
     ASSERT_EQ(memo->Lines()->Count(), 2);
     EXPECT_TRUE(IsLogLine(memo->Lines()->Strings(1), "Get:\\(KsQUMP\\) Ok!", "Version Table"));
 
@@ -157,8 +157,8 @@ TEST_F(ControlRequest, AsynchronousGetReportsItsOutcome) {
         const char* status;  // the status text's head, or nullptr when it stays empty
         const char* box;     // the message box text, or nullptr for none
     } cases[] = {
-        {"001122330001", true, "", {"begin 5", "result 5 2.50", "end 5"}, "Get:\\(KsQUMP\\) Ok!", nullptr},
-        {"001122330001", false, "", {"begin 5", "result 5 2.50", "end 5"}, nullptr, nullptr},
+        {"001122330001", true, "", {"begin 5", "result 5 V2.50us", "end 5"}, "Get:\\(KsQUMP\\) Ok!", nullptr},
+        {"001122330001", false, "", {"begin 5", "result 5 V2.50us", "end 5"}, nullptr, nullptr},
         {"001122330001", true, "$0=2.40", {"begin 5", "end 5"}, "Get:\\(KsQUMP\\) Ok!", nullptr},
         {"001122330002", true, "", {"begin 5"}, "Get:\\(KsQUMP\\) Timeout!", nullptr},
         {"001122330002", false, "", {"begin 5"}, nullptr, "(KsQUMP) Timeout!"},

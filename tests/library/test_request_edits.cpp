@@ -75,7 +75,7 @@ TEST_F(EditsRequest, RepeatedPassesListEachDeviceOnce) {
     Run(*r, 1);
     ASSERT_EQ(view->Items()->Count(), 2);
     EXPECT_EQ(Row(view->Items()->Item(0)),
-              (Texts{"29520", "VNX-7350AP", "001122330001", "10.0.0.1", "255.255.255.0", "2.50", "AP 0001"}));
+              (Texts{"29520", "VNX-7350AP", "001122330001", "10.0.0.1", "255.255.255.0", "V2.50us", "AP 0001"}));
     EXPECT_EQ(Row(view->Items()->Item(1))[2], "001122330002");
     EXPECT_EQ(Captions(view), DeviceColumns);
 }
@@ -185,7 +185,7 @@ TEST_F(EditsRequest, GetsAndPlainListsAddARowPerReply) {
     Run(*r, 5);
     Run(*r, 5);
     ASSERT_EQ(view->Items()->Count(), 2);
-    EXPECT_EQ(Row(view->Items()->Item(1)), (Texts{"2.50", "001122330001"}));
+    EXPECT_EQ(Row(view->Items()->Item(1)), (Texts{"V2.50us", "001122330001"}));
     EXPECT_EQ(Captions(view), (Texts{"Version", "Mac Address"}));
 
     // Two variables: the duplicate check is made for single-variable discover lists only.

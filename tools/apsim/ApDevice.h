@@ -29,7 +29,7 @@ struct DeviceSettings {
     std::string Model = "VNX-7350AP";
     std::string Ip = "10.0.0.1";
     std::string Netmask = "255.255.255.0";
-    std::string Firmware = "2.50";
+    std::string Firmware = "V2.50us";  // as a device reports it: a letter, the version, the region
     std::string Name = "AP";
     std::string Password;
     std::string Config;  // the configuration as stored and uploaded (key=value lines, or enciphered)

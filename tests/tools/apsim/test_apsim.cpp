@@ -50,7 +50,7 @@ TEST(Apsim, DeviceAnswersGetAndSet) {
         uint8_t status;
         Bytes reply;
     } cases[] = {
-        {"get", Get, {12, 0, 3, 40, 0, 3}, "pw", StatusOk, {12, 0, 7, '2', '.', '5', '0', 40, 0, 4, 7}},
+        {"get", Get, {12, 0, 3, 40, 0, 3}, "pw", StatusOk, {12, 0, 10, 'V', '2', '.', '5', '0', 'u', 's', 40, 0, 4, 7}},
         {"wrong password", Get, {12, 0, 3}, "px", StatusPassword, {}},
         {"unknown variable", Get, {99, 0, 3}, "pw", StatusNotDone, {}},
         {"write-only variable", Get, {5, 0, 3}, "pw", StatusNotDone, {}},
