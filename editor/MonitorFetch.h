@@ -36,13 +36,13 @@ void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& tit
 void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
                       const std::string& title, const std::string& prompt, const std::string& what);
 
-// A list file small enough to be read into a page (it exists and holds at most 4 MB).
+// A list file that can be read into a page: a regular file of at most 4 MB (ReadOutsideFile).
 bool MonitorFileFits(const std::string& fileName);
 
 using ListFileParser = int (*)(TListBox*, TListView*, const std::string&);
 // A list file into the view (its lines into the box): the parser's result; -1 and both untouched
-// when the file is missing or too large.
+// when the file is missing, too large or not a regular file.
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view);
 // The system log: the file's lines into the box, then one row a line (time, type, message).
-// -1, both untouched, when the file is missing, too large or cannot be read.
+// -1, both untouched, when the file is missing, too large, not a regular file or cannot be read.
 int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows);
