@@ -31,6 +31,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "Config_VNX_7350.h"
+#include "FuzzScratch.h"
 #include "ListFiles.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
@@ -98,15 +99,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-dcf-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    Folder = std::string(folder) + "/Config/";
-    Outside = std::string(folder) + "/outside.dcf";
+    const std::string folder = FuzzScratchFolder("vantrel-fuzz-dcf");
+    Folder = folder + "/Config/";
+    Outside = folder + "/outside.dcf";
     static const std::string top = folder;
     std::atexit([] { Clear(top); });
     ForceDirectories(Folder);
     auto* main = new FuzzMainForm;
-    main->AppDir = std::string(folder) + "/";
+    main->AppDir = folder + "/";
     Form = new TConfig_Form(nullptr);
     Box = new TListBox(Form);
     Form->ConfigListBox = Box;

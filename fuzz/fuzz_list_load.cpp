@@ -25,6 +25,7 @@
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
+#include "FuzzScratch.h"
 #include "ListFiles.h"
 #include "MonitorFetch.h"
 #include "StdCtrls.h"
@@ -71,10 +72,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-lists-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    Folder = std::string(folder) + "/Temp/";
-    Outside = std::string(folder) + "/outside";
+    const std::string folder = FuzzScratchFolder("vantrel-fuzz-lists");
+    Folder = folder + "/Temp/";
+    Outside = folder + "/outside";
     static const std::string top = folder;
     std::atexit([] { Clear(top); });
     ForceDirectories(Folder);

@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
+#include "FuzzScratch.h"
 #include "MainFormBase.h"
 #include "OutsideFile.h"
 #include "StdCtrls.h"
@@ -56,9 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-wizard-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    Folder = std::string(folder) + "/";
+    const std::string folder = FuzzScratchFolder("vantrel-fuzz-wizard");
+    Folder = folder + "/";
     std::atexit([] {
         unlink((Folder + "config.RD").c_str());
         rmdir(Folder.c_str());
