@@ -250,7 +250,10 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         // is not rewritten as if it were plain text.
         std::string text;
         bool digestMatches = false;
-        const bool deciphers = DecipherConfigText(bytes, text, digestMatches);
+        // Deciphering takes time in proportion to the file: a large text without a zero byte is
+        // not tried (the cipher text of an envelope that large holds zero bytes).
+        const bool mayBeEnvelope = bytes.size() <= MaxConfigLineBytes || bytes.find('\0') != std::string::npos;
+        const bool deciphers = mayBeEnvelope && DecipherConfigText(bytes, text, digestMatches);
         if (!(deciphers && digestMatches) && IsPlainConfigHead(RawFirstLine(bytes))) {
             CheckConfigText(bytes, fileName);
             lines.SetText(bytes);

@@ -95,9 +95,9 @@ public:
     // rewritten enciphered beside it and renamed over it (a rewrite that fails leaves the file as
     // it was and the read stands); an enciphered one is deciphered into the box, and refused with
     // -1 when its digest does not match. Otherwise CipheredConfig ends false. The file is read
-    // within the bounds of ReadOutsideFile, and a text with a zero byte or an overlong line is
-    // refused (CheckConfigText). On -1 the box and CipheredConfig are as they were, and
-    // ConfigFileRefusal says why when the file was refused for its kind, size or damage.
+    // within the bounds of ReadOutsideFile, and a text with a zero byte, an overlong line or
+    // too many lines is refused (CheckConfigText). On -1 the box and CipheredConfig are as they
+    // were, and ConfigFileRefusal says why when the file was refused for its kind, size or damage.
     int ReadConfigLines(TListBox* box, const std::string& fileName);
     // A file a device uploaded: the same, but an enciphered file sets CipheredConfig, a digest
     // mismatch is only noted in ConfigFileLog, and so is a refusal.

@@ -96,11 +96,13 @@ std::string ReadOutsideFile(const std::string& fileName, std::string* realName) 
 
 void CheckConfigText(const std::string& text, const std::string& fileName) {
     if (text.find('\0') != std::string::npos) Refuse(fileName, "it is damaged (it holds a zero byte)");
-    size_t start = 0;
-    while (start <= text.size()) {
+    size_t lines = 0;
+    for (size_t start = 0; start < text.size();) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         if (end - start > MaxConfigLineBytes) Refuse(fileName, "it is damaged (a line is longer than 64 KB)");
-        start = end + 1;
+        if (++lines > MaxConfigLines) Refuse(fileName, "it is damaged (it has more than 4096 lines)");
+        // CR LF, LF or CR ends a line.
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
 }

@@ -17,6 +17,9 @@ public:
 
 // The longest line a configuration text may hold; a device's lines are some dozen characters.
 constexpr size_t MaxConfigLineBytes = 64u << 10;
+// The most lines a configuration text may hold; a device's whole configuration, its lists full,
+// stays far below (some hundred lines), and the readers take this many in a fraction of a second.
+constexpr size_t MaxConfigLines = 4096;
 
 // The bytes of a file from outside. A FIFO, a device, a folder, a file larger than
 // MaxListFileBytes or a link that leads out of its folder throws EFileRefused before anything is
@@ -27,6 +30,7 @@ std::string ReadOutsideFile(const std::string& fileName, std::string* realName =
 // The checks of ReadOutsideFile without the read: EFileRefused or EInOutError as it would throw.
 void CheckOutsideFile(const std::string& fileName);
 
-// A configuration text that holds a zero byte or a line longer than MaxConfigLineBytes is damaged:
-// EFileRefused naming the file. Nothing of such a text is taken, not even its lines before.
+// A configuration text that holds a zero byte, a line longer than MaxConfigLineBytes or more than
+// MaxConfigLines lines is damaged: EFileRefused naming the file. Nothing of such a text is taken,
+// not even its lines before.
 void CheckConfigText(const std::string& text, const std::string& fileName);

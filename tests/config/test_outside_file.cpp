@@ -1,6 +1,6 @@
 // Files from outside the program are read within bounds: a regular file of at most 4 MB, through a
 // link only to a file in its own folder; a FIFO is refused at once, never waited for. A
-// configuration text with a zero byte or an overlong line is damaged.
+// configuration text with a zero byte, an overlong line or too many lines is damaged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +25,13 @@ std::string Refusal(const std::string& name, std::string* bytes = nullptr) {
     } catch (const EFileRefused& e) {
         return e.Message;
     }
+}
+
+// count lines "ip=1", each followed by the break.
+std::string Lines(size_t count, const std::string& lineBreak) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += "ip=1" + lineBreak;
+    return text;
 }
 
 }  // namespace
@@ -92,7 +99,7 @@ TEST(OutsideFile, OnlyARegularFileWithinTheBoundIsRead) {
     }
 }
 
-TEST(OutsideFile, AConfigurationTextWithAZeroByteOrAnOverlongLineIsDamaged) {
+TEST(OutsideFile, AConfigurationTextWithAZeroByteAnOverlongLineOrTooManyLinesIsDamaged) {
     using namespace std::string_literals;
     const std::string longest(MaxConfigLineBytes, 'k');
     const struct {
@@ -105,6 +112,11 @@ TEST(OutsideFile, AConfigurationTextWithAZeroByteOrAnOverlongLineIsDamaged) {
         {"\0"s, "it is damaged (it holds a zero byte)"},
         {"VNX-7350AP\r\n" + longest + "k\r\nip=1.2.3.4\r\n", "it is damaged (a line is longer than 64 KB)"},
         {"VNX-7350AP\r\n" + longest + "k", "it is damaged (a line is longer than 64 KB)"},
+        {Lines(MaxConfigLines, "\r\n"), ""},
+        {Lines(MaxConfigLines, "\n") + "last", "it is damaged (it has more than 4096 lines)"},
+        {Lines(MaxConfigLines + 1, "\r"), "it is damaged (it has more than 4096 lines)"},
+        {Lines(MaxConfigLines / 2, "\r\n\r\n"), ""},  // empty lines count
+        {Lines(MaxConfigLines / 2, "\n\n") + "x", "it is damaged (it has more than 4096 lines)"},
     };
     for (const auto& c : cases) {
         std::string refusal;
