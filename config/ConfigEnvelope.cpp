@@ -1,13 +1,18 @@
 #include "ConfigEnvelope.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "Classes.h"
 #include "KsDes.h"
+#include "ScopeExit.h"
 #include "SysUtils.h"
 
 const unsigned char ConfigFileKey[8] = {0x3a, 0x91, 0xc4, 0x5e, 0x07, 0xbd, 0x2f, 0x68};
@@ -56,8 +61,8 @@ bool DecipherConfigText(const std::string& envelope, std::string& text, bool& di
     Buffer plain(DesDecryptCBC(ConfigFileKey, body, static_cast<int>(bodySize), ConfigFileIV));
     if (!plain) return false;
     const auto* chars = reinterpret_cast<const char*>(plain.get());
-    size_t size = 0;
-    while (size < bodySize && chars[size] != '\0') ++size;
+    size_t size = bodySize;
+    while (size > 0 && chars[size - 1] == '\0') --size;
     text.assign(chars, size);
     digestMatches = Md5(text) == envelope.substr(0, DigestSize);
     return true;
@@ -79,4 +84,36 @@ void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) throw EInOutError("Cannot write file \"" + fileName + "\".");
+}
+
+void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
+    std::string partial = fileName + ".XXXXXX";
+    int fd = ::mkstemp(partial.data());
+    if (fd < 0) throw EInOutError("Cannot create a file beside \"" + fileName + "\".");
+    bool replaced = false;
+    const ScopeExit cleanup([&] {
+        if (fd >= 0) ::close(fd);
+        if (!replaced) ::unlink(partial.c_str());
+    });
+    struct stat old{};
+    if (::stat(fileName.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw EInOutError("Cannot write file \"" + partial + "\".");
+        done += static_cast<size_t>(n);
+    }
+    const bool written = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    if (!written || !closed) throw EInOutError("Cannot write file \"" + partial + "\".");
+    if (::rename(partial.c_str(), fileName.c_str()) != 0) throw EInOutError("Cannot replace file \"" + fileName + "\".");
+    replaced = true;
+    // The new name is lasting once its folder is synced too.
+    const std::string folder = ExtractFilePath(fileName);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
 }

@@ -23,8 +23,9 @@ std::string ConfigText(const TStringList& lines);
 std::string EncipherConfigText(const std::string& text);
 
 // Deciphers an envelope. False when it is shorter than its digest or its body is not a multiple
-// of 8 bytes. On true, text is the deciphered body up to its first zero byte and digestMatches
-// tells whether the header is the digest of that text.
+// of 8 bytes. On true, text is the deciphered body without the zero bytes that pad its end (a zero
+// byte inside the text stays: the readers refuse such a text) and digestMatches tells whether the
+// header is the digest of that text.
 bool DecipherConfigText(const std::string& envelope, std::string& text, bool& digestMatches);
 
 // The first line of a plain configuration file holds the model name.
@@ -33,3 +34,7 @@ bool IsPlainConfigHead(const std::string& firstLine);
 // Whole-file helpers; both throw EInOutError when the file cannot be read or written.
 std::string ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
+// A file's content replaced: the bytes are written whole into a new file beside it (its mode
+// taken over), synced, and renamed over it. EInOutError when any step fails; the file then holds
+// what it held and nothing is left beside it.
+void ReplaceFileBytes(const std::string& fileName, const std::string& bytes);

@@ -11,6 +11,7 @@
 #include "ListFiles.h"
 #include "Lists.h"
 #include "Mask.h"
+#include "OutsideFile.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -223,55 +224,71 @@ int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
         if (!ConfigListBox) return -1;
         ConfigListBox->Items()->Clear();
         ConfigListBox->Items()->LoadFromFile(fileName);
-        WriteFileBytes(fileName, EncipherConfigText(ConfigText(ConfigListBox->Items()->List())));
+        ReplaceFileBytes(fileName, EncipherConfigText(ConfigText(ConfigListBox->Items()->List())));
         return 0;
     } catch (const std::exception&) {
         return -1;
     }
 }
 
-int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, bool fromDevice) {
-    const bool wasCiphered = CipheredConfig;
-    CipheredConfig = false;
+namespace {
+
+// The first line of a file read as text: up to its first line break or zero byte.
+std::string RawFirstLine(const std::string& bytes) { return bytes.substr(0, bytes.find_first_of(std::string("\r\n\0", 3))); }
+
+}  // namespace
+
+int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice) {
+    ConfigFileRefusal.clear();
     try {
-        if (!box) return -1;
-        const std::string bytes = ReadFileBytes(fileName);
-        if (bytes.empty()) {
-            box->Items()->Clear();
-            return -1;
-        }
+        std::string realName;
+        const std::string bytes = ReadOutsideFile(fileName, &realName);
+        if (bytes.empty()) return -1;
         // The form is told by the first line of the file read as text. An envelope whose digest
         // begins with a zero byte has an empty first line and is still an envelope; one whose
         // raw first line happens to hold the model name is known by its matching digest, so it
         // is not rewritten as if it were plain text.
         std::string text;
         bool digestMatches = false;
-        const bool deciphers = DecipherConfigText(bytes, text, digestMatches);
-        TStringList lines;
-        lines.SetText(bytes.substr(0, bytes.find('\0')));
-        if (!(deciphers && digestMatches) && lines.Count() > 0 && IsPlainConfigHead(lines[0])) {
-            box->Items()->Assign(lines);
-            WriteFileBytes(fileName, EncipherConfigText(ConfigText(lines)));
+        // Deciphering takes time in proportion to the file: a large text without a zero byte is
+        // not tried (the cipher text of an envelope that large holds zero bytes).
+        const bool mayBeEnvelope = bytes.size() <= MaxConfigLineBytes || bytes.find('\0') != std::string::npos;
+        const bool deciphers = mayBeEnvelope && DecipherConfigText(bytes, text, digestMatches);
+        if (!(deciphers && digestMatches) && IsPlainConfigHead(RawFirstLine(bytes))) {
+            CheckConfigText(bytes, fileName);
+            lines.SetText(bytes);
+            CipheredConfig = false;
+            // The lines are read; a file that cannot be rewritten (a full disk, a read-only
+            // medium) stays as it was, byte for byte.
+            try {
+                ReplaceFileBytes(realName, EncipherConfigText(ConfigText(lines)));
+            } catch (const std::exception&) {
+            }
             return 0;
         }
-        if (!deciphers) return -1;
-        if (!digestMatches) {
-            // A refused file leaves the form as it was, the flag of the configuration it holds
-            // included.
-            if (!fromDevice) {
-                CipheredConfig = wasCiphered;
-                return -1;
-            }
-            if (ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
-        }
-        TStringList plain;
-        plain.SetText(text);
-        box->Items()->Assign(plain);
-        if (fromDevice) CipheredConfig = true;
+        // A refused file leaves the form as it was, the flag of the configuration it holds
+        // included.
+        if (!deciphers || (!digestMatches && !fromDevice)) return -1;
+        CheckConfigText(text, fileName);
+        if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
+        lines.SetText(text);
+        CipheredConfig = fromDevice;
         return 0;
+    } catch (const EFileRefused& refused) {
+        ConfigFileRefusal = refused.Message;
+        if (fromDevice && ConfigFileLog) ConfigFileLog(ConfigFileRefusal);
+        return -1;
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+int TConfig_Form::ReadConfigFile(TListBox* box, const std::string& fileName, bool fromDevice) {
+    if (!box) return -1;
+    TStringList lines;
+    if (ReadConfigFileLines(lines, fileName, fromDevice) != 0) return -1;
+    box->Items()->Assign(lines);
+    return 0;
 }
 
 int TConfig_Form::ReadConfigLines(TListBox* box, const std::string& fileName) {
@@ -294,7 +311,9 @@ int ParseListFile(TListBox* box, TListView* view, const std::string& fileName, L
     int result = -1;
     if (FileExists(fileName)) {
         try {
-            box->Items()->LoadFromFile(fileName);
+            // Read within bounds; like any text file, up to its first zero byte.
+            const std::string bytes = ReadOutsideFile(fileName);
+            box->Items()->SetText(bytes.substr(0, bytes.find('\0')));
             result = 0;
         } catch (const std::exception&) {
             box->Items()->Clear();

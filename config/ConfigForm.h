@@ -92,13 +92,20 @@ public:
     // CipheredConfig is set. 0, or -1 on any failure.
     int EncipherConfigFile(const std::string& fileName);
     // A file the user opened: a plain file (its first line holds the model name) is loaded and
-    // rewritten enciphered; an enciphered one is deciphered into the box, and refused with -1,
-    // the box and CipheredConfig unchanged, when its digest does not match. Otherwise
-    // CipheredConfig ends false.
+    // rewritten enciphered beside it and renamed over it (a rewrite that fails leaves the file as
+    // it was and the read stands); an enciphered one is deciphered into the box, and refused with
+    // -1 when its digest does not match. Otherwise CipheredConfig ends false. The file is read
+    // within the bounds of ReadOutsideFile, and a text with a zero byte, an overlong line or
+    // too many lines is refused (CheckConfigText). On -1 the box and CipheredConfig are as they
+    // were, and ConfigFileRefusal says why when the file was refused for its kind, size or damage.
     int ReadConfigLines(TListBox* box, const std::string& fileName);
-    // A file a device uploaded: the same, but an enciphered file sets CipheredConfig and a digest
-    // mismatch is only noted in ConfigFileLog.
+    // A file a device uploaded: the same, but an enciphered file sets CipheredConfig, a digest
+    // mismatch is only noted in ConfigFileLog, and so is a refusal.
     int ReadDeviceConfigLines(TListBox* box, const std::string& fileName);
+    // The same into a list of lines, the readers' way to read a file before they reset the form.
+    int ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice);
+    // Why the last read refused its file, naming it; "" after a read or a failure of its format.
+    std::string ConfigFileRefusal;
 
     // ---- Device list files into a report view, one row per data line ----
     // The box receives the file's lines. 0 when the file was read, -1 when it is missing or

@@ -177,7 +177,7 @@ void TConfig_VNX_7350::ConfigButtonsBtnExitClick(TObject*) {
 }
 
 void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {
-    OpenDcfFromDialog(*OpenDialog, *SaveDialog, [this](const std::string& name) { return OpenConfigFile(name); });
+    OpenDcfFromDialog(*this, *OpenDialog, *SaveDialog, [this](const std::string& name) { return OpenConfigFile(name); });
 }
 
 void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *OpenDialog, *SaveDialog); }

@@ -21,6 +21,7 @@
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
 #include "ScopeExit.h"
+#include "SortOnce.h"
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -408,23 +409,20 @@ void PutLinesIntoKeyTable(TConfig_VNX_7350& f) {
 
 namespace {
 
-int LoadConfiguration(TConfig_VNX_7350& f, const std::string& fileName, bool deviceFile) {
+// The form from the lines read (none: the form only reset, for a read that follows).
+int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceFile) {
     ConfigLoadMemory memory;
     memory.DeviceFile = deviceFile;
     int result = -1;
-    // However the load ends, the handlers no longer hold back, and a paste's address serves only
-    // the file it was meant for.
-    const ScopeExit done([&fileName] {
-        ConfigLoaded = true;
-        if (!fileName.empty()) PastePending = false;
-    });
+    // However the load ends, the handlers no longer hold back.
+    const ScopeExit done([] { ConfigLoaded = true; });
     try {
         ResetForLoad(f, deviceFile);
         memory.Row = SelectedDeviceRow();
         ReadFirmwareVersion(memory.Row);
-        if (!fileName.empty() && FileExists(fileName)) {
-            result = deviceFile ? f.ReadDeviceConfigLines(f.LBoxCfgFile, fileName)
-                                : f.ReadConfigLines(f.LBoxCfgFile, fileName);
+        if (read) {
+            f.LBoxCfgFile->Items()->Assign(*read);
+            result = 0;
         }
         TStrings* lines = f.LBoxCfgFile->Items();
         // A device writes its multi-SSID version after the profile lines that depend on it: the
@@ -434,6 +432,7 @@ int LoadConfiguration(TConfig_VNX_7350& f, const std::string& fileName, bool dev
             if (line.Name == "80211g_mssid_version") MssidVersion = line.Value;
         }
         LinePass pass(f, memory);
+        const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
         lines->BeginUpdate();
         const ScopeExit endUpdate([lines] { lines->EndUpdate(); });
         for (int i = 0; i < lines->Count(); ++i) {
@@ -456,18 +455,32 @@ int LoadConfiguration(TConfig_VNX_7350& f, const std::string& fileName, bool dev
     return result;
 }
 
-}  // namespace
-
-int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) {
-    const int result = LoadConfiguration(*this, fileName, true);
-    LoadedContent = !fileName.empty() && result == 0;
+// The file is read and checked before the form is reset: a file that cannot be read leaves the
+// form as it was. A paste's address serves only the file it was meant for.
+int LoadConfigurationFile(TConfig_VNX_7350& f, const std::string& fileName, bool deviceFile) {
+    if (fileName.empty()) {
+        LoadConfiguration(f, nullptr, deviceFile);
+        f.LoadedContent = false;
+        return -1;
+    }
+    const ScopeExit pasted([] { PastePending = false; });
+    TStringList read;
+    if (f.ReadConfigFileLines(read, fileName, deviceFile) != 0) {
+        // What the form holds is not that device's configuration: Apply writes none of it.
+        if (deviceFile) f.LoadedContent = false;
+        return -1;
+    }
+    const int result = LoadConfiguration(f, &read, deviceFile);
+    f.LoadedContent = result == 0;
     return result;
 }
 
+}  // namespace
+
+int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) { return LoadConfigurationFile(*this, fileName, true); }
+
 int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) {
-    const int result = LoadConfiguration(*this, fileName, false);
-    LoadedContent = !fileName.empty() && result == 0;
-    return result;
+    return LoadConfigurationFile(*this, fileName, false);
 }
 
 std::string TConfig_VNX_7350::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }

@@ -32,21 +32,6 @@ std::string DcfFileName(const std::string& chosen) {
     return dcf == std::string::npos ? chosen + ".dcf" : chosen.substr(0, dcf + 4);
 }
 
-bool IsConfigurationFile(const std::string& fileName) {
-    try {
-        const std::string bytes = ReadFileBytes(fileName);
-        if (bytes.empty()) return false;
-        std::string text;
-        bool digestMatches = false;
-        if (DecipherConfigText(bytes, text, digestMatches) && digestMatches) return true;
-        TStringList lines;
-        lines.SetText(bytes.substr(0, bytes.find('\0')));
-        return lines.Count() > 0 && IsPlainConfigHead(lines[0]);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 int SaveDcfFile(TConfig_Form& form, const std::string& fileName) {
     const std::string partial = fileName + ".new";
     bool saved = false;
@@ -66,7 +51,8 @@ int SaveDcfFile(TConfig_Form& form, const std::string& fileName) {
     return -1;
 }
 
-void OpenDcfFromDialog(TOpenDialog& open, TSaveDialog& save, const std::function<int(const std::string&)>& openFile) {
+void OpenDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save,
+                       const std::function<int(const std::string&)>& openFile) {
     if (open.InitialDir().empty()) open.SetInitialDir(ConfigFolder());
     if (!open.Execute()) return;
     const std::string name = open.FileName();
@@ -76,9 +62,8 @@ void OpenDcfFromDialog(TOpenDialog& open, TSaveDialog& save, const std::function
     }
     save.SetInitialDir(open.InitialDir());
     save.SetFileName(name);
-    // The file is checked before the form is reset: a file that cannot be opened leaves the form
-    // as it was.
-    if (!IsConfigurationFile(name) || openFile(name) != 0) ShowMessage(FileFormatError);
+    form.ConfigFileRefusal.clear();
+    if (openFile(name) != 0) ShowMessage(form.ConfigFileRefusal.empty() ? FileFormatError : form.ConfigFileRefusal);
 }
 
 void SaveDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save) {

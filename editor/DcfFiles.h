@@ -1,6 +1,6 @@
 // The .dcf files of both configuration editors: the names the Open and Save buttons accept, the
-// check of a chosen file before a form is reset, and a save that is written whole beside the file
-// and renamed into place. The buttons' dialogs start in the Config folder of the program folder.
+// message for a file the form's reader did not take, and a save that is written whole beside the
+// file and renamed into place. The buttons' dialogs start in the Config folder of the program folder.
 #pragma once
 
 #include <functional>
@@ -15,20 +15,20 @@ bool IsDcfFileName(const std::string& name);
 // The name Save writes to: ".dcf" appended to a name without one; a name with one is cut after
 // its first ".dcf".
 std::string DcfFileName(const std::string& chosen);
-// A file that holds a configuration a form can open: a plain text whose first line names the
-// model, or an envelope whose digest matches its text. Any failure to read it gives false.
-bool IsConfigurationFile(const std::string& fileName);
 
 // The form's configuration as a .dcf file: its writer with no device into "<name>.new",
 // enciphered there, then renamed over the name. 0; or -1 with the failure shown (also when the
 // writer throws) and no partial file left, the old file untouched.
 int SaveDcfFile(TConfig_Form& form, const std::string& fileName);
 
-// The Open button: the file chosen in the open dialog, if it is a .dcf file that holds a
-// configuration, goes to openFile (the form's .dcf reader, 0 when it read the file); otherwise, or
-// when the reader fails, "File format error! Please try again." is shown. A file refused before
-// the reader ran leaves the form as it was. The save dialog then starts where the file was.
-void OpenDcfFromDialog(TOpenDialog& open, TSaveDialog& save, const std::function<int(const std::string&)>& openFile);
+// The Open button: the file chosen in the open dialog, if it has a .dcf name, goes to openFile
+// (the form's .dcf reader, 0 when it read the file; a file it cannot read leaves the form as it
+// was). A name that is not a .dcf name, or a file the reader did not take for its content, shows
+// "File format error! Please try again."; a file refused for its kind, size or damage shows the
+// form's ConfigFileRefusal, which names the file and the reason. The save dialog then starts
+// where the file was.
+void OpenDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save,
+                       const std::function<int(const std::string&)>& openFile);
 // The Save button: the name chosen in the save dialog, completed to a .dcf name; a file of that
 // name that holds something is replaced only after the user's OK; then SaveDcfFile.
 void SaveDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save);

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "ListFiles.h"
 #include "MainFormBase.h"
+#include "OutsideFile.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "SystemLog.h"
@@ -63,9 +64,12 @@ void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const s
 }
 
 bool MonitorFileFits(const std::string& fileName) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    return !error && size <= MaxListFileBytes;
+    try {
+        CheckOutsideFile(fileName);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view) {
@@ -92,7 +96,9 @@ int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows
     if (MonitorFileFits(fileName)) {
         TStringList read;
         try {
-            read.LoadFromFile(fileName);
+            // Like any text file, up to its first zero byte.
+            const std::string bytes = ReadOutsideFile(fileName);
+            read.SetText(bytes.substr(0, bytes.find('\0')));
             lines->Items()->Assign(read);
             result = 0;
         } catch (const std::exception&) {

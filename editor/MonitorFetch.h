@@ -41,14 +41,14 @@ void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const s
 // shown). The raw lines stay either way. Nothing without a selected row.
 void ClearDeviceLog(TWinControl* editor, TListView* rows);
 
-// A list file small enough to be read into a page (it exists and holds at most 4 MB).
+// A list file that can be read into a page: a regular file of at most 4 MB (ReadOutsideFile).
 bool MonitorFileFits(const std::string& fileName);
 
 using ListFileParser = int (*)(TListBox*, TListView*, const std::string&);
 // A list file into the view (its lines into the box): the parser's result; -1 and both untouched
-// when the file is missing or too large.
+// when the file is missing, too large or not a regular file.
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view);
 // The system log: the file's lines into the box, then one row a line (time, type, message).
-// -1 when the file is missing, too large or cannot be read: the box keeps its lines, and the rows
-// are made again from them.
+// -1 when the file is missing, too large, not a regular file or cannot be read: the box keeps its
+// lines, and the rows are made again from them.
 int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows);

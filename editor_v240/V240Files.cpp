@@ -6,7 +6,7 @@
 #include "VNX_7350V240.h"
 
 void TVNX_7350V240::ConfigButtonsBtnOpenConfigClick(TObject*) {
-    OpenDcfFromDialog(*OpenDialog, *SaveDialog, [this](const std::string& name) { return OpenConfigFile(name); });
+    OpenDcfFromDialog(*this, *OpenDialog, *SaveDialog, [this](const std::string& name) { return OpenConfigFile(name); });
 }
 
 void TVNX_7350V240::ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *OpenDialog, *SaveDialog); }

@@ -23,6 +23,7 @@
 #include "KsIni.h"
 #include "MainFormBase.h"
 #include "ScopeExit.h"
+#include "SortOnce.h"
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -555,22 +556,19 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
     Show(f.GBoxGroup, GroupingSupported);
 }
 
-int LoadConfiguration(TVNX_7350V240& f, const std::string& fileName, bool deviceFile) {
+// The form from the lines read (none: the form only reset, for a read that follows).
+int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile) {
     ReaderScan scan;
     scan.DeviceFile = deviceFile;
     int result = -1;
-    // However the load ends, the handlers no longer hold back, and a paste's address serves only
-    // the file it was meant for.
-    const ScopeExit done([&fileName] {
-        ConfigLoaded = true;
-        if (!fileName.empty()) PastePending = false;
-    });
+    // However the load ends, the handlers no longer hold back.
+    const ScopeExit done([] { ConfigLoaded = true; });
     std::vector<std::string> loaded;
     try {
         ResetForLoad(f, deviceFile);
-        if (!fileName.empty() && FileExists(fileName)) {
-            result = deviceFile ? f.ReadDeviceConfigLines(f.LBoxCfgFile, fileName)
-                                : f.ReadConfigLines(f.LBoxCfgFile, fileName);
+        if (read) {
+            f.LBoxCfgFile->Items()->Assign(*read);
+            result = 0;
         }
         scan.Row = SelectedDeviceRow();
         ReadFirmware(scan.Row);
@@ -583,6 +581,7 @@ int LoadConfiguration(TVNX_7350V240& f, const std::string& fileName, bool device
             if (line.Name == "80211g_mssid_version") MssidVersion = line.Value;
         }
         LineRules rules(f, scan);
+        const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
         lines->BeginUpdate();
         const ScopeExit endUpdate([lines] { lines->EndUpdate(); });
         for (int i = 0; i < lines->Count(); ++i) {
@@ -615,18 +614,30 @@ int LoadConfiguration(TVNX_7350V240& f, const std::string& fileName, bool device
     return result;
 }
 
+// The file is read and checked before the form is reset: a file that cannot be read leaves the
+// form and the device row as they were. A paste's address serves only the file it was meant for.
+int LoadConfigurationFile(TVNX_7350V240& f, const std::string& fileName, bool deviceFile) {
+    if (fileName.empty()) {
+        LoadConfiguration(f, nullptr, deviceFile);
+        f.LoadedContent = false;
+        return -1;
+    }
+    const ScopeExit pasted([] { PastePending = false; });
+    TStringList read;
+    if (f.ReadConfigFileLines(read, fileName, deviceFile) != 0) {
+        // What the form holds is not that device's configuration: Apply writes none of it.
+        if (deviceFile) f.LoadedContent = false;
+        return -1;
+    }
+    const int result = LoadConfiguration(f, &read, deviceFile);
+    f.LoadedContent = result == 0;
+    return result;
+}
+
 }  // namespace
 
-int TVNX_7350V240::LoadConfigFile(const std::string& fileName) {
-    const int result = LoadConfiguration(*this, fileName, true);
-    LoadedContent = !fileName.empty() && result == 0;
-    return result;
-}
+int TVNX_7350V240::LoadConfigFile(const std::string& fileName) { return LoadConfigurationFile(*this, fileName, true); }
 
-int TVNX_7350V240::OpenConfigFile(const std::string& fileName) {
-    const int result = LoadConfiguration(*this, fileName, false);
-    LoadedContent = !fileName.empty() && result == 0;
-    return result;
-}
+int TVNX_7350V240::OpenConfigFile(const std::string& fileName) { return LoadConfigurationFile(*this, fileName, false); }
 
 std::string TVNX_7350V240::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }

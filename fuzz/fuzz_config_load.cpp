@@ -6,6 +6,9 @@
 // The first byte chooses: bit 0 enciphered, bit 1 a selected row, bit 2 an opened file, bit 3 a
 // pending paste, bit 4 the editor for firmware below 2.50 instead. The rest is the text.
 //
+// For speed, one form of each editor serves every input (no widget is ever realised: there is no
+// renderer), and the files live in memory (FuzzScratch.h).
+//
 // Replay runs: 3000
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
+#include "FuzzScratch.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -52,9 +56,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-load-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    Folder = std::string(folder) + "/";
+    const std::string folder = FuzzScratchFolder("vantrel-fuzz-load");
+    Folder = folder + "/";
     std::atexit([] {
         for (const char* name : {"config.RD", "config.WR", "config.WR.part", "system.ini"}) {
             unlink((Folder + name).c_str());
@@ -94,9 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Check(result == 0 || result == -1);
-    Check(older ? Vnx_7350v240::ConfigLoaded && !Vnx_7350v240::PastePending : ConfigLoaded && !PastePending);
+    // A file refused before the reset leaves the form as it was, ConfigLoaded included.
+    Check(older ? (Vnx_7350v240::ConfigLoaded || result == -1) && !Vnx_7350v240::PastePending
+                : (ConfigLoaded || result == -1) && !PastePending);
     // Whatever was read can be written again.
     TConfig_Form* form = older ? static_cast<TConfig_Form*>(OlderEditor) : Editor;
     Check(form->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);
+    // The log's notes (a digest that does not match, a refusal) do not pile up across inputs.
+    MainForm->MO_ActionMessage->Items()->Clear();
     return 0;
 }

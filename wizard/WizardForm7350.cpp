@@ -13,6 +13,7 @@
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
+#include "OutsideFile.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WepKeyCheck.h"
@@ -368,15 +369,18 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
     lines->Clear();
     if (!FileExists(fileName)) return -1;
     try {
-        std::string text = ReadFileBytes(fileName);
+        // Read within bounds; a damaged text is refused whole, with the reason in the log.
+        std::string text = ReadOutsideFile(fileName);
         // A device may upload its configuration enciphered.
         if (!IsPlainConfigHead(FirstLine(text))) {
             std::string plain;
             bool digestMatches = false;
             if (DecipherConfigText(text, plain, digestMatches)) text = plain;
         }
+        CheckConfigText(text, fileName);
         lines->SetText(text);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (ConfigFileLog && dynamic_cast<const EFileRefused*>(&e)) ConfigFileLog(e.what());
         lines->Clear();
         return -1;
     }

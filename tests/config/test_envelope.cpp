@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes.h"
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
+#include "OutsideFile.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 #include "TestSupport.h"
+#include "WriteFailures.h"
 
+using vantrel::test::DiskFullAfter;
+using vantrel::test::ReadOnlyFolder;
 using vantrel::test::TempDir;
 
 namespace {
@@ -146,7 +155,8 @@ TEST_F(Envelope, FailuresGiveMinusOne) {
     Dir.Write("empty", "");
     Box->Items()->Add("x");
     EXPECT_EQ(Form->ReadConfigLines(Box, Dir.File("empty")), -1);
-    EXPECT_EQ(Box->Items()->Count(), 0);
+    EXPECT_EQ(Lines(Box), (std::vector<std::string>{"x"}));  // a read that fails fills nothing
+    Box->Items()->Clear();
     EXPECT_EQ(Form->ReadConfigLines(Box, Dir.File("missing")), -1);
     Dir.Write("odd", std::string(16 + 3, 'x'));
     EXPECT_EQ(Form->ReadDeviceConfigLines(Box, Dir.File("odd")), -1);
@@ -195,4 +205,98 @@ TEST_F(Envelope, EncipherConfigFileRewritesPlainFilesOnly) {
     EXPECT_EQ(Form->EncipherConfigFile(Dir.File("v.WR")), 0);
     EXPECT_EQ(Dir.Read("v.WR"), "already written");
     EXPECT_EQ(Box->Items()->Count(), 0);
+}
+
+// A plain file is read first and enciphered after: when the envelope cannot be written whole (a
+// full disk) or not at all (a read-only medium), the file keeps its bytes and the read stands.
+TEST_F(Envelope, APlainFileThatCannotBeRewrittenKeepsItsBytesAndIsRead) {
+    // 4086 bytes: its envelope (4104) does not fit below a limit of 4096.
+    std::string text = "VNX-7350AP\r\n";
+    for (int i = 0; text.size() < 4086 - 24; ++i) text += "80211g_ssid_" + std::to_string(i) + "=lab\r\n";
+    text += std::string(4086 - 2 - text.size(), 'x') + "\r\n";
+    ASSERT_EQ(text.size(), 4086u);
+    TStringList expected;
+    expected.SetText(text);
+
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        Dir.Write("a.dcf", text);
+        Box->Items()->Clear();
+        int result = -1;
+        {
+            std::unique_ptr<DiskFullAfter> disk(full ? new DiskFullAfter(4096) : nullptr);
+            std::unique_ptr<ReadOnlyFolder> folder(full ? nullptr : new ReadOnlyFolder(Dir.Path()));
+            result = Form->ReadConfigLines(Box, Dir.File("a.dcf"));
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Box->Items()->Count(), expected.Count());
+        EXPECT_EQ(Box->Items()->Strings(expected.Count() - 1), expected[expected.Count() - 1]);
+        EXPECT_EQ(Dir.Read("a.dcf"), text);
+        EXPECT_EQ(Shell("ls -A " + Dir.Path()), "a.dcf\n");  // nothing left beside it
+    }
+    // Once it can be, the file is rewritten as the envelope of the same lines.
+    ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("a.dcf")), 0);
+    EXPECT_EQ(Dir.Read("a.dcf"), EncipherConfigText(text));
+    EXPECT_EQ(Shell("ls -A " + Dir.Path()), "a.dcf\n");
+}
+
+TEST_F(Envelope, TheRewriteKeepsTheFilesRightsAndGoesThroughALinkToItsTarget) {
+    Dir.Write("t.dcf", "VNX-7350AP\r\nip=1.1.1.1\r\n");
+    ASSERT_EQ(::chmod(Dir.File("t.dcf").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("t.dcf", Dir.File("l.dcf").c_str()), 0);
+    ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("l.dcf")), 0);
+    EXPECT_EQ(Dir.Read("t.dcf"), EncipherConfigText("VNX-7350AP\r\nip=1.1.1.1\r\n"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(Dir.File("l.dcf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(Dir.File("t.dcf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A damaged text (a zero byte, a line over 64 KB) or a file out of bounds is refused whole: the
+// box, the flag and the file stay as they were, and the refusal names the file and the reason; a
+// device's file is also noted in the log.
+TEST_F(Envelope, DamagedAndOutOfBoundsFilesAreRefusedWhole) {
+    using namespace std::string_literals;
+    const std::string zero = "VNX-7350AP\r\nip=1.2.3.4\r\n\0device_name=cut\r\n"s;
+    const std::string overlong = "VNX-7350AP\r\nip=" + std::string(MaxConfigLineBytes, '1') + "\r\n";
+    const std::string hiddenZero = "ip=1.2.3.4\r\n\0device_name=cut\r\n"s;
+    Dir.Write("zero.RD", zero);
+    Dir.Write("overlong.RD", overlong);
+    Dir.Write("hidden.RD", EncipherConfigText(hiddenZero));
+    ASSERT_EQ(::mkfifo(Dir.File("fifo.RD").c_str(), 0600), 0);
+    Dir.Write("big.RD", "VNX-7350AP\r\n");
+    ASSERT_EQ(::truncate(Dir.File("big.RD").c_str(), 100 << 20), 0);
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"zero.RD", "it is damaged (it holds a zero byte)"},
+        {"overlong.RD", "it is damaged (a line is longer than 64 KB)"},
+        {"hidden.RD", "it is damaged (it holds a zero byte)"},
+        {"fifo.RD", "it is not a regular file"},
+        {"big.RD", "it is larger than 4 MB"},
+    };
+    std::vector<std::string> log;
+    ConfigFileLog = [&](const std::string& text) { log.push_back(text); };
+    for (const auto& c : cases) {
+        const std::string name = Dir.File(c.Name);
+        const std::string message = "The file \"" + name + "\" was not read: " + c.Reason + ".";
+        // The FIFO and the large file (sparse) are not read here either.
+        const std::string before = FileSize(name) > 0 && FileSize(name) < (1 << 20) ? Dir.Read(c.Name) : "";
+        for (const bool device : {false, true}) {
+            Box->Items()->SetText("previous\n");
+            Form->CipheredConfig = true;
+            log.clear();
+            EXPECT_EQ(device ? Form->ReadDeviceConfigLines(Box, name) : Form->ReadConfigLines(Box, name), -1) << c.Name;
+            EXPECT_EQ(Lines(Box), (std::vector<std::string>{"previous"})) << c.Name;
+            EXPECT_TRUE(Form->CipheredConfig) << c.Name;
+            EXPECT_EQ(Form->ConfigFileRefusal, message) << c.Name;
+            EXPECT_EQ(log, device ? std::vector<std::string>{message} : std::vector<std::string>{}) << c.Name;
+        }
+        if (!before.empty()) {
+            EXPECT_EQ(Dir.Read(c.Name), before) << c.Name;
+        }
+    }
+    ConfigFileLog = nullptr;
 }

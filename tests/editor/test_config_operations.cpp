@@ -1,7 +1,12 @@
 // The editor's modes and its .dcf files: what each mode shows and allows, the device-name and
 // address boxes across the modes, and Open and Save with their names, questions and failures.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ApConfig.h"
+#include "ListFiles.h"
 #include "PageFixture.h"
+#include "WriteFailures.h"
 
 using vantrel::test::PageTest;
 
@@ -186,6 +191,77 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
     EXPECT_TRUE(Editor->LoadedContent);
     EXPECT_EQ(Editor->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
+}
+
+// A file out of bounds or damaged is refused before the form is touched, with a message that
+// names the file and the reason; one that cannot be rewritten as an envelope (a full disk) still
+// opens, and stays as it was.
+TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
+    LoadWhole("Hall");
+    Save(Dir.File("Config/hall.dcf"));
+    const std::string hall = "VNX-7350AP\r\n" + DcfText("Config/hall.dcf");
+    ASSERT_GT(hall.size(), 1024u);
+    const std::string folder = Dir.File("Config/");
+    Dir.Write("Config/zero.dcf", hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
+    Dir.Write("Config/long.dcf", hall + "device_name=" + std::string(70000, 'a') + "\r\n");
+    Dir.Write("Config/big.dcf", hall);
+    ASSERT_EQ(::truncate((folder + "big.dcf").c_str(), 100 << 20), 0);
+    ASSERT_EQ(::mkfifo((folder + "fifo.dcf").c_str(), 0600), 0);
+    ForceDirectories(folder + "folder.dcf");
+    Dir.Write("elsewhere.dcf", hall);
+    ASSERT_EQ(::symlink(Dir.File("elsewhere.dcf").c_str(), (folder + "link.dcf").c_str()), 0);
+    LoadWhole("Lobby");
+
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"zero.dcf", "it is damaged (it holds a zero byte)"},
+        {"long.dcf", "it is damaged (a line is longer than 64 KB)"},
+        {"big.dcf", "it is larger than 4 MB"},
+        {"fifo.dcf", "it is not a regular file"},
+        {"folder.dcf", "it is not a regular file"},
+        {"link.dcf", "it is a link out of its folder"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = folder + c.Name;
+        Open(name);
+        EXPECT_EQ(Shown(), Texts{"The file \"" + name + "\" was not read: " + c.Reason + "."}) << c.Name;
+        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
+        EXPECT_GT(Editor->LBoxCfgFile->Items()->Count(), 0) << c.Name;
+        EXPECT_TRUE(Editor->LoadedContent) << c.Name;
+    }
+    EXPECT_EQ(Dir.Read("Config/zero.dcf"), hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
+
+    Dir.Write("Config/plain.dcf", hall);
+    {
+        const vantrel::test::DiskFullAfter full(1024);
+        Open(folder + "plain.dcf");
+    }
+    EXPECT_EQ(Shown(), Texts{});
+    EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
+    EXPECT_EQ(Dir.Read("Config/plain.dcf"), hall);
+}
+
+// A device's upload that is damaged or out of bounds is refused whole: the form keeps what it
+// held, Apply writes none of it, and the log says which file and why.
+TEST_F(OperationsTest, ADamagedUploadIsRefusedWithTheReasonInTheLog) {
+    LoadWhole("Lobby");
+    apsim::DeviceSettings s;
+    s.Name = "Hall";
+    const std::string whole = apsim::WholeConfiguration(s);
+    for (const bool enciphered : {false, true}) {
+        const std::string text = whole.substr(0, 60) + std::string(1, '\0') + whole.substr(60);
+        Dir.Write("cut.RD", enciphered ? EncipherConfigText(text) : text);
+        EXPECT_EQ(Editor->LoadConfigFile(Dir.File("cut.RD")), -1);
+        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby");
+        EXPECT_FALSE(Editor->LoadedContent);
+        TStrings* log = Main->MO_ActionMessage->Items();
+        ASSERT_GT(log->Count(), 0);
+        EXPECT_NE(log->Strings(log->Count() - 1).find("The file \"" + Dir.File("cut.RD") +
+                                                       "\" was not read: it is damaged (it holds a zero byte)."),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

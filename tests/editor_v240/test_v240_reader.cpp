@@ -3,6 +3,7 @@
 #include "ConfigEnvelope.h"
 #include "ExtCtrls.h"
 #include "KsIni.h"
+#include "OutsideFile.h"
 #include "V240TextFixture.h"
 
 using namespace Vnx_7350v240;
@@ -419,9 +420,10 @@ TEST_F(ReaderTest, AnEncipheredUploadIsReadAndRemembered) {
     EXPECT_FALSE(Editor->CBox11aXR->Visible());
 }
 
-// Texts no device sends are read without harm: the lines stay bounded by themselves.
+// Texts no device sends are read without harm: the lines stay bounded by themselves. A line
+// longer than the readers take is refused with its whole file, and the form keeps what it held.
 TEST_F(ReaderTest, HostileTextsAreReadWithoutHarm) {
-    const std::string huge(1 << 20, 'x');
+    const std::string huge(MaxConfigLineBytes - 32, 'x');
     std::string binary;
     for (int c = 1; c < 256; ++c) binary += static_cast<char>(c == '\n' || c == '\r' ? ' ' : c);
     const Texts texts[] = {
@@ -441,6 +443,8 @@ TEST_F(ReaderTest, HostileTextsAreReadWithoutHarm) {
         EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), static_cast<int>(all.size()) + 1);
         EXPECT_TRUE(ConfigLoaded);
     }
+    EXPECT_EQ(Load({"device_name=" + std::string(MaxConfigLineBytes, 'x')}), -1);
+    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 13);
     // A truncated envelope: read as far as it goes, never past its end.
     std::string envelope = EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5"}));
     Dir.Write("device.RD", envelope.substr(0, envelope.size() - 3));

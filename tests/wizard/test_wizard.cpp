@@ -28,6 +28,7 @@ class MainStandIn : public TMainFormBase {
 public:
     explicit MainStandIn(const std::string& file) : TMainFormBase(nullptr), File(file) {
         DeviceListView = new TListView(this);
+        MO_ActionMessage = new TListBox(this);
         Row = DeviceListView->Items()->Add();
         Row->SetCaption("29520");
         Row->SubItems()->Add("VNX-7350AP");
@@ -417,6 +418,17 @@ TEST_F(Wizard, WhatItReadsOfTheDevicesConfiguration) {
     Load(EncipherConfigText("VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan=enable\r\n"));
     EXPECT_TRUE(Wizard7350::UseAsciiCodes);
     EXPECT_EQ(W->CBoxAutoChannelScan->Text(), "Enable");
+
+    // A damaged upload is refused whole, with the file and the reason in the log: none of its
+    // lines is looked at, not even those before the damage.
+    Dir.Write("in.RD", std::string("VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan=enable\r\n\0x\r\n", 54));
+    EXPECT_EQ(W->LoadWizardConfigFile(Dir.File("in.RD")), -1);
+    EXPECT_FALSE(Wizard7350::UseAsciiCodes);
+    EXPECT_EQ(W->LBoxCfgFile->Items()->Count(), 0);
+    TStrings* log = Main->MO_ActionMessage->Items();
+    ASSERT_EQ(log->Count(), 1);
+    EXPECT_NE(log->Strings(0).find("The file \"" + Dir.File("in.RD") + "\" was not read: it is damaged (it holds a zero byte)."),
+              std::string::npos);
 
     // A missing file leaves nothing of the run before to be looked at.
     Wizard7350::WizardPassPhrase = "earlier";
