@@ -4,7 +4,8 @@
 //
 // What must hold: nothing throws; the gate refuses every kind but a regular file within the bound,
 // and a refused file (-1) leaves the page's box and view as they were; a file read shows its
-// lines, up to its first zero byte, in the box.
+// lines, up to its first zero byte, in the box. A refused system log shows its rows again from the
+// lines the box keeps.
 //
 // The first byte chooses: bits 0-2 the kind (0-3 a regular file, 4 FIFO, 5 folder, 6 link out of
 // the folder, 7 a file over the bound), bits 3-4 the list (site survey, AP list, client list,
@@ -109,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(MonitorFileFits(name) == (kind <= 3));
     if (kind > 3) {
         Check(result == -1 && Box->Items()->Count() == 1 && Box->Items()->Strings(0) == "previous");
-        Check(View->Items()->Count() == 1 && View->Items()->Item(0)->Caption() == "previous");
+        // A list's view stays; the log's rows are made again from the lines the box keeps.
+        Check(View->Items()->Count() == 1 && (list == 3 || View->Items()->Item(0)->Caption() == "previous"));
     } else {
         TStringList expected;
         expected.SetText(bytes.substr(0, bytes.find('\0')));

@@ -300,6 +300,7 @@ TEST_F(DeviceRequests, ADeviceAtAnotherAddressThanItsRowsIsRefusedAndTheStepFail
     };
     apsim::Device& device = AddDevice("001122334455", "127.0.0.3");
     TListItem* row = Form->AddRow("001122334455", "127.0.0.2");
+    const std::string firmware = device.Settings().Firmware;
     for (const auto& step : steps) {
         Form->MO_ActionMessage->Items()->Clear();
         SetDeviceStatus(row, ".....");
@@ -311,7 +312,7 @@ TEST_F(DeviceRequests, ADeviceAtAnotherAddressThanItsRowsIsRefusedAndTheStepFail
     EXPECT_EQ(device.State().Fetches, 0);
     EXPECT_TRUE(device.State().Uploaded.empty());
     EXPECT_FALSE(FileExists(Dir.File("001122334455.RD")));
-    EXPECT_EQ(device.Settings().Firmware, "2.50");
+    EXPECT_EQ(device.Settings().Firmware, firmware);
 }
 
 // What a step offers is for its own device, and ends when the device has fetched the file or the
