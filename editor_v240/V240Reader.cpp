@@ -279,7 +279,7 @@ void LineRules::ReadDynamicEntry(std::string& value) {
 
 // ---------------------------------------------------------------------------------------------
 
-// Step 1: the lists emptied, the start values of the globals.
+// Before a load: the lists emptied, the start values of the globals.
 void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
     f.ConfigListBox = f.LBoxCfgFile;
     for (TListBox* box : {f.LBoxCfgFile, f.LB11aAclMac, f.LB11bAclMac, f.LB11aRemoteAPMac, f.LB11gRemoteAPMac}) {
@@ -327,7 +327,7 @@ TListItem* SelectedDeviceRow() {
     return MainForm->DeviceListView->Selected();
 }
 
-// Step 3: the firmware of the selected device row.
+// The firmware of the selected device row.
 void ReadFirmware(TListItem* row) {
     if (!row) return;
     FirmwareVersionText = GetDeviceField(row, "F/W Version");
@@ -336,7 +336,7 @@ void ReadFirmware(TListItem* row) {
     FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
 }
 
-// Step 5: each bound key takes the first line of its name (ignoring case) and shows its value.
+// Each bound key takes the first line of its name (ignoring case) and shows its value.
 void FillKeyTable(TVNX_7350V240& f) {
     const TStrings& lines = *f.LBoxCfgFile->Items();
     std::unordered_map<std::string, int> first;
@@ -350,7 +350,7 @@ void FillKeyTable(TVNX_7350V240& f) {
     }
 }
 
-// Step 6: the country, the AP-mode names and the 802.11a broadcast choice of the selected device.
+// The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
     if (CountryId.empty()) CountryId = Copy(FirmwareVersionText, 6, 2);
     if (ApModeStringChangeSupported) {
@@ -423,7 +423,7 @@ void ShowTraps(TVNX_7350V240& f, const ReaderScan& scan) {
     if (TrapSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, scan.TrapServerIp);
 }
 
-// Steps 19 and 20, for a configuration that has a multi-SSID page: the secondary SSIDs of the page
+// For a configuration that has a multi-SSID page: the secondary SSIDs of the page
 // without VLANs, or the switches of the page with them.
 void ShowMultiSsid(TVNX_7350V240& f, const ReaderScan& scan) {
     if (!scan.MssidKeySeen) return;
@@ -489,7 +489,7 @@ void ShowDataRates(TVNX_7350V240& f) {
     for (size_t i = 0; i < DataRateStatus.size(); ++i) SelectItem(combos[i], DataRateStatus[i]);
 }
 
-// Step 25: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.
+// Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.
 void ShowAdminAddresses(TVNX_7350V240& f, const std::string& list) {
     std::string first = "0.0.0.0";
     std::string second = "0.0.0.0";
@@ -502,7 +502,7 @@ void ShowAdminAddresses(TVNX_7350V240& f, const std::string& list) {
     KsEditConstraintExt::SetPanelText(f.PanelAdminIP2, second);
 }
 
-// Steps 7 to 26: the view after loading, the pages' change handlers in their order.
+// After the lines: the view after loading, the pages' change handlers in their order.
 void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::string>& loaded) {
     ChannelOption11a = f.EdChannelOption11a->Text();
     ChannelOption11g = f.EdChannelOption11g->Text();
