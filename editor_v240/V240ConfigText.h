@@ -1,5 +1,5 @@
 // The configuration text of firmware below 2.50 as far as it differs from the newer firmware's
-// (editor/DeviceConfigText.h holds the lines, tokens, quoted texts, WEP keys and capability lines
+// (configrules/DeviceConfigText.h holds the lines, tokens, quoted texts, WEP keys and capability lines
 // both share). Free of any form, so the reader, the writer and their tests build on it.
 #pragma once
 
