@@ -505,6 +505,11 @@ void KsTFTPServer::OnTimer() {
     const ScopeExit reset([this, life] {
         if (!life.expired()) FInTick = false;
     });
+    // The workers' records that did not wake this thread.
+    if (FRecordsNotifier) {
+        DrainRecords();
+        if (life.expired()) return;
+    }
     const uint64_t now = GetTickCount64();
     std::erase_if(FFinalAcks, [now](const std::unique_ptr<TTFTPTransfer>& t) { return !t->Answering(now); });
     // Without workers the sessions' time-outs run here. Status handlers may pump messages: new

@@ -151,7 +151,8 @@ public:
 
     // One datagram that arrived at the listening socket.
     void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
-    // The 20 ms tick: frees the ended sessions; without worker threads, also resends and time-outs.
+    // The 20 ms tick: hands the workers' records that did not wake this thread to the status
+    // handler, and frees the ended sessions; without worker threads, also resends and time-outs.
     void OnTimer();
 
 private:
