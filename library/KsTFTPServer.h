@@ -106,9 +106,9 @@ public:
     // The worker threads that serve the sessions, set before the first Start (default: about
     // one per core); 0 serves them on this thread's message loop.
     void SetWorkerThreads(int count);
-    // Whether, under a status handler that may cancel, one transfer at a time is served on this
-    // thread's loop (the default: a lone transfer then waits for no hand-over between threads at
-    // every block) or every one on a worker. Without such a handler every one is on a worker.
+    // Whether, under a status handler, one transfer at a time is served on this thread's loop
+    // (the default: a lone transfer then waits for no hand-over between threads at every block)
+    // or every one on a worker. Without a handler every one is on a worker.
     void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
     int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 
