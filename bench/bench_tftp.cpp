@@ -1,12 +1,13 @@
 // Our TFTP server against Debian's tftpd-hpa and atftpd on loopback, interleaved in the same run:
-// one 32 MB image to the tftp-hpa client, 50 parallel 8 MB downloads with each of the real clients
-// (tftp-hpa, atftp, curl), and one 8 MB upload from tftp-hpa. Reports the times and the ratios
-// (ours / reference). The reference daemons are unpacked into the build folder by
-// scripts/fetch-reference-tftpd.
+// one 32 MB image to the tftp-hpa client (also the CPU time per block against atftpd), 50
+// parallel 8 MB downloads with each of the real clients (tftp-hpa, atftp, curl), and one 8 MB
+// upload from tftp-hpa. Reports the times and the ratios (ours / reference). The reference
+// daemons are unpacked into the build folder by scripts/fetch-reference-tftpd.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,8 +17,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,6 +416,108 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Upload8MBFromTftpHpa)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// User + system time in µs: of this process (our server, its workers, the benchmark's own
+// waiting), and of another process from /proc (10 ms steps).
+double OurCpuMicros() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return us(u.ru_utime) + us(u.ru_stime);
+}
+
+double CpuMicrosOf(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(f, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+    return ticks * 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The times this thread (our server's GUI thread) went to sleep and was woken.
+long ThreadWakeUps() {
+    rusage u{};
+    ::getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// One 32 MB download by the tftp-hpa client from our server and from atftpd, alternately: the CPU
+// time each server spends per block sent, and how often our GUI thread was woken for it.
+// Argument: 1 for a status handler that may cancel (a lone transfer then served on the GUI
+// thread's loop), 0 for one that only watches, as the program's (the transfer on a worker).
+void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
+    const bool mayCancel = state.range(0) != 0;
+    state.SetLabel(mayCancel ? "handler may cancel" : "handler only watches");
+    TBenchFolder dir;
+    const std::string image = dir.Make("image.bin", ImageSize, 5);
+    TReferences refs;
+    if (!refs.Start(dir.Root)) {
+        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+        return;
+    }
+    KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
+    server.SetTimeout(500, 3);
+    server.Start(dir.Root, 0);
+    char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
+    const std::string out = std::string(::mkdtemp(outPattern)) + "/copy.bin";
+    const double blocks = static_cast<double>(ImageSize / 512 + 1);
+    double cpu[2] = {0, 0}, wall[2] = {0, 0};  // ours, atftpd
+    double wakeUps = 0;
+    bool identical = true;
+    int round = 0;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const bool ourTurn = (k == 0) == (round % 2 == 0);
+            ::unlink(out.c_str());
+            const uint16_t port = ourTurn ? server.Port() : refs.AtftpdPort;
+            const double cpuBefore = ourTurn ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd);
+            const long wakeUpsBefore = ThreadWakeUps();
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t c = Spawn(GetCommand(0, port, "image.bin", out));
+            if (ourTurn) {
+                PumpUntilExit(std::vector<pid_t>{c});
+            } else {
+                ::waitpid(c, nullptr, 0);
+            }
+            t[ourTurn ? 0 : 1] = Seconds(start);
+            if (ourTurn) {
+                cpu[0] += OurCpuMicros() - cpuBefore;
+                wakeUps += static_cast<double>(ThreadWakeUps() - wakeUpsBefore);
+            } else {
+                cpu[1] += CpuMicrosOf(refs.Atftpd) - cpuBefore;
+            }
+            state.PauseTiming();
+            identical = identical && ReadFile(out) == image;
+            state.ResumeTiming();
+        }
+        ++round;
+        wall[0] += t[0];
+        wall[1] += t[1];
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    ::unlink(out.c_str());
+    ::rmdir(out.substr(0, out.rfind('/')).c_str());
+    if (!identical) state.SkipWithError("a copy differs from the image");
+    state.counters["ours_us_per_block"] = cpu[0] / round / blocks;
+    state.counters["atftpd_us_per_block"] = cpu[1] / round / blocks;
+    state.counters["cpu_ratio"] = cpu[1] > 0 ? cpu[0] / cpu[1] : 0;
+    state.counters["gui_wake_ups"] = wakeUps / round;
+    state.counters["ours_s"] = wall[0] / round;
+    state.counters["atftpd_s"] = wall[1] / round;
+    state.SetBytesProcessed(static_cast<int64_t>(ImageSize) * round);
+}
+
+BENCHMARK(BM_CpuPerBlockOfOneDownload)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

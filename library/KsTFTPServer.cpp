@@ -505,6 +505,11 @@ void KsTFTPServer::OnTimer() {
     const ScopeExit reset([this, life] {
         if (!life.expired()) FInTick = false;
     });
+    // The workers' records that did not wake this thread.
+    if (FRecordsNotifier) {
+        DrainRecords();
+        if (life.expired()) return;
+    }
     const uint64_t now = GetTickCount64();
     std::erase_if(FFinalAcks, [now](const std::unique_ptr<TTFTPTransfer>& t) { return !t->Answering(now); });
     // Without workers the sessions' time-outs run here. Status handlers may pump messages: new
@@ -615,11 +620,12 @@ void _TFTPSession::Start() {
         SetStatus(-1114);
         return;
     }
-    // Under a status handler that may cancel, one transfer at a time is served on the server's own
-    // loop: the handler runs there, so a lone transfer (the common case) does not wait for a
-    // hand-over between threads at every block. Every other transfer goes to the least loaded
-    // worker, which need not wait for a handler that only watches.
-    const bool loopHelps = FOnStatus && FHandlerKind == TTFTPHandler::MayCancel && FServer && FServer->FOneOnTheLoop;
+    // Under a status handler, one transfer at a time is served on the server's own loop: the
+    // handler runs there, so a lone transfer (the common case) needs no hand-over between threads
+    // at every block, which costs about twice the CPU time per block even when the records go
+    // over in batches. Every other transfer goes to the least loaded worker, which need not wait
+    // for a handler that only watches.
+    const bool loopHelps = FOnStatus && FServer && FServer->FOneOnTheLoop;
     if (FServer && !FServer->FWorkers.empty() && (!loopHelps || FServer->LoopIsTaken(this))) {
         const auto& workers = FServer->FWorkers;
         FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {

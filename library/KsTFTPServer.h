@@ -106,9 +106,9 @@ public:
     // The worker threads that serve the sessions, set before the first Start (default: about
     // one per core); 0 serves them on this thread's message loop.
     void SetWorkerThreads(int count);
-    // Whether, under a status handler that may cancel, one transfer at a time is served on this
-    // thread's loop (the default: a lone transfer then waits for no hand-over between threads at
-    // every block) or every one on a worker. Without such a handler every one is on a worker.
+    // Whether, under a status handler, one transfer at a time is served on this thread's loop
+    // (the default: a lone transfer then waits for no hand-over between threads at every block)
+    // or every one on a worker. Without a handler every one is on a worker.
     void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
     int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 
@@ -151,7 +151,8 @@ public:
 
     // One datagram that arrived at the listening socket.
     void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
-    // The 20 ms tick: frees the ended sessions; without worker threads, also resends and time-outs.
+    // The 20 ms tick: hands the workers' records that did not wake this thread to the status
+    // handler, and frees the ended sessions; without worker threads, also resends and time-outs.
     void OnTimer();
 
 private:

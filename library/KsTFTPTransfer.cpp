@@ -332,11 +332,13 @@ TTFTPRecords::TTFTPRecords() : FEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) 
 TTFTPRecords::~TTFTPRecords() { CloseTFTPFile(FEvent); }
 
 void TTFTPRecords::Push(std::vector<TRecord>& records) {
+    const bool urgent = std::any_of(records.begin(), records.end(), [](const TRecord& r) { return r.Wakes; });
     bool wake;
     {
         const std::lock_guard<std::mutex> lock(FLock);
-        wake = FList.empty();
         FList.insert(FList.end(), records.begin(), records.end());
+        wake = !FWoken && (urgent || FList.size() >= WakeEvery);
+        FWoken = FWoken || wake;
     }
     records.clear();
     if (wake) Signal(FEvent);
@@ -347,6 +349,7 @@ void TTFTPRecords::Take(std::vector<TRecord>& records) {
     records.clear();
     const std::lock_guard<std::mutex> lock(FLock);
     records.swap(FList);
+    FWoken = false;
 }
 
 // ---- Worker ----
@@ -499,7 +502,11 @@ void TTFTPWorker::RunCommands() {
                     transfer.Waiting = true;
                     transfer.Verdict->Await();
                 }
-                FOutbox.push_back({transfer.Id, transfer.Status(), waits});
+                // The GUI thread sees at once what it must rule on, a transfer's first status and
+                // its end; the others wait for its tick, its next wake-up or a full batch.
+                const bool wakes = waits || !transfer.Reported || transfer.Ended();
+                transfer.Reported = true;
+                FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };
             FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
             t->Start();

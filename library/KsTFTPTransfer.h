@@ -90,6 +90,7 @@ public:
     bool Parked = false;   // waiting with a packet in hand (Hold)
     std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
     bool WaitsForVerdicts = true;           // else its handler only watches (a cancel still counts)
+    bool Reported = false;                  // a worker has reported its first status
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;
@@ -129,18 +130,23 @@ private:
 };
 
 // The status changes the workers send to the GUI thread, each as the record's fields were when
-// the status changed. The GUI thread is woken through an event descriptor when the list was empty.
+// the status changed. The GUI thread is woken through an event descriptor only for a record that
+// needs it at once (a transfer's first status, its end, one that waits for a verdict) or when
+// WakeEvery records have gathered; the others wait for the server's tick or the next wake-up.
 class TTFTPRecords {
 public:
     struct TRecord {
         uint64_t Id;
         TTFTPStatus Status;
         bool Waits;  // the transfer waits for the verdict
+        bool Wakes;  // the GUI thread is to see it at once
     };
+    static constexpr size_t WakeEvery = 16;
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
-    // Appends the records (and clears the list); wakes the GUI thread when none were waiting.
+    // Appends the records (and clears the list); wakes the GUI thread when one of them wakes it or
+    // WakeEvery are waiting, unless it was woken already and has not taken them yet.
     void Push(std::vector<TRecord>& records);
     // Everything queued so far into records, emptied first (clears the wake-up first, so that
     // nothing pushed later is missed).
@@ -151,6 +157,7 @@ private:
     int FEvent = -1;
     std::mutex FLock;
     std::vector<TRecord> FList;
+    bool FWoken = false;  // the event is signalled and the list not yet taken
 };
 
 // One worker thread with its own readiness loop over the transfers it serves.

@@ -1160,6 +1160,37 @@ TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryStatusAndItsCancelStillCounts
     EXPECT_EQ(Names(dir.Path()).size(), contents.size());  // no temporary file left
 }
 
+// The records of a handler that only watches reach it in batches: still every one of each of as
+// many sessions as one address may hold, in order, each with the bytes moved when its status
+// changed.
+TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryRecordOfSixtyFourSessionsInOrder) {
+    server->SetTimeout(1000, 3);
+    SessionLog log;
+    std::map<int, std::vector<int64_t>> bytes;
+    server->SetStatusCallback(
+        [&](KsTFTPMsg* m, bool*) {
+            log.Add(*m);
+            bytes[m->SessionNumber].push_back(m->BytesTransferred);
+        },
+        TTFTPHandler::WatchesOnly);
+    Fleet fleet(dir, 32, 32, 100 * 512);
+    ASSERT_TRUE(fleet.Run(port, *server));
+    for (const auto& [name, content] : fleet.Contents) {
+        EXPECT_TRUE(fleet.DeviceOf[name]->Complete) << name;
+        EXPECT_TRUE((name[0] == 'd' ? fleet.DeviceOf[name]->Got : ReadFile(dir.File(name))) == content) << name;
+        const int session = log.Of(name);
+        ASSERT_EQ(log.Codes[session], Statuses(101, {3, 0})) << name;
+        // At each "transferring" a download has sent one more block, an upload has received one
+        // more (none at its first).
+        const auto size = static_cast<int64_t>(content.size());
+        std::vector<int64_t> expected{0};
+        for (int64_t k = name[0] == 'd' ? 1 : 0; expected.size() < 102; ++k) expected.push_back(std::min(512 * k, size));
+        expected.insert(expected.end(), {size, size});
+        EXPECT_EQ(bytes[session], expected) << name;
+    }
+    EXPECT_EQ(log.Codes.size(), 64u);
+}
+
 TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
     vantrel::test::TempDir dir;
     dir.Write("d.bin", Pattern(2000));
