@@ -21,3 +21,22 @@ extern int ConfigWriteDeviceCount;
 // the file is missing or unreadable. Set by the wizard when it is created; while it is empty the
 // wizard's load step fails as for a missing file.
 extern std::function<int(const std::string& fileName)> WizardLoadConfigFile;
+
+// The selected device row's firmware as an editor read it at its last load: the row's
+// "F/W Version" text, its characters 2 to 5, and its character 2 as a digit (-1 when it is none).
+// Kept while no row is selected. Both editors read and write this one value.
+struct TRowFirmware {
+    std::string FirmwareVersionText;
+    std::string FirmwareVersion;
+    int FirmwareMajor = -1;
+};
+extern TRowFirmware RowFirmware;
+
+// A paste of one device's configuration onto another: the main window sets it before the copy's
+// read; the next load of a device file, in either editor, takes the target's address for "ip",
+// and every load of a file clears PastePending, so no later read takes it.
+struct TPasteTarget {
+    std::string PasteTargetIP;
+    bool PastePending = false;
+};
+extern TPasteTarget PasteTarget;
