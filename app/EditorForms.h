@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ConfigForm.h"
-#include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "Forms.h"
 #include "StdCtrls.h"

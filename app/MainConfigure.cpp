@@ -10,6 +10,7 @@
 #include "DeviceSelection.h"
 #include "Dialogs.h"
 #include "EditorForms.h"
+#include "EditorLinks.h"
 #include "Main.h"
 #include "Menus.h"
 #include "Progress.h"
@@ -49,21 +50,15 @@ void LoadEditorIcon(TForm* editor, const std::string& appDir) {
     }
 }
 
-// The target's address goes to both editor units: the reader of whichever editor runs puts it
-// into the "ip" key in place of the source device's address.
+// The target's address for the editors: the reader of whichever editor runs puts it into the "ip"
+// key in place of the source device's address.
 void HandOverTargetAddress(TListItem* target) {
-    const std::string ip = GetDeviceField(target, "IP Address");
-    PasteTargetIP = ip;
-    PastePending = true;
-    Vnx_7350v240::PasteTargetIP = ip;
-    Vnx_7350v240::PastePending = true;
+    PasteTarget.PasteTargetIP = GetDeviceField(target, "IP Address");
+    PasteTarget.PastePending = true;
 }
 
-// Clears both editor units' paste flags.
-void ClearPastePending() {
-    PastePending = false;
-    Vnx_7350v240::PastePending = false;
-}
+// No reader takes the target's address any more.
+void ClearPastePending() { PasteTarget.PastePending = false; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
@@ -123,7 +124,7 @@ void ApplySteps::RootSsidOfClientModes() {
 }
 
 void ApplySteps::DhcpClientAddresses() {
-    if (!DhcpClientEnabled) return;
+    if (!F.State.DhcpClientEnabled) return;
     KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
     KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
 }
@@ -156,8 +157,8 @@ void ApplySteps::PassPhrase() {
         const size_t length = F.Ed11gPassPhrase->Text().size();
         if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
     } else if (IsEapAuthType(type)) {
-        StoredPassPhrase.clear();
-        SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
+        F.State.StoredPassPhrase.clear();
+        F.State.SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
     }
 }
 
@@ -216,7 +217,7 @@ void ApplySteps::RefusedFieldValues() {
 }
 
 void ApplySteps::TrapServer() {
-    if (F.ChkLBS->Checked() && DeviceCapabilities[Capability::SnmpLbsSupported] &&
+    if (F.ChkLBS->Checked() && F.State.DeviceCapabilities[Capability::SnmpLbsSupported] &&
         F.CBoxSNMPStatus->Text() == "Enable" && F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
         Refuse("Invalid IP address in Trap Server IP.");
     }
@@ -302,7 +303,7 @@ void ApplySteps::ApMode() {
         throw Stop{};
     }
     const bool client = OneOf(mode, {"AP Client", "Wireless Client"});
-    const bool rootSsidClient = FirmwareMajor >= 2 || DeviceCapabilities[Capability::WdsForUs];
+    const bool rootSsidClient = RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs];
     const std::string noMac = "00:00:00:00:00:00";
     const std::string rootMac = F.Ed11gRootMac->Text();
     if (client && !rootSsidClient && rootMac == noMac) {
@@ -325,16 +326,16 @@ void ApplySteps::RogueSecurity() {
     TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
                           F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
                           F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
-    for (size_t i = 0; i < 8; ++i) RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
+    for (size_t i = 0; i < 8; ++i) F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
 }
 
 void ApplySteps::SharedValues() {
     Commit(F.CBox11gAuthType);
     Commit(F.Ed11gGrpKeyUpdInteval);
-    SharedGroupKeyInterval = F.Ed11gGrpKeyUpdInteval->Text();
-    SharedRadiusServer = F.Ed11gRadiusServer->Caption();
-    SharedRadiusPort = F.Ed11gRadiusPort->Text();
-    SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
+    F.State.SharedGroupKeyInterval = F.Ed11gGrpKeyUpdInteval->Text();
+    F.State.SharedRadiusServer = F.Ed11gRadiusServer->Caption();
+    F.State.SharedRadiusPort = F.Ed11gRadiusPort->Text();
+    F.State.SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
     for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
                        static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
         Commit(c);

@@ -17,6 +17,7 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
@@ -26,44 +27,6 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WepKeyPage.h"
-
-// ---- Unit state and its start values ----
-DeviceCapabilitySet DeviceCapabilities;
-std::string AuthTypeDisplay;
-std::string ReadApModeToken;
-std::string StoredPassPhrase;
-std::string SharedRadiusServer;
-std::string SharedRadiusPort;
-std::string SharedRadiusSecret;
-std::string SharedGroupKeyInterval;
-std::string SecondRadiusServer;
-std::string SecondRadiusPort;
-std::string SecondRadiusSecret;
-std::string MasterVlanId;
-std::string MssidSupportedValue;
-std::string MssidVersion;
-std::string DeviceChannelList;
-std::array<std::string, 12> DataRateTokens;
-std::array<std::string, 12> DataRateTokensRead;
-std::string RogueApBssType;
-std::string RogueApBand;
-std::string RogueApSecurity;
-std::string RemoteLogState;
-std::string FirmwareVersionText;
-std::string FirmwareVersion;
-int FirmwareMajor = -1;
-std::string ChannelOptionText11a;
-std::string ChannelOptionText11g;
-std::string StaticTurboOptionText11a;
-std::string DynamicTurboOptionText11a;
-bool ConfigLoaded = false;
-bool VlanStateOn = false;
-int ActivePageIndex = 0;
-std::string PasteTargetIP;
-bool PastePending = false;
-std::string WrittenDataStatus;
-bool DhcpClientEnabled = false;
-std::array<int, 8> RogueSecurityBits{};
 
 namespace {
 
@@ -108,22 +71,22 @@ std::string LinePass::Read(const std::string& text) {
 
     ReadingRules rules;
     rules.UseAsciiCodes = UseAsciiCodes;
-    rules.ApModeStringChange = DeviceCapabilities[Capability::ApModeStringChangeSupported];
-    rules.BridgeModesShowWds = BridgeModesShowWds(FirmwareVersion, FirmwareVersionText);
+    rules.ApModeStringChange = F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported];
+    rules.BridgeModesShowWds = BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText);
     std::string value = ShownValue(name, raw, rules);
 
-    if (IsApModeKey(name) && IsBridgeModeToken(raw)) ReadApModeToken = raw;
-    if (name == "80211g_auth_type") AuthTypeDisplay = value;
-    if (name == "ip" && M.DeviceFile && PastePending) {
-        value = PasteTargetIP;
-        PastePending = false;
+    if (IsApModeKey(name) && IsBridgeModeToken(raw)) F.State.ReadApModeToken = raw;
+    if (name == "80211g_auth_type") F.State.AuthTypeDisplay = value;
+    if (name == "ip" && M.DeviceFile && PasteTarget.PastePending) {
+        value = PasteTarget.PasteTargetIP;
+        PasteTarget.PastePending = false;
     }
     if (name == "80211g_bg_mode" && M.DeviceFile) M.BgMode = value;
     if (name == "Country") CountryId = value;
-    if (name == "80211g_channellist") DeviceChannelList = value;
+    if (name == "80211g_channellist") F.State.DeviceChannelList = value;
     if (name == "80211g_turbo_allowed") {
         M.TurboAllowed = value;
-        if (!value.empty() && DeviceCapabilities[Capability::AprTurboSupported]) {
+        if (!value.empty() && F.State.DeviceCapabilities[Capability::AprTurboSupported]) {
             if (value == "enable") {
                 SetSuperGItems(
                     {"Disable", "Super G without Turbo", "Super G with Static Turbo", "Super G with Dynamic Turbo"});
@@ -134,24 +97,24 @@ std::string LinePass::Read(const std::string& text) {
             }
         }
     }
-    if (name == "80211g_ap_mode" && !DeviceCapabilities[Capability::AprTurboSupported]) {
+    if (name == "80211g_ap_mode" && !F.State.DeviceCapabilities[Capability::AprTurboSupported]) {
         if (raw == "repeater") {
             SetSuperGItems({"Enable", "Disable"});
         } else {
             SetSuperGItems({"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"});
         }
     }
-    if (DeviceCapabilities.ReadLine(name, raw)) {
+    if (F.State.DeviceCapabilities.ReadLine(name, raw)) {
         // A capability flag; nothing else reads the line.
     } else if (name == "80211g_MSSID_supported") {
-        MssidSupportedValue = raw;
+        F.State.MssidSupportedValue = raw;
         M.MssidPresent = true;
     } else if (name == "80211g_mssid_version") {
-        MssidVersion = raw;
+        F.State.MssidVersion = raw;
     }
     if (name == "80211g_data_status") {
-        DataRateTokens = DataRateTokensOf(raw);
-        DataRateTokensRead = DataRateTokens;
+        F.State.DataRateTokens = DataRateTokensOf(raw);
+        F.State.DataRateTokensRead = F.State.DataRateTokens;
     }
     ReadRememberedValue(name, value);
     ReadControlLine(name, value);
@@ -195,10 +158,10 @@ void LinePass::ReadRememberedValue(const std::string& name, const std::string& v
     for (size_t i = 0; i < 3; ++i) {
         if (name == encryption[i]) M.SecondaryEncryption[i] = value;
     }
-    if (name == "rogue_ap_bsstype") RogueApBssType = value;
-    if (name == "rogue_ap_band") RogueApBand = value;
-    if (name == "rogue_ap_security") RogueApSecurity = value;
-    if (name == "remote_log_state") RemoteLogState = value;
+    if (name == "rogue_ap_bsstype") F.State.RogueApBssType = value;
+    if (name == "rogue_ap_band") F.State.RogueApBand = value;
+    if (name == "rogue_ap_security") F.State.RogueApSecurity = value;
+    if (name == "remote_log_state") F.State.RemoteLogState = value;
 }
 
 // The lines whose values go to controls and globals beside their bound control.
@@ -220,35 +183,35 @@ void LinePass::ReadControlLine(const std::string& name, const std::string& value
         F.EdSecurity->SetText(value);
         F.CBoxMSecru->SetItemIndex(F.CBoxMSecru->Items()->IndexOf(value));
     } else if (name == "80211g_radius_server") {
-        SharedRadiusServer = value;
+        F.State.SharedRadiusServer = value;
         KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, value);
     } else if (name == "80211g_radius_port") {
-        SharedRadiusPort = value;
+        F.State.SharedRadiusPort = value;
         F.Ed11gMRadiusPort->SetText(value);
     } else if (name == "80211g_radius_secret") {
-        SharedRadiusSecret = value;
+        F.State.SharedRadiusSecret = value;
     } else if (name == "80211g_radius_2ndserver") {
-        SecondRadiusServer = value;
+        F.State.SecondRadiusServer = value;
         KsEditConstraintExt::SetPanelText(F.Panel11gSndRadiusServer, value);
     } else if (name == "80211g_radius_2ndport") {
-        SecondRadiusPort = value;
+        F.State.SecondRadiusPort = value;
         F.Ed11gSndRadiusPort->SetText(value);
     } else if (name == "80211g_radius_2ndsecret") {
-        SecondRadiusSecret = value;
+        F.State.SecondRadiusSecret = value;
         F.Ed11gSndRadiusSecret->SetText(value);
     } else if (name == "80211g_group_key_update_interval") {
-        SharedGroupKeyInterval = value;
+        F.State.SharedGroupKeyInterval = value;
         F.Ed11gMGrpKeyUpdInteval->SetText(value);
     } else if (name == "80211g_master_vlan_id") {
-        MasterVlanId = value;
+        F.State.MasterVlanId = value;
     }
 }
 
 // The list and key lines: at most one of them applies. False when none does.
 bool LinePass::ReadListLine(std::string& name, std::string& value, const std::string& upper) {
-    const bool profiles = MssidVersion == "2" && Contains(upper, "80211G_MSSID_SECONDARY");
+    const bool profiles = F.State.MssidVersion == "2" && Contains(upper, "80211G_MSSID_SECONDARY");
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) {
-        WepKeyPage(F).ReadKeyLine(name, value, Counters, MssidVersion == "2");
+        WepKeyPage(F).ReadKeyLine(name, value, Counters, F.State.MssidVersion == "2");
     } else if (profiles && Contains(upper, "PARA")) {
         ReadMssidProfileLine(value, upper);
     } else if (profiles && Contains(upper, "ACCOUNT_SETTING")) {
@@ -262,7 +225,7 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
     } else if (name == "device_name" || name == "80211g_passphrase" || name == "80211g_ssid") {
         // Unquoted and decoded with the line's translation.
         if (name == "80211g_ssid") F.EdMasterSSID->SetText(value);
-        if (name == "80211g_passphrase") StoredPassPhrase = value;
+        if (name == "80211g_passphrase") F.State.StoredPassPhrase = value;
     } else if (MacList list; MacListOfLine(name, list)) {
         TListBox* boxes[] = {F.LB11aAclMac, F.LB11bAclMac, F.LB11aRemoteAPMac, F.LB11gRemoteAPMac};
         boxes[static_cast<size_t>(list)]->Items()->Add(value);
@@ -337,10 +300,10 @@ namespace {
 
 // The reset at the start of every load.
 void ResetForLoad(TConfig_VNX_7350& f, bool deviceFile) {
-    AuthTypeDisplay.clear();
-    DeviceCapabilities.ResetForLoad(!deviceFile);
-    ConfigLoaded = false;
-    DataRateTokens = {};
+    f.State.AuthTypeDisplay.clear();
+    f.State.DeviceCapabilities.ResetForLoad(!deviceFile);
+    f.State.ConfigLoaded = false;
+    f.State.DataRateTokens = {};
     for (TComboBox* combo : {f.CBox11gWepKeyAH1, f.CBox11gWepKeyAH2, f.CBox11gWepKeyAH3, f.CBox11gWepKeyAH4,
                              f.CBox11gKeyType1, f.CBox11gKeyType2, f.CBox11gKeyType3}) {
         combo->SetItemIndex(0);
@@ -369,21 +332,11 @@ void ResetForLoad(TConfig_VNX_7350& f, bool deviceFile) {
     f.TabShtMultiSSIDver->SetTabVisible(true);
     f.TabShtMultiSSID->SetTabVisible(true);
     f.TabShtSitesurvery->SetTabVisible(false);
-    VlanStateOn = !deviceFile;
+    f.State.VlanStateOn = !deviceFile;
     UseAsciiCodes = false;
-    ReadApModeToken.clear();
-    StoredPassPhrase.clear();
-    SharedRadiusSecret.clear();
-}
-
-// The firmware values of the selected device row.
-void ReadFirmwareVersion(TListItem* row) {
-    if (!row) return;
-    FirmwareVersionText = GetDeviceField(row, "F/W Version");
-    FirmwareVersion = Copy(FirmwareVersionText, 2, 4);
-    const char major = FirmwareVersionText.size() > 1 ? FirmwareVersionText[1] : '\0';
-    FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
-    if (GetDeviceField(row, "Model Name") == "VNX-7450AP") FirmwareMajor = 2;
+    f.State.ReadApModeToken.clear();
+    f.State.StoredPassPhrase.clear();
+    f.State.SharedRadiusSecret.clear();
 }
 
 TListItem* SelectedDeviceRow() {
@@ -415,11 +368,11 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
     memory.DeviceFile = deviceFile;
     int result = -1;
     // However the load ends, the handlers no longer hold back.
-    const ScopeExit done([] { ConfigLoaded = true; });
+    const ScopeExit done([&f] { f.State.ConfigLoaded = true; });
     try {
         ResetForLoad(f, deviceFile);
         memory.Row = SelectedDeviceRow();
-        ReadFirmwareVersion(memory.Row);
+        ReadRowFirmware(memory.Row);
         if (read) {
             f.LBoxCfgFile->Items()->Assign(*read);
             result = 0;
@@ -429,7 +382,7 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
         // file's own version holds for the whole pass, or a first read would lose the profiles.
         for (int i = 0; i < lines->Count(); ++i) {
             const ConfigLine line = SplitConfigLine(lines->Strings(i));
-            if (line.Name == "80211g_mssid_version") MssidVersion = line.Value;
+            if (line.Name == "80211g_mssid_version") f.State.MssidVersion = line.Value;
         }
         LinePass pass(f, memory);
         const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
@@ -463,7 +416,7 @@ int LoadConfigurationFile(TConfig_VNX_7350& f, const std::string& fileName, bool
         f.LoadedContent = false;
         return -1;
     }
-    const ScopeExit pasted([] { PastePending = false; });
+    const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
     if (f.ReadConfigFileLines(read, fileName, deviceFile) != 0) {
         // What the form holds is not that device's configuration: Apply writes none of it.

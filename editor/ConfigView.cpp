@@ -9,6 +9,7 @@
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "GuestSsidPage.h"
 #include "KsEditConstraintExt.h"
@@ -51,14 +52,14 @@ std::string ReadValue(const TConfig_VNX_7350& f, const std::string& key) {
     return i < 0 ? std::string() : lines.ValueFromIndex(i);
 }
 
-bool Has(Capability capability) { return DeviceCapabilities[capability]; }
+bool Has(const TConfig_VNX_7350& f, Capability capability) { return f.State.DeviceCapabilities[capability]; }
 
 // The country, the AP-mode items and the 802.11a broadcast setting of the selected device.
 void ReadDeviceCountry(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
-    if (CountryId.empty()) CountryId = Copy(FirmwareVersionText, 6, 2);
-    if (Has(Capability::ApModeStringChangeSupported)) {
+    if (CountryId.empty()) CountryId = Copy(RowFirmware.FirmwareVersionText, 6, 2);
+    if (Has(f, Capability::ApModeStringChangeSupported)) {
         SetItems(f.CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "Universal Repeater", "Wireless Client"});
-    } else if (BridgeModesShowWds(FirmwareVersion, FirmwareVersionText)) {
+    } else if (BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText)) {
         SetItems(f.CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"});
     } else {
         SetItems(f.CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater", "AP Client"});
@@ -80,8 +81,8 @@ void ReadDeviceCountry(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
 }
 
 void ShowTrapControls(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
-    const bool lbs = Has(Capability::SnmpLbsSupported);
-    const bool trapStatus = Has(Capability::TrapStatusSupport);
+    const bool lbs = Has(f, Capability::SnmpLbsSupported);
+    const bool trapStatus = Has(f, Capability::TrapStatusSupport);
     Show(f.ChkLBS, lbs);
     Show(f.PanelTrapIP_Old, lbs);
     Show(f.ChkTrapstatus, trapStatus);
@@ -121,16 +122,16 @@ void ShowMultiSsidState(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
         f.ChkVLANState->SetChecked(false);
         f.ChkMultiSSIDver->SetChecked(false);
     }
-    VlanStateOn = f.ChkVLANState->Checked();
+    f.State.VlanStateOn = f.ChkVLANState->Checked();
     f.ChkVLANStateClick(f.ChkVLANState);
-    f.EdGroupID->SetText(MasterVlanId);
-    f.Ed11gMRadiusPort->SetText(SharedRadiusPort);
+    f.EdGroupID->SetText(f.State.MasterVlanId);
+    f.Ed11gMRadiusPort->SetText(f.State.SharedRadiusPort);
     f.RefreshMssidVlanColumn();
 }
 
 void ShowConsoleProtocol(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     TComboBox* console = f.CBoxConsoleProtocol;
-    if (Has(Capability::ConsoleSupported)) {
+    if (Has(f, Capability::ConsoleSupported)) {
         SetItems(console, {"None", "Telnet", "SSH"});
         const std::string& ssh = m.SshOption;
         const std::string& telnet = m.TelnetOption;
@@ -149,16 +150,16 @@ void ShowConsoleProtocol(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
 }
 
 void ShowDataRates(TConfig_VNX_7350& f) {
-    const bool rates = Has(Capability::DataControlSupported);
-    Show(f.LBpreamble, Has(Capability::PreambleSupported));
-    Show(f.CBox11gshortpreamble, Has(Capability::PreambleSupported));
-    Show(f.GBoxAdminIp, Has(Capability::IpFilterSupported));
+    const bool rates = Has(f, Capability::DataControlSupported);
+    Show(f.LBpreamble, Has(f, Capability::PreambleSupported));
+    Show(f.CBox11gshortpreamble, Has(f, Capability::PreambleSupported));
+    Show(f.GBoxAdminIp, Has(f, Capability::IpFilterSupported));
     Show(f.GBox11gDateRate, rates);
     if (!rates) return;
     TComboBox* combos[] = {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
                            f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
                            f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
-    for (size_t i = 0; i < DataRateTokens.size(); ++i) SelectItem(combos[i], DataRateTokens[i]);
+    for (size_t i = 0; i < f.State.DataRateTokens.size(); ++i) SelectItem(combos[i], f.State.DataRateTokens[i]);
 }
 
 void ShowAdminRanges(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
@@ -190,12 +191,12 @@ void ShowLastPage(TPageControl* pages, int index) {
 
 void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.Row) ReadDeviceCountry(f, m);
-    ChannelOptionText11a = f.EdChannelOption11a->Text();
-    ChannelOptionText11g = f.EdChannelOption11g->Text();
-    StaticTurboOptionText11a = f.EdStaticTurboOption11a->Text();
-    DynamicTurboOptionText11a = f.EdDynamicTurboOption11a->Text();
-    f.Ed11gPassPhrase->SetText(StoredPassPhrase);
-    f.Ed11gRadiusSecret->SetText(SharedRadiusSecret);
+    f.State.ChannelOptionText11a = f.EdChannelOption11a->Text();
+    f.State.ChannelOptionText11g = f.EdChannelOption11g->Text();
+    f.State.StaticTurboOptionText11a = f.EdStaticTurboOption11a->Text();
+    f.State.DynamicTurboOptionText11a = f.EdDynamicTurboOption11a->Text();
+    f.Ed11gPassPhrase->SetText(f.State.StoredPassPhrase);
+    f.Ed11gRadiusSecret->SetText(f.State.SharedRadiusSecret);
     f.AdjustConfigFormView();
     f.CBox11gWepStatusChange(f.CBox11gWepStatus);
     f.ApplyRogueApSettings();
@@ -216,18 +217,18 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"}))
         f.Ed11gRadiusSecret->SetText("");
 
-    const bool mssid = MssidSupportedValue == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(MssidVersion != "2" && mssid);
-    f.TabShtClientInfo->SetTabVisible(Has(Capability::ClientInfo));
-    f.TabShtLog->SetTabVisible(Has(Capability::SysLogSupported));
-    f.TabShtRogueAP->SetTabVisible(Has(Capability::RogueApSupported));
-    Show(f.LBwmm, Has(Capability::WmmSupported));
-    Show(f.CBox11gWMM, Has(Capability::WmmSupported));
-    Show(f.GBsnmp, Has(Capability::SnmpSupported));
-    Show(f.LabelSNMPStatus, Has(Capability::SnmpStatusSupported));
-    Show(f.CBoxSNMPStatus, Has(Capability::SnmpStatusSupported));
-    if (!Has(Capability::SnmpStatusSupported)) SelectItem(f.CBoxSNMPStatus, "Enable");
+    const bool mssid = f.State.MssidSupportedValue == "enable";
+    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
+    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
+    f.TabShtClientInfo->SetTabVisible(Has(f, Capability::ClientInfo));
+    f.TabShtLog->SetTabVisible(Has(f, Capability::SysLogSupported));
+    f.TabShtRogueAP->SetTabVisible(Has(f, Capability::RogueApSupported));
+    Show(f.LBwmm, Has(f, Capability::WmmSupported));
+    Show(f.CBox11gWMM, Has(f, Capability::WmmSupported));
+    Show(f.GBsnmp, Has(f, Capability::SnmpSupported));
+    Show(f.LabelSNMPStatus, Has(f, Capability::SnmpStatusSupported));
+    Show(f.CBoxSNMPStatus, Has(f, Capability::SnmpStatusSupported));
+    if (!Has(f, Capability::SnmpStatusSupported)) SelectItem(f.CBoxSNMPStatus, "Enable");
     ShowTrapControls(f, m);
 
     TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
@@ -243,15 +244,15 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     f.CBox11gOnlyChange(f.CBox11gOnly);
     if (m.DeviceFile) f.CBox11gAPModeChange(f.CBox11gAPMode);
 
-    if (RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
-    if (RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
+    if (f.State.RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
+    if (f.State.RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
     ShowConsoleProtocol(f, m);
     ShowDataRates(f);
     ShowAdminRanges(f, m);
-    Show(f.GBoxGroup, Has(Capability::GroupingSupported));
+    Show(f.GBoxGroup, Has(f, Capability::GroupingSupported));
 
-    ConfigLoaded = true;
-    ShowLastPage(f.PageConfig, ActivePageIndex);
+    f.State.ConfigLoaded = true;
+    ShowLastPage(f.PageConfig, f.State.ActivePageIndex);
     if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
     if (m.DeviceFile && !m.BgMode.empty()) {
         SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
@@ -265,7 +266,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
 void TConfig_VNX_7350::AdjustConfigFormView() {
     CBox11aAPModeChange(CBox11aAPMode);
     CBox11gAPModeChange(CBox11gAPMode);
-    SelectItem(CBox11gAuthType, AuthTypeDisplay);
+    SelectItem(CBox11gAuthType, State.AuthTypeDisplay);
     CBox11aAuthTypeChange(CBox11aAuthType);
     CBox11gAuthTypeChange(CBox11gAuthType);
     CBox11aAclModeChange(CBox11aAclMode);
@@ -275,7 +276,8 @@ void TConfig_VNX_7350::AdjustConfigFormView() {
     Chk11gWirelessClick(Chk11gWireless);
     CBox11gSuperGChange(CBox11gSuperG);
     CBox11gOnlyChange(CBox11gOnly);
-    if (MssidSupportedValue == "enable" && MssidVersion == "1") GuestSsidPage<TConfig_VNX_7350>(*this).ShowReadStates();
+    if (State.MssidSupportedValue == "enable" && State.MssidVersion == "1")
+        GuestSsidPage<TConfig_VNX_7350>(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
     GBoxTelnet->SetTop(111);
 }
@@ -288,16 +290,16 @@ void TConfig_VNX_7350::ApplyRogueApSettings() {
     for (TRadioButton* type : types) type->SetChecked(false);
     for (TCheckBox* box : bands) box->SetChecked(false);
     for (TCheckBox* box : kinds) box->SetChecked(false);
-    if (RogueApBssType == "infrastructure") RBtnAPBss->SetChecked(true);
-    if (RogueApBssType == "ad_hoc") RBtnAPHoc->SetChecked(true);
-    if (RogueApBssType == "any_bss") RBtnBoth->SetChecked(true);
+    if (State.RogueApBssType == "infrastructure") RBtnAPBss->SetChecked(true);
+    if (State.RogueApBssType == "ad_hoc") RBtnAPHoc->SetChecked(true);
+    if (State.RogueApBssType == "any_bss") RBtnBoth->SetChecked(true);
     bool band[3] = {};
-    if (RogueBandsOf(RogueApBand, band[0], band[1], band[2])) {
+    if (RogueBandsOf(State.RogueApBand, band[0], band[1], band[2])) {
         for (size_t i = 0; i < 3; ++i) bands[i]->SetChecked(band[i]);
     }
     // A value that is no decimal number checks no security kind.
     int bits = 0;
-    if (RogueSecurityBitsOf(RogueApSecurity, bits)) {
+    if (RogueSecurityBitsOf(State.RogueApSecurity, bits)) {
         for (size_t i = 0; i < 8; ++i) kinds[i]->SetChecked((bits >> i) & 1);
     }
     RBtnAPHocClick(RBtnAPHoc);

@@ -99,7 +99,7 @@ void ConfigWriter::Build() {
           F.CBox11gRate12M, F.CBox11gRate18M, F.CBox11gRate24M, F.CBox11gRate36M, F.CBox11gRate48M, F.CBox11gRate54M}) {
         rates.push_back(combo->Text());
     }
-    WrittenDataStatus = DataStatusText(rates);
+    F.State.WrittenDataStatus = DataStatusText(rates);
 
     Out.Clear();
     WriteKeyLines();
@@ -110,12 +110,12 @@ void ConfigWriter::Build() {
     WriteMonitorPages();
     WriteTraps();
     if (UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : DeviceCapabilities.WrittenLines(WrittenDataStatus)) Add(line);
-    Add("80211g_MSSID_supported = " + MssidSupportedValue);
-    Add("80211g_mssid_version = " + MssidVersion);
+    for (const std::string& line : F.State.DeviceCapabilities.WrittenLines(F.State.WrittenDataStatus)) Add(line);
+    Add("80211g_MSSID_supported = " + F.State.MssidSupportedValue);
+    Add("80211g_mssid_version = " + F.State.MssidVersion);
     WriteStates();
     F.WriteMssidAccountLines();
-    if (DeviceCapabilities[Capability::ApModeStringChangeSupported]) {
+    if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) {
         Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     }
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
@@ -127,14 +127,14 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
     if (name == "80211g_ssid" || name == "80211a_ssid") {
         const bool rootSsid =
             OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater"}) &&
-            (FirmwareMajor >= 2 || DeviceCapabilities[Capability::WdsForUs]);
+            (RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs]);
         return rootSsid ? F.Ed11gRootSSID->Text() : value;
     }
-    if (name == "80211g_passphrase") return StoredPassPhrase;
-    if (name == "80211g_group_key_update_interval") return SharedGroupKeyInterval;
-    if (name == "80211g_radius_server") return SharedRadiusServer;
-    if (name == "80211g_radius_port") return SharedRadiusPort;
-    if (name == "80211g_radius_secret") return SharedRadiusSecret;
+    if (name == "80211g_passphrase") return F.State.StoredPassPhrase;
+    if (name == "80211g_group_key_update_interval") return F.State.SharedGroupKeyInterval;
+    if (name == "80211g_radius_server") return F.State.SharedRadiusServer;
+    if (name == "80211g_radius_port") return F.State.SharedRadiusPort;
+    if (name == "80211g_radius_secret") return F.State.SharedRadiusSecret;
     if (name == "80211g_radius_2ndport") return F.Ed11gSndRadiusPort->Text();
     if (name == "80211g_radius_2ndsecret") return F.Ed11gSndRadiusSecret->Text();
     if (name == "80211g_account_2ndport") return F.Ed11gSndAccountingPort->Text();
@@ -144,7 +144,7 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
 void ConfigWriter::WriteKeyLines() {
     WritingRules rules;
     rules.UseAsciiCodes = UseAsciiCodes;
-    rules.ReadApModeToken = ReadApModeToken;
+    rules.ReadApModeToken = F.State.ReadApModeToken;
     const TStringList& keys = *F.KeyTable;
     for (int i = 0; i < keys.Count(); ++i) {
         const std::string name = keys.Names(i);
@@ -221,7 +221,7 @@ void ConfigWriter::WriteMultiSsid() {
     Rewrite("80211g_vlan_state", EnableWord(F.Chk11gVLanStatus->Checked()));
     if (anyOn) Rewrite("80211g_ap_mode", "normal");
     AddOnTop("80211g_MSSID_supported =enable");
-    if (DeviceCapabilities[Capability::SiteSurveySupported]) Add("80211g_site_survey_supported =enable");
+    if (F.State.DeviceCapabilities[Capability::SiteSurveySupported]) Add("80211g_site_survey_supported =enable");
     if (F.TabShtClientInfo->TabVisible()) Add("80211g_client_info =enable");
     AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(anyOn));
 }
@@ -230,7 +230,7 @@ void ConfigWriter::WriteMultiSsidVlan() {
     AddOnTop("80211g_MSSID_supported =enable");
     AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(F.ChkMultiSSIDver->Checked()));
     F.WriteMssidParaLines();
-    Add("80211g_master_vlan_id =" + MasterVlanId);
+    Add("80211g_master_vlan_id =" + F.State.MasterVlanId);
     Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
 }
 
@@ -246,7 +246,7 @@ void ConfigWriter::WriteMonitorPages() {
         Add("rogue_ap_band=" +
             IntToStr(RogueBandMask(F.ChkBand11a->Checked(), F.ChkBand11b->Checked(), F.ChkBand11g->Checked())));
         int security = 0;
-        for (int bit : RogueSecurityBits) security += bit;
+        for (int bit : F.State.RogueSecurityBits) security += bit;
         Add("rogue_ap_security=" + IntToStr(security));
     }
     if (F.TabShtLog->TabVisible()) {
@@ -262,11 +262,11 @@ void ConfigWriter::WriteMonitorPages() {
 }
 
 void ConfigWriter::WriteTraps() {
-    if (DeviceCapabilities[Capability::SnmpLbsSupported]) {
+    if (F.State.DeviceCapabilities[Capability::SnmpLbsSupported]) {
         Add("snmp_LBS_supported = enable");
         Add("snmp_trap_server_ip = " + F.PanelTrapIP_Old->Caption());
     }
-    if (DeviceCapabilities[Capability::TrapStatusSupport]) {
+    if (F.State.DeviceCapabilities[Capability::TrapStatusSupport]) {
         Add("snmp_LBS_supported = enable");
         Add("snmp_trap_server_ip = " + F.PanelTrapIP->Caption());
         Add(std::string("trap_status = ") + EnableWord(F.ChkTrapstatus->Checked()));

@@ -12,6 +12,7 @@
 
 #include "ComCtrls.h"
 #include "ConfigForm.h"
+#include "ConfigState.h"
 #include "Config_VNX_7350.form.h"
 #include "Controls.h"
 #include "Forms.h"
@@ -37,6 +38,9 @@ public:
     // opened .dcf) succeeded and no reset came after it. Apply writes nothing else: a form reset
     // by a failed read would erase the device's lists.
     bool LoadedContent = false;
+    // What the reader remembers of the configuration it read last and what the writer, Apply and
+    // the pages read of it.
+    TConfigState State;
 
     // The creation handler: interface texts from system.ini, the key bindings, the constraints,
     // panels and check-box groups, the start state.

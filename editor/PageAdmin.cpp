@@ -55,8 +55,8 @@ void TConfig_VNX_7350::ChkTelnetClick(TObject*) {}
 void TConfig_VNX_7350::CBoxConsoleProtocolChange(TObject*) { general_page::ConsoleProtocolChange(*this); }
 
 void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) {
-    general_page::SnmpStatusChange(*this, DeviceCapabilities[Capability::SnmpLbsSupported],
-                                   DeviceCapabilities[Capability::TrapStatusSupport]);
+    general_page::SnmpStatusChange(*this, State.DeviceCapabilities[Capability::SnmpLbsSupported],
+                                   State.DeviceCapabilities[Capability::TrapStatusSupport]);
 }
 
 void TConfig_VNX_7350::ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(*this); }

@@ -6,6 +6,7 @@
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
@@ -123,9 +124,9 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     const std::string mode = CBox11gAPMode->Text();
     const ApModeClass modeClass = ApModeClassOf(mode);
     const bool accessPoint = modeClass == ApModeClass::AccessPoint;
-    const bool wdsForUs = DeviceCapabilities[Capability::WdsForUs];
-    const bool newFirmware = FirmwareAtLeast(FirmwareVersion, "2.20") || wdsForUs;
-    const bool siteSurvey = DeviceCapabilities[Capability::SiteSurveySupported];
+    const bool wdsForUs = State.DeviceCapabilities[Capability::WdsForUs];
+    const bool newFirmware = FirmwareAtLeast(RowFirmware.FirmwareVersion, "2.20") || wdsForUs;
+    const bool siteSurvey = State.DeviceCapabilities[Capability::SiteSurveySupported];
 
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
     const std::string authType = CBox11gAuthType->Text();
@@ -164,7 +165,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     }
     if (modeClass == ApModeClass::Client) {
         label->SetVisible(true);
-        if (FirmwareMajor < 2 && !wdsForUs) {
+        if (RowFirmware.FirmwareMajor < 2 && !wdsForUs) {
             // Older firmware finds its root AP by MAC address.
             Ed11gRootSSID->SetVisible(false);
             label->SetCaption("Root AP MAC Address");
@@ -176,8 +177,8 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
         }
         GBox11gSiteSurvey->SetVisible(siteSurvey);
     }
-    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware,
-                                               DeviceCapabilities[Capability::RepeaterWpaAuthSupported]));
+    SetItems(CBox11gAuthType,
+             AuthTypeItems11g(modeClass, newFirmware, State.DeviceCapabilities[Capability::RepeaterWpaAuthSupported]));
     SelectText(CBox11gAuthType, authType);
     if (CBox11gAuthType->Text().empty()) CBox11gAuthType->SetItemIndex(0);
 
@@ -188,8 +189,8 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     CBox11gAuthTypeChange(CBox11gAuthType);
     ApplySsidBroadcastRule(*this);
 
-    if (ConfigLoaded) {
-        const bool conflicting = DeviceCapabilities[Capability::MssidWdsSupported]
+    if (State.ConfigLoaded) {
+        const bool conflicting = State.DeviceCapabilities[Capability::MssidWdsSupported]
                                      ? RepeaterOrClient(mode) || mode == "WDS"
                                      : !accessPoint;
         if (conflicting && MultiSsidOn(*this)) {
@@ -210,7 +211,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     }
 
     const std::string superG = CBox11gSuperG->Text();
-    if (!DeviceCapabilities[Capability::AprTurboSupported]) {
+    if (!State.DeviceCapabilities[Capability::AprTurboSupported]) {
         if (const auto items = SuperGItemsWithoutAprTurbo(mode)) SetItems(CBox11gSuperG, *items);
     }
     SelectText(CBox11gSuperG, superG);
@@ -235,7 +236,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
 
 void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
     DebugTrace("CBox11gSuperGChange\n");
-    if (ChannelOptionText11g.empty()) GetChannelsFromCountryId();
+    if (State.ChannelOptionText11g.empty()) GetChannelsFromCountryId();
     RefillChannels11g(*this);
 
     const std::string superG = CBox11gSuperG->Text();
@@ -254,7 +255,7 @@ void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
     } else {
         CBox11gRate->SetEnabled(true);
     }
-    if (ConfigLoaded && superG != "Disable" && MultiSsidOn(*this)) {
+    if (State.ConfigLoaded && superG != "Disable" && MultiSsidOn(*this)) {
         ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
         ChkVLANState->SetChecked(false);
         ChkMultiSSIDver->SetChecked(false);

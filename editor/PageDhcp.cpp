@@ -168,7 +168,7 @@ void TConfig_VNX_7350::CBoxDHCPSvrControlChange(TObject*) {
 // ---- The DHCP client of the General page ----
 
 void TConfig_VNX_7350::CBoxDhcpCliStatusChange(TObject*) {
-    DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
+    State.DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
 }
 
 // ---- Apply ----

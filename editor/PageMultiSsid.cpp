@@ -61,7 +61,7 @@ void RebuildVisibleList(TConfig_VNX_7350& f) {
     primary->SetCaption(PrimaryCaption);
     for (const std::string& text :
          {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f),
-          VlanStateOn ? MasterVlanId : std::string("OFF"),
+          f.State.VlanStateOn ? f.State.MasterVlanId : std::string("OFF"),
           f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -117,7 +117,9 @@ void FocusAgain(TObject* sender) {
 
 void TConfig_VNX_7350::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiSSID); }
 
-void TConfig_VNX_7350::RefreshMssidVlanColumn() { ::RefreshMssidVlanColumn(LVMultiSSID, VlanStateOn, MasterVlanId); }
+void TConfig_VNX_7350::RefreshMssidVlanColumn() {
+    ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanStateOn, State.MasterVlanId);
+}
 
 void TConfig_VNX_7350::LoadMssidKeyFields() {
     int k = 0;
@@ -260,12 +262,12 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const std::string vlan = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
     const std::string keyIndex = IsMssidWepSecurity(security) ? CBoxKeyIndex->Text() : std::string("0");
 
-    VlanStateOn = ChkVLANState->Checked();
+    State.VlanStateOn = ChkVLANState->Checked();
     if (primary) {
         if (ChkVLANState->Checked()) {
-            MasterVlanId = EdGroupID->Text();
+            State.MasterVlanId = EdGroupID->Text();
             if (LVMultiSSID->Items()->Count() > 0)
-                SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, MasterVlanId);
+                SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, State.MasterVlanId);
             RefreshMssidVlanColumn();
         }
         return;
@@ -293,23 +295,23 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const std::string radiusPort = Ed11gMRadiusPort->Text();
     const std::string radiusSecret = Ed11gMRadiusSecret->Text();
     const std::string interval = Ed11gMGrpKeyUpdInteval->Text();
-    const bool radiusDiffers =
-        radiusServer != SharedRadiusServer || radiusPort != SharedRadiusPort || radiusSecret != SharedRadiusSecret;
+    const bool radiusDiffers = radiusServer != State.SharedRadiusServer || radiusPort != State.SharedRadiusPort ||
+                               radiusSecret != State.SharedRadiusSecret;
     TListItems* rows = LVMultiSSID->Items();
     const MssidSharedSettingUse use =
-        MssidSharedSettingsUsed(rows, choice, radiusDiffers, interval != SharedGroupKeyInterval);
+        MssidSharedSettingsUsed(rows, choice, radiusDiffers, interval != State.SharedGroupKeyInterval);
     radiusUsed = use.Radius;
     intervalUsed = use.Interval;
     if (radiusDiffers) {
-        SharedRadiusServer = radiusServer;
-        SharedRadiusPort = radiusPort;
-        SharedRadiusSecret = radiusSecret;
+        State.SharedRadiusServer = radiusServer;
+        State.SharedRadiusPort = radiusPort;
+        State.SharedRadiusSecret = radiusSecret;
         KsEditConstraintExt::SetPanelText(Ed11gRadiusServer, radiusServer);
         Ed11gRadiusPort->SetText(radiusPort);
         Ed11gRadiusSecret->SetText(radiusSecret);
     }
-    if (interval != SharedGroupKeyInterval) {
-        SharedGroupKeyInterval = interval;
+    if (interval != State.SharedGroupKeyInterval) {
+        State.SharedGroupKeyInterval = interval;
         Ed11gGrpKeyUpdInteval->SetText(interval);
     }
     if (intervalUsed && !radiusUsed) {
@@ -448,9 +450,9 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
         ChkMRadiusControl->SetChecked(false);
     } else if (eap) {
         GBWPA11g->SetCaption("Radius Server Setting");
-        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, SharedRadiusServer);
-        Ed11gMRadiusPort->SetText(SharedRadiusPort);
-        Ed11gMRadiusSecret->SetText(SharedRadiusSecret);
+        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, State.SharedRadiusServer);
+        Ed11gMRadiusPort->SetText(State.SharedRadiusPort);
+        Ed11gMRadiusSecret->SetText(State.SharedRadiusSecret);
         ChkMRadiusControl->SetChecked(true);
     }
     CheckGroups->GroupBoxClick(ChkMRadiusControl);
@@ -482,14 +484,14 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
             SelectText(CBox11gMCipherType, CBox11gCipherType->Text());
             Ed11gMGrpKeyUpdInteval->SetText(Ed11gGrpKeyUpdInteval->Text());
             if (psk) {
-                Ed11gMPassPhrase->SetText(StoredPassPhrase);
+                Ed11gMPassPhrase->SetText(State.StoredPassPhrase);
                 Ed11gMRadiusSecret->SetText("");
                 KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, "");
                 Ed11gMAccountPort->SetText("");
             } else {
                 KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, Ed11gRadiusServer->Caption());
                 Ed11gMRadiusPort->SetText(Ed11gRadiusPort->Text());
-                Ed11gMRadiusSecret->SetText(SharedRadiusSecret);
+                Ed11gMRadiusSecret->SetText(State.SharedRadiusSecret);
                 Ed11gMPassPhrase->SetText("");
                 SelectText(CB11gMAccountMode, Chk11gAccountingMode->Checked() ? "Enable" : "Disable");
                 KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, Panel11gAccountServer->Caption());
@@ -500,7 +502,7 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
                  Ed11gMRadiusSecret, CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort},
                 false);
         }
-        EdGroupID->SetText(MasterVlanId);
+        EdGroupID->SetText(State.MasterVlanId);
         return;
     }
     // A profile edits its own pass phrase and the shared interval, never the RADIUS server.
@@ -604,7 +606,7 @@ void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject* Sender) {
 bool TConfig_VNX_7350::ApplyMultiSsidRules() {
     if (!TabShtMultiSSIDver->TabVisible()) return true;
     const bool profilesOn = ChkMultiSSIDver->Checked() || ChkVLANState->Checked();
-    const bool wdsWithMssid = DeviceCapabilities[Capability::MssidWdsSupported];
+    const bool wdsWithMssid = State.DeviceCapabilities[Capability::MssidWdsSupported];
 
     // Profiles go with the access-point mode and without Super G.
     const std::string mode = CBox11gAPMode->Text();
@@ -649,25 +651,25 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
     const std::string radiusPort = Ed11gRadiusPort->Text();
     const std::string radiusSecret = Ed11gRadiusSecret->Text();
     const std::string interval = Ed11gGrpKeyUpdInteval->Text();
-    const bool radiusDiffers =
-        radiusServer != SharedRadiusServer || radiusPort != SharedRadiusPort || radiusSecret != SharedRadiusSecret;
+    const bool radiusDiffers = radiusServer != State.SharedRadiusServer || radiusPort != State.SharedRadiusPort ||
+                               radiusSecret != State.SharedRadiusSecret;
     for (int i = 0; i < rows->Count(); ++i) {
         const TListItem* row = rows->Item(i);
         if (row->Caption() == PrimaryCaption) continue;
         const std::string encryption = Column(row, MssidColEncryption);
         if (IsEapAuthType(encryption) && radiusDiffers) radiusUsed = true;
-        if (IsWpaAuthType(encryption) && interval != SharedGroupKeyInterval) intervalUsed = true;
+        if (IsWpaAuthType(encryption) && interval != State.SharedGroupKeyInterval) intervalUsed = true;
     }
     if (radiusDiffers) {
-        SharedRadiusServer = radiusServer;
-        SharedRadiusPort = radiusPort;
-        SharedRadiusSecret = radiusSecret;
+        State.SharedRadiusServer = radiusServer;
+        State.SharedRadiusPort = radiusPort;
+        State.SharedRadiusSecret = radiusSecret;
         KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, radiusServer);
         Ed11gMRadiusPort->SetText(radiusPort);
         Ed11gMRadiusSecret->SetText(radiusSecret);
     }
-    if (interval != SharedGroupKeyInterval) {
-        SharedGroupKeyInterval = interval;
+    if (interval != State.SharedGroupKeyInterval) {
+        State.SharedGroupKeyInterval = interval;
         Ed11gMGrpKeyUpdInteval->SetText(interval);
     }
     if (radiusUsed && intervalUsed) {

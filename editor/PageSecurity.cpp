@@ -9,6 +9,7 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
@@ -119,7 +120,8 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
                                                      Ed11gRadiusSecret};
     if (IsPskAuthType(auth())) {
         const std::string cipher = CBox11gCipherType->Text();
-        const bool newRules = NewCipherRules(FirmwareVersion, FirmwareVersionText, DeviceCapabilities[Capability::WdsForUs]);
+        const bool newRules = NewCipherRules(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText,
+                                             State.DeviceCapabilities[Capability::WdsForUs]);
         if (newRules) {
             if (const auto items = PskCipherItems(CBox11gAPMode->Text())) {
                 SetItems(CBox11gCipherType, *items);
@@ -147,8 +149,8 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
         // The AP modes that the device's model offers come back.
         const std::string model = GetDeviceField(device, "Model Name");
         if (model == "VNX-7350AP") {
-            SetItems(CBox11gAPMode, ApModeItems11g(DeviceCapabilities[Capability::ApModeStringChangeSupported],
-                                                   FirmwareVersion, FirmwareVersionText));
+            SetItems(CBox11gAPMode, ApModeItems11g(State.DeviceCapabilities[Capability::ApModeStringChangeSupported],
+                                                   RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText));
         } else if (model == "VNX-7450AP") {
             SetItems(CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"});
         } else {
@@ -176,7 +178,7 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
         Ed11gPassPhrase->SetEnabled(true);
         Ed11gPassPhrase->SetColor(clWindow);
         EnableControls({Label11gPassPhrase, Label32}, true);
-        Ed11gPassPhrase->SetText(StoredPassPhrase);
+        Ed11gPassPhrase->SetText(State.StoredPassPhrase);
     }
 
     if (IsWpaAuthType(auth()) && PageConfig->ActivePage() == TabShtMultiSSID) {
@@ -210,7 +212,8 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     TListItem* primary = rows->Add();
     primary->SetCaption("Primary");
     for (const std::string& text :
-         {Ed11bSSid->Text(), std::string("11g"), auth(), ChkVLANState->Checked() ? MasterVlanId : std::string("OFF"),
+         {Ed11bSSid->Text(), std::string("11g"), auth(),
+          ChkVLANState->Checked() ? State.MasterVlanId : std::string("OFF"),
           CBox11gWepStatus->Text() == "Enable" ? CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -310,7 +313,7 @@ void TConfig_VNX_7350::EdPassPhraseExit(TObject* Sender) {
         return;
     }
     // The stored pass phrase is the 802.11g radio's: the other pass phrases are their own.
-    if (edit == Ed11gPassPhrase) StoredPassPhrase = edit->Text();
+    if (edit == Ed11gPassPhrase) State.StoredPassPhrase = edit->Text();
     ExitControl(edit);
 }
 

@@ -82,7 +82,7 @@ void ApplySsidBroadcastRule(TComboBox* apMode, TComboBox* broadcast, bool canHid
 
 void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
     ApplySsidBroadcastRule(f.CBox11gAPMode, f.CBox11gSSIDSuppress,
-                           DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
+                           f.State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
 }
 
 void ApplyChannelRule(TComboBox* apMode, TComboBox* autoScan, TComboBox* channel) {
@@ -108,15 +108,16 @@ void ApplyChannelRule(TConfig_VNX_7350& f) { ApplyChannelRule(f.CBox11gAPMode, f
 
 void TConfig_VNX_7350::GetChannelsFromCountryId() {
     DebugTrace("GetChannelsFromCountryId\n");
-    ChannelLists lists{ChannelOptionText11a, StaticTurboOptionText11a, DynamicTurboOptionText11a, ChannelOptionText11g};
-    FillChannelLists(lists, CountryId, DeviceChannelList);
-    ChannelOptionText11a = lists.Channels11a;
-    StaticTurboOptionText11a = lists.StaticTurbo11a;
-    DynamicTurboOptionText11a = lists.DynamicTurbo11a;
-    ChannelOptionText11g = lists.Channels11g;
+    ChannelLists lists{State.ChannelOptionText11a, State.StaticTurboOptionText11a, State.DynamicTurboOptionText11a,
+                       State.ChannelOptionText11g};
+    FillChannelLists(lists, CountryId, State.DeviceChannelList);
+    State.ChannelOptionText11a = lists.Channels11a;
+    State.StaticTurboOptionText11a = lists.StaticTurbo11a;
+    State.DynamicTurboOptionText11a = lists.DynamicTurbo11a;
+    State.ChannelOptionText11g = lists.Channels11g;
 }
 
-void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel, ChannelOptionText11g, true); }
+void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel, f.State.ChannelOptionText11g, true); }
 
 // ---- Range checks ----
 
@@ -172,9 +173,10 @@ void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TCombo
 }
 
 void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {
-    if (ChannelOptionText11a.empty()) GetChannelsFromCountryId();
+    if (State.ChannelOptionText11a.empty()) GetChannelsFromCountryId();
     ApplySuperAChoice(*this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
-                      {ChannelOptionText11a, StaticTurboOptionText11a, DynamicTurboOptionText11a, ChannelOptionText11g});
+                      {State.ChannelOptionText11a, State.StaticTurboOptionText11a, State.DynamicTurboOptionText11a,
+                       State.ChannelOptionText11g});
 }
 
 void TConfig_VNX_7350::CBox11aChannelChange(TObject* Sender) {
@@ -336,7 +338,7 @@ void TConfig_VNX_7350::ApplyBasicRates() {
     if (!band) return;
     for (Rate r : band->Basic) rates[r]->SetItemIndex(2);
     for (Rate r : band->Chosen) {
-        const std::string& token = DataRateTokensRead[r];
+        const std::string& token = State.DataRateTokensRead[r];
         // In the mixed and 802.11b modes a basic rate among the chosen ones shows as enabled.
         if (SameText(token, "basic") && bandMode != 2) {
             rates[r]->SetItemIndex(1);
@@ -381,5 +383,5 @@ void TConfig_VNX_7350::PageConfigChange(TObject*) {
     } else if (page == TabShtMultiSSIDver) {
         GBWPA11g->SetTop(96);
     }
-    ActivePageIndex = PageConfig->ActivePageIndex();
+    State.ActivePageIndex = PageConfig->ActivePageIndex();
 }

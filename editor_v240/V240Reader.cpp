@@ -18,6 +18,7 @@
 #include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "KsIni.h"
@@ -116,9 +117,9 @@ std::string LineRules::Read(const std::string& text) {
         if (IsBridgeModeToken(raw)) BridgeModeToken = raw;
     }
     if (name == "80211g_auth_type") AuthType11gText = value;
-    if (name == "ip" && S.DeviceFile && PastePending) {
-        value = PasteTargetIP;
-        PastePending = false;
+    if (name == "ip" && S.DeviceFile && PasteTarget.PastePending) {
+        value = PasteTarget.PasteTargetIP;
+        PasteTarget.PastePending = false;
     }
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") ChannelList11g = value;
@@ -622,7 +623,7 @@ int LoadConfigurationFile(TVNX_7350V240& f, const std::string& fileName, bool de
         f.LoadedContent = false;
         return -1;
     }
-    const ScopeExit pasted([] { PastePending = false; });
+    const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
     if (f.ReadConfigFileLines(read, fileName, deviceFile) != 0) {
         // What the form holds is not that device's configuration: Apply writes none of it.

@@ -22,8 +22,8 @@
 #include "Application.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
-#include "ConfigState.h"
 #include "Config_VNX_7350.h"
+#include "EditorLinks.h"
 #include "FuzzScratch.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFileBytes(file, mode & 1 ? EncipherConfigText(text) : "VNX-7350AP\r\n" + text);
     Row->SetSelected(mode & 2);
     const bool older = mode & 16;
-    PasteTargetIP = Vnx_7350v240::PasteTargetIP = "10.0.0.9";
-    PastePending = Vnx_7350v240::PastePending = mode & 8;
+    PasteTarget.PasteTargetIP = "10.0.0.9";
+    PasteTarget.PastePending = mode & 8;
     int result = 0;
     try {
         if (older) {
@@ -98,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(result == 0 || result == -1);
     // A file refused before the reset leaves the form as it was, ConfigLoaded included.
-    Check(older ? (Vnx_7350v240::ConfigLoaded || result == -1) && !Vnx_7350v240::PastePending
-                : (ConfigLoaded || result == -1) && !PastePending);
+    Check((older ? Vnx_7350v240::ConfigLoaded : Editor->State.ConfigLoaded) || result == -1);
+    Check(!PasteTarget.PastePending);
     // Whatever was read can be written again.
     TConfig_Form* form = older ? static_cast<TConfig_Form*>(OlderEditor) : Editor;
     Check(form->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);

@@ -25,6 +25,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EditorForms.h"
+#include "EditorLinks.h"
 #include "EngineTestSupport.h"
 #include "Progress.h"
 
@@ -66,15 +67,6 @@ inline std::string ConfigOf(int host) {
     return text;
 }
 
-// What an editor's reader saw of the paste hand-over, both units.
-struct PasteSeen {
-    std::string Ip;
-    bool Pending = false;
-    std::string OlderIp;
-    bool OlderPending = false;
-    bool operator==(const PasteSeen&) const = default;
-};
-
 // An editor that reads as the real editors do: the first selected device (or the copy's source)
 // uploads its configuration to Config/Temp/<MAC>.RD and the load step hands the file to this form.
 // Asked to write a device's configuration, it writes the text given for the device.
@@ -88,7 +80,7 @@ public:
 
     std::vector<std::string> Calls;  // "single", "multiple", "read MAC", "copy MAC MAC", "load"
     std::string Loaded;              // the text of the last file loaded
-    PasteSeen SeenAtLoad;
+    TPasteTarget SeenAtLoad;         // what the reader saw of the paste hand-over
     bool CopyMode = false;
 
     std::map<std::string, std::string> Texts;  // to write, by MAC; others get Default
@@ -126,7 +118,7 @@ public:
         if (!FileExists(file)) return -1;
         std::ifstream in(file, std::ios::binary);
         Loaded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        SeenAtLoad = {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
+        SeenAtLoad = PasteTarget;
         return 0;
     }
     int SaveConfigFile(TListItem* device, const std::string& fileName) override {
@@ -178,10 +170,7 @@ protected:
     void TearDown() override {
         if (CommandQueue1) CommandQueue1->OnRun = nullptr;
         DropPendingRequests();
-        PasteTargetIP.clear();
-        PastePending = false;
-        Vnx_7350v240::PasteTargetIP.clear();
-        Vnx_7350v240::PastePending = false;
+        PasteTarget = {};
         AppTest::TearDown();
         ResetNetInterfaces();
         Sim.reset();

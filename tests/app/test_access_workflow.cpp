@@ -3,7 +3,7 @@
 // with a WEP key), an access-control entry and an administrator range, Apply; the device holds
 // exactly the writer's text, and reading it again shows the same on the pages.
 #include "ApConfig.h"
-#include "ConfigState.h"
+#include "Config_VNX_7350.h"
 #include "KsEditConstraintExt.h"
 #include "WorkflowSupport.h"
 

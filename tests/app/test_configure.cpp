@@ -25,9 +25,6 @@ protected:
         Main->DeviceListView->UserMouseDown(mbLeft, ssShift, at.x, at.y);
         Main->DeviceListView->UserMouseMove(TShiftState(ssShift | ssLeft), at.x, at.y + 8);
     }
-    static PasteSeen Flags() {
-        return {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
-    }
     int UploadTicks() const { return SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance); }
     // What the older firmware's editor queues to read the device at 127.0.0.<host> in row 0.
     std::vector<Step> ReadSteps(int host) const {
@@ -230,8 +227,7 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
     EXPECT_EQ(KeyLine(Newer, "ip"), "ip=127.0.0.12");
     EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
     EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
-    EXPECT_FALSE(Flags().Pending);
-    EXPECT_FALSE(Flags().OlderPending);
+    EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_TRUE(source->Selected());
     EXPECT_TRUE(target->Selected());
     EXPECT_EQ(Main->TargetItem, target);
@@ -281,8 +277,7 @@ TEST_F(ConfigureTest, AFailedPasteClearsTheFlagsAndKeepsThePasteItem) {
     EXPECT_FALSE(Newer->CopyMode);
     EXPECT_EQ(GetDeviceStatus(source), "No Response!");
     EXPECT_EQ(GetDeviceStatus(target), "Unsuccess!");
-    EXPECT_FALSE(Flags().Pending);
-    EXPECT_FALSE(Flags().OlderPending);
+    EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_TRUE(Modals().empty());
     EXPECT_TRUE(Main->PasteCFG1->Enabled());
 }
@@ -342,8 +337,7 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     ASSERT_FALSE(Runs.empty());
     const std::string rd = Temp(MacOf(11) + ".RD");
     EXPECT_EQ(Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, UploadTicks(), {"", rd}}, {CmdLoadConfig, 0, 0, {rd}}}));
-    EXPECT_FALSE(Flags().Pending);
-    EXPECT_FALSE(Flags().OlderPending);
+    EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));

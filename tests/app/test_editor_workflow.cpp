@@ -10,7 +10,7 @@
 #include "ApConfig.h"
 #include "ApOptions.h"
 #include "ConfigEnvelope.h"
-#include "ConfigState.h"
+#include "Config_VNX_7350.h"
 #include "KsMD5.h"
 #include "WorkflowSupport.h"
 
@@ -116,7 +116,7 @@ TEST_F(EditorWorkflowTest, TheTryApsimDevicesOpenTheEditorOfTheirFirmware) {
             const std::vector<std::string> boxes = Boxes();
             seen.Boxes.assign(boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end());
             if (&form == Newer) {
-                seen.Major = FirmwareMajor;
+                seen.Major = RowFirmware.FirmwareMajor;
                 seen.AdminPage = Newer->TabShtAdmin->TabVisible();
                 ChooseIn(Newer->CBox11gAPMode, "AP Client", Newer->BtnWriteConfig);
                 seen.SiteSurvey = Newer->GBox11gSiteSurvey->Visible();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "LayoutSupport.h"
 #include "MainFormBase.h"
@@ -106,7 +105,6 @@ protected:
         LayoutTest::SetUp();
         [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
         Application->OnShowException = [](const std::string& message) { ADD_FAILURE() << message; };
-        ActivePageIndex = 0;
         Vnx_7350v240::LastPageIndex = 0;
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The configuration editor as the reader, the view and the writer see it: the form created as at
 // start-up, a main window with a device list whose selected row is the device, the program folder
-// in a temporary folder, and the unit state back at its start values for every test.
+// in a temporary folder, and a fresh form (so a fresh editor state) with the values it shares with
+// other units back at their start values for every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
-#include "ConfigState.h"
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
 #include "EditorLinks.h"
@@ -56,29 +56,32 @@ protected:
         ResetUnitState();
     }
 
-    static void ResetUnitState() {
-        DeviceCapabilities = DeviceCapabilitySet();
+    // The values the editor shares with other units back at their start values, and (for a test
+    // that reads again as a freshly started program would) the values the reader keeps in the
+    // editor's state; a new form starts with a fresh state of its own.
+    void ResetUnitState() {
+        if (Editor) {
+            TConfigState& s = Editor->State;
+            s.DeviceCapabilities = DeviceCapabilitySet();
+            s.MssidSupportedValue.clear();
+            s.MssidVersion.clear();
+            s.MasterVlanId.clear();
+            s.RogueApBssType.clear();
+            s.RogueApBand.clear();
+            s.RogueApSecurity.clear();
+            s.RemoteLogState.clear();
+            s.SharedRadiusServer.clear();
+            s.SharedRadiusPort.clear();
+            s.SharedGroupKeyInterval.clear();
+            s.ReadApModeToken.clear();
+            s.StoredPassPhrase.clear();
+            s.ActivePageIndex = 0;
+            s.RogueSecurityBits = {};
+        }
         CountryId.clear();
-        FirmwareVersionText.clear();
-        FirmwareVersion.clear();
-        FirmwareMajor = -1;
-        MssidSupportedValue.clear();
-        MssidVersion.clear();
-        MasterVlanId.clear();
-        RogueApBssType.clear();
-        RogueApBand.clear();
-        RogueApSecurity.clear();
-        RemoteLogState.clear();
-        SharedRadiusServer.clear();
-        SharedRadiusPort.clear();
-        SharedGroupKeyInterval.clear();
-        PasteTargetIP.clear();
-        PastePending = false;
+        RowFirmware = {};
+        PasteTarget = {};
         UseAsciiCodes = false;
-        ReadApModeToken.clear();
-        StoredPassPhrase.clear();
-        ActivePageIndex = 0;
-        RogueSecurityBits = {};
         ConfigWriteDeviceCount = 0;
         WrittenDeviceName.clear();
         WrittenDeviceMac.clear();

@@ -1,5 +1,5 @@
-// The editor's pages as a person uses them: the editor as created, with the unit state that the
-// pages read back at its start values, and the message boxes recorded.
+// The editor's pages as a person uses them: the editor as created, with a fresh state, and the
+// message boxes recorded.
 #pragma once
 
 #include "Dialogs.h"
@@ -11,25 +11,25 @@ namespace vantrel::test {
 class PageTest : public EditorTest {
 protected:
     void SetUp() override {
-        ResetPageState();
         ScriptedDialogs().Reset();
         EditorTest::SetUp();
         ScriptedDialogs().Reset();
     }
     void TearDown() override {
         EditorTest::TearDown();
-        ResetPageState();
         ScriptedDialogs().Reset();
     }
 
-    static void ResetPageState() {
-        ChannelOptionText11a.clear();
-        ChannelOptionText11g.clear();
-        StaticTurboOptionText11a.clear();
-        DynamicTurboOptionText11a.clear();
-        DeviceChannelList.clear();
-        DataRateTokensRead = {};
-        ConfigLoaded = false;
+    // The channel lists and rate states that the pages read, back at their start values.
+    void ResetPageState() {
+        TConfigState& s = Editor->State;
+        s.ChannelOptionText11a.clear();
+        s.ChannelOptionText11g.clear();
+        s.StaticTurboOptionText11a.clear();
+        s.DynamicTurboOptionText11a.clear();
+        s.DeviceChannelList.clear();
+        s.DataRateTokensRead = {};
+        s.ConfigLoaded = false;
     }
 
     static std::vector<std::string> Items(const TComboBox* combo) {

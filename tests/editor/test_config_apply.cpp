@@ -176,7 +176,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
          {"SubMask is invalid in General"}, &TConfig_VNX_7350Components::TabShtComm},
         {"the trap server left empty",
          [](TConfig_VNX_7350& f) {
-             DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
+             f.State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
              f.ChkLBS->SetChecked(true);
              f.CBoxSNMPStatus->SetItemIndex(f.CBoxSNMPStatus->Items()->IndexOf("Enable"));
              KsEditConstraintExt::SetPanelText(f.PanelTrapIP_Old, "0.0.0.0");
@@ -264,14 +264,15 @@ TEST_F(ApplyTest, WhatApplyHandsTheWriter) {
     EXPECT_EQ(Editor->Ed11gWepKey3->Text(), "61 62 63 64 65 ");
     EXPECT_EQ(Editor->CBox11gWepKeyAH3->Text(), "HEX");
     EXPECT_EQ(Key("80211g_wep_key3"), "80211g_wep_key3=61 62 63 64 65 ");
-    EXPECT_EQ(RogueSecurityBits[0] + RogueSecurityBits[1] + RogueSecurityBits[5], 2 + 32);
+    const std::array<int, 8>& bits = Editor->State.RogueSecurityBits;
+    EXPECT_EQ(bits[0] + bits[1] + bits[5], 2 + 32);
     EXPECT_EQ(Key("managent_vlan_id"), "managent_vlan_id=12");
     EXPECT_EQ(Key("80211g_auth_type"), "80211g_auth_type=WPA-EAP");
-    EXPECT_EQ(SharedRadiusServer, "192.168.1.20");
-    EXPECT_EQ(SharedRadiusPort, "1812");
-    EXPECT_EQ(SharedRadiusSecret, "shared");
-    EXPECT_EQ(SharedGroupKeyInterval, "3600");
-    EXPECT_EQ(StoredPassPhrase, "");
+    EXPECT_EQ(Editor->State.SharedRadiusServer, "192.168.1.20");
+    EXPECT_EQ(Editor->State.SharedRadiusPort, "1812");
+    EXPECT_EQ(Editor->State.SharedRadiusSecret, "shared");
+    EXPECT_EQ(Editor->State.SharedGroupKeyInterval, "3600");
+    EXPECT_EQ(Editor->State.StoredPassPhrase, "");
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
         EXPECT_EQ(Key(key), c.Key) << c.In;
     }
     EXPECT_TRUE(UseAsciiCodes);
-    EXPECT_EQ(ReadApModeToken, "mbridge");
-    EXPECT_EQ(AuthTypeDisplay, "Open System/Shared Key");
+    EXPECT_EQ(Editor->State.ReadApModeToken, "mbridge");
+    EXPECT_EQ(Editor->State.AuthTypeDisplay, "Open System/Shared Key");
     EXPECT_EQ(Editor->LBoxCfgFile->Items()->Strings(1), "=USEASCII");
     EXPECT_EQ(Editor->EdDeviceName->Text(), "AB");
     EXPECT_EQ(Editor->EdMasterSSID->Text(), "lab");
@@ -56,7 +56,7 @@ TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
 
 TEST_F(ReaderTest, OnlyTheAccessPointModeKeysSetTheReadToken) {
     ASSERT_EQ(Load({"device_name=mbridge", "80211g_secondary2_ssid=bridge_without_ap", "80211g_ap_mode=normal"}), 0);
-    EXPECT_EQ(ReadApModeToken, "");
+    EXPECT_EQ(Editor->State.ReadApModeToken, "");
     EXPECT_EQ(Key("device_name"), "device_name=mbridge");
     EXPECT_EQ(Key("80211g_ap_mode"), "80211g_ap_mode=Access Point");
 }
@@ -186,20 +186,20 @@ TEST_F(ReaderTest, SettingsLinesReachTheirControlsAndTheSharedValues) {
     EXPECT_TRUE(Editor->Chk11gAccountingMode->Checked());
     EXPECT_TRUE(Editor->Chk11gAccountingModeToUser->Checked());
     EXPECT_TRUE(Editor->ChkLimitIp->Checked());
-    EXPECT_EQ(SharedRadiusServer, "10.0.0.20");
+    EXPECT_EQ(Editor->State.SharedRadiusServer, "10.0.0.20");
     EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.20");
-    EXPECT_EQ(SharedRadiusPort, "1812");
-    EXPECT_EQ(SharedRadiusSecret, "s3");
+    EXPECT_EQ(Editor->State.SharedRadiusPort, "1812");
+    EXPECT_EQ(Editor->State.SharedRadiusSecret, "s3");
     EXPECT_EQ(Editor->Ed11gSndRadiusPort->Text(), "1645");
-    EXPECT_EQ(SharedGroupKeyInterval, "900");
-    EXPECT_EQ(MasterVlanId, "5");
-    EXPECT_EQ(StoredPassPhrase, "phrase");
+    EXPECT_EQ(Editor->State.SharedGroupKeyInterval, "900");
+    EXPECT_EQ(Editor->State.MasterVlanId, "5");
+    EXPECT_EQ(Editor->State.StoredPassPhrase, "phrase");
     EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "phrase");
-    EXPECT_EQ(DataRateTokens[1], "enable");
-    EXPECT_EQ(DataRateTokens[3], "");
-    EXPECT_EQ(DataRateTokensRead[2], "disable");
+    EXPECT_EQ(Editor->State.DataRateTokens[1], "enable");
+    EXPECT_EQ(Editor->State.DataRateTokens[3], "");
+    EXPECT_EQ(Editor->State.DataRateTokensRead[2], "disable");
     EXPECT_EQ(CountryId, "jp");
-    EXPECT_EQ(DeviceChannelList, "1 2 3");
+    EXPECT_EQ(Editor->State.DeviceChannelList, "1 2 3");
 }
 
 TEST_F(ReaderTest, AnEmptyNameOnlyResetsTheForm) {
@@ -214,26 +214,26 @@ TEST_F(ReaderTest, AnEmptyNameOnlyResetsTheForm) {
     EXPECT_FALSE(Editor->TabShtRogueAP->TabVisible());
     EXPECT_FALSE(Editor->TabShtClientInfo->TabVisible());
     EXPECT_EQ(Editor->EdDeviceName->Text(), "keep me");
-    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_TRUE(Editor->State.ConfigLoaded);
     EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
 }
 
 TEST_F(ReaderTest, APasteTargetsAddressServesOnlyTheLoadMeantForIt) {
-    PasteTargetIP = "10.0.0.9";
-    PastePending = true;
+    PasteTarget.PasteTargetIP = "10.0.0.9";
+    PasteTarget.PastePending = true;
     // The reset before the copy's read leaves it waiting.
     EXPECT_EQ(Editor->LoadConfigFile(""), -1);
-    EXPECT_TRUE(PastePending);
+    EXPECT_TRUE(PasteTarget.PastePending);
     ASSERT_EQ(Load({"ip=192.168.1.2", "ip=192.168.1.3"}), 0);
     EXPECT_EQ(Key("ip"), "ip=10.0.0.9");
-    EXPECT_FALSE(PastePending);
+    EXPECT_FALSE(PasteTarget.PastePending);
     ASSERT_EQ(Load({"ip=192.168.1.2"}), 0);
     EXPECT_EQ(Key("ip"), "ip=192.168.1.2");
 
     // A copy whose file never came clears it too, so no later read takes the target's address.
-    PastePending = true;
+    PasteTarget.PastePending = true;
     EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
-    EXPECT_FALSE(PastePending);
+    EXPECT_FALSE(PasteTarget.PastePending);
 }
 
 TEST_F(ReaderTest, MalformedTextsAreReadWithoutHarm) {
@@ -249,12 +249,12 @@ TEST_F(ReaderTest, MalformedTextsAreReadWithoutHarm) {
     };
     for (const auto& lines : texts) {
         EXPECT_EQ(Load(lines), 0);
-        EXPECT_TRUE(ConfigLoaded);
+        EXPECT_TRUE(Editor->State.ConfigLoaded);
     }
     // A text that is nothing but noise is read as an envelope that deciphers to nothing useful.
     Dir.Write("noise.RD", std::string("\x01\x02\x03", 3));
     EXPECT_EQ(Editor->LoadConfigFile(Dir.File("noise.RD")), -1);
-    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_TRUE(Editor->State.ConfigLoaded);
 }
 
 TEST_F(ReaderTest, AnEncipheredTextIsReadAndMarkedForTheWriter) {
@@ -272,8 +272,8 @@ TEST_F(ReaderTest, ALoadThatFailsLeavesTheFormUsable) {
     // handlers no longer hold back.
     TListItem* row = Main->DeviceListView->Items()->Add();
     row->SetSelected(true);
-    PastePending = true;
+    PasteTarget.PastePending = true;
     EXPECT_EQ(Load({"device_name=x"}), -1);
-    EXPECT_TRUE(ConfigLoaded);
-    EXPECT_FALSE(PastePending);
+    EXPECT_TRUE(Editor->State.ConfigLoaded);
+    EXPECT_FALSE(PasteTarget.PastePending);
 }

@@ -113,7 +113,7 @@ TEST_F(ViewTest, AProgramFolderThatCannotBeWrittenDoesNotFailTheLoad) {
     Main->AppDir = Dir.File("no such folder/");
     EXPECT_EQ(Load({"device_name=x"}), 0);
     EXPECT_EQ(CountryId, "fr");
-    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_TRUE(Editor->State.ConfigLoaded);
 }
 
 TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
@@ -149,7 +149,7 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
         ASSERT_EQ(Load(c.Lines), 0);
         EXPECT_EQ(Items(Editor->CBox11gAPMode), c.Items) << c.Firmware;
         EXPECT_EQ(Editor->CBox11gAPMode->Text(), c.Shown) << c.Firmware;
-        EXPECT_EQ(FirmwareMajor, c.Major) << c.Firmware;
+        EXPECT_EQ(RowFirmware.FirmwareMajor, c.Major) << c.Firmware;
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
     EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
     EXPECT_TRUE(Editor->ChkVLANState->Checked());
     EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
-    EXPECT_TRUE(VlanStateOn);
+    EXPECT_TRUE(Editor->State.VlanStateOn);
     EXPECT_EQ(Editor->EdGroupID->Text(), "9");
 
     // "enable" with "disable" is no pair the page knows: both switches stay.

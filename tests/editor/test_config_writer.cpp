@@ -47,7 +47,7 @@ TEST_F(WriterTest, WritesEachKeyLineInTheDevicesForm) {
     };
     for (const KeyCase& c : cases) {
         ResetUnitState();
-        ReadApModeToken = c.Token;
+        Editor->State.ReadApModeToken = c.Token;
         const std::string key = c.Key;
         SetKey(key.substr(0, key.find('=')), key.substr(key.find('=') + 1));
         const std::vector<std::string> lines = Save();
@@ -101,7 +101,7 @@ TEST_F(WriterTest, RogueBandsAreSummed) {
         Editor->ChkBand11g->SetChecked(c.G);
         EXPECT_TRUE(HasLine(Save(), c.Line)) << c.Line;
     }
-    RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
+    Editor->State.RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
     EXPECT_TRUE(HasLine(Save(), "rogue_ap_security=133"));
 }
 

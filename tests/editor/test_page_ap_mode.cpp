@@ -122,7 +122,7 @@ TEST_F(ApModeTest, ARepeaterTurnsOffWhatOnlyAnAccessPointHas) {
 TEST_F(ApModeTest, AModeChangeAfterALoadSwitchesTheMultiSsidProfilesOff) {
     Device("V2.50us");
     Editor->ChkMultiSSIDver->SetChecked(true);
-    ConfigLoaded = false;
+    Editor->State.ConfigLoaded = false;
     Editor->CBox11gAPMode->SetItemIndex(4);
     Editor->CBox11gAPModeChange(Editor->CBox11gAPMode);
     EXPECT_EQ(Shown(), Texts{});

@@ -315,7 +315,7 @@ TEST_F(DhcpTest, TheServerAndClientSwitchesGovernTheirControls) {
 
     Editor->ChkIP->SetChecked(true);
     Pick(Editor->CBoxDhcpCliStatus, "Enable");
-    EXPECT_TRUE(DhcpClientEnabled);
+    EXPECT_TRUE(Editor->State.DhcpClientEnabled);
     EXPECT_FALSE(Editor->ChkIP->Checked());
     EXPECT_FALSE(Editor->PanelIP->Enabled());
     for (TControl* c : {static_cast<TControl*>(Editor->ChkIP), static_cast<TControl*>(Editor->LabelGateway),
@@ -323,7 +323,7 @@ TEST_F(DhcpTest, TheServerAndClientSwitchesGovernTheirControls) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
     Pick(Editor->CBoxDhcpCliStatus, "Disable");
-    EXPECT_FALSE(DhcpClientEnabled);
+    EXPECT_FALSE(Editor->State.DhcpClientEnabled);
     for (TControl* c : {static_cast<TControl*>(Editor->ChkIP), static_cast<TControl*>(Editor->LabelGateway),
                         static_cast<TControl*>(Editor->LabelIPMask)}) {
         EXPECT_TRUE(c->Enabled()) << c->Name();

@@ -203,8 +203,8 @@ TEST_F(FiltersAdminTest, ConsoleAndSnmpEnableWhatDependsOnThem) {
     Pick(Editor->CBoxConsoleProtocol, "Telnet");
     EXPECT_TRUE(Editor->CBoxTelnetTimeout->Enabled());
 
-    DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
-    DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
+    Editor->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
+    Editor->State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
     Pick(Editor->CBoxSNMPStatus, "Enable");
     EXPECT_TRUE(Editor->EdPublicstream->Enabled());
     EXPECT_TRUE(Editor->ChkTrapstatus->Enabled());

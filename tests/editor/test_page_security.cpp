@@ -27,7 +27,7 @@ TEST_F(SecurityTest, PskTypesOfferTheFirmwaresCiphersAndHideTheServers) {
     for (const Case& c : cases) {
         Main->DeviceListView->Items()->Clear();
         Device(c.Firmware);
-        StoredPassPhrase.clear();
+        Editor->State.StoredPassPhrase.clear();
         ASSERT_EQ(Load({std::string("80211g_ap_mode=") + c.ApMode, std::string("80211g_auth_type=") + c.Auth,
                         "80211g_cipher_type=Auto", "80211g_passphrase=\"secret phrase\"", "80211g_wep_status=enable"}),
                   0);
@@ -47,6 +47,9 @@ TEST_F(SecurityTest, PskTypesOfferTheFirmwaresCiphersAndHideTheServers) {
 
 TEST_F(SecurityTest, EachTypeSetsTheWepStatusAndThePassPhrase) {
     Device("V2.50us");
+    // The form showed a pass-phrase configuration before: its server group is hidden.
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=wpa_psk"}), 0);
+    ASSERT_FALSE(Editor->GBox11gSecurityServer->Visible());
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=open", "80211g_wep_status=disable",
                     "80211g_passphrase=\"kept phrase\""}),
               0);
@@ -125,7 +128,7 @@ TEST_F(SecurityTest, OnlyAnAcceptedPassPhraseIsStored) {
         c.Edit->SetText(c.Typed);
         c.Edit->OnExit(c.Edit);
         EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Typed;
-        EXPECT_EQ(StoredPassPhrase, c.Stored) << c.Typed;
+        EXPECT_EQ(Editor->State.StoredPassPhrase, c.Stored) << c.Typed;
     }
     EXPECT_EQ(Key("80211g_passphrase"), "80211g_passphrase=12345678");
     EXPECT_EQ(Key("80211a_passphrase"), "80211a_passphrase=a-radio-phrase");
