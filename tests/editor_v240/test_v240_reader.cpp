@@ -1,6 +1,7 @@
 // The reader of the editor for firmware below 2.50: each line's translation and what it records,
 // the reset of every load, the device row's firmware and country, and texts no device should send.
 #include "ConfigEnvelope.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsIni.h"
 #include "OutsideFile.h"
@@ -388,17 +389,17 @@ TEST_F(ReaderTest, ListsAndPoolsAreFilledFromTheirLines) {
 // A paste takes the target's address for the first device file read, and only for that one; an
 // opened file keeps its own address and its plain form.
 TEST_F(ReaderTest, APastedConfigurationKeepsTheTargetsAddress) {
-    PasteTargetIP = "10.0.0.77";
-    PastePending = true;
+    PasteTarget.PasteTargetIP = "10.0.0.77";
+    PasteTarget.PastePending = true;
     ASSERT_EQ(Load({"ip=10.0.0.5"}), 0);
     EXPECT_EQ(Stored(), Texts{"ip=10.0.0.77"});
-    EXPECT_FALSE(PastePending);
+    EXPECT_FALSE(PasteTarget.PastePending);
 
-    PastePending = true;
+    PasteTarget.PastePending = true;
     ASSERT_EQ(Load({"device_name=x"}), 0);  // no address line: the paste is over all the same
-    EXPECT_FALSE(PastePending);
+    EXPECT_FALSE(PasteTarget.PastePending);
 
-    PastePending = true;
+    PasteTarget.PastePending = true;
     Dir.Write("saved.dcf", EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5", "Trap_Status_Support=enable"})));
     ASSERT_EQ(Editor->OpenConfigFile(Dir.File("saved.dcf")), 0);
     EXPECT_EQ(Stored(), (Texts{"ip=10.0.0.5", "Trap_Status_Support=enable"}));
