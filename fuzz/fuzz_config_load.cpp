@@ -24,11 +24,11 @@
 #include "ConfigEnvelope.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
+#include "EditorLinks.h"
 #include "FuzzScratch.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "V240State.h"
 #include "VNX_7350V240.h"
 
 namespace {
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFileBytes(file, mode & 1 ? EncipherConfigText(text) : "VNX-7350AP\r\n" + text);
     Row->SetSelected(mode & 2);
     const bool older = mode & 16;
-    PasteTargetIP = Vnx_7350v240::PasteTargetIP = "10.0.0.9";
-    PastePending = Vnx_7350v240::PastePending = mode & 8;
+    PasteTargetIP = PasteTarget.PasteTargetIP = "10.0.0.9";
+    PastePending = PasteTarget.PastePending = mode & 8;
     int result = 0;
     try {
         if (older) {
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(result == 0 || result == -1);
     // A file refused before the reset leaves the form as it was, ConfigLoaded included.
-    Check(older ? (Vnx_7350v240::ConfigLoaded || result == -1) && !Vnx_7350v240::PastePending
+    Check(older ? (OlderEditor->State.ConfigLoaded || result == -1) && !PasteTarget.PastePending
                 : (ConfigLoaded || result == -1) && !PastePending);
     // Whatever was read can be written again.
     TConfig_Form* form = older ? static_cast<TConfig_Form*>(OlderEditor) : Editor;

@@ -25,6 +25,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EditorForms.h"
+#include "EditorLinks.h"
 #include "EngineTestSupport.h"
 #include "Progress.h"
 
@@ -126,7 +127,7 @@ public:
         if (!FileExists(file)) return -1;
         std::ifstream in(file, std::ios::binary);
         Loaded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        SeenAtLoad = {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
+        SeenAtLoad = {PasteTargetIP, PastePending, PasteTarget.PasteTargetIP, PasteTarget.PastePending};
         return 0;
     }
     int SaveConfigFile(TListItem* device, const std::string& fileName) override {
@@ -180,8 +181,7 @@ protected:
         DropPendingRequests();
         PasteTargetIP.clear();
         PastePending = false;
-        Vnx_7350v240::PasteTargetIP.clear();
-        Vnx_7350v240::PastePending = false;
+        PasteTarget = {};
         AppTest::TearDown();
         ResetNetInterfaces();
         Sim.reset();

@@ -26,7 +26,7 @@ protected:
         Main->DeviceListView->UserMouseMove(TShiftState(ssShift | ssLeft), at.x, at.y + 8);
     }
     static PasteSeen Flags() {
-        return {PasteTargetIP, PastePending, Vnx_7350v240::PasteTargetIP, Vnx_7350v240::PastePending};
+        return {PasteTargetIP, PastePending, PasteTarget.PasteTargetIP, PasteTarget.PastePending};
     }
     int UploadTicks() const { return SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance); }
     // What the older firmware's editor queues to read the device at 127.0.0.<host> in row 0.

@@ -17,7 +17,6 @@
 #include "MainFormBase.h"
 #include "QtWidgets.h"
 #include "Startup.h"
-#include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WizardForm7350.h"
 
@@ -107,7 +106,6 @@ protected:
         [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
         Application->OnShowException = [](const std::string& message) { ADD_FAILURE() << message; };
         ActivePageIndex = 0;
-        Vnx_7350v240::LastPageIndex = 0;
     }
     void TearDown() override {
         Application->OnShowException = nullptr;
