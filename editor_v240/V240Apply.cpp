@@ -11,6 +11,7 @@
 #include "DeviceConfigText.h"
 #include "DhcpPool.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "GeneralPage.h"
 #include "GuestSsidRules.h"
@@ -29,7 +30,6 @@
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
 
-using namespace Vnx_7350v240;
 using pages::OneOf;
 using pages::SelectText;
 using pages::SetSubItemText;
@@ -163,7 +163,7 @@ void ApplySteps::RootSsidOfClientModes() {
 
 // A device that takes its address from a DHCP server gets none from the form.
 void ApplySteps::DhcpClientAddresses() {
-    if (!DhcpClientEnabled) return;
+    if (!F.State.DhcpClientEnabled) return;
     KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
     KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
 }
@@ -189,8 +189,8 @@ void ApplySteps::PassPhrase() {
         const size_t length = F.Ed11gPassPhrase->Text().size();
         if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
     } else if (IsEapAuthType(type)) {
-        PassPhrase11g.clear();
-        RadiusSecret11g = F.Ed11gRadiusSecret->Text();
+        F.State.PassPhrase11g.clear();
+        F.State.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
     }
 }
 
@@ -223,7 +223,7 @@ void ApplySteps::RefusedFieldValues() {
 }
 
 void ApplySteps::TrapServer() {
-    if (F.ChkLBS->Checked() && LbsSupported && F.CBoxSNMPStatus->Text() == "Enable" &&
+    if (F.ChkLBS->Checked() && F.State.LbsSupported && F.CBoxSNMPStatus->Text() == "Enable" &&
         F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
         Refuse("Invalid IP address in Trap Server IP.");
     }
@@ -302,7 +302,7 @@ void ApplySteps::ApMode() {
     }
     const bool client = IsClientMode(mode);
     // Firmware 2 and the devices for the US join their root AP by its SSID, the others by its MAC.
-    const bool joinsBySsid = FirmwareMajor >= 2 || WdsForUs;
+    const bool joinsBySsid = RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs;
     const std::string rootMac = F.Ed11gRootMac->Text();
     if (client && !joinsBySsid && rootMac == NoMac) {
         Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode");
@@ -375,8 +375,9 @@ void ApplySteps::MultiSsidVlan() {
 void ApplySteps::ProfilesApMode(bool profilesOn) {
     const std::string mode = F.CBox11gAPMode->Text();
     const bool modeRefused =
-        MssidWdsSupported ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
-                          : mode != "Access Point";
+        F.State.MssidWdsSupported
+            ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
+            : mode != "Access Point";
     if (profilesOn && modeRefused) {
         if (F.CBox11gSuperG->Text() != "Disable") {
             ShowMessage(
@@ -416,8 +417,9 @@ void ApplySteps::SharedRadiusAndInterval() {
     const std::string port = F.Ed11gRadiusPort->Text();
     const std::string secret = F.Ed11gRadiusSecret->Text();
     const std::string interval = F.Ed11gGrpKeyUpdInteval->Text();
-    const bool radiusDiffers = server != RadiusServer11g || port != RadiusPort11g || secret != RadiusSecret11g;
-    const bool intervalDiffers = interval != GroupKeyInterval11g;
+    const bool radiusDiffers =
+        server != F.State.RadiusServer11g || port != F.State.RadiusPort11g || secret != F.State.RadiusSecret11g;
+    const bool intervalDiffers = interval != F.State.GroupKeyInterval11g;
     bool radiusUsed = false;
     bool intervalUsed = false;
     TListItems* rows = F.LVMultiSSID->Items();
@@ -429,15 +431,15 @@ void ApplySteps::SharedRadiusAndInterval() {
         if (IsWpaAuthType(encryption) && intervalDiffers) intervalUsed = true;
     }
     if (radiusDiffers) {
-        RadiusServer11g = server;
-        RadiusPort11g = port;
-        RadiusSecret11g = secret;
+        F.State.RadiusServer11g = server;
+        F.State.RadiusPort11g = port;
+        F.State.RadiusSecret11g = secret;
         KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, server);
         F.Ed11gMRadiusPort->SetText(port);
         F.Ed11gMRadiusSecret->SetText(secret);
     }
     if (intervalDiffers) {
-        GroupKeyInterval11g = interval;
+        F.State.GroupKeyInterval11g = interval;
         F.Ed11gMGrpKeyUpdInteval->SetText(interval);
     }
     if (radiusUsed && intervalUsed) {
@@ -480,7 +482,7 @@ void ApplySteps::PrimaryKeyInProfiles(bool profilesOn) {
 // primary SSID's security (the rule the Multi-SSID page's save applies too). The profile's new
 // security is the primary's own, whatever the page's entry editor happens to show.
 void ApplySteps::ProfilesOfWdsWithAp() {
-    if (!MssidWdsSupported) return;
+    if (!F.State.MssidWdsSupported) return;
     MssidPrimarySecurity p;
     p.AuthType = F.CBox11gAuthType->Text();
     p.WepStatus = F.CBox11gWepStatus->Text();
@@ -497,7 +499,7 @@ void ApplySteps::ProfilesOfWdsWithAp() {
     for (int i = 0; i < rows->Count(); ++i) {
         TListItem* row = rows->Item(i);
         if (row->Caption() == MssidPrimaryCaption || F.CBox11gAPMode->Text() != "WDS with AP") continue;
-        const auto taken = MssidRowWithPrimarySecurity(Column(row, MssidColValue), p, Vnx_7350v240::UseAsciiCodes);
+        const auto taken = MssidRowWithPrimarySecurity(Column(row, MssidColValue), p, F.State.UseAsciiCodes);
         if (!taken) continue;
         SetColumn(row, MssidColEncryption, taken->Encryption);
         SetColumn(row, MssidColKeyIndex, taken->KeyIndex);
@@ -508,16 +510,17 @@ void ApplySteps::ProfilesOfWdsWithAp() {
 void ApplySteps::RogueSecurity() {
     TCheckBox* boxes[] = {F.ChkSecurityOff,     F.ChkSecurityWep,     F.ChkSecurityWPAenter,   F.ChkSecurityWPAperson,
                           F.ChkSecuritywpa2eap, F.ChkSecuritywpa2psk, F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
-    for (size_t i = 0; i < RogueSecurityBits.size(); ++i) RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
+    for (size_t i = 0; i < F.State.RogueSecurityBits.size(); ++i)
+        F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
 }
 
 void ApplySteps::SharedValues() {
     Commit(F.CBox11gAuthType);
     Commit(F.Ed11gGrpKeyUpdInteval);
-    GroupKeyInterval11g = F.Ed11gGrpKeyUpdInteval->Text();
-    RadiusServer11g = F.Ed11gRadiusServer->Caption();
-    RadiusPort11g = F.Ed11gRadiusPort->Text();
-    RadiusSecret11g = F.Ed11gRadiusSecret->Text();
+    F.State.GroupKeyInterval11g = F.Ed11gGrpKeyUpdInteval->Text();
+    F.State.RadiusServer11g = F.Ed11gRadiusServer->Caption();
+    F.State.RadiusPort11g = F.Ed11gRadiusPort->Text();
+    F.State.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
     for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
                        static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
         Commit(c);

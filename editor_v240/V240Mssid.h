@@ -11,7 +11,7 @@ class TObject;
 namespace v240mssid {
 
 // The CBoxMIndex entry of the primary SSID.
-extern const char* const PrimaryChoice;
+inline constexpr const char* PrimaryChoice = "Primary-SSID";
 
 // The primary SSID's security as its row shows it: its authentication, "None" for "Open" without
 // WEP.

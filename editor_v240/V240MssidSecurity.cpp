@@ -19,7 +19,6 @@
 #include "WepKeyEntry.h"
 
 using namespace pages;
-using namespace Vnx_7350v240;
 using namespace v240mssid;
 
 namespace v240mssid {
@@ -54,7 +53,7 @@ std::string TVNX_7350V240::BuildMssidParaValue() {
     fields.Cipher = CBox11gMCipherType->Text();
     fields.PassPhrase = Ed11gMPassPhrase->Text();
     fields.VlanId = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
-    return BuildMssidPara(fields, UseAsciiCodes);
+    return BuildMssidPara(fields, State.UseAsciiCodes);
 }
 
 void TVNX_7350V240::LoadMssidKeyFields() {
@@ -99,9 +98,9 @@ void TVNX_7350V240::CBoxMSecruChange(TObject*) {
     if (psk) EnableControls({Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret}, false);
     if (eap) {
         EnableControls({Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret}, true);
-        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, RadiusServer11g);
-        Ed11gMRadiusPort->SetText(RadiusPort11g);
-        Ed11gMRadiusSecret->SetText(RadiusSecret11g);
+        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, State.RadiusServer11g);
+        Ed11gMRadiusPort->SetText(State.RadiusPort11g);
+        Ed11gMRadiusSecret->SetText(State.RadiusSecret11g);
     }
     if (psk) Ed11gMPassPhrase->SetEnabled(true);
     if (eap) Ed11gMPassPhrase->SetEnabled(false);
@@ -124,19 +123,19 @@ void TVNX_7350V240::CBoxMSecruChange(TObject*) {
             SelectText(CBox11gMCipherType, CBox11gCipherType->Text());
             Ed11gMGrpKeyUpdInteval->SetText(Ed11gGrpKeyUpdInteval->Text());
             if (psk) {
-                Ed11gMPassPhrase->SetText(PassPhrase11g);
+                Ed11gMPassPhrase->SetText(State.PassPhrase11g);
                 Ed11gMRadiusSecret->SetText("");
             } else if (eap) {
                 KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, Ed11gRadiusServer->Caption());
                 Ed11gMRadiusPort->SetText(Ed11gRadiusPort->Text());
-                Ed11gMRadiusSecret->SetText(RadiusSecret11g);
+                Ed11gMRadiusSecret->SetText(State.RadiusSecret11g);
                 Ed11gMPassPhrase->SetText("");
             }
             EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer,
                             Ed11gMRadiusPort, Ed11gMRadiusSecret},
                            false);
         }
-        EdGroupID->SetText(MasterVlanId);
+        EdGroupID->SetText(State.MasterVlanId);
     } else if (psk || eap) {
         // The page shows the shared RADIUS server and never edits it.
         EnableControls({Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort,
@@ -145,7 +144,7 @@ void TVNX_7350V240::CBoxMSecruChange(TObject*) {
         if (psk) EnableControls({Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase}, true);
     }
 
-    if (MssidWdsSupported && CBox11gAPMode->Text() == "WDS with AP") {
+    if (State.MssidWdsSupported && CBox11gAPMode->Text() == "WDS with AP") {
         // Every SSID has the primary's security: shown, not chosen.
         EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, CBoxKeyIndex, CBoxKeyType,
                         CBoxKeySize, EdWepKeytoUser},

@@ -5,6 +5,7 @@
 // (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode).
 #include "ApModeRules.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "Mask.h"
 #include "PageApMode.h"
@@ -15,7 +16,6 @@
 #include "VNX_7350V240.h"
 
 using namespace pages;
-using namespace Vnx_7350v240;
 
 namespace {
 
@@ -64,7 +64,7 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     const ApModeClass modeClass = ApModeClassOf(mode);
     const bool accessPoint = mode == "Access Point";
     const bool roaming = modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client;
-    const bool newFirmware = FirmwareAtLeast(FirmwareVersion, "2.20") || WdsForUs;
+    const bool newFirmware = FirmwareAtLeast(RowFirmware.FirmwareVersion, "2.20") || State.WdsForUs;
 
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
     const std::string authType = CBox11gAuthType->Text();
@@ -93,14 +93,14 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
         showRootMac();
         RemoteAPMacPanel11g->SetVisible(false);
         LB11gRemoteAPMac->SetEnabled(false);
-        GBox11gSiteSurvey->SetVisible(SiteSurveySupported);
+        GBox11gSiteSurvey->SetVisible(State.SiteSurveySupported);
     } else {
         ShowControls({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
         EnableControls({LB11gRemoteAPMac, Ed11gRootMac}, false);
     }
     if (modeClass == ApModeClass::Client) {
         label->SetVisible(true);
-        if (FirmwareMajor >= 2 || WdsForUs) {
+        if (RowFirmware.FirmwareMajor >= 2 || State.WdsForUs) {
             // Newer firmware finds its root AP by SSID.
             label->SetCaption("Root AP SSID");
             label->SetWidth(SsidLabelWidth);
@@ -110,9 +110,9 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
         } else {
             showRootMac();
         }
-        GBox11gSiteSurvey->SetVisible(SiteSurveySupported);
+        GBox11gSiteSurvey->SetVisible(State.SiteSurveySupported);
     }
-    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware, RepeaterWpaAuthSupported, true));
+    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware, State.RepeaterWpaAuthSupported, true));
     SelectText(CBox11gAuthType, authType);
     if (CBox11gAuthType->Text().empty()) CBox11gAuthType->SetItemIndex(0);
 
@@ -125,10 +125,10 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
         CBoxAutoChannelScan->SetEnabled(true);
     }
     CBox11gAuthTypeChange(CBox11gAuthType);
-    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, SsidBroadcastDisableSupported);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, State.SsidBroadcastDisableSupported);
 
-    if (ConfigLoaded) {
-        const bool conflicting = MssidWdsSupported ? roaming || mode == "WDS" : !accessPoint;
+    if (State.ConfigLoaded) {
+        const bool conflicting = State.MssidWdsSupported ? roaming || mode == "WDS" : !accessPoint;
         if (conflicting && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
             ShowMessage("If you enable AP Mode,IEEE802.11g MSSID will be disabled!");
             ChkMultiSSIDver->SetChecked(false);
@@ -153,7 +153,7 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     }
 
     const std::string superG = CBox11gSuperG->Text();
-    if (!AprTurboSupported) {
+    if (!State.AprTurboSupported) {
         if (const auto items = SuperGItemsWithoutAprTurbo(mode)) SetItems(CBox11gSuperG, *items);
     }
     SelectText(CBox11gSuperG, superG);

@@ -38,7 +38,7 @@ bool MaskAndDomainAccepted(const TStaticPoolForm& dialog) {
 // ---- Static pool ----
 
 void TVNX_7350V240::BtnStaticPoolAddClick(TObject*) {
-    const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(this, "", Vnx_7350v240::UseAsciiCodes);
+    const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(this, "", State.UseAsciiCodes);
     if (!dialog || !MaskAndDomainAccepted(*dialog)) return;
     const std::string ip = dialog->IP->Caption();
     if (StaticRowWithAddress(LVStaticPool, ip)) {
@@ -64,7 +64,7 @@ void TVNX_7350V240::BtnStaticPoolEditClick(TObject*) {
     if (!row) return;
     const std::string oldIp = StaticRowField(row, 0);
     const std::unique_ptr<TStaticPoolForm> dialog =
-        AskForStaticAssignment(this, StaticRowField(row, 2), Vnx_7350v240::UseAsciiCodes);
+        AskForStaticAssignment(this, StaticRowField(row, 2), State.UseAsciiCodes);
     if (!dialog || !MaskAndDomainAccepted(*dialog)) return;
     const std::string ip = dialog->IP->Caption();
     for (const TPanel* panel : {dialog->Wins, dialog->DNS, dialog->Gateway}) {
@@ -101,7 +101,7 @@ void TVNX_7350V240::BtnStaticPoolDelClick(TObject*) {
 void TVNX_7350V240::RebuildDynamicPoolLine() {
     const DynamicPoolControls pool{DynaIP,      DynaSubMask, DynaGateway,      DynaDNS,       DynaWins,
                                    EdDynaRange, EdLeaseTime, EdDynaDomainName, CBoxDynaStatus};
-    EdDynaPool->SetText(pool.Line(Vnx_7350v240::UseAsciiCodes));
+    EdDynaPool->SetText(pool.Line(State.UseAsciiCodes));
 }
 
 void TVNX_7350V240::DynaPollExit(TObject* Sender) {

@@ -7,17 +7,17 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 
-using namespace Vnx_7350v240;
-
 void TVNX_7350V240::CBoxDhcpCliStatusChange(TObject*) {
-    DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
+    State.DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
 }
 
 void TVNX_7350V240::CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(*this); }
 
 void TVNX_7350V240::EdUserLimitExit(TObject*) { general_page::UserLimitExit(*this); }
 
-void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) { general_page::SnmpStatusChange(*this, LbsSupported, TrapSupported); }
+void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) {
+    general_page::SnmpStatusChange(*this, State.LbsSupported, State.TrapSupported);
+}
 
 void TVNX_7350V240::ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(*this); }
 

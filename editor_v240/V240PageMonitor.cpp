@@ -133,7 +133,7 @@ void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
     if (LVRogueAPList->Selected() && LVAPList->Selected()) return;
     TListItem* row = MonitoredDevice();
     if (!row) return;
-    if (Vnx_7350v240::LastRogueList == 1 && LVRogueAPList->Selected()) {
+    if (State.LastRogueList == 1 && LVRogueAPList->Selected()) {
         const std::string file = MonitorFile("delfromrogueap");
         SetDeviceStatus(row, ".....");
         CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, Password(), Number(SelectedPosition(LVRogueAPList)),
@@ -141,7 +141,7 @@ void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadRogueList, row, 0, file);
         RunMonitorQueue(this, row, "Delect from Rogue AP", "Delect from Rogue AP...", {file}, "The rogue AP list");
-    } else if (Vnx_7350v240::LastRogueList == 2 && LVAPList->Selected()) {
+    } else if (State.LastRogueList == 2 && LVAPList->Selected()) {
         const std::string file = MonitorFile("delfromaplist");
         SetDeviceStatus(row, ".....");
         CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, Password(), Number(SelectedPosition(LVAPList)), file);
@@ -153,8 +153,8 @@ void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
 
 // Del acts on the list last left with a row selected.
 void TVNX_7350V240::LVRogueAPListExit(TObject* Sender) {
-    if (Sender == LVRogueAPList && LVRogueAPList->Selected()) Vnx_7350v240::LastRogueList = 1;
-    if (Sender == LVAPList && LVAPList->Selected()) Vnx_7350v240::LastRogueList = 2;
+    if (Sender == LVRogueAPList && LVRogueAPList->Selected()) State.LastRogueList = 1;
+    if (Sender == LVAPList && LVAPList->Selected()) State.LastRogueList = 2;
 }
 
 void TVNX_7350V240::RBtnAPHocClick(TObject*) { EnableWpaFilters(*this, !RBtnAPHoc->Checked()); }
@@ -212,5 +212,5 @@ void TVNX_7350V240::BT_LogClearClick(TObject*) { ClearDeviceLog(this, LVLog); }
 
 // The filters as the last configuration read left them.
 void TVNX_7350V240::ApplyRogueApSettings() {
-    ShowRogueApFilters(Vnx_7350v240::RogueApBssType, Vnx_7350v240::RogueApBand, Vnx_7350v240::RogueApSecurity);
+    ShowRogueApFilters(State.RogueApBssType, State.RogueApBand, State.RogueApSecurity);
 }

@@ -23,11 +23,8 @@
 #include "VNX_7350V240.h"
 
 using namespace pages;
-using namespace Vnx_7350v240;
 
 namespace v240mssid {
-
-const char* const PrimaryChoice = "Primary-SSID";
 
 std::string PrimaryEncryption(const TVNX_7350V240& f) {
     const std::string auth = f.CBox11gAuthType->Text();
@@ -55,7 +52,7 @@ namespace {
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
-bool WdsWithAp(const TVNX_7350V240& f) { return MssidWdsSupported && f.CBox11gAPMode->Text() == "WDS with AP"; }
+bool WdsWithAp(const TVNX_7350V240& f) { return f.State.MssidWdsSupported && f.CBox11gAPMode->Text() == "WDS with AP"; }
 
 // The visible list again: while Multi-SSID is on, the "Primary" row and a copy of every stored row.
 void RebuildVisibleList(TVNX_7350V240& f) {
@@ -64,7 +61,8 @@ void RebuildVisibleList(TVNX_7350V240& f) {
     TListItem* primary = f.LVMultiSSID->Items()->Add();
     primary->SetCaption(MssidPrimaryCaption);
     for (const std::string& text :
-         {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f), VlanEnabled ? MasterVlanId : std::string("OFF"),
+         {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f),
+          f.State.VlanEnabled ? f.State.MasterVlanId : std::string("OFF"),
           f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -84,20 +82,21 @@ void TakeSharedSettings(TVNX_7350V240& f, const std::string& choice) {
     const std::string port = f.Ed11gMRadiusPort->Text();
     const std::string secret = f.Ed11gMRadiusSecret->Text();
     const std::string interval = f.Ed11gMGrpKeyUpdInteval->Text();
-    const bool radiusDiffers = server != RadiusServer11g || port != RadiusPort11g || secret != RadiusSecret11g;
-    const bool intervalDiffers = interval != GroupKeyInterval11g;
+    const bool radiusDiffers =
+        server != f.State.RadiusServer11g || port != f.State.RadiusPort11g || secret != f.State.RadiusSecret11g;
+    const bool intervalDiffers = interval != f.State.GroupKeyInterval11g;
     const MssidSharedSettingUse use =
         MssidSharedSettingsUsed(f.LVMultiSSID->Items(), choice, radiusDiffers, intervalDiffers, true);
     if (radiusDiffers) {
-        RadiusServer11g = server;
-        RadiusPort11g = port;
-        RadiusSecret11g = secret;
-        KsEditConstraintExt::SetPanelText(f.Ed11gRadiusServer, RadiusServer11g);
-        f.Ed11gRadiusPort->SetText(RadiusPort11g);
-        f.Ed11gRadiusSecret->SetText(RadiusSecret11g);
+        f.State.RadiusServer11g = server;
+        f.State.RadiusPort11g = port;
+        f.State.RadiusSecret11g = secret;
+        KsEditConstraintExt::SetPanelText(f.Ed11gRadiusServer, f.State.RadiusServer11g);
+        f.Ed11gRadiusPort->SetText(f.State.RadiusPort11g);
+        f.Ed11gRadiusSecret->SetText(f.State.RadiusSecret11g);
     }
     if (intervalDiffers) {
-        GroupKeyInterval11g = interval;
+        f.State.GroupKeyInterval11g = interval;
         f.Ed11gGrpKeyUpdInteval->SetText(interval);
     }
     if (use.Interval && !use.Radius) {
@@ -166,7 +165,7 @@ void TakePrimarySecurity(TVNX_7350V240& f) {
         }
         p.Cipher = f.CBox11gCipherType->Text();
         p.PassPhrase = f.Ed11gPassPhrase->Text();
-        const auto taken = MssidRowWithPrimarySecurity(Column(row, MssidColValue), p, UseAsciiCodes);
+        const auto taken = MssidRowWithPrimarySecurity(Column(row, MssidColValue), p, f.State.UseAsciiCodes);
         if (!taken) continue;
         SetColumn(row, MssidColEncryption, taken->Encryption);
         SetColumn(row, MssidColKeyIndex, taken->KeyIndex);
@@ -180,7 +179,9 @@ void TakePrimarySecurity(TVNX_7350V240& f) {
 
 void TVNX_7350V240::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiSSID); }
 
-void TVNX_7350V240::RefreshMssidVlanColumn() { ::RefreshMssidVlanColumn(LVMultiSSID, VlanEnabled, MasterVlanId); }
+void TVNX_7350V240::RefreshMssidVlanColumn() {
+    ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanEnabled, State.MasterVlanId);
+}
 
 // ---- The switches ----
 
@@ -231,7 +232,7 @@ void TVNX_7350V240::CBoxMIndexChange(TObject*) {
     const TListItem* row = primary ? nullptr : MssidRowCaptioned(LVMultiSSID, choice);
     if (row && row->Caption() == MssidPrimaryCaption) row = nullptr;
     if (row) {
-        const MssidPara para = ReadMssidPara(Column(row, MssidColValue), UseAsciiCodes);
+        const MssidPara para = ReadMssidPara(Column(row, MssidColValue), State.UseAsciiCodes);
         SelectText(CBoxMSecru, para.Security);
         CBoxMSecruChange(CBoxMSecru);
         EdGroupID->SetText(para.VlanId);
@@ -307,12 +308,13 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
         return;
     }
 
-    VlanEnabled = ChkVLANState->Checked();
+    State.VlanEnabled = ChkVLANState->Checked();
     if (primary) {
         // The primary entry keeps nothing but its VLAN id here.
         if (!ChkVLANState->Checked()) return;
-        MasterVlanId = EdGroupID->Text();
-        if (LVMultiSSID->Items()->Count() > 0) SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, MasterVlanId);
+        State.MasterVlanId = EdGroupID->Text();
+        if (LVMultiSSID->Items()->Count() > 0)
+            SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, State.MasterVlanId);
         RefreshMssidVlanColumn();
         return;
     }
@@ -351,7 +353,7 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
     // The primary's WPA counts only while there are secondary SSIDs to share its slots with.
     ApplyKeyIndexChoices(*this, std::string(), LVMultiSSID->Items()->Count() > 1);
     if (IsMssidWepSecurity(security)) ShareSlotKey(*this, choice);
-    if (MssidWdsSupported) TakePrimarySecurity(*this);
+    if (State.MssidWdsSupported) TakePrimarySecurity(*this);
 
     // The store takes what the rules changed in the visible rows.
     store->Clear();

@@ -5,6 +5,7 @@
 #include "ComCtrls.h"
 #include "ConfigText.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
 #include "KsChkGroups.h"
@@ -17,7 +18,6 @@
 #include "VNX_7350V240.h"
 
 using namespace pages;
-using namespace Vnx_7350v240;
 
 namespace {
 
@@ -30,18 +30,21 @@ std::optional<std::vector<std::string>> PskCiphers(const std::string& apMode) {
     return PskCipherItems(apMode);
 }
 
-bool NewCipherRulesHold() { return NewCipherRules(FirmwareVersion, FirmwareVersionText, WdsForUs); }
+bool NewCipherRulesHold(const TV240State& state) {
+    return NewCipherRules(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText, state.WdsForUs);
+}
 
 TListItem* SelectedDevice() {
     if (!MainForm || !MainForm->DeviceListView) return nullptr;
     return MainForm->DeviceListView->Selected();
 }
 
-// The 802.11g AP modes that the model of the device row offers.
-void OfferModelApModes(TComboBox* apModes, TListItem* device) {
+// The 802.11g AP modes that the model of the device row offers (the VNX-7350AP: the list the last
+// read gave).
+void OfferModelApModes(TComboBox* apModes, TListItem* device, const std::string& apModeList) {
     const std::string model = GetDeviceField(device, "Model Name");
     if (model == "VNX-7350AP") {
-        apModes->Items()->SetCommaText(ApModeList);
+        apModes->Items()->SetCommaText(apModeList);
         apModes->SetItemIndex(-1);
     } else if (model == "VNX-7450AP") {
         SetItems(apModes, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"});
@@ -111,7 +114,7 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     const std::initializer_list<TControl*> server = {Panel11gDNSIP, Ed11gDNS, Ed11gRadiusServer, Ed11gRadiusPort,
                                                      Ed11gRadiusSecret};
     if (IsPskAuthType(auth)) {
-        const bool newRules = NewCipherRulesHold();
+        const bool newRules = NewCipherRulesHold(State);
         if (newRules) {
             const std::string cipher = CBox11gCipherType->Text();
             if (const auto items = PskCiphers(apMode)) SetItems(CBox11gCipherType, *items);
@@ -131,7 +134,7 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
         GBox11gSecurityServer->SetVisible(true);
         EnableControls(server, true);
     } else if (device) {
-        OfferModelApModes(CBox11gAPMode, device);
+        OfferModelApModes(CBox11gAPMode, device, State.ApModeList);
         SelectText(CBox11gAPMode, apMode);
     }
 
@@ -153,7 +156,7 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     } else if (IsPskAuthType(auth)) {
         Ed11gPassPhrase->SetEnabled(true);
         Ed11gPassPhrase->SetColor(clWindow);
-        Ed11gPassPhrase->SetText(PassPhrase11g);
+        Ed11gPassPhrase->SetText(State.PassPhrase11g);
         Label11gPassPhrase->SetEnabled(true);
     }
 
@@ -211,7 +214,8 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     TListItem* primary = rows->Add();
     primary->SetCaption("Primary");
     for (const std::string& text :
-         {Ed11bSSid->Text(), std::string("11g"), auth, ChkVLANState->Checked() ? MasterVlanId : std::string("OFF"),
+         {Ed11bSSid->Text(), std::string("11g"), auth,
+          ChkVLANState->Checked() ? State.MasterVlanId : std::string("OFF"),
           CBox11gWepStatus->Text() == "Enable" ? CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -292,7 +296,7 @@ void TVNX_7350V240::EdPassPhraseExit(TObject* Sender) {
         edit->SetFocus();
         return;
     }
-    if (edit == Ed11gPassPhrase) PassPhrase11g = edit->Text();
+    if (edit == Ed11gPassPhrase) State.PassPhrase11g = edit->Text();
     ExitControl(edit);
 }
 

@@ -15,7 +15,6 @@
 #include "VNX_7350V240.h"
 
 using namespace pages;
-using namespace Vnx_7350v240;
 
 namespace {
 
@@ -40,19 +39,20 @@ bool Roaming(const std::string& mode) {
 // ---- Channel lists ----
 
 void TVNX_7350V240::GetChannelsFromCountryId() {
-    ChannelLists lists{ChannelOption11a, StaticTurboOption11a, DynamicTurboOption11a, ChannelOption11g};
-    FillChannelLists(lists, CountryId, ChannelList11g);
-    ChannelOption11a = lists.Channels11a;
-    StaticTurboOption11a = lists.StaticTurbo11a;
-    DynamicTurboOption11a = lists.DynamicTurbo11a;
-    ChannelOption11g = lists.Channels11g;
+    ChannelLists lists{State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a,
+                       State.ChannelOption11g};
+    FillChannelLists(lists, CountryId, State.ChannelList11g);
+    State.ChannelOption11a = lists.Channels11a;
+    State.StaticTurboOption11a = lists.StaticTurbo11a;
+    State.DynamicTurboOption11a = lists.DynamicTurbo11a;
+    State.ChannelOption11g = lists.Channels11g;
 }
 
 // ---- 802.11g: Super G, channel, scan, radio, XR, SSID ----
 
 void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
-    if (ChannelOption11g.empty()) GetChannelsFromCountryId();
-    RefillChannels(*this, CBox11bChannel, ChannelOption11g, true);
+    if (State.ChannelOption11g.empty()) GetChannelsFromCountryId();
+    RefillChannels(*this, CBox11bChannel, State.ChannelOption11g, true);
 
     const std::string superG = CBox11gSuperG->Text();
     const std::string mode = CBox11gAPMode->Text();
@@ -73,7 +73,7 @@ void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
     } else {
         CBox11bRate->SetEnabled(true);
     }
-    if (ConfigLoaded && superOn && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
+    if (State.ConfigLoaded && superOn && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
         ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
         ChkVLANState->SetChecked(false);
         ChkMultiSSIDver->SetChecked(false);
@@ -122,7 +122,7 @@ void TVNX_7350V240::Chk11gWirelessClick(TObject*) {
                    on);
     if (!on) return;
     CBox11gSuperGChange(CBox11gSuperG);
-    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, SsidBroadcastDisableSupported);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, State.SsidBroadcastDisableSupported);
     ApplyChannelRule(CBox11gAPMode, CBoxAutoChannelScan, CBox11bChannel);
 }
 
@@ -173,9 +173,10 @@ void TVNX_7350V240::EdThresholdExit(TObject* Sender) {
 // ---- 802.11a: Super A, XR, channel ----
 
 void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
-    if (ChannelOption11a.empty()) GetChannelsFromCountryId();
-    ApplySuperAChoice(*this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
-                      {ChannelOption11a, StaticTurboOption11a, DynamicTurboOption11a, ChannelOption11g});
+    if (State.ChannelOption11a.empty()) GetChannelsFromCountryId();
+    ApplySuperAChoice(
+        *this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
+        {State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a, State.ChannelOption11g});
 }
 
 void TVNX_7350V240::CBox11aXRChange(TObject*) {

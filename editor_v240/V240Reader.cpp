@@ -1,5 +1,5 @@
 // The reader: a configuration text of firmware below 2.50 (a device's upload, or a .dcf file the
-// user opened) into the editor's key table, its bound controls, its lists and the unit state; then
+// user opened) into the editor's key table, its bound controls, its lists and its state; then
 // the view after loading.
 //
 // Every load starts with a reset of the lists and most flags, reads the file, translates each line
@@ -104,26 +104,26 @@ std::string LineRules::Read(const std::string& text) {
     const ConfigLine line = SplitConfigLine(text);
     std::string name = line.Name;
     const std::string raw = line.Value;
-    if (raw == "USEASCII") Vnx_7350v240::UseAsciiCodes = true;
+    if (raw == "USEASCII") F.State.UseAsciiCodes = true;
 
     ReadingRules rules;
-    rules.UseAsciiCodes = Vnx_7350v240::UseAsciiCodes;
-    rules.ApModeStringChange = ApModeStringChangeSupported;
-    rules.BridgeModesShowWds = BridgeModesShowWds(FirmwareVersion, FirmwareVersionText);
+    rules.UseAsciiCodes = F.State.UseAsciiCodes;
+    rules.ApModeStringChange = F.State.ApModeStringChangeSupported;
+    rules.BridgeModesShowWds = BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText);
     std::string value = V240ShownValue(name, raw, rules);
 
     if (name == "80211g_ap_mode") {
         S.ApModeText = value;
-        if (IsBridgeModeToken(raw)) BridgeModeToken = raw;
+        if (IsBridgeModeToken(raw)) F.State.BridgeModeToken = raw;
     }
-    if (name == "80211g_auth_type") AuthType11gText = value;
+    if (name == "80211g_auth_type") F.State.AuthType11gText = value;
     if (name == "ip" && S.DeviceFile && PasteTarget.PastePending) {
         value = PasteTarget.PasteTargetIP;
         PasteTarget.PastePending = false;
     }
     if (name == "Country") CountryId = value;
-    if (name == "80211g_channellist") ChannelList11g = value;
-    if (name == "80211g_turbo_allowed" && !value.empty() && AprTurboSupported) {
+    if (name == "80211g_channellist") F.State.ChannelList11g = value;
+    if (name == "80211g_turbo_allowed" && !value.empty() && F.State.AprTurboSupported) {
         if (value == "enable") {
             SetSuperGItems(
                 {"Disable", "Super G without Turbo", "Super G with Static Turbo", "Super G with Dynamic Turbo"});
@@ -133,31 +133,31 @@ std::string LineRules::Read(const std::string& text) {
             SetSuperGItems({"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"});
         }
     }
-    if (name == "80211g_ap_mode" && !AprTurboSupported) {
+    if (name == "80211g_ap_mode" && !F.State.AprTurboSupported) {
         if (raw == "repeater") {
             SetSuperGItems({"Enable", "Disable"});
         } else {
             SetSuperGItems({"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"});
         }
     }
-    DeviceCapabilitySet capabilities = CurrentCapabilities();
-    if (capabilities.ReadLine(name, raw)) StoreCapabilities(capabilities);
+    DeviceCapabilitySet capabilities = CurrentCapabilities(F.State);
+    if (capabilities.ReadLine(name, raw)) StoreCapabilities(F.State, capabilities);
     if (name == "80211g_MSSID_supported") {
-        MssidSupported = raw;
+        F.State.MssidSupported = raw;
         S.MssidKeySeen = true;
     }
-    if (name == "80211g_data_status") DataRateStatus = DataRateTokensOf(raw);
+    if (name == "80211g_data_status") F.State.DataRateStatus = DataRateTokensOf(raw);
     Record(name, raw, value);
 
     const std::string upper = UpperCase(name);
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) {
-        WepKeyPage(F).ReadKeyLine(name, value, S.Counters, MssidVersion == "2");
-    } else if (Contains(upper, "80211G_MSSID_SECONDARY") && Contains(upper, "PARA") && MssidVersion == "2") {
+        WepKeyPage(F).ReadKeyLine(name, value, S.Counters, F.State.MssidVersion == "2");
+    } else if (Contains(upper, "80211G_MSSID_SECONDARY") && Contains(upper, "PARA") && F.State.MssidVersion == "2") {
         ReadMssidPara(value, upper);
     } else if (OneOf(name, {"device_name", "80211g_passphrase", "80211g_ssid", "80211a_ssid"})) {
         // Unquoted and decoded with the line's translation.
         if (name == "80211g_ssid") F.EdMasterSSID->SetText(value);
-        if (name == "80211g_passphrase") PassPhrase11g = value;
+        if (name == "80211g_passphrase") F.State.PassPhrase11g = value;
     } else if (MacList list; MacListOfLine(name, list)) {
         TListBox* boxes[] = {F.LB11aAclMac, F.LB11bAclMac, F.LB11aRemoteAPMac, F.LB11gRemoteAPMac};
         boxes[static_cast<size_t>(list)]->Items()->Add(value);
@@ -169,10 +169,10 @@ std::string LineRules::Read(const std::string& text) {
     return ReadLineText({Trim(name), Trim(value)});
 }
 
-// What a line records beside its own value: scan fields, globals and the controls that show them.
+// What a line records beside its own value: scan fields, the editor's state and the controls that show them.
 void LineRules::Record(const std::string& name, const std::string& raw, const std::string& value) {
     if (name == "80211g_mssid_version") {
-        MssidVersion = raw;
+        F.State.MssidVersion = raw;
     } else if (name == "snmp_status_notification") {
         S.SnmpStatusNotification = value;
     } else if (name == "ip_filter_admin_ip") {
@@ -194,31 +194,31 @@ void LineRules::Record(const std::string& name, const std::string& raw, const st
     } else if (name == "80211g_vlan_state") {
         S.VlanState = value;
     } else if (name == "rogue_ap_bsstype") {
-        RogueApBssType = value;
+        F.State.RogueApBssType = value;
     } else if (name == "rogue_ap_band") {
-        RogueApBand = value;
+        F.State.RogueApBand = value;
     } else if (name == "rogue_ap_security") {
-        RogueApSecurity = value;
+        F.State.RogueApSecurity = value;
     } else if (name == "remote_log_state") {
-        RemoteLogState = value;
+        F.State.RemoteLogState = value;
     } else if (name == "ip_filter_State") {
         F.ChkAdminIP->SetChecked(value == "enable");
     } else if (name == "80211g_auth_type") {
         F.EdSecurity->SetText(value);
         SelectItem(F.CBoxMSecru, value);
     } else if (name == "80211g_radius_server") {
-        RadiusServer11g = value;
+        F.State.RadiusServer11g = value;
         KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, value);
     } else if (name == "80211g_radius_port") {
-        RadiusPort11g = value;
+        F.State.RadiusPort11g = value;
         F.Ed11gMRadiusPort->SetText(value);
     } else if (name == "80211g_group_key_update_interval") {
-        GroupKeyInterval11g = value;
+        F.State.GroupKeyInterval11g = value;
         F.Ed11gMGrpKeyUpdInteval->SetText(value);
     } else if (name == "80211g_radius_secret") {
-        RadiusSecret11g = value;
+        F.State.RadiusSecret11g = value;
     } else if (name == "80211g_master_vlan_id") {
-        MasterVlanId = value;
+        F.State.MasterVlanId = value;
     }
     static const char* const encryption[] = {"80211g_secondary1_encryption", "80211g_secondary2_encryption",
                                              "80211g_secondary3_encryption"};
@@ -234,7 +234,7 @@ void LineRules::ReadMssidPara(const std::string& value, const std::string& upper
     const int n = SecondaryNumber(upper, 7);
     if (n != 0) S.MssidNumber = n;
     if (S.MssidNumber == 0) return;
-    const MssidPara para = ::ReadMssidPara(value, Vnx_7350v240::UseAsciiCodes);
+    const MssidPara para = ::ReadMssidPara(value, F.State.UseAsciiCodes);
     if (para.State != "enable") return;
     TListItem* row = F.LVMultiSSID11g->Items()->Add();
     row->SetCaption("MSSID" + IntToStr(S.MssidNumber));
@@ -261,7 +261,7 @@ void LineRules::ReadStaticEntry(std::string& value) {
 // The fields of the dynamic pool go to the DHCP page as far as they are complete. The line keeps
 // the whole entry, or only the part not consumed when the entry ended early.
 void LineRules::ReadDynamicEntry(std::string& value) {
-    const DynamicPoolEntry entry = ::ReadDynamicPoolEntry(value, Vnx_7350v240::UseAsciiCodes);
+    const DynamicPoolEntry entry = ::ReadDynamicPoolEntry(value, F.State.UseAsciiCodes);
     const std::array<std::string, 7>& f = entry.Fields;
     const int read = entry.FieldsRead;
     TPanel* panels[] = {F.DynaIP, F.DynaSubMask, F.DynaGateway};
@@ -280,7 +280,7 @@ void LineRules::ReadDynamicEntry(std::string& value) {
 
 // ---------------------------------------------------------------------------------------------
 
-// Before a load: the lists emptied, the start values of the globals.
+// Before a load: the lists emptied, the start values of the editor's state.
 void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
     f.ConfigListBox = f.LBoxCfgFile;
     for (TListBox* box : {f.LBoxCfgFile, f.LB11aAclMac, f.LB11bAclMac, f.LB11aRemoteAPMac, f.LB11gRemoteAPMac}) {
@@ -310,17 +310,17 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
     f.TabShtMultiSSID->SetTabVisible(true);
     f.TabShtSitesurvery->SetTabVisible(false);
 
-    Vnx_7350v240::UseAsciiCodes = false;
-    AuthType11gText.clear();
-    BridgeModeToken.clear();
-    PassPhrase11g.clear();
-    RadiusSecret11g.clear();
-    DataRateStatus = {};
-    DeviceCapabilitySet capabilities = CurrentCapabilities();
+    f.State.UseAsciiCodes = false;
+    f.State.AuthType11gText.clear();
+    f.State.BridgeModeToken.clear();
+    f.State.PassPhrase11g.clear();
+    f.State.RadiusSecret11g.clear();
+    f.State.DataRateStatus = {};
+    DeviceCapabilitySet capabilities = CurrentCapabilities(f.State);
     capabilities.ResetForLoad(!deviceFile);
-    StoreCapabilities(capabilities);
-    VlanEnabled = !deviceFile;
-    ConfigLoaded = false;
+    StoreCapabilities(f.State, capabilities);
+    f.State.VlanEnabled = !deviceFile;
+    f.State.ConfigLoaded = false;
 }
 
 TListItem* SelectedDeviceRow() {
@@ -331,10 +331,10 @@ TListItem* SelectedDeviceRow() {
 // The firmware of the selected device row.
 void ReadFirmware(TListItem* row) {
     if (!row) return;
-    FirmwareVersionText = GetDeviceField(row, "F/W Version");
-    FirmwareVersion = Copy(FirmwareVersionText, 2, 4);
-    const char major = FirmwareVersionText.size() > 1 ? FirmwareVersionText[1] : '\0';
-    FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
+    RowFirmware.FirmwareVersionText = GetDeviceField(row, "F/W Version");
+    RowFirmware.FirmwareVersion = Copy(RowFirmware.FirmwareVersionText, 2, 4);
+    const char major = RowFirmware.FirmwareVersionText.size() > 1 ? RowFirmware.FirmwareVersionText[1] : '\0';
+    RowFirmware.FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
 }
 
 // Each bound key takes the first line of its name (ignoring case) and shows its value.
@@ -353,17 +353,17 @@ void FillKeyTable(TVNX_7350V240& f) {
 
 // The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
-    if (CountryId.empty()) CountryId = Copy(FirmwareVersionText, 6, 2);
-    if (ApModeStringChangeSupported) {
-        ApModeList = R"("Access Point","WDS with AP",WDS,"Universal Repeater","Wireless Client")";
-    } else if (BridgeModesShowWds(FirmwareVersion, FirmwareVersionText)) {
-        ApModeList = R"("Access Point","WDS with AP",WDS,"AP Repeater","AP Client")";
+    if (CountryId.empty()) CountryId = Copy(RowFirmware.FirmwareVersionText, 6, 2);
+    if (f.State.ApModeStringChangeSupported) {
+        f.State.ApModeList = R"("Access Point","WDS with AP",WDS,"Universal Repeater","Wireless Client")";
+    } else if (BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText)) {
+        f.State.ApModeList = R"("Access Point","WDS with AP",WDS,"AP Repeater","AP Client")";
     } else {
-        ApModeList = R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")";
+        f.State.ApModeList = R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")";
     }
-    f.CBox11gAPMode->Items()->SetCommaText(ApModeList);
+    f.CBox11gAPMode->Items()->SetCommaText(f.State.ApModeList);
     SelectItem(f.CBox11gAPMode, scan.ApModeText);
-    if (GetDeviceField(scan.Row, "Model Name") == "VNX-7450AP") FirmwareMajor = 2;
+    if (GetDeviceField(scan.Row, "Model Name") == "VNX-7450AP") RowFirmware.FirmwareMajor = 2;
     CountryId = NormalisedCountryId(CountryId);
     if (MainForm) {
         try {
@@ -395,22 +395,22 @@ std::string LoadedValue(const std::vector<std::string>& loaded, const std::strin
 }
 
 void ShowCapabilities(TVNX_7350V240& f) {
-    f.TabShtClientInfo->SetTabVisible(ClientInfoSupported);
-    f.TabShtLog->SetTabVisible(SysLogSupported);
-    f.TabShtRogueAP->SetTabVisible(RogueApSupported);
-    Show(f.LBwmm, WmmSupported);
-    Show(f.CBox11gWMM, WmmSupported);
-    Show(f.GBsnmp, SnmpSupported);
-    Show(f.LabelSNMPStatus, SnmpStatusSupported);
-    Show(f.CBoxSNMPStatus, SnmpStatusSupported);
-    if (!SnmpStatusSupported) SelectItem(f.CBoxSNMPStatus, "Enable");
-    Show(f.ChkLBS, LbsSupported);
-    Show(f.PanelTrapIP_Old, LbsSupported);
+    f.TabShtClientInfo->SetTabVisible(f.State.ClientInfoSupported);
+    f.TabShtLog->SetTabVisible(f.State.SysLogSupported);
+    f.TabShtRogueAP->SetTabVisible(f.State.RogueApSupported);
+    Show(f.LBwmm, f.State.WmmSupported);
+    Show(f.CBox11gWMM, f.State.WmmSupported);
+    Show(f.GBsnmp, f.State.SnmpSupported);
+    Show(f.LabelSNMPStatus, f.State.SnmpStatusSupported);
+    Show(f.CBoxSNMPStatus, f.State.SnmpStatusSupported);
+    if (!f.State.SnmpStatusSupported) SelectItem(f.CBoxSNMPStatus, "Enable");
+    Show(f.ChkLBS, f.State.LbsSupported);
+    Show(f.PanelTrapIP_Old, f.State.LbsSupported);
     for (TControl* c : {static_cast<TControl*>(f.ChkTrapstatus), static_cast<TControl*>(f.PanelTrapIP),
                         static_cast<TControl*>(f.ChkTrapSystem), static_cast<TControl*>(f.ChkTrapWireless)}) {
-        Show(c, TrapSupported);
+        Show(c, f.State.TrapSupported);
     }
-    Show(f.LabelTrapIP, LbsSupported || TrapSupported);
+    Show(f.LabelTrapIP, f.State.LbsSupported || f.State.TrapSupported);
 }
 
 void ShowTraps(TVNX_7350V240& f, const ReaderScan& scan) {
@@ -420,8 +420,8 @@ void ShowTraps(TVNX_7350V240& f, const ReaderScan& scan) {
     f.ChkTrapstatusClick(f.ChkTrapstatus);
     f.ChkLBS->SetChecked(scan.SnmpStatusNotification == "enable");
     f.CBoxSNMPStatusChange(f.CBoxSNMPStatus);
-    if (LbsSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP_Old, scan.TrapServerIp);
-    if (TrapSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, scan.TrapServerIp);
+    if (f.State.LbsSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP_Old, scan.TrapServerIp);
+    if (f.State.TrapSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, scan.TrapServerIp);
 }
 
 // For a configuration that has a multi-SSID page: the secondary SSIDs of the page
@@ -449,16 +449,16 @@ void ShowMultiSsid(TVNX_7350V240& f, const ReaderScan& scan) {
         f.ChkVLANState->SetChecked(false);
         f.ChkMultiSSIDver->SetChecked(false);
     }
-    VlanEnabled = f.ChkVLANState->Checked();
+    f.State.VlanEnabled = f.ChkVLANState->Checked();
     f.ChkVLANStateClick(f.ChkVLANState);
-    f.EdGroupID->SetText(MasterVlanId);
-    f.Ed11gMRadiusPort->SetText(RadiusPort11g);
+    f.EdGroupID->SetText(f.State.MasterVlanId);
+    f.Ed11gMRadiusPort->SetText(f.State.RadiusPort11g);
     f.RefreshMssidVlanColumn();
 }
 
 void ShowConsole(TVNX_7350V240& f, const ReaderScan& scan) {
     TComboBox* console = f.CBoxConsoleProtocol;
-    if (ConsoleSupported) {
+    if (f.State.ConsoleSupported) {
         SetItems(console, {"None", "Telnet", "SSH"});
         const std::string& ssh = scan.SshOption;
         const std::string& telnet = scan.TelnetOption;
@@ -479,15 +479,15 @@ void ShowConsole(TVNX_7350V240& f, const ReaderScan& scan) {
 }
 
 void ShowDataRates(TVNX_7350V240& f) {
-    Show(f.LBpreamble, PreambleSupported);
-    Show(f.CBox11gshortpreamble, PreambleSupported);
-    Show(f.GroupAdminIP, IpFilterSupported);
-    Show(f.GBox11gDateRate, DataControlSupported);
-    if (!DataControlSupported) return;
+    Show(f.LBpreamble, f.State.PreambleSupported);
+    Show(f.CBox11gshortpreamble, f.State.PreambleSupported);
+    Show(f.GroupAdminIP, f.State.IpFilterSupported);
+    Show(f.GBox11gDateRate, f.State.DataControlSupported);
+    if (!f.State.DataControlSupported) return;
     TComboBox* combos[] = {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
                            f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
                            f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
-    for (size_t i = 0; i < DataRateStatus.size(); ++i) SelectItem(combos[i], DataRateStatus[i]);
+    for (size_t i = 0; i < f.State.DataRateStatus.size(); ++i) SelectItem(combos[i], f.State.DataRateStatus[i]);
 }
 
 // Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.
@@ -505,12 +505,12 @@ void ShowAdminAddresses(TVNX_7350V240& f, const std::string& list) {
 
 // After the lines: the view after loading, the pages' change handlers in their order.
 void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::string>& loaded) {
-    ChannelOption11a = f.EdChannelOption11a->Text();
-    ChannelOption11g = f.EdChannelOption11g->Text();
-    StaticTurboOption11a = f.EdStaticTurboOption11a->Text();
-    DynamicTurboOption11a = f.EdDynamicTurboOption11a->Text();
-    f.Ed11gPassPhrase->SetText(PassPhrase11g);
-    f.Ed11gRadiusSecret->SetText(RadiusSecret11g);
+    f.State.ChannelOption11a = f.EdChannelOption11a->Text();
+    f.State.ChannelOption11g = f.EdChannelOption11g->Text();
+    f.State.StaticTurboOption11a = f.EdStaticTurboOption11a->Text();
+    f.State.DynamicTurboOption11a = f.EdDynamicTurboOption11a->Text();
+    f.Ed11gPassPhrase->SetText(f.State.PassPhrase11g);
+    f.Ed11gRadiusSecret->SetText(f.State.RadiusSecret11g);
     f.AdjustConfigFormView();
     f.CBox11gWepStatusChange(f.CBox11gWepStatus);
     f.ApplyRogueApSettings();
@@ -531,9 +531,9 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
     if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"}))
         f.Ed11gRadiusSecret->SetText("");
 
-    const bool mssid = MssidSupported == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(MssidVersion != "2" && mssid);
+    const bool mssid = f.State.MssidSupported == "enable";
+    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
+    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
     ShowCapabilities(f);
     ShowTraps(f, scan);
     TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
@@ -549,12 +549,12 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
         f.CBox11gAPModeChange(f.CBox11bChannel);
     }
     f.CBox11gRateControlChange(f.CBox11gRateControl);
-    if (RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
-    if (RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
+    if (f.State.RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
+    if (f.State.RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
     ShowConsole(f, scan);
     ShowDataRates(f);
     ShowAdminAddresses(f, scan.AdminIpList);
-    Show(f.GBoxGroup, GroupingSupported);
+    Show(f.GBoxGroup, f.State.GroupingSupported);
 }
 
 // The form from the lines read (none: the form only reset, for a read that follows).
@@ -563,7 +563,7 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
     scan.DeviceFile = deviceFile;
     int result = -1;
     // However the load ends, the handlers no longer hold back.
-    const ScopeExit done([] { ConfigLoaded = true; });
+    const ScopeExit done([&f] { f.State.ConfigLoaded = true; });
     std::vector<std::string> loaded;
     try {
         ResetForLoad(f, deviceFile);
@@ -579,7 +579,7 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
         // file's own version holds for the whole pass, or a first read would lose the entries.
         for (const std::string& text : loaded) {
             const ConfigLine line = SplitConfigLine(text);
-            if (line.Name == "80211g_mssid_version") MssidVersion = line.Value;
+            if (line.Name == "80211g_mssid_version") f.State.MssidVersion = line.Value;
         }
         LineRules rules(f, scan);
         const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
@@ -603,9 +603,9 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
     } catch (const std::exception&) {
         result = -1;
     }
-    ConfigLoaded = true;
+    f.State.ConfigLoaded = true;
     try {
-        ShowLastPage(f.PageConfig, LastPageIndex);
+        ShowLastPage(f.PageConfig, f.State.LastPageIndex);
         if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") {
             f.ChkDynaPool->SetChecked(false);
         }

@@ -1,4 +1,4 @@
-// The writer: the editor's key table, pages, lists and unit state as a configuration text of
+// The writer: the editor's key table, pages, lists and state as a configuration text of
 // firmware below 2.50, built in LBoxCfgFile (the View File page) and saved plain, or enciphered
 // when the configuration came enciphered from the device.
 //
@@ -75,7 +75,7 @@ void ConfigWriter::Build() {
           F.CBox11gRate12M, F.CBox11gRate18M, F.CBox11gRate24M, F.CBox11gRate36M, F.CBox11gRate48M, F.CBox11gRate54M}) {
         rates.push_back(combo->Text());
     }
-    DataRateText = DataStatusText(rates);
+    F.State.DataRateText = DataStatusText(rates);
 
     Out.Clear();
     WriteKeyLines();
@@ -85,14 +85,14 @@ void ConfigWriter::Build() {
     if (F.TabShtMultiSSIDver->TabVisible()) WriteMultiSsidVlan();
     WriteMonitorPages();
     WriteTraps();
-    if (Vnx_7350v240::UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : CurrentCapabilities().WrittenLines(DataRateText)) Add(line);
-    Add("80211g_MSSID_supported = " + MssidSupported);
-    Add("80211g_mssid_version = " + MssidVersion);
+    if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
+    for (const std::string& line : CurrentCapabilities(F.State).WrittenLines(F.State.DataRateText)) Add(line);
+    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
+    Add("80211g_mssid_version = " + F.State.MssidVersion);
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkAdminIP->Checked()));
     Add("ip_filter_admin_ip =" + F.PanelAdminIP1->Caption() + " " + F.PanelAdminIP2->Caption());
-    if (ApModeStringChangeSupported) Add(CapabilityLine(Capability::ApModeStringChangeSupported));
+    if (F.State.ApModeStringChangeSupported) Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 
@@ -101,20 +101,20 @@ void ConfigWriter::Build() {
 std::string ConfigWriter::KeyValue(const std::string& name, const std::string& value) const {
     if (name == "80211g_ssid" || name == "80211a_ssid") {
         const bool client = OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client"});
-        return client && (FirmwareMajor >= 2 || WdsForUs) ? F.Ed11gRootSSID->Text() : value;
+        return client && (RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs) ? F.Ed11gRootSSID->Text() : value;
     }
-    if (name == "80211g_passphrase") return PassPhrase11g;
-    if (name == "80211g_radius_server") return RadiusServer11g;
-    if (name == "80211g_radius_port") return RadiusPort11g;
-    if (name == "80211g_radius_secret") return RadiusSecret11g;
-    if (name == "80211g_group_key_update_interval") return GroupKeyInterval11g;
+    if (name == "80211g_passphrase") return F.State.PassPhrase11g;
+    if (name == "80211g_radius_server") return F.State.RadiusServer11g;
+    if (name == "80211g_radius_port") return F.State.RadiusPort11g;
+    if (name == "80211g_radius_secret") return F.State.RadiusSecret11g;
+    if (name == "80211g_group_key_update_interval") return F.State.GroupKeyInterval11g;
     return value;
 }
 
 void ConfigWriter::WriteKeyLines() {
     WritingRules rules;
-    rules.UseAsciiCodes = Vnx_7350v240::UseAsciiCodes;
-    rules.ReadApModeToken = BridgeModeToken;
+    rules.UseAsciiCodes = F.State.UseAsciiCodes;
+    rules.ReadApModeToken = F.State.BridgeModeToken;
     const TStringList& keys = *F.KeyTable;
     for (int i = 0; i < keys.Count(); ++i) {
         const std::string name = keys.Names(i);
@@ -187,7 +187,7 @@ void ConfigWriter::WriteMultiSsid() {
     Rewrite("80211g_vlan_state", EnableWord(F.Chk11gVLanStatus->Checked()));
     if (anyOn) Rewrite("80211g_ap_mode", "normal");
     AddOnTop("80211g_MSSID_supported =enable");
-    if (SiteSurveySupported) Add("80211g_site_survey_supported =enable");
+    if (F.State.SiteSurveySupported) Add("80211g_site_survey_supported =enable");
     if (F.TabShtClientInfo->TabVisible()) Add("80211g_client_info =enable");
     AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(anyOn));
 }
@@ -196,7 +196,7 @@ void ConfigWriter::WriteMultiSsidVlan() {
     AddOnTop("80211g_MSSID_supported =enable");
     AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(F.ChkMultiSSIDver->Checked()));
     F.BuildMssidParaLines();
-    Add("80211g_master_vlan_id =" + MasterVlanId);
+    Add("80211g_master_vlan_id =" + F.State.MasterVlanId);
     Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
 }
 
@@ -215,7 +215,7 @@ void ConfigWriter::WriteMonitorPages() {
         const int band = band11b || band11g ? RogueBandMask(F.ChkBand11a->Checked(), band11b, band11g) : 0;
         Add("rogue_ap_band=" + IntToStr(band));
         int security = 0;
-        for (int bit : RogueSecurityBits) security += bit;
+        for (int bit : F.State.RogueSecurityBits) security += bit;
         Add("rogue_ap_security=" + IntToStr(security));
     }
     if (F.TabShtLog->TabVisible()) {
@@ -231,11 +231,11 @@ void ConfigWriter::WriteMonitorPages() {
 }
 
 void ConfigWriter::WriteTraps() {
-    if (LbsSupported) {
+    if (F.State.LbsSupported) {
         Add("snmp_LBS_supported = enable");
         Add("snmp_trap_server_ip = " + F.PanelTrapIP_Old->Caption());
     }
-    if (TrapSupported) {
+    if (F.State.TrapSupported) {
         Add("snmp_LBS_supported = enable");
         Add("snmp_trap_server_ip = " + F.PanelTrapIP->Caption());
         Add(std::string("trap_status = ") + EnableWord(F.ChkTrapstatus->Checked()));

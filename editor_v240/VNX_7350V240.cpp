@@ -20,8 +20,6 @@
 #include "SysUtils.h"
 #include "V240State.h"
 
-using namespace Vnx_7350v240;
-
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
 namespace {
@@ -282,7 +280,7 @@ void TVNX_7350V240::AdjustConfigFormView() {
     GBoxTelnet->SetTop(GBoxLan->Top() + GBoxLan->Height() + 5);
     CBox11aAPModeChange(CBox11aAPMode);
     CBox11gAPModeChange(CBox11gAPMode);
-    CBox11gAuthType->SetItemIndex(CBox11gAuthType->Items()->IndexOf(AuthType11gText));
+    CBox11gAuthType->SetItemIndex(CBox11gAuthType->Items()->IndexOf(State.AuthType11gText));
     CBox11aAuthTypeChange(CBox11aAuthType);
     CBox11gAuthTypeChange(CBox11gAuthType);
     CBox11aAclModeChange(CBox11aAclMode);
@@ -293,7 +291,8 @@ void TVNX_7350V240::AdjustConfigFormView() {
         Chk11gWirelessClick(Chk11gWireless);
         CBox11gSuperGChange(CBox11gSuperG);
     }
-    if (MssidSupported == "enable" && MssidVersion == "1") GuestSsidPage<TVNX_7350V240>(*this).ShowReadStates();
+    if (State.MssidSupported == "enable" && State.MssidVersion == "1")
+        GuestSsidPage<TVNX_7350V240>(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
 }
 
@@ -306,7 +305,7 @@ void TVNX_7350V240::PageConfigChange(TObject*) {
         for (int i = 0; i < KeyTable->Count(); ++i) lines->Add(KeyTable->Strings(i));
         lines->EndUpdate();
     }
-    LastPageIndex = PageConfig->ActivePageIndex();
+    State.LastPageIndex = PageConfig->ActivePageIndex();
 }
 
 // ---- Modes ----

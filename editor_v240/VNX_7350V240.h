@@ -6,7 +6,7 @@
 // operations and Apply have units of their own.
 //
 // The form is created once at start-up and lives for the whole run: each load starts from the
-// state that the previous load or the user left.
+// state that the previous load or the user left (State, and the controls).
 #pragma once
 
 #include <string>
@@ -15,12 +15,16 @@
 #include "ConfigForm.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "V240State.h"
 #include "VNX_7350V240.form.h"
 
 class TVNX_7350V240 : public TConfig_Form, public TVNX_7350V240Components {
 public:
     explicit TVNX_7350V240(TComponent* AOwner);
     ~TVNX_7350V240() override;
+
+    // What the reader, the writer, Apply and the pages share beyond the controls.
+    TV240State State;
 
     // True only while an XR handler runs the AP-mode handler: the 802.11g AP-mode handler then
     // leaves the XR combo alone.

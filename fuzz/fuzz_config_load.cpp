@@ -28,7 +28,6 @@
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "V240State.h"
 #include "VNX_7350V240.h"
 
 namespace {
@@ -98,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(result == 0 || result == -1);
     // A file refused before the reset leaves the form as it was, ConfigLoaded included.
-    Check((older ? Vnx_7350v240::ConfigLoaded : Editor->State.ConfigLoaded) || result == -1);
+    Check((older ? OlderEditor->State.ConfigLoaded : Editor->State.ConfigLoaded) || result == -1);
     Check(!PasteTarget.PastePending);
     // Whatever was read can be written again.
     TConfig_Form* form = older ? static_cast<TConfig_Form*>(OlderEditor) : Editor;

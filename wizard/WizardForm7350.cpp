@@ -20,11 +20,6 @@
 
 TWizardForm7350* WizardForm7350 = nullptr;
 
-namespace Wizard7350 {
-bool UseAsciiCodes = false;
-std::string WizardPassPhrase;
-}  // namespace Wizard7350
-
 namespace {
 
 const char* const DefaultSsid = "kestrune";
@@ -234,7 +229,7 @@ bool TWizardForm7350::PassPhraseAllowed() {
         EdPassPhrase->SetFocus();
         return false;
     }
-    Wizard7350::WizardPassPhrase = phrase;
+    WizardPassPhrase = phrase;
     ExitControl(EdPassPhrase);
     return true;
 }
@@ -337,8 +332,8 @@ void TWizardForm7350::CBoxAutoChannelScanChange(TObject*) {
 
 void TWizardForm7350::ReadDeviceConfig() {
     // Nothing of an earlier run survives into this one, whatever the read brings.
-    Wizard7350::UseAsciiCodes = false;
-    Wizard7350::WizardPassPhrase.clear();
+    UseAsciiCodes = false;
+    WizardPassPhrase.clear();
     LBoxCfgFile->Items()->Clear();
     CBoxAutoChannelScan->SetText("Disable");
     CBoxAutoChannelScanChange(CBoxAutoChannelScan);
@@ -363,8 +358,8 @@ void TWizardForm7350::RequestChannelList() {
 }
 
 int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
-    Wizard7350::UseAsciiCodes = false;
-    Wizard7350::WizardPassPhrase.clear();
+    UseAsciiCodes = false;
+    WizardPassPhrase.clear();
     TStrings* lines = LBoxCfgFile->Items();
     lines->Clear();
     if (!FileExists(fileName)) return -1;
@@ -390,7 +385,7 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
             if (line.Value == "enable") CBoxAutoChannelScan->SetText("Enable");
             if (line.Value == "disable") CBoxAutoChannelScan->SetText("Disable");
         }
-        if (line.Value == "USEASCII") Wizard7350::UseAsciiCodes = true;
+        if (line.Value == "USEASCII") UseAsciiCodes = true;
     }
     CBoxAutoChannelScanChange(CBoxAutoChannelScan);
     return 0;
@@ -405,7 +400,7 @@ void TWizardForm7350::SetChannelList(const std::string& channels) {
 std::string TWizardForm7350::WepKeyToDevice(const std::string& key) { return ::WepKeyToDevice(key); }
 
 int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& fileName) {
-    const bool ascii = Wizard7350::UseAsciiCodes;
+    const bool ascii = UseAsciiCodes;
     TStrings* lines = LBoxCfgFile->Items();
     try {
         lines->Clear();
@@ -427,7 +422,7 @@ int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& 
                     value = WepKeyToDevice(value);
                 }
             } else if (name == "80211g_ssid" || name == "80211g_passphrase") {
-                if (name == "80211g_passphrase") value = Wizard7350::WizardPassPhrase;
+                if (name == "80211g_passphrase") value = WizardPassPhrase;
                 if (!value.empty()) value = QuotedDeviceText(value, ascii);
             } else if (name == "80211g_channel_scan") {
                 value = LowerCase(value);

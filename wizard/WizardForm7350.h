@@ -18,6 +18,13 @@ public:
     explicit TWizardForm7350(TComponent* AOwner);
     ~TWizardForm7350() override;
 
+    // ---- The run's state ----
+    // The configuration last loaded for the wizard held a "USEASCII" line: the SSID, the pass
+    // phrase and the password are written as character codes.
+    bool UseAsciiCodes = false;
+    // The pass phrase last accepted; it, not its key line, is written.
+    std::string WizardPassPhrase;
+
     // ---- The device exchange ----
     // Starts a run afresh (no character codes, auto channel scan off, no pass phrase, no lines)
     // and has the selected device upload its configuration into Config/Temp/<MAC>.RD, which the
@@ -73,12 +80,3 @@ private:
 };
 
 extern TWizardForm7350* WizardForm7350;
-
-// The wizard unit's own state (the editors keep theirs).
-namespace Wizard7350 {
-// The configuration last loaded for the wizard held a "USEASCII" line: the SSID, the pass phrase
-// and the password are written as character codes.
-extern bool UseAsciiCodes;
-// The pass phrase last accepted; it, not its key line, is written.
-extern std::string WizardPassPhrase;
-}  // namespace Wizard7350

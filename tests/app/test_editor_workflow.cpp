@@ -122,7 +122,7 @@ TEST_F(EditorWorkflowTest, TheTryApsimDevicesOpenTheEditorOfTheirFirmware) {
                 seen.SiteSurvey = Newer->GBox11gSiteSurvey->Visible();
                 seen.RootSsid = Newer->Ed11gRootSSID->Visible();
             } else if (&form == Older) {
-                seen.Major = Vnx_7350v240::FirmwareMajor;
+                seen.Major = RowFirmware.FirmwareMajor;
                 ChooseIn(Older->CBox11gAPMode, "AP Client", Older->BtnWriteConfig);
                 seen.SiteSurvey = Older->GBox11gSiteSurvey->Visible();
                 seen.RootSsid = Older->Ed11gRootSSID->Visible();

@@ -16,7 +16,6 @@
 #include "MainFormBase.h"
 #include "QtWidgets.h"
 #include "Startup.h"
-#include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WizardForm7350.h"
 
@@ -105,7 +104,6 @@ protected:
         LayoutTest::SetUp();
         [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
         Application->OnShowException = [](const std::string& message) { ADD_FAILURE() << message; };
-        Vnx_7350v240::LastPageIndex = 0;
     }
     void TearDown() override {
         Application->OnShowException = nullptr;

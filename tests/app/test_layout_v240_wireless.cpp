@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "CmdQueue.h"
+#include "EditorLinks.h"
 #include "LayoutSupport.h"
 #include "Startup.h"
-#include "V240State.h"
 #include "VNX_7350V240.h"
 
 using namespace vantrel::test;
@@ -30,17 +30,15 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
         Save(window, "TVNX_7350V240-" + page->Name() + "-" + name);
     };
 
-    using namespace Vnx_7350v240;
-    const bool siteSurvey = SiteSurveySupported;
-    const int major = FirmwareMajor;
+    const int major = RowFirmware.FirmwareMajor;
     const std::string country = CountryId;
-    SiteSurveySupported = true;
+    f->State.SiteSurveySupported = true;
     CountryId = "us";
 
     // The AP Mode page in each mode of both radios, side by side; a client finds its root AP by
     // MAC address on firmware 1 and by SSID on firmware 2.
     for (int firmware : {1, 2}) {
-        FirmwareMajor = firmware;
+        RowFirmware.FirmwareMajor = firmware;
         for (int i = 0; i < f->CBox11gAPMode->Items()->Count() && i < f->CBox11aAPMode->Items()->Count(); ++i) {
             const std::string mode = f->CBox11gAPMode->Items()->Strings(i);
             if (firmware == 1 && mode != "AP Client") continue;
@@ -70,8 +68,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
     f->GBox11gDateRate->SetVisible(false);
     state(f->TabShtWireless, "NoRateControl");
 
-    SiteSurveySupported = siteSurvey;
-    FirmwareMajor = major;
+    RowFirmware.FirmwareMajor = major;
     CountryId = country;
     f->Hide();
     f->Free();

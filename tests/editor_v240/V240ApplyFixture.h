@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "EditorLinks.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
 #include "PageControls.h"
@@ -95,24 +96,27 @@ protected:
         CommandQueue1 = nullptr;
         Form.reset();
         delete Main;
-        ResetUnitState();
+        RowFirmware.FirmwareMajor = -1;
     }
 
-    static void ResetUnitState() {
-        using namespace Vnx_7350v240;
-        DhcpClientEnabled = false;
-        LbsSupported = false;
-        UseAsciiCodes = false;
-        FirmwareMajor = -1;
-        WdsForUs = false;
-        MssidWdsSupported = false;
-        PassPhrase11g.clear();
-        RadiusServer11g.clear();
-        RadiusPort11g = "1812";
-        RadiusSecret11g.clear();
-        GroupKeyInterval11g.clear();
-        RogueSecurityBits = {};
-        ApModeList.clear();
+    // The state Apply reads at its start values: the form's (after its creation) and the selected
+    // row's firmware.
+    void ResetUnitState() {
+        RowFirmware.FirmwareMajor = -1;
+        if (!Form) return;
+        TV240State& s = Form->State;
+        s.DhcpClientEnabled = false;
+        s.LbsSupported = false;
+        s.UseAsciiCodes = false;
+        s.WdsForUs = false;
+        s.MssidWdsSupported = false;
+        s.PassPhrase11g.clear();
+        s.RadiusServer11g.clear();
+        s.RadiusPort11g = "1812";
+        s.RadiusSecret11g.clear();
+        s.GroupKeyInterval11g.clear();
+        s.RogueSecurityBits = {};
+        s.ApModeList.clear();
     }
 
     TListItem* AddRow(const std::string& mac, const std::string& ip) const {

@@ -1,6 +1,6 @@
 // The editor for firmware below 2.50 created as the program creates it, beside a main window whose
 // program folder is a temporary folder (system.ini, the Config folder), with scripted message
-// boxes and the editor's unit state at its start values.
+// boxes; a fresh form starts with its state at the start values, and no paste is pending.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 
 #include "ComCtrls.h"
 #include "Dialogs.h"
+#include "EditorLinks.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "TestSupport.h"
-#include "V240State.h"
 #include "VNX_7350V240.h"
 
 namespace vantrel::test {
@@ -23,7 +23,7 @@ class V240FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScriptedDialogs().Reset();
-        ResetUnitState();
+        PasteTarget = {};
         Main = std::make_unique<TMainFormBase>(nullptr);
         Main->AppDir = Dir.Path();
         Main->DeviceListView = new TListView(Main.get());
@@ -31,7 +31,7 @@ protected:
     void TearDown() override {
         Form.reset();
         Main.reset();
-        ResetUnitState();
+        PasteTarget = {};
         ScriptedDialogs().Reset();
     }
 
@@ -41,20 +41,6 @@ protected:
         auto* form = MakeForm<Form_>(nullptr);
         Form.reset(form);
         return *form;
-    }
-
-    static void ResetUnitState() {
-        using namespace Vnx_7350v240;
-        UseAsciiCodes = false;
-        PasteTargetIP.clear();
-        PastePending = false;
-        MssidSupported = "disable";
-        MssidVersion = "1";
-        AuthType11gText.clear();
-        LastPageIndex = 0;
-        DhcpClientEnabled = false;
-        LbsSupported = false;
-        TrapSupported = false;
     }
 
     // The texts of the message boxes shown since the last call.

@@ -61,8 +61,6 @@ protected:
     void SetUp() override {
         Application->OnShowException = [](const std::string&) {};
         ScriptedDialogs().Reset();
-        Vnx_7350v240::UseAsciiCodes = false;
-        Vnx_7350v240::LastRogueList = 0;
         Main = std::make_unique<V240MainForm>(nullptr);
         Main->AppDir = Dir.Path();
         Main->AccessPassword = "pw";
@@ -93,8 +91,6 @@ protected:
         delete CommandQueue1;
         CommandQueue1 = nullptr;
         Main.reset();
-        Vnx_7350v240::UseAsciiCodes = false;
-        Vnx_7350v240::LastRogueList = 0;
         ScriptedDialogs().Reset();
     }
 

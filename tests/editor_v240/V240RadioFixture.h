@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CmdQueue.h"
+#include "EditorLinks.h"
 #include "V240Fixture.h"
 #include "V240State.h"
 
@@ -17,19 +18,21 @@ protected:
     V240RadioTest() { ResetRadioState(); }
     ~V240RadioTest() override { ResetRadioState(); }
 
-    static void ResetRadioState() {
-        using namespace Vnx_7350v240;
-        ConfigLoaded = true;
-        FirmwareVersion = "2.00";
-        FirmwareMajor = 2;
-        WdsForUs = SiteSurveySupported = RepeaterWpaAuthSupported = MssidWdsSupported = false;
-        SsidBroadcastDisableSupported = false;
-        AprTurboSupported = true;
-        ChannelList11g.clear();
-        ChannelOption11a.clear();
-        ChannelOption11g.clear();
-        StaticTurboOption11a.clear();
-        DynamicTurboOption11a.clear();
+    // The form's state (after its creation) and the selected row's firmware as a device that
+    // reported no capabilities leaves them.
+    void ResetRadioState() {
+        RowFirmware.FirmwareVersion = "2.00";
+        RowFirmware.FirmwareMajor = 2;
+        TV240State& s = Form->State;
+        s.ConfigLoaded = true;
+        s.WdsForUs = s.SiteSurveySupported = s.RepeaterWpaAuthSupported = s.MssidWdsSupported = false;
+        s.SsidBroadcastDisableSupported = false;
+        s.AprTurboSupported = true;
+        s.ChannelList11g.clear();
+        s.ChannelOption11a.clear();
+        s.ChannelOption11g.clear();
+        s.StaticTurboOption11a.clear();
+        s.DynamicTurboOption11a.clear();
         CountryId = "us";
     }
 

@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "ComCtrls.h"
+#include "EditorLinks.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "V240Fixture.h"
@@ -38,17 +39,16 @@ protected:
     ~SecurityPageTest() override {
         Form.reset();
         Main.reset();
-        ResetState();
+        RowFirmware = {};
     }
 
-    static void ResetState() {
-        using namespace Vnx_7350v240;
-        FirmwareVersion.clear();
-        FirmwareVersionText.clear();
-        WdsForUs = false;
-        ApModeList.clear();
-        PassPhrase11g.clear();
-        MasterVlanId.clear();
+    void ResetState() {
+        RowFirmware.FirmwareVersion.clear();
+        RowFirmware.FirmwareVersionText.clear();
+        Form->State.WdsForUs = false;
+        Form->State.ApModeList.clear();
+        Form->State.PassPhrase11g.clear();
+        Form->State.MasterVlanId.clear();
     }
 
     // The selected device row: its model and "F/W Version".

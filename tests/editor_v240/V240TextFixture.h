@@ -1,6 +1,6 @@
 // The editor for firmware below 2.50 as its reader and writer see it: the form as the program
 // creates it, a main window whose device list has the device's row selected, the program folder
-// in a temporary folder, and the unit state back at its start values for every test.
+// in a temporary folder; every test has a fresh form, its state at the start values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         Application->OnShowException = [](const std::string&) {};
         ScriptedDialogs().Reset();
-        ResetUnitState();
+        ResetLinks();
         Main = std::make_unique<V240MainForm>(nullptr);
         Main->AppDir = Dir.Path();
         Editor.reset(MakeForm<TVNX_7350V240>(nullptr));
@@ -48,52 +48,18 @@ protected:
     void TearDown() override {
         Editor.reset();
         Main.reset();
-        ResetUnitState();
+        ResetLinks();
         ScriptedDialogs().Reset();
     }
 
-    // The unit state as at program start.
-    static void ResetUnitState() {
-        using namespace Vnx_7350v240;
-        for (bool* flag : {&SiteSurveySupported,
-                           &ClientInfoSupported,
-                           &RogueApSupported,
-                           &SysLogSupported,
-                           &WmmSupported,
-                           &SnmpSupported,
-                           &SnmpStatusSupported,
-                           &ConsoleSupported,
-                           &PreambleSupported,
-                           &IpFilterSupported,
-                           &ApModeStringChangeSupported,
-                           &RepeaterWpaAuthSupported,
-                           &MssidWdsSupported,
-                           &GroupingSupported,
-                           &WdsForUs,
-                           &SsidBroadcastDisableSupported,
-                           &LbsSupported,
-                           &TrapSupported,
-                           &PastePending,
-                           &Vnx_7350v240::UseAsciiCodes,
-                           &VlanEnabled}) {
-            *flag = false;
-        }
-        DataControlSupported = true;
-        AprTurboSupported = true;
-        ConfigLoaded = true;
-        for (std::string* text :
-             {&FirmwareVersionText, &FirmwareVersion, &ApModeList, &BridgeModeToken, &PassPhrase11g, &RadiusServer11g,
-              &RadiusSecret11g, &GroupKeyInterval11g, &MasterVlanId, &ChannelList11g, &RogueApBssType, &RogueApBand,
-              &RogueApSecurity, &RemoteLogState, &PasteTargetIP, &AuthType11gText, &DataRateText}) {
-            text->clear();
-        }
-        FirmwareMajor = -1;
-        RadiusPort11g = "1812";
-        MssidSupported = "disable";
-        MssidVersion = "1";
-        LastPageIndex = 0;
-        RogueSecurityBits = {};
-        DataRateStatus = {};
+    // The editor's state and what it shares with the main window, as at program start.
+    void ResetUnitState() {
+        Editor->State = TV240State{};
+        ResetLinks();
+    }
+    static void ResetLinks() {
+        RowFirmware = {};
+        PasteTarget = {};
         CountryId.clear();
         ConfigWriteDeviceCount = 0;
         WrittenDeviceName.clear();

@@ -6,7 +6,6 @@ namespace {
 
 using ApModeTest = V240RadioTest;
 using Texts = std::vector<std::string>;
-using namespace Vnx_7350v240;
 
 std::string Mac(int i) { return "00:11:22:33:44:" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
 
@@ -137,10 +136,10 @@ TEST_F(ApModeTest, EachModeShowsItsRootApFieldsAndOffersItsAuthentications) {
          {"Open", "Shared", "WPA-PSK", "WPA2-PSK"}},
     };
     for (const Case& c : cases) {
-        FirmwareVersion = c.Firmware;
-        FirmwareMajor = c.Major;
-        WdsForUs = c.WdsForUs;
-        RepeaterWpaAuthSupported = c.RepeaterWpa;
+        RowFirmware.FirmwareVersion = c.Firmware;
+        RowFirmware.FirmwareMajor = c.Major;
+        Form->State.WdsForUs = c.WdsForUs;
+        Form->State.RepeaterWpaAuthSupported = c.RepeaterWpa;
         Choose(Form->CBox11gAPMode, c.Mode);
         SCOPED_TRACE(std::string(c.Mode) + " on " + c.Firmware);
         EXPECT_EQ(Form->Label11gAPModeMacAddress->Visible(), *c.Label != '\0');
@@ -167,14 +166,14 @@ TEST_F(ApModeTest, TheSiteSurveyShowsForRootApModesOfADeviceThatHasIt) {
     };
     for (const Case& c : {Case{"AP Client", true, true}, Case{"AP Repeater", true, true}, Case{"AP Client", false, false},
                           Case{"PtP Bridge", true, false}, Case{"Access Point", true, false}}) {
-        SiteSurveySupported = c.Supported;
+        Form->State.SiteSurveySupported = c.Supported;
         Choose(Form->CBox11gAPMode, c.Mode);
         EXPECT_EQ(Form->GBox11gSiteSurvey->Visible(), c.Shown) << c.Mode << " " << c.Supported;
     }
 }
 
 TEST_F(ApModeTest, AnAuthenticationTheModeLacksFallsBackToOpen) {
-    FirmwareVersion = "2.20";
+    RowFirmware.FirmwareVersion = "2.20";
     Choose(Form->CBox11gAPMode, "Access Point");
     Select(Form->CBox11gAuthType, "WPA-EAP");
     Choose(Form->CBox11gAPMode, "AP Client");
@@ -239,8 +238,8 @@ TEST_F(ApModeTest, AModeWithoutMultiSsidWarnsAPersonOnce) {
         Form->CBox11gAPMode->Items()->Clear();
         Form->CBox11gAPMode->Items()->Add("Access Point");
         Form->CBox11gAPMode->Items()->Add(c.Mode);
-        MssidWdsSupported = c.MssidWds;
-        ConfigLoaded = c.Loaded;
+        Form->State.MssidWdsSupported = c.MssidWds;
+        Form->State.ConfigLoaded = c.Loaded;
         Form->ChkVLANState->SetChecked(false);
         Form->ChkMultiSSIDver->SetChecked(true);
         Shown();
@@ -253,7 +252,7 @@ TEST_F(ApModeTest, AModeWithoutMultiSsidWarnsAPersonOnce) {
 
 TEST_F(ApModeTest, SuperGChoicesFollowTheModeOnADeviceWithoutTurboForRepeaters) {
     Select(Form->CBox11gSuperG, "Super G with Static Turbo");
-    AprTurboSupported = false;
+    Form->State.AprTurboSupported = false;
     Choose(Form->CBox11gAPMode, "Access Point");
     EXPECT_EQ(Items(Form->CBox11gSuperG), (Texts{"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"}));
     EXPECT_EQ(Form->CBox11gSuperG->Text(), "Disable");

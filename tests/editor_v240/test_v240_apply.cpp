@@ -10,7 +10,6 @@
 #include "V240ApplyFixture.h"
 
 using namespace v240test;
-using namespace Vnx_7350v240;
 
 namespace {
 
@@ -32,8 +31,8 @@ protected:
         f.LoadedContent = true;
         // The AP modes a read of firmware below 2 offers, and those of a device with WDS; the pages
         // offer them again from the list the read left.
-        ApModeList = R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client","WDS with AP")";
-        f.CBox11gAPMode->Items()->SetCommaText(ApModeList);
+        Form->State.ApModeList = R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client","WDS with AP")";
+        f.CBox11gAPMode->Items()->SetCommaText(Form->State.ApModeList);
         Select(f.CBox11gAPMode, "Access Point");
         Select(f.CBox11gAuthType, "Open");
         Select(f.CBox11gWepStatus, "Enable");
@@ -229,7 +228,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          "EdUserLimit"},
         {"a trap server of 0.0.0.0 for LBS",
          [](F& f) {
-             LbsSupported = true;
+             f.State.LbsSupported = true;
              Select(f.CBoxSNMPStatus, "Enable");
              f.ChkLBS->SetChecked(true);
              Panel(f.PanelTrapIP_Old, "0.0.0.0");
@@ -286,7 +285,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          "Ed11gRemoteAPMac"},
         {"a client of firmware 1 without a root AP MAC",
          [](F& f) {
-             FirmwareMajor = 1;
+             RowFirmware.FirmwareMajor = 1;
              ClientWithoutRootMac(f);
          },
          {"802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode"}},
@@ -299,7 +298,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          {"802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Repeater "}},
         {"a client of firmware 2 whose root SSID is control characters",
          [](F& f) {
-             FirmwareMajor = 2;
+             RowFirmware.FirmwareMajor = 2;
              Select(f.CBox11gAPMode, "AP Client");
              f.Ed11gRootSSID->SetText("\t\t");
          },
@@ -390,7 +389,7 @@ namespace {
 // the writer sends besides the key map; the steps before a failed check keep their effects.
 TEST_F(ApplyTest, HandsTheWriterHexKeysAndTheRememberedValues) {
     TVNX_7350V240& f = *Form;
-    DhcpClientEnabled = true;
+    Form->State.DhcpClientEnabled = true;
     KeyTo(1, "ASCII", "64", "a b c d e");
     KeyTo(2, "ASCII", "152", "a b c d e f g h i j k l m n o");
     Select(f.CBox11gKeyIdx, "3");
@@ -415,20 +414,20 @@ TEST_F(ApplyTest, HandsTheWriterHexKeysAndTheRememberedValues) {
     f.Ed11gRadiusPort->SetText("1645");
     f.Ed11gRadiusSecret->SetText("s3cret");
     f.Ed11gGrpKeyUpdInteval->SetText("3600");
-    PassPhrase11g = "remembered";
+    Form->State.PassPhrase11g = "remembered";
     Apply();
     EXPECT_EQ(Shown(), Texts{});
     EXPECT_EQ(Main->Modes, Texts{"upconfig"});
     EXPECT_EQ(f.CBox11gWepKeyAH2->Text(), "HEX");
     EXPECT_EQ(f.Ed11gWepKey2->Text().substr(0, 6), "61 62 ");
     int sum = 0;
-    for (int bit : RogueSecurityBits) sum += bit;
+    for (int bit : Form->State.RogueSecurityBits) sum += bit;
     EXPECT_EQ(sum, 32);
-    EXPECT_EQ(PassPhrase11g, "");  // an EAP configuration carries no pass phrase
-    EXPECT_EQ(RadiusServer11g, "192.168.1.9");
-    EXPECT_EQ(RadiusPort11g, "1645");
-    EXPECT_EQ(RadiusSecret11g, "s3cret");
-    EXPECT_EQ(GroupKeyInterval11g, "3600");
+    EXPECT_EQ(Form->State.PassPhrase11g, "");  // an EAP configuration carries no pass phrase
+    EXPECT_EQ(Form->State.RadiusServer11g, "192.168.1.9");
+    EXPECT_EQ(Form->State.RadiusPort11g, "1645");
+    EXPECT_EQ(Form->State.RadiusSecret11g, "s3cret");
+    EXPECT_EQ(Form->State.GroupKeyInterval11g, "3600");
 }
 
 // Profiles go with the access-point mode and without Super G; a device that runs profiles beside
@@ -475,7 +474,7 @@ TEST_F(ApplyTest, ProfilesPutTheApModeAndSuperGRight) {
     for (const auto& c : cases) {
         Prepare();
         TVNX_7350V240& f = *Form;
-        MssidWdsSupported = c.WdsWithProfiles;
+        Form->State.MssidWdsSupported = c.WdsWithProfiles;
         Select(f.CBox11gAPMode, c.Mode);
         f.LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(f.CBox11gSuperG, c.SuperG);
@@ -523,7 +522,7 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     EXPECT_EQ(Shown(), Texts{"Radius Server setting is used by SSID!Change Radius Server setting affects other SSID "
                              "settings."});
     EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.9");
-    EXPECT_EQ(RadiusServer11g, "10.0.0.9");
+    EXPECT_EQ(Form->State.RadiusServer11g, "10.0.0.9");
     EXPECT_EQ(ProfileColumn(*Form, "MSSID1", MssidColEncryption), "WPA-EAP");
 
     // Key 1 changed on the primary: the profile on slot 1 takes the new key and size.
@@ -563,7 +562,7 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     };
     for (const auto& c : wds) {
         vlanPage(c.Auth);
-        MssidWdsSupported = true;
+        Form->State.MssidWdsSupported = true;
         Select(Form->CBox11gAPMode, "WDS with AP");
         Form->LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(Form->CBox11gWepStatus, c.WepStatus);

@@ -223,7 +223,7 @@ TEST_F(V240DhcpTest, LeavingAPoolFieldChecksItAndCommitsTheLineOnlyWhenItPasses)
     EXPECT_EQ(Shown(), Texts{"Invalid value in Domain Name."});
     EXPECT_EQ(f.EdDynaDomainName->Text(), "");
     // Under USEASCII the name travels as character codes.
-    Vnx_7350v240::UseAsciiCodes = true;
+    Form->State.UseAsciiCodes = true;
     f.EdDynaDomainName->SetText("AP");
     f.EdDynaDomainName->OnExit(f.EdDynaDomainName);
     EXPECT_NE(PoolKey().find("\"065 080 \""), std::string::npos) << PoolKey();
@@ -261,7 +261,7 @@ TEST_F(V240DhcpTest, TheServerSwitchChecksAndOpensOrUnchecksAndShutsBothPools) {
 }
 
 TEST_F(V240DhcpTest, AStaticEntryFollowsThisEditorsCharacterCodes) {
-    Vnx_7350v240::UseAsciiCodes = true;
+    Form->State.UseAsciiCodes = true;
     UseAsciiCodes = false;  // the newer editor's flag
     ScriptedDialogs().QueueModal([](TForm& form) {
         auto& dialog = dynamic_cast<TStaticPoolForm&>(form);

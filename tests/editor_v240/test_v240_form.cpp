@@ -418,7 +418,6 @@ TEST_F(FormTest, CheckAllAndClearChecksSetTheGroupsAndTheWirelessExtras) {
 // The multi-SSID step of the view: the guest and VLAN boxes follow the hidden state lists, but
 // only for a device of the first multi-SSID version.
 TEST_F(FormTest, TheViewSetsTheGuestBoxesFromTheirStatesOnlyForTheFirstMultiSsidVersion) {
-    using namespace Vnx_7350v240;
     TComboBox* state = MultiSsidList();
     const auto choose = [](TComboBox* combo, const char* text) { combo->SetItemIndex(combo->Items()->IndexOf(text)); };
     choose(F().CBoxSSID1Status, "enable");
@@ -433,13 +432,13 @@ TEST_F(FormTest, TheViewSetsTheGuestBoxesFromTheirStatesOnlyForTheFirstMultiSsid
     }
     F().ChkMultiSSID->SetChecked(false);
 
-    MssidSupported = "enable";
-    MssidVersion = "2";
+    F().State.MssidSupported = "enable";
+    F().State.MssidVersion = "2";
     F().AdjustConfigFormView();
     for (TCheckBox* box : boxes) EXPECT_FALSE(box->Checked() || box->Enabled()) << box->Name();
     EXPECT_FALSE(F().ChkMultiSSID->Checked());
 
-    MssidVersion = "1";
+    F().State.MssidVersion = "1";
     F().AdjustConfigFormView();
     EXPECT_TRUE(F().ChkMultiSSID->Checked());
     EXPECT_TRUE(F().Chk11gSSIDStatus1->Checked());
@@ -456,18 +455,17 @@ TEST_F(FormTest, TheViewSetsTheGuestBoxesFromTheirStatesOnlyForTheFirstMultiSsid
     for (TCheckBox* box : boxes) EXPECT_FALSE(box->Enabled()) << box->Name();
 
     // The 802.11g authentication shown is the one the last read gave (any case).
-    AuthType11gText = "shared";
+    F().State.AuthType11gText = "shared";
     F().AdjustConfigFormView();
     EXPECT_EQ(F().CBox11gAuthType->Text(), "Shared");
 }
 
 TEST_F(FormTest, TheViewFilePageShowsTheKeyTableAndEveryPageIsRemembered) {
-    using Vnx_7350v240::LastPageIndex;
     F().EdDeviceName->SetText("Hall");
     F().ExitControl(F().EdDeviceName);
     F().PageConfig->SetActivePage(F().TabFileView);
     F().PageConfigChange(F().PageConfig);
-    EXPECT_EQ(LastPageIndex, 1);
+    EXPECT_EQ(F().State.LastPageIndex, 1);
     TStrings* lines = F().LBoxCfgFile->Items();
     ASSERT_EQ(lines->Count(), 113);
     for (int i = 0; i < 113; ++i) EXPECT_EQ(lines->Strings(i), F().KeyTable->Strings(i));
@@ -475,7 +473,7 @@ TEST_F(FormTest, TheViewFilePageShowsTheKeyTableAndEveryPageIsRemembered) {
 
     F().PageConfig->SetActivePage(F().TabShtDHCP);
     F().PageConfigChange(F().PageConfig);
-    EXPECT_EQ(LastPageIndex, F().TabShtDHCP->PageIndex());
+    EXPECT_EQ(F().State.LastPageIndex, F().TabShtDHCP->PageIndex());
     EXPECT_EQ(lines->Count(), 113);  // only the View File page refills the box
 }
 

@@ -37,7 +37,7 @@ TEST_F(GeneralTest, TheDhcpClientShutsTheFixedAddressAndLeavesItUncheckedWhenSwi
     ASSERT_TRUE(F().PanelIP->Enabled());
 
     Choose(F().CBoxDhcpCliStatus, "Enable");
-    EXPECT_TRUE(Vnx_7350v240::DhcpClientEnabled);
+    EXPECT_TRUE(F().State.DhcpClientEnabled);
     EXPECT_FALSE(F().ChkIP->Checked());
     for (TControl* shut : {static_cast<TControl*>(F().ChkIP), static_cast<TControl*>(F().LabelGateway),
                            static_cast<TControl*>(F().LabelIPMask), static_cast<TControl*>(F().PanelIP),
@@ -49,7 +49,7 @@ TEST_F(GeneralTest, TheDhcpClientShutsTheFixedAddressAndLeavesItUncheckedWhenSwi
     EXPECT_FALSE(F().ChkIP->Checked());
 
     Choose(F().CBoxDhcpCliStatus, "Disable");
-    EXPECT_FALSE(Vnx_7350v240::DhcpClientEnabled);
+    EXPECT_FALSE(F().State.DhcpClientEnabled);
     EXPECT_TRUE(F().ChkIP->Enabled());
     EXPECT_TRUE(F().LabelGateway->Enabled());
     EXPECT_TRUE(F().LabelIPMask->Enabled());
@@ -102,8 +102,8 @@ TEST_F(GeneralTest, SnmpGovernsItsStringsAndTheNotificationAndTrapsTheDeviceHas)
         {true, true, "Enable", false, false, true, true},     // the list itself shut: no strings
     };
     for (const Case& c : cases) {
-        Vnx_7350v240::LbsSupported = c.Lbs;
-        Vnx_7350v240::TrapSupported = c.Trap;
+        F().State.LbsSupported = c.Lbs;
+        F().State.TrapSupported = c.Trap;
         for (TCheckBox* box : {F().ChkLBS, F().ChkTrapstatus}) {
             box->SetEnabled(true);
             box->SetChecked(true);
@@ -119,7 +119,7 @@ TEST_F(GeneralTest, SnmpGovernsItsStringsAndTheNotificationAndTrapsTheDeviceHas)
         EXPECT_EQ(F().ChkTrapstatus->Checked(), c.TrapOn) << what;
     }
     // Unchecking the boxes ran their handlers: the notification's group and the traps' server.
-    Vnx_7350v240::LbsSupported = Vnx_7350v240::TrapSupported = true;
+    F().State.LbsSupported = F().State.TrapSupported = true;
     F().CBoxSNMPStatus->SetEnabled(true);
     Choose(F().CBoxSNMPStatus, "Enable");
     F().ChkTrapstatus->OnClick(F().ChkTrapstatus);

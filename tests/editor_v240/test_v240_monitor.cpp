@@ -333,7 +333,7 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
     EXPECT_EQ(Main->Windows.back(), "Delect from Rogue AP|Delect from Rogue AP...");
     // Leaving a list without a selection keeps the list Del acts on.
     SelectAndLeave(f.LVAPList, -1);
-    EXPECT_EQ(Vnx_7350v240::LastRogueList, 1);
+    EXPECT_EQ(Form->State.LastRogueList, 1);
 }
 
 }  // namespace

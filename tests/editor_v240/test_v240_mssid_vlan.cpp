@@ -12,38 +12,31 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-namespace st = Vnx_7350v240;
 
 class MssidVlanTest : public V240Test {
 protected:
     MssidVlanTest() {
-        st::UseAsciiCodes = false;
-        st::VlanEnabled = false;
-        st::MasterVlanId = "7";
-        st::MssidWdsSupported = false;
-        st::RadiusServer11g = "10.0.0.5";
-        st::RadiusPort11g = "1812";
-        st::RadiusSecret11g = "secret";
-        st::GroupKeyInterval11g = "1800";
-        st::PassPhrase11g = "";
+        Form->State.UseAsciiCodes = false;
+        Form->State.VlanEnabled = false;
+        Form->State.MasterVlanId = "7";
+        Form->State.MssidWdsSupported = false;
+        Form->State.RadiusServer11g = "10.0.0.5";
+        Form->State.RadiusPort11g = "1812";
+        Form->State.RadiusSecret11g = "secret";
+        Form->State.GroupKeyInterval11g = "1800";
+        Form->State.PassPhrase11g = "";
         // The primary SSID: open, no WEP, key 1 active.
         Form->Ed11bSSid->SetText("primary");
         Select(Form->CBox11gAuthType, "Open");
         Select(Form->CBox11gWepStatus, "Disable");
         Select(Form->CBox11gKeyIdx, "1");
         Select(Form->CBox11gAPMode, "Access Point");
-        KsEditConstraintExt::SetPanelText(Form->Ed11gMRadiusServer, st::RadiusServer11g);
-        Form->Ed11gMRadiusPort->SetText(st::RadiusPort11g);
-        Form->Ed11gMRadiusSecret->SetText(st::RadiusSecret11g);
-        Form->Ed11gMGrpKeyUpdInteval->SetText(st::GroupKeyInterval11g);
+        KsEditConstraintExt::SetPanelText(Form->Ed11gMRadiusServer, Form->State.RadiusServer11g);
+        Form->Ed11gMRadiusPort->SetText(Form->State.RadiusPort11g);
+        Form->Ed11gMRadiusSecret->SetText(Form->State.RadiusSecret11g);
+        Form->Ed11gMGrpKeyUpdInteval->SetText(Form->State.GroupKeyInterval11g);
         Form->ChkMultiSSIDver->SetChecked(true);
         Shown();
-    }
-    ~MssidVlanTest() override {
-        st::UseAsciiCodes = false;
-        st::VlanEnabled = false;
-        st::MasterVlanId.clear();
-        st::MssidWdsSupported = false;
     }
 
     static void Select(TComboBox* combo, const std::string& text) {
@@ -147,7 +140,7 @@ TEST_F(MssidVlanTest, EachSecurityIsSavedAsItsParaValueAndReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.E.Index + " " + c.E.Security);
-        st::UseAsciiCodes = c.Ascii;
+        Form->State.UseAsciiCodes = c.Ascii;
         Form->ChkVLANState->SetChecked(c.Vlan);
         Save(c.E);
         EXPECT_EQ(Shown(), Texts{});
@@ -258,14 +251,14 @@ TEST_F(MssidVlanTest, ThePrimaryEntryKeepsOnlyItsVlanId) {
     EXPECT_EQ(Items(Form->CBoxMSecru)[3], "Open System/Shared Key");
 
     Form->BtnAddMSSID->Click();  // VLAN state off: nothing
-    EXPECT_EQ(st::MasterVlanId, "7");
+    EXPECT_EQ(Form->State.MasterVlanId, "7");
 
     Form->ChkVLANState->SetChecked(true);
     Pick(Form->CBoxMIndex, "Primary-SSID");
     Form->EdGroupID->SetText("42");
     Form->BtnAddMSSID->Click();
-    EXPECT_EQ(st::MasterVlanId, "42");
-    EXPECT_TRUE(st::VlanEnabled);
+    EXPECT_EQ(Form->State.MasterVlanId, "42");
+    EXPECT_TRUE(Form->State.VlanEnabled);
     EXPECT_EQ(Row("Primary")->SubItems()->Strings(3), "42");
     EXPECT_EQ(Row("MSSID1")->SubItems()->Strings(3), "1");
     EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{"MSSID1"});
@@ -347,7 +340,7 @@ TEST_F(MssidVlanTest, TheSecurityChoiceDrivesTheKeyAndWpaGroups) {
     Select(Form->CBox11gAuthType, "WPA-EAP");
     Pick(Form->CBoxMIndex, "MSSID1");
     EXPECT_EQ(Items(Form->CBoxMSecru).size(), 9u);
-    st::RadiusPort11g = "1645";
+    Form->State.RadiusPort11g = "1645";
     Pick(Form->CBoxMSecru, "WPA2-EAP");
     EXPECT_EQ(Form->GBWPA11g->Caption(), "Radius Server Setting");
     EXPECT_EQ(Form->Ed11gMRadiusPort->Text(), "1645");
@@ -445,7 +438,7 @@ TEST_F(MssidVlanTest, TheSharedIntervalAndRadiusServerComeFromThePage) {
     Form->BtnAddMSSID->Click();
     EXPECT_EQ(Shown(), (Texts{"Group Key Update Interval is used by SSID!To change Group Key Update Interval affects "
                               "other SSID settings."}));
-    EXPECT_EQ(st::GroupKeyInterval11g, "3600");
+    EXPECT_EQ(Form->State.GroupKeyInterval11g, "3600");
     EXPECT_EQ(Form->Ed11gGrpKeyUpdInteval->Text(), "3600");
 
     // An EAP entry on a changed RADIUS server: no message, the server is everyone's.
@@ -457,14 +450,14 @@ TEST_F(MssidVlanTest, TheSharedIntervalAndRadiusServerComeFromThePage) {
     Form->Ed11gMRadiusSecret->SetText("other");
     Form->BtnAddMSSID->Click();
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(st::RadiusSecret11g, "other");
+    EXPECT_EQ(Form->State.RadiusSecret11g, "other");
     EXPECT_EQ(Form->Ed11gRadiusSecret->Text(), "other");
 }
 
 TEST_F(MssidVlanTest, UnderWdsWithApEverySsidTakesThePrimarysSecurity) {
     Save({"MSSID1", "one"});
     Save({"MSSID2", "two", "WPA-PSK", "5", "1", "64", "", "HEX", "12345678"});
-    st::MssidWdsSupported = true;
+    Form->State.MssidWdsSupported = true;
     Form->CBox11gAPMode->Items()->Add("WDS with AP");
     Select(Form->CBox11gAPMode, "WDS with AP");
     Select(Form->CBox11gAuthType, "Open");

@@ -7,7 +7,6 @@
 #include "OutsideFile.h"
 #include "V240TextFixture.h"
 
-using namespace Vnx_7350v240;
 using vantrel::test::V240TextTest;
 
 namespace {
@@ -62,18 +61,18 @@ TEST_F(ReaderTest, CharacterCodesAreDecodedAfterTheUseAsciiLineOnly) {
               "snmp_private_community=\"112 114 \"", "80211g_radius_secret=\"115 \"", "80211g_mssid_version=2",
               "80211g_mssid_secondary1_para=enable \"103 \" open disable 5"}),
         0);
-    EXPECT_TRUE(Vnx_7350v240::UseAsciiCodes);
+    EXPECT_TRUE(Editor->State.UseAsciiCodes);
     EXPECT_EQ(Stored(), (Texts{"device_name=104 111", "=USEASCII", "80211g_ssid=home", "80211g_passphrase=p",
                                "snmp_private_community=pr", "80211g_radius_secret=s", "80211g_mssid_version=2",
                                "80211g_mssid_secondary1_para=enable \"103 \" open disable 5"}));
     EXPECT_EQ(Editor->EdMasterSSID->Text(), "home");
-    EXPECT_EQ(PassPhrase11g, "p");
-    EXPECT_EQ(RadiusSecret11g, "s");
+    EXPECT_EQ(Editor->State.PassPhrase11g, "p");
+    EXPECT_EQ(Editor->State.RadiusSecret11g, "s");
     ASSERT_EQ(Editor->LVMultiSSID11g->Items()->Count(), 1);
     EXPECT_EQ(Editor->LVMultiSSID11g->Items()->Item(0)->SubItems()->Strings(0), "g");
 
     ASSERT_EQ(Load({"80211g_ssid=\"104 111 109 101 \""}), 0);  // a new load starts without it
-    EXPECT_FALSE(Vnx_7350v240::UseAsciiCodes);
+    EXPECT_FALSE(Editor->State.UseAsciiCodes);
     EXPECT_EQ(Stored(), Texts{"80211g_ssid=104 111 109 101"});
 }
 
@@ -167,7 +166,7 @@ TEST_F(ReaderTest, ThePageWithVlansTakesItsSwitchesFromTheDevice) {
         EXPECT_EQ(Editor->ChkVLANState->Checked(), c.vlanOn) << what;
         EXPECT_EQ(Editor->ChkMultiSSIDver->Checked(), c.multipleOn) << what;
         if (c.supported && std::string(c.version) == "2") {
-            EXPECT_EQ(VlanEnabled, c.vlanOn) << what;
+            EXPECT_EQ(Editor->State.VlanEnabled, c.vlanOn) << what;
             EXPECT_EQ(Editor->EdGroupID->Text(), "12");
             EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1645");
         }
@@ -203,13 +202,13 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         Main->DeviceListView->Items()->Clear();
         Device(c.firmware);
         ASSERT_EQ(Load(c.lines), 0);
-        EXPECT_EQ(ApModeList, c.items) << c.firmware;
+        EXPECT_EQ(Editor->State.ApModeList, c.items) << c.firmware;
         EXPECT_EQ(Editor->CBox11gAPMode->Items()->CommaText(), c.items) << c.firmware;
         // The list selects the read name when it has it.
         const int index = Editor->CBox11gAPMode->Items()->IndexOf(c.shown);
         EXPECT_EQ(Editor->CBox11gAPMode->ItemIndex(), index) << c.firmware;
     }
-    EXPECT_EQ(BridgeModeToken, "mbridge");
+    EXPECT_EQ(Editor->State.BridgeModeToken, "mbridge");
 
     // The firmware values of the row; the VNX-7450AP counts as major version 2.
     const struct {
@@ -226,9 +225,9 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         Main->DeviceListView->Items()->Clear();
         Device(r.firmware, r.model);
         ASSERT_EQ(Load({}), 0);
-        EXPECT_EQ(FirmwareVersionText, r.firmware);
-        EXPECT_EQ(FirmwareVersion, r.version);
-        EXPECT_EQ(FirmwareMajor, r.major) << r.firmware << " " << r.model;
+        EXPECT_EQ(RowFirmware.FirmwareVersionText, r.firmware);
+        EXPECT_EQ(RowFirmware.FirmwareVersion, r.version);
+        EXPECT_EQ(RowFirmware.FirmwareMajor, r.major) << r.firmware << " " << r.model;
     }
 }
 
@@ -239,9 +238,9 @@ TEST_F(ReaderTest, EveryLoadResetsItsFlagsAndAnEmptyNameEmptiesTheEditor) {
                     "80211g_data_control_supported=disable", "80211g_acl_mac_add=00:A0:C5:00:00:01",
                     "80211g_MSSID_supported=enable", "80211g_mssid_version=2"}),
               0);
-    EXPECT_FALSE(LbsSupported);
-    EXPECT_FALSE(AprTurboSupported);
-    EXPECT_TRUE(SysLogSupported);
+    EXPECT_FALSE(Editor->State.LbsSupported);
+    EXPECT_FALSE(Editor->State.AprTurboSupported);
+    EXPECT_TRUE(Editor->State.SysLogSupported);
     EXPECT_TRUE(Editor->TabShtLog->TabVisible());
     EXPECT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
     EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
@@ -250,21 +249,21 @@ TEST_F(ReaderTest, EveryLoadResetsItsFlagsAndAnEmptyNameEmptiesTheEditor) {
     EXPECT_FALSE(Editor->LoadedContent);
     EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 0);
     EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 0);
-    EXPECT_FALSE(Vnx_7350v240::UseAsciiCodes);
-    EXPECT_TRUE(LbsSupported);
-    EXPECT_TRUE(AprTurboSupported);
-    EXPECT_FALSE(SysLogSupported);
+    EXPECT_FALSE(Editor->State.UseAsciiCodes);
+    EXPECT_TRUE(Editor->State.LbsSupported);
+    EXPECT_TRUE(Editor->State.AprTurboSupported);
+    EXPECT_FALSE(Editor->State.SysLogSupported);
     EXPECT_FALSE(Editor->TabShtLog->TabVisible());
     EXPECT_FALSE(Editor->TabShtSitesurvery->TabVisible());
-    EXPECT_TRUE(IpFilterSupported);  // kept from the earlier read
-    EXPECT_TRUE(GroupingSupported);
-    EXPECT_TRUE(DataControlSupported);  // nothing clears it
+    EXPECT_TRUE(Editor->State.IpFilterSupported);  // kept from the earlier read
+    EXPECT_TRUE(Editor->State.GroupingSupported);
+    EXPECT_TRUE(Editor->State.DataControlSupported);  // nothing clears it
     EXPECT_TRUE(Editor->GBox11gDateRate->Visible());
-    EXPECT_EQ(MssidSupported, "enable");  // kept: the multi-SSID page stays as read
-    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_EQ(Editor->State.MssidSupported, "enable");  // kept: the multi-SSID page stays as read
+    EXPECT_TRUE(Editor->State.ConfigLoaded);
 
     ASSERT_EQ(Load({"grouping_supported=yes"}), 0);
-    EXPECT_FALSE(GroupingSupported);
+    EXPECT_FALSE(Editor->State.GroupingSupported);
     EXPECT_TRUE(Editor->LoadedContent);
     EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
     EXPECT_FALSE(Editor->LoadedContent);
@@ -328,15 +327,15 @@ TEST_F(ReaderTest, StatesBesideTheKeysReachTheirControls) {
     EXPECT_EQ(Editor->CBox11gRate1M->Text(), "Basic");
     EXPECT_EQ(Editor->CBox11gRate5M->Text(), "Disable");
     EXPECT_EQ(Editor->CBox11gRate11M->ItemIndex(), -1);  // a missing token selects nothing
-    EXPECT_EQ(RadiusServer11g, "10.0.0.4");
+    EXPECT_EQ(Editor->State.RadiusServer11g, "10.0.0.4");
     EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.4");
     EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1645");
     EXPECT_EQ(Editor->Ed11gMGrpKeyUpdInteval->Text(), "600");
     EXPECT_EQ(Editor->EdSecurity->Text(), "WPA-PSK");
     EXPECT_EQ(Editor->CBoxMSecru->Text(), "WPA-PSK");
-    EXPECT_EQ(AuthType11gText, "WPA-PSK");
-    EXPECT_EQ(RogueApBand, "12");
-    EXPECT_EQ(ChannelList11g, "1 2 3");
+    EXPECT_EQ(Editor->State.AuthType11gText, "WPA-PSK");
+    EXPECT_EQ(Editor->State.RogueApBand, "12");
+    EXPECT_EQ(Editor->State.ChannelList11g, "1 2 3");
 
     // Without the console capability: two items; one address; none.
     const struct {
@@ -404,10 +403,10 @@ TEST_F(ReaderTest, APastedConfigurationKeepsTheTargetsAddress) {
     ASSERT_EQ(Editor->OpenConfigFile(Dir.File("saved.dcf")), 0);
     EXPECT_EQ(Stored(), (Texts{"ip=10.0.0.5", "Trap_Status_Support=enable"}));
     EXPECT_FALSE(Editor->CipheredConfig);
-    EXPECT_TRUE(VlanEnabled || !Editor->ChkVLANState->Checked());
-    EXPECT_TRUE(TrapSupported);
+    EXPECT_TRUE(Editor->State.VlanEnabled || !Editor->ChkVLANState->Checked());
+    EXPECT_TRUE(Editor->State.TrapSupported);
     ASSERT_EQ(Editor->OpenConfigFile(Dir.File("missing.dcf")), -1);
-    EXPECT_TRUE(TrapSupported);  // an opened file keeps the trap capability of the last read
+    EXPECT_TRUE(Editor->State.TrapSupported);  // an opened file keeps the trap capability of the last read
 }
 
 // An enciphered upload is read as the plain one and remembered for the writer; the XR lists show
@@ -442,7 +441,7 @@ TEST_F(ReaderTest, HostileTextsAreReadWithoutHarm) {
         for (int i = 0; i < 6; ++i) all.push_back("80211G_WEP128_KEY=0x01");  // more keys than lists
         EXPECT_EQ(Load(all), 0);
         EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), static_cast<int>(all.size()) + 1);
-        EXPECT_TRUE(ConfigLoaded);
+        EXPECT_TRUE(Editor->State.ConfigLoaded);
     }
     EXPECT_EQ(Load({"device_name=" + std::string(MaxConfigLineBytes, 'x')}), -1);
     EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 13);
@@ -450,7 +449,7 @@ TEST_F(ReaderTest, HostileTextsAreReadWithoutHarm) {
     std::string envelope = EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5"}));
     Dir.Write("device.RD", envelope.substr(0, envelope.size() - 3));
     Editor->LoadConfigFile(Dir.File("device.RD"));
-    EXPECT_TRUE(ConfigLoaded);
+    EXPECT_TRUE(Editor->State.ConfigLoaded);
 }
 
 }  // namespace

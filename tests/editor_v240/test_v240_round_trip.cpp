@@ -8,7 +8,6 @@
 #include "DeviceConfigText.h"
 #include "V240TextFixture.h"
 
-using namespace Vnx_7350v240;
 using vantrel::test::V240TextTest;
 
 namespace {

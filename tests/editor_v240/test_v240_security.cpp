@@ -9,7 +9,6 @@
 #include "V240TextFixture.h"
 
 using namespace v240test;
-using namespace Vnx_7350v240;
 
 namespace {
 
@@ -28,7 +27,7 @@ protected:
 };
 
 TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
-    PassPhrase11g = "remembered phrase";
+    Form->State.PassPhrase11g = "remembered phrase";
     struct Case {
         const char* Auth;
         bool Wpa;                // the WPA page, its box, and the WEP keys locked
@@ -74,7 +73,7 @@ TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
         }
     }
     // EAP empties the edit but the remembered pass phrase stays for the next PSK choice.
-    EXPECT_EQ(PassPhrase11g, "remembered phrase");
+    EXPECT_EQ(Form->State.PassPhrase11g, "remembered phrase");
     // Without WPA the active key alone can be edited.
     Pick(Form->CBox11gAuthType, "Open");
     Pick(Form->CBox11gKeyIdx, "2");
@@ -105,9 +104,9 @@ TEST_F(SecurityTest, PskCiphersFollowTheFirmwareAndTheApMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Version) + " " + c.ApMode);
-        FirmwareVersion = c.Version;
-        FirmwareVersionText = c.VersionText;
-        WdsForUs = c.WdsForUs;
+        RowFirmware.FirmwareVersion = c.Version;
+        RowFirmware.FirmwareVersionText = c.VersionText;
+        Form->State.WdsForUs = c.WdsForUs;
         SetItems(Form->CBox11gCipherType, {"Auto", "AES", "TKIP"});
         Form->CBox11gCipherType->SetItemIndex(Form->CBox11gCipherType->Items()->IndexOf(c.CipherBefore));
         Form->CBox11gCipherType->SetEnabled(true);
@@ -121,7 +120,7 @@ TEST_F(SecurityTest, PskCiphersFollowTheFirmwareAndTheApMode) {
 }
 
 TEST_F(SecurityTest, TypesWithoutWpaOfferTheModelsApModes) {
-    ApModeList = "\"Access Point\",\"WDS with AP\",WDS,\"Universal Repeater\",\"Wireless Client\"";
+    Form->State.ApModeList = "\"Access Point\",\"WDS with AP\",WDS,\"Universal Repeater\",\"Wireless Client\"";
     struct Case {
         const char* Model;  // nullptr: no device row is selected
         const char* ApMode;
@@ -280,7 +279,7 @@ TEST_F(ProfileTest, APrimaryWithoutRadiusTakesTheEapProfilesSecurityOnce) {
 
 TEST_F(ProfileTest, TheStoreKeepsEveryProfileAndThePrimaryRowShowsTheVlanAndKey) {
     Form->ChkVLANState->SetChecked(true);
-    MasterVlanId = "12";
+    Form->State.MasterVlanId = "12";
     // A list whose first row is no primary row: none of its profiles is lost.
     Profile("MSSID1", "Open", "enable \"a\" open enable 1 64 0x01 0x02 0x03 0x04 0x05 1");
     Profile("MSSID2", "None", "enable \"b\" open disable 2");
@@ -295,7 +294,7 @@ TEST_F(ProfileTest, TheStoreKeepsEveryProfileAndThePrimaryRowShowsTheVlanAndKey)
 TEST_F(SecurityTest, PassPhrasesPortsIntervalsAndSecretsAreChecked) {
     Pick(Form->CBox11aAuthType, "wpa-psk");
     Pick(Form->CBox11gAuthType, "WPA-PSK");
-    PassPhrase11g = "first phrase";
+    Form->State.PassPhrase11g = "first phrase";
     struct Case {
         TEdit* Edit;
         std::string Typed;
@@ -331,7 +330,7 @@ TEST_F(SecurityTest, PassPhrasesPortsIntervalsAndSecretsAreChecked) {
         const std::string key = before.substr(0, before.find('='));
         EXPECT_EQ(LineOf(c.Edit), c.Recorded ? key + "=" + c.Edit->Text() : before);
     }
-    EXPECT_EQ(PassPhrase11g, "12345678");
+    EXPECT_EQ(Form->State.PassPhrase11g, "12345678");
     // A number the check cannot read goes no further than its own message.
     Leave(Form->Ed11gRadiusPort, "12a");
     EXPECT_EQ(Shown().size(), 1u);

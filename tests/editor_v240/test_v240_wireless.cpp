@@ -7,7 +7,6 @@ namespace {
 
 using WirelessTest = V240RadioTest;
 using Texts = std::vector<std::string>;
-using namespace Vnx_7350v240;
 
 const Texts Channels1To11 = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
 
@@ -29,7 +28,7 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
     for (const Case& c : cases) {
         ResetRadioState();
         CountryId = c.Country;
-        ChannelList11g = c.DeviceList;
+        Form->State.ChannelList11g = c.DeviceList;
         Form->CBox11bChannel->Items()->Clear();
         Form->CBox11bChannel->Items()->Add(c.Channel);
         Form->CBox11bChannel->SetItemIndex(0);
@@ -113,7 +112,7 @@ TEST_F(WirelessTest, SuperModeSwitchesTheSecondarySsidsOffAndWarnsOnlyAPerson) {
                                Form->ChkVLANState, Form->ChkMultiSSIDver})
             box->SetChecked(true);
         Shown();
-        ConfigLoaded = c.Loaded;
+        Form->State.ConfigLoaded = c.Loaded;
         Choose(Form->CBox11gSuperG, "Super G without Turbo");
         EXPECT_EQ(Shown(), c.Messages) << c.Loaded;
         EXPECT_EQ(Form->ChkVLANState->Checked(), c.BoxesStayOn);
@@ -263,7 +262,7 @@ TEST_F(WirelessTest, TheRadioSwitchLocksItsSettingsAndFreesThemByTheApMode) {
     };
     for (const Case& c : cases) {
         Form->Chk11gWireless->SetChecked(false);
-        SsidBroadcastDisableSupported = c.CanHideSsid;
+        Form->State.SsidBroadcastDisableSupported = c.CanHideSsid;
         Select(Form->CBox11gAPMode, c.Mode);
         Select(Form->CBox11gSuperG, "Disable");
         Select(Form->CBox11gSSIDSuppress, "Disable");

@@ -7,7 +7,6 @@
 #include "KsEditConstraintExt.h"
 #include "V240TextFixture.h"
 
-using namespace Vnx_7350v240;
 using vantrel::test::V240TextTest;
 
 namespace {
@@ -68,7 +67,7 @@ TEST_F(WriterTest, EachKeyIsWrittenInTheDevicesVocabulary) {
         SetKey(c.key, "");
     }
     // The WDS modes keep the family of the mode read.
-    BridgeModeToken = "mbridge";
+    Editor->State.BridgeModeToken = "mbridge";
     SetKey("80211g_ap_mode", "WDS");
     EXPECT_TRUE(HasLine(Save(), "80211g_ap_mode =mbridge_without_ap"));
     SetKey("80211g_ap_mode", "WDS with AP");
@@ -116,10 +115,10 @@ TEST_F(WriterTest, QuotedTextsAndRememberedValuesUnderUseAscii) {
     SetKey("80211g_radius_server", "");
     SetKey("80211g_radius_port", "");
     SetKey("80211g_group_key_update_interval", "");
-    PassPhrase11g = "pp";
-    RadiusSecret11g = "s";
-    RadiusServer11g = "10.0.0.4";
-    GroupKeyInterval11g = "600";
+    Editor->State.PassPhrase11g = "pp";
+    Editor->State.RadiusSecret11g = "s";
+    Editor->State.RadiusServer11g = "10.0.0.4";
+    Editor->State.GroupKeyInterval11g = "600";
     Texts lines = Save();
     EXPECT_TRUE(HasLine(lines, "80211g_passphrase =\"pp\""));
     EXPECT_TRUE(HasLine(lines, "80211g_radius_secret =s"));
@@ -127,7 +126,7 @@ TEST_F(WriterTest, QuotedTextsAndRememberedValuesUnderUseAscii) {
     EXPECT_TRUE(HasLine(lines, "80211g_radius_port =1812"));  // kept outside the key table, from the start
     EXPECT_TRUE(HasLine(lines, "80211g_group_key_update_interval =600"));
 
-    Vnx_7350v240::UseAsciiCodes = true;
+    Editor->State.UseAsciiCodes = true;
     SetKey("snmp_public_community", "");
     lines = Save();
     ASSERT_FALSE(lines.empty());
@@ -160,8 +159,8 @@ TEST_F(WriterTest, TheClientModeWritesTheRootApsNetwork) {
         {2, false, "AP Client", "", {}},
     };
     for (const auto& c : cases) {
-        FirmwareMajor = c.major;
-        WdsForUs = c.wdsForUs;
+        RowFirmware.FirmwareMajor = c.major;
+        Editor->State.WdsForUs = c.wdsForUs;
         Select(Editor->CBox11gAPMode, c.mode);
         Editor->Ed11gRootSSID->SetText(c.root);
         const Texts lines = Save();
@@ -231,30 +230,31 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
         entry->SetCaption(caption);
         for (const char* text : {"s", "11g", "None", "1", "0", value}) entry->SubItems()->Add(text);
     }
-    MasterVlanId = "7";
+    Editor->State.MasterVlanId = "7";
     Editor->ChkBand11a->SetChecked(true);  // counts only with another band
-    RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
+    Editor->State.RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
     Editor->ChkRemoteSyslogStatus->SetChecked(true);
     KsEditConstraintExt::SetPanelText(Editor->PSyslogIP, "10.0.0.9");
     Editor->CBoxConsoleProtocol->Items()->SetCommaText("None,Telnet,SSH");
     Select(Editor->CBoxConsoleProtocol, "SSH");
-    TrapSupported = true;
+    Editor->State.TrapSupported = true;
     KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP, "10.0.0.3");
     KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP_Old, "10.0.0.2");
-    LbsSupported = true;
+    Editor->State.LbsSupported = true;
     Editor->ChkTrapSystem->SetChecked(true);
-    for (bool* flag : {&SysLogSupported, &ConsoleSupported, &MssidWdsSupported, &ApModeStringChangeSupported}) {
+    for (bool* flag : {&Editor->State.SysLogSupported, &Editor->State.ConsoleSupported,
+                       &Editor->State.MssidWdsSupported, &Editor->State.ApModeStringChangeSupported}) {
         *flag = true;
     }
-    AprTurboSupported = false;
+    Editor->State.AprTurboSupported = false;
     Select(Editor->CBox11gRate1M, "Basic");
-    MssidSupported = "enable";
-    MssidVersion = "2";
+    Editor->State.MssidSupported = "enable";
+    Editor->State.MssidVersion = "2";
     Editor->ChkAdminIP->SetChecked(true);
     Editor->ChkLBS->SetChecked(false);
     KsEditConstraintExt::SetPanelText(Editor->PanelAdminIP1, "10.0.0.1");
     KsEditConstraintExt::SetPanelText(Editor->PanelAdminIP2, "10.0.0.8");
-    Vnx_7350v240::UseAsciiCodes = true;
+    Editor->State.UseAsciiCodes = true;
 
     const Texts lines = Save(row);
     ASSERT_GE(lines.size(), 4u);
@@ -301,12 +301,12 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     ASSERT_NE(at, lines.end());
     const Texts written(at, lines.end());
     Texts expected = tail;
-    expected[25] = "80211g_data_status = " + DataRateText;
+    expected[25] = "80211g_data_status = " + Editor->State.DataRateText;
     EXPECT_EQ(written, expected);
     // The twelve rates in lower case, then seven "enable": nineteen words.
-    EXPECT_EQ(std::count(DataRateText.begin(), DataRateText.end(), ' '), 18);
-    EXPECT_EQ(DataRateText.substr(0, 6), "basic ");
-    EXPECT_EQ(DataRateText.substr(DataRateText.size() - 13), "enable enable");
+    EXPECT_EQ(std::count(Editor->State.DataRateText.begin(), Editor->State.DataRateText.end(), ' '), 18);
+    EXPECT_EQ(Editor->State.DataRateText.substr(0, 6), "basic ");
+    EXPECT_EQ(Editor->State.DataRateText.substr(Editor->State.DataRateText.size() - 13), "enable enable");
 
     Editor->ChkBand11g->SetChecked(true);
     EXPECT_TRUE(HasLine(Save(row), "rogue_ap_band=9"));
@@ -322,7 +322,7 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithoutVlans) {
     Editor->TabShtMultiSSID->SetTabVisible(true);
     Editor->TabShtMultiSSIDver->SetTabVisible(false);
     Editor->TabShtClientInfo->SetTabVisible(true);
-    SiteSurveySupported = true;
+    Editor->State.SiteSurveySupported = true;
     Select(Editor->CBox11gSecurity1, "None");
     Select(Editor->CBox11gSecurity2, "Open");
     Editor->Chk11gSSIDStatus2->SetChecked(true);
