@@ -1,5 +1,6 @@
 #include "ConfigForm.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "Classes.h"
@@ -104,8 +105,16 @@ int TConfig_Form::IndexOfControl(const TObject* control) const {
 }
 
 int TConfig_Form::IndexOfKey(const std::string& name) const {
+    // Compared in place: a load looks up every key, and a copy of each name it passes would
+    // make that a copy per pair of keys.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
     for (int i = 0; i < KeyTable->Count(); ++i) {
-        if (SameText(NameOf(KeyTable->Strings(i)), name)) return i;
+        const std::string& line = KeyTable->Strings(i);
+        const size_t size = std::min(line.find('='), line.size());
+        if (size != name.size()) continue;
+        size_t k = 0;
+        while (k < size && upper(line[k]) == upper(name[k])) ++k;
+        if (k == size) return i;
     }
     return -1;
 }

@@ -4,12 +4,16 @@
 // the form usable (ConfigLoaded set), and the form's configuration can be written afterwards.
 //
 // The first byte chooses: bit 0 enciphered, bit 1 a selected row, bit 2 an opened file, bit 3 a
-// pending paste, bit 4 the editor for firmware below 2.50 instead. The rest is the text.
+// pending paste, bit 4 the editor for firmware below 2.50 instead, bit 5 the form written after
+// the load. The rest is the text.
 //
-// For speed, one form of each editor serves every input (no widget is ever realised: there is no
-// renderer), and the files live in memory (FuzzScratch.h).
+// For speed, one form of each editor serves every input, reset by the reader's own reset (no
+// widget is ever realised: there is no renderer); the files live in memory (FuzzScratch.h); and
+// the writer, which costs about twice a short load, runs for the inputs that ask for it, so that
+// coverage still leads the fuzzer to the inputs that drive it.
 //
 // Replay runs: 3000
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -39,6 +43,18 @@ TListItem* Row = nullptr;
 
 void Check(bool condition) {
     if (!condition) std::abort();
+}
+
+// The input's file, written without a stream (and its buffer) per input.
+void PutFile(const std::string& name, const std::string& bytes) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(fd >= 0);
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        Check(n > 0);
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
 }
 
 class FuzzMainForm : public TMainFormBase {
@@ -78,9 +94,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const unsigned mode = data[0];
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string file = Folder + "config.RD";
-    WriteFileBytes(file, mode & 1 ? EncipherConfigText(text) : "VNX-7350AP\r\n" + text);
+    PutFile(file, mode & 1 ? EncipherConfigText(text) : text.insert(0, "VNX-7350AP\r\n"));
     Row->SetSelected(mode & 2);
     const bool older = mode & 16;
     PasteTarget.PasteTargetIP = "10.0.0.9";
@@ -101,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!PasteTarget.PastePending);
     // Whatever was read can be written again.
     TConfig_Form* form = older ? static_cast<TConfig_Form*>(OlderEditor) : Editor;
-    Check(form->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);
+    if (mode & 32) Check(form->SaveConfigFile(mode & 2 ? Row : nullptr, Folder + "config.WR") == 0);
     // The log's notes (a digest that does not match, a refusal) do not pile up across inputs.
     MainForm->MO_ActionMessage->Items()->Clear();
     return 0;

@@ -15,8 +15,6 @@ const uint8_t kIP[64] = {58, 50, 42, 34, 26, 18, 10, 2,  60, 52, 44, 36, 28, 20,
 const uint8_t kFP[64] = {40, 8,  48, 16, 56, 24, 64, 32, 39, 7,  47, 15, 55, 23, 63, 31, 38, 6,  46, 14, 54, 22,
                          62, 30, 37, 5,  45, 13, 53, 21, 61, 29, 36, 4,  44, 12, 52, 20, 60, 28, 35, 3,  43, 11,
                          51, 19, 59, 27, 34, 2,  42, 10, 50, 18, 58, 26, 33, 1,  41, 9,  49, 17, 57, 25};
-const uint8_t kE[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,  8,  9,  10, 11, 12, 13, 12, 13, 14, 15, 16, 17,
-                        16, 17, 18, 19, 20, 21, 20, 21, 22, 23, 24, 25, 24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
 const uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
                         2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
 const uint8_t kPC1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18, 10, 2,  59, 51, 43,
@@ -57,11 +55,51 @@ uint64_t Permute(uint64_t in, int inBits, const uint8_t* table, int outBits) {
     return out;
 }
 
-struct Subkeys {
-    uint64_t K[16];
+// The block transformation works from tables computed once from the standard's: each 64-bit
+// permutation as eight byte-indexed parts (the OR of the parts of a block's bytes is the
+// permuted block), and each S-box merged with the permutation after it (one lookup per box
+// and round gives that box's bits already in place).
+struct Tables {
+    uint64_t IP[8][256];
+    uint64_t FP[8][256];
+    uint32_t SP[8][64];
+
+    Tables() {
+        for (int byte = 0; byte < 8; ++byte) {
+            for (unsigned v = 0; v < 256; ++v) {
+                const uint64_t in = static_cast<uint64_t>(v) << (56 - 8 * byte);
+                IP[byte][v] = Permute(in, 64, kIP, 64);
+                FP[byte][v] = Permute(in, 64, kFP, 64);
+            }
+        }
+        for (int box = 0; box < 8; ++box) {
+            for (unsigned six = 0; six < 64; ++six) {
+                const unsigned row = ((six >> 4) & 2u) | (six & 1u);
+                const unsigned col = (six >> 1) & 0xFu;
+                const uint32_t s = static_cast<uint32_t>(kS[box][row * 16 + col]) << (28 - 4 * box);
+                SP[box][six] = static_cast<uint32_t>(Permute(s, 32, kP, 32));
+            }
+        }
+    }
 };
 
-Subkeys KeySchedule(const unsigned char* key8) {
+const Tables& DesTables() {
+    static const Tables tables;
+    return tables;
+}
+
+uint64_t PermuteBytes(const uint64_t (&parts)[8][256], uint64_t in) {
+    return parts[0][in >> 56] | parts[1][(in >> 48) & 0xFFu] | parts[2][(in >> 40) & 0xFFu] |
+           parts[3][(in >> 32) & 0xFFu] | parts[4][(in >> 24) & 0xFFu] | parts[5][(in >> 16) & 0xFFu] |
+           parts[6][(in >> 8) & 0xFFu] | parts[7][in & 0xFFu];
+}
+
+// The round keys as the six-bit groups that meet each S-box, in the order the rounds use them.
+struct Subkeys {
+    uint8_t K[16][8];
+};
+
+Subkeys KeySchedule(const unsigned char* key8, bool encrypt) {
     uint64_t key = 0;
     for (int i = 0; i < 8; ++i) key = (key << 8) | key8[i];
     const uint64_t cd = Permute(key, 64, kPC1, 56);
@@ -72,21 +110,25 @@ Subkeys KeySchedule(const unsigned char* key8) {
         const int s = kShifts[round];
         c = ((c << s) | (c >> (28 - s))) & 0x0FFFFFFFu;
         d = ((d << s) | (d >> (28 - s))) & 0x0FFFFFFFu;
-        ks.K[round] = Permute((static_cast<uint64_t>(c) << 28) | d, 56, kPC2, 48);
+        const uint64_t k = Permute((static_cast<uint64_t>(c) << 28) | d, 56, kPC2, 48);
+        // Decryption runs the rounds with the subkeys in reverse order.
+        uint8_t* six = ks.K[encrypt ? round : 15 - round];
+        for (int box = 0; box < 8; ++box) six[box] = static_cast<uint8_t>((k >> (42 - 6 * box)) & 0x3Fu);
     }
     return ks;
 }
 
-uint32_t Feistel(uint32_t r, uint64_t subkey) {
-    const uint64_t e = Permute(r, 32, kE, 48) ^ subkey;
-    uint32_t s = 0;
-    for (int box = 0; box < 8; ++box) {
-        const unsigned six = static_cast<unsigned>(e >> (42 - 6 * box)) & 0x3Fu;
-        const unsigned row = ((six >> 4) & 2u) | (six & 1u);
-        const unsigned col = (six >> 1) & 0xFu;
-        s = (s << 4) | kS[box][row * 16 + col];
-    }
-    return static_cast<uint32_t>(Permute(s, 32, kP, 32));
+// The expansion gives box b the bits 4b to 4b+5 of r, counted from 1 at the most significant
+// bit and wrapping round: the low six bits of r turned right by 27-4b bits (by 31 for the last).
+template <int Right>
+uint32_t Six(uint32_t r) {
+    return ((r >> Right) | (r << (32 - Right))) & 0x3Fu;
+}
+
+uint32_t Feistel(const Tables& t, uint32_t r, const uint8_t (&k)[8]) {
+    return t.SP[0][Six<27>(r) ^ k[0]] | t.SP[1][Six<23>(r) ^ k[1]] | t.SP[2][Six<19>(r) ^ k[2]] |
+           t.SP[3][Six<15>(r) ^ k[3]] | t.SP[4][Six<11>(r) ^ k[4]] | t.SP[5][Six<7>(r) ^ k[5]] |
+           t.SP[6][Six<3>(r) ^ k[6]] | t.SP[7][Six<31>(r) ^ k[7]];
 }
 
 uint64_t Load(const unsigned char* b) {
@@ -102,18 +144,16 @@ void Store(uint64_t v, unsigned char* b) {
     }
 }
 
-// Decryption runs the rounds with the subkeys in reverse order.
-uint64_t Crypt(const Subkeys& ks, uint64_t block, bool encrypt) {
-    const uint64_t ip = Permute(block, 64, kIP, 64);
+uint64_t Crypt(const Tables& t, const Subkeys& ks, uint64_t block) {
+    const uint64_t ip = PermuteBytes(t.IP, block);
     uint32_t l = static_cast<uint32_t>(ip >> 32);
     uint32_t r = static_cast<uint32_t>(ip);
-    for (int round = 0; round < 16; ++round) {
-        const uint64_t k = ks.K[encrypt ? round : 15 - round];
-        const uint32_t next = l ^ Feistel(r, k);
-        l = r;
-        r = next;
+    // Two rounds a turn, so that the halves change places without a copy.
+    for (int round = 0; round < 16; round += 2) {
+        l ^= Feistel(t, r, ks.K[round]);
+        r ^= Feistel(t, l, ks.K[round + 1]);
     }
-    return Permute((static_cast<uint64_t>(r) << 32) | l, 64, kFP, 64);
+    return PermuteBytes(t.FP, (static_cast<uint64_t>(r) << 32) | l);
 }
 
 void Trace(const char* text) {
@@ -135,12 +175,13 @@ unsigned char* DesEncryptCBC(const unsigned char* key8, const unsigned char* dat
         Trace("Memory allocation failure\n");
         return nullptr;
     }
-    const Subkeys ks = KeySchedule(key8);
+    const Tables& t = DesTables();
+    const Subkeys ks = KeySchedule(key8, true);
     uint64_t chain = Load(iv8);
     for (int pos = 0; pos < n; pos += 8) {
         unsigned char block[8] = {};
         std::memcpy(block, data + pos, static_cast<size_t>(in - pos < 8 ? in - pos : 8));
-        chain = Crypt(ks, Load(block) ^ chain, true);
+        chain = Crypt(t, ks, Load(block) ^ chain);
         Store(chain, out + pos);
     }
     *length = n;
@@ -159,11 +200,12 @@ unsigned char* DesDecryptCBC(const unsigned char* key8, const unsigned char* dat
         Trace("Memory allocation failure\n");
         return nullptr;
     }
-    const Subkeys ks = KeySchedule(key8);
+    const Tables& t = DesTables();
+    const Subkeys ks = KeySchedule(key8, false);
     uint64_t chain = Load(iv8);
     for (int pos = 0; pos < length; pos += 8) {
         const uint64_t block = Load(data + pos);
-        Store(Crypt(ks, block, false) ^ chain, out + pos);
+        Store(Crypt(t, ks, block) ^ chain, out + pos);
         chain = block;
     }
     return out;
