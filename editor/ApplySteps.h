@@ -132,6 +132,15 @@ protected:
         Commit(F.CBox11gSSIDSuppress);
     }
 
+    // The WEP keys checked and brought into the form the writer sends, with the key lines.
+    void KeySteps() {
+        ActiveWepKey();
+        GuestKeys();
+        Commits();
+        AsciiWepKeys();
+        KeyLines();
+    }
+
     void RogueSecurity() {
         TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
                               F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,

@@ -58,11 +58,7 @@ bool ApplySteps::Run() {
         RefusedFieldValues();
         if (!general_page::UserLimitOnApply(F)) return false;
         TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
-        ActiveWepKey();
-        GuestKeys();
-        Commits();
-        AsciiWepKeys();
-        KeyLines();
+        KeySteps();
         LanAddresses();
         ApMode();
         if (!F.ApplyDhcpServerChecks()) return false;

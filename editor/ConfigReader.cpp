@@ -40,7 +40,6 @@ public:
     std::string Read(const std::string& text);
 
 private:
-    void ReadRememberedValue(const std::string& name, const std::string& value);
     void ReadControlLine(const std::string& name, const std::string& value);
     bool ReadListLine(std::string& name, std::string& value, const std::string& upper);
     void ReadMssidColumnLine(const std::string& value, int column);
@@ -83,7 +82,7 @@ std::string LinePass::Read(const std::string& text) {
         F.State.DataRateTokens = DataRateTokensOf(raw);
         F.State.DataRateTokensRead = F.State.DataRateTokens;
     }
-    ReadRememberedValue(name, value);
+    config_reader::RememberValue(F, M, name, value);
     ReadControlLine(name, value);
 
     std::string outName = name;
@@ -91,40 +90,11 @@ std::string LinePass::Read(const std::string& text) {
     return ReadLineText({outName, value});
 }
 
-void LinePass::ReadRememberedValue(const std::string& name, const std::string& value) {
-    struct Remembered {
-        const char* Key;
-        std::string ConfigLoadMemory::*Field;
-    };
-    static const Remembered remembered[] = {
-        {"80211g_ap_mode", &ConfigLoadMemory::ApMode11g},
-        {"snmp_status_notification", &ConfigLoadMemory::SnmpStatusNotification},
-        {"ip_filter_admin_ip", &ConfigLoadMemory::AdminIp},
-        {"snmp_trap_server_ip", &ConfigLoadMemory::TrapServerIp},
-        {"trap_type_system", &ConfigLoadMemory::TrapTypeSystem},
-        {"trap_type_wireless", &ConfigLoadMemory::TrapTypeWireless},
-        {"trap_status", &ConfigLoadMemory::TrapStatus},
-        {"ssh_option", &ConfigLoadMemory::SshOption},
-        {"telnet_option", &ConfigLoadMemory::TelnetOption},
-        {"80211g_multiple_ssid_state", &ConfigLoadMemory::MultipleSsidState},
-        {"80211g_vlan_state", &ConfigLoadMemory::VlanState},
-    };
-    for (const Remembered& r : remembered) {
-        if (name == r.Key) M.*r.Field = value;
-    }
-    static const char* const encryption[] = {"80211g_secondary1_encryption", "80211g_secondary2_encryption",
-                                             "80211g_secondary3_encryption"};
-    for (size_t i = 0; i < 3; ++i) {
-        if (name == encryption[i]) M.SecondaryEncryption[i] = value;
-    }
-    if (name == "rogue_ap_bsstype") F.State.RogueApBssType = value;
-    if (name == "rogue_ap_band") F.State.RogueApBand = value;
-    if (name == "rogue_ap_security") F.State.RogueApSecurity = value;
-    if (name == "remote_log_state") F.State.RemoteLogState = value;
-}
-
 // The lines whose values go to controls and globals beside their bound control.
 void LinePass::ReadControlLine(const std::string& name, const std::string& value) {
+    const config_reader::PrimaryWpaValues wpa{F.State.SharedRadiusServer, F.State.SharedRadiusPort,
+                                              F.State.SharedRadiusSecret, F.State.SharedGroupKeyInterval};
+    if (config_reader::ReadPrimarySecurityLine(F, name, value, wpa)) return;
     const bool enable = value == "enable";
     if (name == "managent_vlan_status") {
         F.CbxAdminVID->SetItemIndex(enable ? 0 : 1);
@@ -138,17 +108,6 @@ void LinePass::ReadControlLine(const std::string& name, const std::string& value
         F.Chk11gSndAccountingMode->SetChecked(enable);
     } else if (name == "ip_filter_State") {
         F.ChkLimitIp->SetChecked(enable);
-    } else if (name == "80211g_auth_type") {
-        F.EdSecurity->SetText(value);
-        F.CBoxMSecru->SetItemIndex(F.CBoxMSecru->Items()->IndexOf(value));
-    } else if (name == "80211g_radius_server") {
-        F.State.SharedRadiusServer = value;
-        KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, value);
-    } else if (name == "80211g_radius_port") {
-        F.State.SharedRadiusPort = value;
-        F.Ed11gMRadiusPort->SetText(value);
-    } else if (name == "80211g_radius_secret") {
-        F.State.SharedRadiusSecret = value;
     } else if (name == "80211g_radius_2ndserver") {
         F.State.SecondRadiusServer = value;
         KsEditConstraintExt::SetPanelText(F.Panel11gSndRadiusServer, value);
@@ -158,11 +117,6 @@ void LinePass::ReadControlLine(const std::string& name, const std::string& value
     } else if (name == "80211g_radius_2ndsecret") {
         F.State.SecondRadiusSecret = value;
         F.Ed11gSndRadiusSecret->SetText(value);
-    } else if (name == "80211g_group_key_update_interval") {
-        F.State.SharedGroupKeyInterval = value;
-        F.Ed11gMGrpKeyUpdInteval->SetText(value);
-    } else if (name == "80211g_master_vlan_id") {
-        F.State.MasterVlanId = value;
     }
 }
 

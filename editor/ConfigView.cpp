@@ -114,18 +114,8 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     SelectItem(f.CBox11aXR, KeyValue(f, "80211a_xr"));
     SelectItem(f.CBox11gXR, KeyValue(f, "80211g_xr"));
     SelectItem(f.CBox11gSuperG, KeyValue(f, "80211g_superg"));
-    const bool xr11g = !ReadValue(f, "80211g_xr").empty();
-    const bool xr11a = !ReadValue(f, "80211a_xr").empty();
-    Show(f.LbgXR, xr11g);
-    Show(f.CBox11gXR, xr11g);
-    Show(f.LbaXR, xr11a);
-    Show(f.CBox11aXR, xr11a);
-    if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"}))
-        f.Ed11gRadiusSecret->SetText("");
-
-    const bool mssid = f.State.MssidSupportedValue == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
+    config_reader::ShowReadChoices(f, !ReadValue(f, "80211g_xr").empty(), !ReadValue(f, "80211a_xr").empty(),
+                                   f.State.MssidSupportedValue);
     f.TabShtClientInfo->SetTabVisible(Has(f, Capability::ClientInfo));
     f.TabShtLog->SetTabVisible(Has(f, Capability::SysLogSupported));
     f.TabShtRogueAP->SetTabVisible(Has(f, Capability::RogueApSupported));

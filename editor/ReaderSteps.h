@@ -163,6 +163,76 @@ void SuperGItemsOfLine(Form& f, const std::string& name, const std::string& raw,
     }
 }
 
+// The values a load remembers for the view after it: in the load's memory, and the rogue-AP and
+// remote-log settings in the editor's state.
+template <class Form>
+void RememberValue(Form& f, ConfigLoadMemory& m, const std::string& name, const std::string& value) {
+    struct Remembered {
+        const char* Key;
+        std::string ConfigLoadMemory::*Field;
+    };
+    static const Remembered remembered[] = {
+        {"80211g_ap_mode", &ConfigLoadMemory::ApMode11g},
+        {"snmp_status_notification", &ConfigLoadMemory::SnmpStatusNotification},
+        {"ip_filter_admin_ip", &ConfigLoadMemory::AdminIp},
+        {"snmp_trap_server_ip", &ConfigLoadMemory::TrapServerIp},
+        {"trap_type_system", &ConfigLoadMemory::TrapTypeSystem},
+        {"trap_type_wireless", &ConfigLoadMemory::TrapTypeWireless},
+        {"trap_status", &ConfigLoadMemory::TrapStatus},
+        {"ssh_option", &ConfigLoadMemory::SshOption},
+        {"telnet_option", &ConfigLoadMemory::TelnetOption},
+        {"80211g_multiple_ssid_state", &ConfigLoadMemory::MultipleSsidState},
+        {"80211g_vlan_state", &ConfigLoadMemory::VlanState},
+    };
+    for (const Remembered& r : remembered) {
+        if (name == r.Key) m.*r.Field = value;
+    }
+    static const char* const encryption[] = {"80211g_secondary1_encryption", "80211g_secondary2_encryption",
+                                             "80211g_secondary3_encryption"};
+    for (size_t i = 0; i < 3; ++i) {
+        if (name == encryption[i]) m.SecondaryEncryption[i] = value;
+    }
+    if (name == "rogue_ap_bsstype") f.State.RogueApBssType = value;
+    if (name == "rogue_ap_band") f.State.RogueApBand = value;
+    if (name == "rogue_ap_security") f.State.RogueApSecurity = value;
+    if (name == "remote_log_state") f.State.RemoteLogState = value;
+}
+
+// The editor's remembered settings of the primary SSID's WPA, which the multi-SSID pages share.
+struct PrimaryWpaValues {
+    std::string& RadiusServer;
+    std::string& RadiusPort;
+    std::string& RadiusSecret;
+    std::string& GroupKeyInterval;
+};
+
+// The primary SSID's security lines beside their bound controls: the shown authentication, and
+// the WPA settings remembered and shown on the multi-SSID pages; the master VLAN id. False when
+// the line is none of them.
+template <class Form>
+bool ReadPrimarySecurityLine(Form& f, const std::string& name, const std::string& value, const PrimaryWpaValues& wpa) {
+    if (name == "80211g_auth_type") {
+        f.EdSecurity->SetText(value);
+        pages::SelectText(f.CBoxMSecru, value);
+    } else if (name == "80211g_radius_server") {
+        wpa.RadiusServer = value;
+        KsEditConstraintExt::SetPanelText(f.Ed11gMRadiusServer, value);
+    } else if (name == "80211g_radius_port") {
+        wpa.RadiusPort = value;
+        f.Ed11gMRadiusPort->SetText(value);
+    } else if (name == "80211g_radius_secret") {
+        wpa.RadiusSecret = value;
+    } else if (name == "80211g_group_key_update_interval") {
+        wpa.GroupKeyInterval = value;
+        f.Ed11gMGrpKeyUpdInteval->SetText(value);
+    } else if (name == "80211g_master_vlan_id") {
+        f.State.MasterVlanId = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A MAC list line adds its address to its list. False when the line is none.
 template <class Form>
 bool ReadMacListLine(Form& f, const std::string& name, const std::string& value) {
@@ -235,6 +305,22 @@ void ReadDynamicPoolEntry(Form& f, std::string& value, bool useAsciiCodes, bool 
 }
 
 // ---- The view after loading ----
+
+// The extended-range choices where the file has them, no RADIUS secret for the open types, and
+// the multi-SSID page of the device's version when it has profiles.
+template <class Form>
+void ShowReadChoices(Form& f, bool xr11g, bool xr11a, const std::string& mssidSupported) {
+    f.LbgXR->SetVisible(xr11g);
+    f.CBox11gXR->SetVisible(xr11g);
+    f.LbaXR->SetVisible(xr11a);
+    f.CBox11aXR->SetVisible(xr11a);
+    if (pages::OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"})) {
+        f.Ed11gRadiusSecret->SetText("");
+    }
+    const bool mssid = mssidSupported == "enable";
+    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
+    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
+}
 
 // The AP-mode names the device's firmware shows, as a comma text.
 inline const char* ApModeCommaText(bool apModeStringChange) {

@@ -109,11 +109,7 @@ bool ApplySteps::Run() {
         RefusedFieldValues();
         if (!general_page::UserLimitOnApply(F)) return false;
         TrapServer(F.State.LbsSupported);
-        ActiveWepKey();
-        GuestKeys();
-        Commits();
-        AsciiWepKeys();
-        KeyLines();
+        KeySteps();
         LanAddresses();
         ApMode();
         DhcpServer();

@@ -118,58 +118,14 @@ std::string LineRules::Read(const std::string& text) {
 void LineRules::Record(const std::string& name, const std::string& raw, const std::string& value) {
     if (name == "80211g_mssid_version") {
         F.State.MssidVersion = raw;
-    } else if (name == "snmp_status_notification") {
-        S.SnmpStatusNotification = value;
-    } else if (name == "ip_filter_admin_ip") {
-        S.AdminIp = value;
-    } else if (name == "snmp_trap_server_ip") {
-        S.TrapServerIp = value;
-    } else if (name == "trap_type_system") {
-        S.TrapTypeSystem = value;
-    } else if (name == "trap_type_wireless") {
-        S.TrapTypeWireless = value;
-    } else if (name == "trap_status") {
-        S.TrapStatus = value;
-    } else if (name == "ssh_option") {
-        S.SshOption = value;
-    } else if (name == "telnet_option") {
-        S.TelnetOption = value;
-    } else if (name == "80211g_multiple_ssid_state") {
-        S.MultipleSsidState = value;
-    } else if (name == "80211g_vlan_state") {
-        S.VlanState = value;
-    } else if (name == "rogue_ap_bsstype") {
-        F.State.RogueApBssType = value;
-    } else if (name == "rogue_ap_band") {
-        F.State.RogueApBand = value;
-    } else if (name == "rogue_ap_security") {
-        F.State.RogueApSecurity = value;
-    } else if (name == "remote_log_state") {
-        F.State.RemoteLogState = value;
     } else if (name == "ip_filter_State") {
         F.ChkAdminIP->SetChecked(value == "enable");
-    } else if (name == "80211g_auth_type") {
-        F.EdSecurity->SetText(value);
-        SelectItem(F.CBoxMSecru, value);
-    } else if (name == "80211g_radius_server") {
-        F.State.RadiusServer11g = value;
-        KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, value);
-    } else if (name == "80211g_radius_port") {
-        F.State.RadiusPort11g = value;
-        F.Ed11gMRadiusPort->SetText(value);
-    } else if (name == "80211g_group_key_update_interval") {
-        F.State.GroupKeyInterval11g = value;
-        F.Ed11gMGrpKeyUpdInteval->SetText(value);
-    } else if (name == "80211g_radius_secret") {
-        F.State.RadiusSecret11g = value;
-    } else if (name == "80211g_master_vlan_id") {
-        F.State.MasterVlanId = value;
+    } else {
+        const config_reader::PrimaryWpaValues wpa{F.State.RadiusServer11g, F.State.RadiusPort11g,
+                                                  F.State.RadiusSecret11g, F.State.GroupKeyInterval11g};
+        config_reader::ReadPrimarySecurityLine(F, name, value, wpa);
     }
-    static const char* const encryption[] = {"80211g_secondary1_encryption", "80211g_secondary2_encryption",
-                                             "80211g_secondary3_encryption"};
-    for (size_t i = 0; i < 3; ++i) {
-        if (name == encryption[i]) S.SecondaryEncryption[i] = value;
-    }
+    config_reader::RememberValue(F, S, name, value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,18 +229,8 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
     for (const auto& [key, combo] : selected) {
         if (f.IndexOfKey(key) >= 0) SelectItem(combo, KeyValue(f, key));
     }
-    const bool xr11g = !LoadedValue(loaded, "80211g_xr").empty();
-    const bool xr11a = !LoadedValue(loaded, "80211a_xr").empty();
-    Show(f.LbgXR, xr11g);
-    Show(f.CBox11gXR, xr11g);
-    Show(f.LbaXR, xr11a);
-    Show(f.CBox11aXR, xr11a);
-    if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"}))
-        f.Ed11gRadiusSecret->SetText("");
-
-    const bool mssid = f.State.MssidSupported == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
+    config_reader::ShowReadChoices(f, !LoadedValue(loaded, "80211g_xr").empty(),
+                                   !LoadedValue(loaded, "80211a_xr").empty(), f.State.MssidSupported);
     ShowCapabilities(f);
     config_reader::ShowTrapStates(f, scan, f.State.LbsSupported, f.State.TrapSupported);
     TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
