@@ -217,17 +217,14 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
     return result;
 }
 
-int LoadConfigurationFile(TConfig_VNX_7350& f, const std::string& fileName, bool deviceFile) {
-    return config_reader::LoadConfigurationFile(
-        f, fileName, deviceFile, [&f, deviceFile](const TStringList* read) { return LoadConfiguration(f, read, deviceFile); });
-}
-
 }  // namespace
 
-int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) { return LoadConfigurationFile(*this, fileName, true); }
+int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) {
+    return config_reader::LoadConfigurationFile(*this, fileName, true, LoadConfiguration);
+}
 
 int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) {
-    return LoadConfigurationFile(*this, fileName, false);
+    return config_reader::LoadConfigurationFile(*this, fileName, false, LoadConfiguration);
 }
 
 std::string TConfig_VNX_7350::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }

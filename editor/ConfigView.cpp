@@ -97,15 +97,10 @@ void ShowLastPage(TPageControl* pages, int index) {
 
 void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.Row) ReadDeviceCountry(f, m);
-    f.State.ChannelOptionText11a = f.EdChannelOption11a->Text();
-    f.State.ChannelOptionText11g = f.EdChannelOption11g->Text();
-    f.State.StaticTurboOptionText11a = f.EdStaticTurboOption11a->Text();
-    f.State.DynamicTurboOptionText11a = f.EdDynamicTurboOption11a->Text();
-    f.Ed11gPassPhrase->SetText(f.State.StoredPassPhrase);
-    f.Ed11gRadiusSecret->SetText(f.State.SharedRadiusSecret);
-    f.AdjustConfigFormView();
-    f.CBox11gWepStatusChange(f.CBox11gWepStatus);
-    f.ApplyRogueApSettings();
+    config_reader::StartView(f,
+                             {f.State.ChannelOptionText11a, f.State.ChannelOptionText11g,
+                              f.State.StaticTurboOptionText11a, f.State.DynamicTurboOptionText11a},
+                             f.State.StoredPassPhrase, f.State.SharedRadiusSecret);
     if (OneOf(f.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater"})) {
         const std::string ssid = KeyValue(f, "80211g_ssid");
         f.Ed11gRootSSID->SetText(ssid);

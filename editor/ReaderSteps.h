@@ -31,12 +31,13 @@ namespace config_reader {
 // ---- Loading ----
 
 // The file is read and checked before the form is reset: a file that cannot be read leaves the
-// form as it was. `load(read)` loads the lines read (none: the form only reset). A paste's address
-// serves only the file it was meant for.
-template <class Form, class Load>
-int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile, Load load) {
+// form as it was. `load(f, read, deviceFile)` loads the lines read (none: the form only reset). A
+// paste's address serves only the file it was meant for.
+template <class Form>
+int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
+                          int (*load)(Form&, const TStringList*, bool)) {
     if (fileName.empty()) {
-        load(nullptr);
+        load(f, nullptr, deviceFile);
         f.LoadedContent = false;
         return -1;
     }
@@ -47,7 +48,7 @@ int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
         if (deviceFile) f.LoadedContent = false;
         return -1;
     }
-    const int result = load(&read);
+    const int result = load(f, &read, deviceFile);
     f.LoadedContent = result == 0;
     return result;
 }
@@ -305,6 +306,27 @@ void ReadDynamicPoolEntry(Form& f, std::string& value, bool useAsciiCodes, bool 
 }
 
 // ---- The view after loading ----
+
+// The texts the pages compare their entries with, the remembered pass phrase and RADIUS secret
+// shown, then the form's view, the WEP status and the rogue-AP page.
+struct OptionTexts {
+    std::string& Channel11a;
+    std::string& Channel11g;
+    std::string& StaticTurbo11a;
+    std::string& DynamicTurbo11a;
+};
+template <class Form>
+void StartView(Form& f, const OptionTexts& options, const std::string& passPhrase, const std::string& radiusSecret) {
+    options.Channel11a = f.EdChannelOption11a->Text();
+    options.Channel11g = f.EdChannelOption11g->Text();
+    options.StaticTurbo11a = f.EdStaticTurboOption11a->Text();
+    options.DynamicTurbo11a = f.EdDynamicTurboOption11a->Text();
+    f.Ed11gPassPhrase->SetText(passPhrase);
+    f.Ed11gRadiusSecret->SetText(radiusSecret);
+    f.AdjustConfigFormView();
+    f.CBox11gWepStatusChange(f.CBox11gWepStatus);
+    f.ApplyRogueApSettings();
+}
 
 // The extended-range choices where the file has them, no RADIUS secret for the open types, and
 // the multi-SSID page of the device's version when it has profiles.

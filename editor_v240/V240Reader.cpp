@@ -212,15 +212,10 @@ void ShowAdminAddresses(TVNX_7350V240& f, const std::string& list) {
 
 // After the lines: the view after loading, the pages' change handlers in their order.
 void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::string>& loaded) {
-    f.State.ChannelOption11a = f.EdChannelOption11a->Text();
-    f.State.ChannelOption11g = f.EdChannelOption11g->Text();
-    f.State.StaticTurboOption11a = f.EdStaticTurboOption11a->Text();
-    f.State.DynamicTurboOption11a = f.EdDynamicTurboOption11a->Text();
-    f.Ed11gPassPhrase->SetText(f.State.PassPhrase11g);
-    f.Ed11gRadiusSecret->SetText(f.State.RadiusSecret11g);
-    f.AdjustConfigFormView();
-    f.CBox11gWepStatusChange(f.CBox11gWepStatus);
-    f.ApplyRogueApSettings();
+    config_reader::StartView(f,
+                             {f.State.ChannelOption11a, f.State.ChannelOption11g, f.State.StaticTurboOption11a,
+                              f.State.DynamicTurboOption11a},
+                             f.State.PassPhrase11g, f.State.RadiusSecret11g);
     const std::string apMode = f.CBox11gAPMode->Text();
     const bool client = apMode == "AP Client" || (scan.DeviceFile && apMode == "Wireless Client");
     if (client && f.IndexOfKey("80211g_ssid") >= 0) f.Ed11gRootSSID->SetText(KeyValue(f, "80211g_ssid"));
@@ -298,15 +293,14 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
     return result;
 }
 
-int LoadConfigurationFile(TVNX_7350V240& f, const std::string& fileName, bool deviceFile) {
-    return config_reader::LoadConfigurationFile(
-        f, fileName, deviceFile, [&f, deviceFile](const TStringList* read) { return LoadConfiguration(f, read, deviceFile); });
-}
-
 }  // namespace
 
-int TVNX_7350V240::LoadConfigFile(const std::string& fileName) { return LoadConfigurationFile(*this, fileName, true); }
+int TVNX_7350V240::LoadConfigFile(const std::string& fileName) {
+    return config_reader::LoadConfigurationFile(*this, fileName, true, LoadConfiguration);
+}
 
-int TVNX_7350V240::OpenConfigFile(const std::string& fileName) { return LoadConfigurationFile(*this, fileName, false); }
+int TVNX_7350V240::OpenConfigFile(const std::string& fileName) {
+    return config_reader::LoadConfigurationFile(*this, fileName, false, LoadConfiguration);
+}
 
 std::string TVNX_7350V240::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }
