@@ -5,6 +5,7 @@
 // window's apply operation.
 #include <string>
 
+#include "ApplySteps.h"
 #include "ComCtrls.h"
 #include "ConfigState.h"
 #include "ConfigText.h"
@@ -27,52 +28,24 @@ using pages::OneOf;
 
 namespace {
 
-// Ends Apply: the message has been shown, and the page and focus changes of the step made.
-struct Stop {};
+using config_apply::Stop;
 
-class ApplySteps {
+class ApplySteps : config_apply::ApplyStepsBase<TConfig_VNX_7350> {
 public:
-    explicit ApplySteps(TConfig_VNX_7350& form) : F(form) {}
+    using ApplyStepsBase::ApplyStepsBase;
 
     // True when every step passed: the form is ready to be written.
     bool Run();
 
 private:
     void RootSsidOfClientModes();
-    void DhcpClientAddresses();
-    void AsciiTexts();
     void RadiusServers();
-    void PassPhrase();
     void RefusedFieldValues();
-    void TrapServer();
-    void ActiveWepKey();
-    void GuestKeys();
-    void Commits();
-    void AsciiWepKeys();
-    void WepKeyLines();
-    void ApModeLines();
     void LanAddresses();
     void ApMode();
-    void RogueSecurity();
-    void SharedValues();
     void AdminLines();
 
-    // Shows the plain message box and stops.
-    [[noreturn]] static void Refuse(const std::string& message) {
-        ShowMessage(message);
-        throw Stop{};
-    }
     void ShowPage(TTabSheet* page) const { F.PageConfig->SetActivePage(page); }
-    // The control's key line from its current value.
-    void Commit(TObject* control) const { F.ExitControl(control); }
-    // The line of that key (when the key map holds one) from the combo's text.
-    void Rewrite(const std::string& key, const TComboBox* combo) const { Rewrite(key, combo->Text()); }
-    void Rewrite(const std::string& key, const std::string& value) const {
-        const int i = F.IndexOfKey(key);
-        if (i >= 0) F.KeyTable->SetString(i, key + "=" + value);
-    }
-
-    TConfig_VNX_7350& F;
 };
 
 bool ApplySteps::Run() {
@@ -81,23 +54,19 @@ bool ApplySteps::Run() {
         DhcpClientAddresses();
         AsciiTexts();
         RadiusServers();
-        PassPhrase();
+        PassPhrase(F.State.StoredPassPhrase, F.State.SharedRadiusSecret);
         RefusedFieldValues();
         if (!general_page::UserLimitOnApply(F)) return false;
-        TrapServer();
-        ActiveWepKey();
-        GuestKeys();
-        Commits();
-        AsciiWepKeys();
-        WepKeyLines();
-        ApModeLines();
+        TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+        KeySteps();
         LanAddresses();
         ApMode();
         if (!F.ApplyDhcpServerChecks()) return false;
         if (!F.ApplyGuestSsidChecks()) return false;
         if (!F.ApplyMultiSsidRules()) return false;
         RogueSecurity();
-        SharedValues();
+        SharedValues(F.State.SharedGroupKeyInterval, F.State.SharedRadiusServer, F.State.SharedRadiusPort,
+                     F.State.SharedRadiusSecret);
         AdminLines();
         return true;
     } catch (const Stop&) {
@@ -123,21 +92,6 @@ void ApplySteps::RootSsidOfClientModes() {
     throw Stop{};
 }
 
-void ApplySteps::DhcpClientAddresses() {
-    if (!F.State.DhcpClientEnabled) return;
-    KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
-    KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
-}
-
-void ApplySteps::AsciiTexts() {
-    if (!IsAscii(F.EdDeviceName->Text())) Refuse("Invalid value in Device name.");
-    if (F.CBoxSNMPStatus->Text() == "Enable") {
-        if (!IsAscii(F.EdPublicstream->Text())) Refuse("Invalid value in Public stream.");
-        if (!IsAscii(F.EdPivatestream->Text())) Refuse("Invalid value in Private stream.");
-    }
-    if (!IsAscii(F.Ed11bSSid->Text())) Refuse("Invalid value in 802.11g SSID.");
-}
-
 void ApplySteps::RadiusServers() {
     if (!IsEapAuthType(F.CBox11gAuthType->Text())) return;
     if (!IsValidIPAddress(F.Ed11gRadiusServer->Caption())) Refuse("The Radius Server's IP is illegal.");
@@ -148,17 +102,6 @@ void ApplySteps::RadiusServers() {
     if (!IsValidIPAddress(F.Panel11gAccountServer->Caption())) Refuse("The Accounting Server's IP is illegal.");
     if (F.Chk11gSndAccountingMode->Checked() && !IsValidIPAddress(F.Panel11gSndAccountingServer->Caption())) {
         Refuse("The Secondary Accounting Server's IP is illegal.");
-    }
-}
-
-void ApplySteps::PassPhrase() {
-    const std::string type = F.CBox11gAuthType->Text();
-    if (IsPskAuthType(type)) {
-        const size_t length = F.Ed11gPassPhrase->Text().size();
-        if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
-    } else if (IsEapAuthType(type)) {
-        F.State.StoredPassPhrase.clear();
-        F.State.SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
     }
 }
 
@@ -216,66 +159,6 @@ void ApplySteps::RefusedFieldValues() {
     }
 }
 
-void ApplySteps::TrapServer() {
-    if (F.ChkLBS->Checked() && F.State.DeviceCapabilities[Capability::SnmpLbsSupported] &&
-        F.CBoxSNMPStatus->Text() == "Enable" && F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
-        Refuse("Invalid IP address in Trap Server IP.");
-    }
-}
-
-void ApplySteps::ActiveWepKey() {
-    if (!F.TakeActiveWepKeyEntry()) throw Stop{};
-}
-
-void ApplySteps::GuestKeys() {
-    const struct {
-        TComboBox* Type;
-        TComboBox* Size;
-        TMaskEdit* Key;
-    } guests[] = {{F.CBox11gKeyType1, F.CBox11gKeySize1, F.MEd11gKeyValue1},
-                  {F.CBox11gKeyType2, F.CBox11gKeySize2, F.MEd11gKeyValue2},
-                  {F.CBox11gKeyType3, F.CBox11gKeySize3, F.MEd11gKeyValue3}};
-    for (const auto& g : guests) {
-        if (!CheckFirstWepKeyLength(g.Type, g.Size, g.Key)) throw Stop{};
-    }
-}
-
-void ApplySteps::Commits() {
-    if (F.CBox11gAuthType->Text() == "WPA-PSK") Commit(F.Ed11gPassPhrase);
-    for (TObject* c : {static_cast<TObject*>(F.Ed11gRootMac), static_cast<TObject*>(F.MEd11gKeyValue1),
-                       static_cast<TObject*>(F.MEd11gKeyValue2), static_cast<TObject*>(F.MEd11gKeyValue3)}) {
-        Commit(c);
-    }
-}
-
-// Keys typed as characters go to the devices as hex pairs.
-void ApplySteps::AsciiWepKeys() {
-    TComboBox* modes[] = {F.CBox11gWepKeyAH1, F.CBox11gWepKeyAH2, F.CBox11gWepKeyAH3, F.CBox11gWepKeyAH4};
-    TComboBox* sizes[] = {F.CBox11gWepKeyLen1, F.CBox11gWepKeyLen2, F.CBox11gWepKeyLen3, F.CBox11gWepKeyLen4};
-    TMaskEdit* keys[] = {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4};
-    for (int i = 0; i < 4; ++i) {
-        if (!CheckWepKeyLength(i + 1, modes[i], sizes[i], keys[i])) throw Stop{};
-    }
-}
-
-void ApplySteps::WepKeyLines() {
-    for (TMaskEdit* key : {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4, F.Ed11aWepKey1,
-                           F.Ed11aWepKey2, F.Ed11aWepKey3, F.Ed11aWepKey4}) {
-        const int i = F.IndexOfControl(key);
-        if (i >= 0) F.KeyTable->SetString(i, F.KeyTable->Names(i) + "=" + key->Text());
-    }
-}
-
-// These lines carry the shown texts; the writer turns them into device tokens.
-void ApplySteps::ApModeLines() {
-    Rewrite("80211a_supera", F.CBox11aSuperA);
-    Rewrite("80211g_superg", F.CBox11gSuperG);
-    Rewrite("80211a_ap_mode", F.CBox11aAPMode);
-    Rewrite("80211g_ap_mode", F.CBox11gAPMode);
-    Rewrite("80211g_xr", F.CBox11gXR);
-    Commit(F.CBox11gSSIDSuppress);
-}
-
 void ApplySteps::LanAddresses() {
     const struct {
         TPanel* Panel;
@@ -319,26 +202,6 @@ void ApplySteps::ApMode() {
         ShowMessage("The first character can't be blank");
         F.Ed11gRootSSID->SetFocus();
         throw Stop{};
-    }
-}
-
-void ApplySteps::RogueSecurity() {
-    TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
-                          F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
-                          F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
-    for (size_t i = 0; i < 8; ++i) F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
-}
-
-void ApplySteps::SharedValues() {
-    Commit(F.CBox11gAuthType);
-    Commit(F.Ed11gGrpKeyUpdInteval);
-    F.State.SharedGroupKeyInterval = F.Ed11gGrpKeyUpdInteval->Text();
-    F.State.SharedRadiusServer = F.Ed11gRadiusServer->Caption();
-    F.State.SharedRadiusPort = F.Ed11gRadiusPort->Text();
-    F.State.SharedRadiusSecret = F.Ed11gRadiusSecret->Text();
-    for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
-                       static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
-        Commit(c);
     }
 }
 

@@ -1,5 +1,6 @@
 // What one load of a configuration hands from the reader's pass over the lines to the view that
-// follows it (ConfigReader.cpp, ConfigView.cpp). Internal to the editor.
+// follows it (ConfigReader.cpp, ConfigView.cpp; the older firmware's reader remembers the same
+// values, ReaderSteps.h). Internal to the editors.
 #pragma once
 
 #include <array>

@@ -13,29 +13,16 @@
 #include "ExtCtrls.h"
 #include "GuestSsidPage.h"
 #include "KsEditConstraintExt.h"
-#include "KsIni.h"
-#include "MainFormBase.h"
+#include "PageControls.h"
+#include "ReaderSteps.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
 namespace {
 
-bool OneOf(const std::string& text, std::initializer_list<const char*> texts) {
-    for (const char* t : texts) {
-        if (text == t) return true;
-    }
-    return false;
-}
+using pages::OneOf;
 
-void SetItems(TComboBox* combo, std::initializer_list<const char*> items) {
-    TStrings* list = combo->Items();
-    list->BeginUpdate();
-    list->Clear();
-    for (const char* item : items) list->Add(item);
-    list->EndUpdate();
-}
-
-void SelectItem(TComboBox* combo, const std::string& text) { combo->SetItemIndex(combo->Items()->IndexOf(text)); }
+void SelectItem(TComboBox* combo, const std::string& text) { pages::SelectText(combo, text); }
 
 void Show(TControl* control, bool shown) { control->SetVisible(shown); }
 
@@ -57,27 +44,10 @@ bool Has(const TConfig_VNX_7350& f, Capability capability) { return f.State.Devi
 // The country, the AP-mode items and the 802.11a broadcast setting of the selected device.
 void ReadDeviceCountry(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (CountryId.empty()) CountryId = Copy(RowFirmware.FirmwareVersionText, 6, 2);
-    if (Has(f, Capability::ApModeStringChangeSupported)) {
-        SetItems(f.CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "Universal Repeater", "Wireless Client"});
-    } else if (BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText)) {
-        SetItems(f.CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"});
-    } else {
-        SetItems(f.CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater", "AP Client"});
-    }
+    f.CBox11gAPMode->Items()->SetCommaText(
+        config_reader::ApModeCommaText(Has(f, Capability::ApModeStringChangeSupported)));
     f.CBox11gAPMode->SetItemIndex(m.ApMode11g.empty() ? -1 : f.CBox11gAPMode->Items()->IndexOf(m.ApMode11g));
-    CountryId = NormalisedCountryId(CountryId);
-    if (MainForm) {
-        try {
-            KsIni(MainForm->AppDir + "system.ini").WriteString("System", "CountryId", CountryId);
-        } catch (const std::exception&) {
-            // A program folder that cannot be written keeps its old setting; the load goes on.
-        }
-    }
-    const bool eu = CountryId == "eu";
-    if (eu) SelectItem(f.CBox11aSSIDSuppress, "enable");
-    f.CBox11aSSIDSuppress->SetEnabled(!eu);
-    Show(f.CBox11aSSIDSuppress, !eu);
-    Show(f.Label11aSSIDBroadCast, !eu);
+    config_reader::ShowDeviceCountry(f);
 }
 
 void ShowTrapControls(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
@@ -88,78 +58,14 @@ void ShowTrapControls(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     Show(f.ChkTrapstatus, trapStatus);
     Show(f.PanelTrapIP, trapStatus);
     Show(f.LabelTrapIP, lbs || trapStatus);
-    f.ChkTrapSystem->SetChecked(m.TrapTypeSystem == "enable");
-    f.ChkTrapWireless->SetChecked(m.TrapTypeWireless == "enable");
-    f.ChkTrapstatus->SetChecked(m.TrapStatus == "enable");
-    f.ChkTrapstatusClick(f.ChkTrapstatus);
-    f.ChkLBS->SetChecked(m.SnmpStatusNotification == "enable");
-    f.CBoxSNMPStatusChange(f.CBoxSNMPStatus);
-    if (lbs) KsEditConstraintExt::SetPanelText(f.PanelTrapIP_Old, m.TrapServerIp);
-    if (trapStatus) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, m.TrapServerIp);
-}
-
-// The secondary SSIDs of the per-radio page, or the switches of the page with VLANs.
-void ShowMultiSsidState(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
-    if (!m.MssidPresent) return;
-    if (f.TabShtMultiSSID->TabVisible()) {
-        for (TComboBox* security : {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3}) {
-            f.CBox11gSecurity1Change(security);
-        }
-        for (TCheckBox* status : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) {
-            f.Chk11gSSIDStatus1Click(status);
-        }
-        return;
-    }
-    const std::string& vlan = m.VlanState;
-    const std::string& multiple = m.MultipleSsidState;
-    if (vlan == "enable" && multiple == "enable") {
-        f.ChkVLANState->SetChecked(true);
-        f.ChkMultiSSIDver->SetChecked(true);
-    } else if (vlan == "disable" && multiple == "enable") {
-        f.ChkVLANState->SetChecked(false);
-        f.ChkMultiSSIDver->SetChecked(true);
-    } else if (vlan == "disable" && multiple == "disable") {
-        f.ChkVLANState->SetChecked(false);
-        f.ChkMultiSSIDver->SetChecked(false);
-    }
-    f.State.VlanStateOn = f.ChkVLANState->Checked();
-    f.ChkVLANStateClick(f.ChkVLANState);
-    f.EdGroupID->SetText(f.State.MasterVlanId);
-    f.Ed11gMRadiusPort->SetText(f.State.SharedRadiusPort);
-    f.RefreshMssidVlanColumn();
-}
-
-void ShowConsoleProtocol(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
-    TComboBox* console = f.CBoxConsoleProtocol;
-    if (Has(f, Capability::ConsoleSupported)) {
-        SetItems(console, {"None", "Telnet", "SSH"});
-        const std::string& ssh = m.SshOption;
-        const std::string& telnet = m.TelnetOption;
-        if (ssh == "disable" && telnet == "disable") {
-            console->SetItemIndex(0);
-        } else if (ssh == "disable" && telnet == "enable") {
-            console->SetItemIndex(1);
-        } else if (ssh == "enable" && telnet == "disable") {
-            console->SetItemIndex(2);
-        }
-    } else {
-        SetItems(console, {"None", "Telnet"});
-        console->SetItemIndex(m.TelnetOption == "enable" ? 1 : 0);
-    }
-    f.CBoxConsoleProtocolChange(console);
+    config_reader::ShowTrapStates(f, m, lbs, trapStatus);
 }
 
 void ShowDataRates(TConfig_VNX_7350& f) {
-    const bool rates = Has(f, Capability::DataControlSupported);
     Show(f.LBpreamble, Has(f, Capability::PreambleSupported));
     Show(f.CBox11gshortpreamble, Has(f, Capability::PreambleSupported));
     Show(f.GBoxAdminIp, Has(f, Capability::IpFilterSupported));
-    Show(f.GBox11gDateRate, rates);
-    if (!rates) return;
-    TComboBox* combos[] = {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
-                           f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
-                           f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
-    for (size_t i = 0; i < f.State.DataRateTokens.size(); ++i) SelectItem(combos[i], f.State.DataRateTokens[i]);
+    config_reader::ShowDataRates(f, Has(f, Capability::DataControlSupported), f.State.DataRateTokens);
 }
 
 void ShowAdminRanges(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
@@ -191,15 +97,10 @@ void ShowLastPage(TPageControl* pages, int index) {
 
 void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.Row) ReadDeviceCountry(f, m);
-    f.State.ChannelOptionText11a = f.EdChannelOption11a->Text();
-    f.State.ChannelOptionText11g = f.EdChannelOption11g->Text();
-    f.State.StaticTurboOptionText11a = f.EdStaticTurboOption11a->Text();
-    f.State.DynamicTurboOptionText11a = f.EdDynamicTurboOption11a->Text();
-    f.Ed11gPassPhrase->SetText(f.State.StoredPassPhrase);
-    f.Ed11gRadiusSecret->SetText(f.State.SharedRadiusSecret);
-    f.AdjustConfigFormView();
-    f.CBox11gWepStatusChange(f.CBox11gWepStatus);
-    f.ApplyRogueApSettings();
+    config_reader::StartView(f,
+                             {f.State.ChannelOptionText11a, f.State.ChannelOptionText11g,
+                              f.State.StaticTurboOptionText11a, f.State.DynamicTurboOptionText11a},
+                             f.State.StoredPassPhrase, f.State.SharedRadiusSecret);
     if (OneOf(f.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater"})) {
         const std::string ssid = KeyValue(f, "80211g_ssid");
         f.Ed11gRootSSID->SetText(ssid);
@@ -208,18 +109,8 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     SelectItem(f.CBox11aXR, KeyValue(f, "80211a_xr"));
     SelectItem(f.CBox11gXR, KeyValue(f, "80211g_xr"));
     SelectItem(f.CBox11gSuperG, KeyValue(f, "80211g_superg"));
-    const bool xr11g = !ReadValue(f, "80211g_xr").empty();
-    const bool xr11a = !ReadValue(f, "80211a_xr").empty();
-    Show(f.LbgXR, xr11g);
-    Show(f.CBox11gXR, xr11g);
-    Show(f.LbaXR, xr11a);
-    Show(f.CBox11aXR, xr11a);
-    if (OneOf(f.CBox11gAuthType->Text(), {"Open", "Shared", "Open System/Shared Key"}))
-        f.Ed11gRadiusSecret->SetText("");
-
-    const bool mssid = f.State.MssidSupportedValue == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
+    config_reader::ShowReadChoices(f, !ReadValue(f, "80211g_xr").empty(), !ReadValue(f, "80211a_xr").empty(),
+                                   f.State.MssidSupportedValue);
     f.TabShtClientInfo->SetTabVisible(Has(f, Capability::ClientInfo));
     f.TabShtLog->SetTabVisible(Has(f, Capability::SysLogSupported));
     f.TabShtRogueAP->SetTabVisible(Has(f, Capability::RogueApSupported));
@@ -237,7 +128,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     }
     f.CBoxDhcpCliStatusChange(f.CBoxDhcpCliStatus);
     f.CBoxAutoChannelScanChange(f.CBoxAutoChannelScan);
-    ShowMultiSsidState(f, m);
+    config_reader::ShowMultiSsidState(f, m, f.State.VlanStateOn, f.State.SharedRadiusPort);
 
     f.CBoxDHCPSvrControlChange(f.CBoxDHCPSvrControl);
     if (m.DeviceFile) f.CBox11gSuperGChange(f.CBox11gSuperG);
@@ -246,7 +137,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
 
     if (f.State.RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
     if (f.State.RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
-    ShowConsoleProtocol(f, m);
+    config_reader::ShowConsoleProtocol(f, m, Has(f, Capability::ConsoleSupported));
     ShowDataRates(f);
     ShowAdminRanges(f, m);
     Show(f.GBoxGroup, Has(f, Capability::GroupingSupported));
@@ -255,7 +146,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     ShowLastPage(f.PageConfig, f.State.ActivePageIndex);
     if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
     if (m.DeviceFile && !m.BgMode.empty()) {
-        SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
+        pages::SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
         SelectItem(f.CBox11gOnly, m.BgMode);
         f.Label11gOnly->SetCaption("Wireless B/G Mode");
     }

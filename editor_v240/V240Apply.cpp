@@ -5,6 +5,7 @@
 // the editor hides itself and hands the write to the main window's apply operation.
 #include <string>
 
+#include "ApplySteps.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigText.h"
@@ -37,8 +38,7 @@ using pages::SubItemText;
 
 namespace {
 
-// Ends Apply: the message has been shown, and the page and focus changes of the step made.
-struct Stop {};
+using config_apply::Stop;
 
 const char* const NoMac = "00:00:00:00:00:00";
 
@@ -66,33 +66,22 @@ int ActiveKey(const TVNX_7350V240& f) {
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
-class ApplySteps {
+class ApplySteps : config_apply::ApplyStepsBase<TVNX_7350V240> {
 public:
-    explicit ApplySteps(TVNX_7350V240& form) : F(form) {}
+    using ApplyStepsBase::ApplyStepsBase;
 
     // True when every step passed: the form is ready to be written.
     bool Run();
 
 private:
     void RootSsidOfClientModes();
-    void DhcpClientAddresses();
-    void AsciiTexts();
     void RadiusServer();
-    void PassPhrase();
     void RefusedFieldValues();
-    void TrapServer();
-    void ActiveWepKey();
-    void GuestKeys();
-    void Commits();
-    void AsciiWepKeys();
-    void KeyLines();
     void LanAddresses();
     void ApMode();
     void DhcpServer();
     void GuestSsids();
     void MultiSsidVlan();
-    void RogueSecurity();
-    void SharedValues();
 
     // The Multi-SSID with VLAN page's parts, while its tab is shown.
     void ProfilesApMode(bool profilesOn);
@@ -101,27 +90,13 @@ private:
     void PrimaryKeyInProfiles(bool profilesOn);
     void ProfilesOfWdsWithAp();
 
-    // Shows the plain message box and stops.
-    [[noreturn]] static void Refuse(const std::string& message) {
-        ShowMessage(message);
-        throw Stop{};
-    }
-    // The same, with the page shown and, when there is one, the control focused.
+    // Refuse, with the page shown and, when there is one, the control focused.
     [[noreturn]] void RefuseOn(const std::string& message, TTabSheet* page, TWinControl* focus = nullptr) const {
         ShowMessage(message);
         F.PageConfig->SetActivePage(page);
         if (focus) focus->SetFocus();
         throw Stop{};
     }
-    // The control's key line from its current value.
-    void Commit(TObject* control) const { F.ExitControl(control); }
-    // The line of that key (when the key map holds one) from the combo's text.
-    void Rewrite(const std::string& key, const TComboBox* combo) const {
-        const int i = F.IndexOfKey(key);
-        if (i >= 0) F.KeyTable->SetString(i, key + "=" + combo->Text());
-    }
-
-    TVNX_7350V240& F;
 };
 
 bool ApplySteps::Run() {
@@ -130,22 +105,19 @@ bool ApplySteps::Run() {
         DhcpClientAddresses();
         AsciiTexts();
         RadiusServer();
-        PassPhrase();
+        PassPhrase(F.State.PassPhrase11g, F.State.RadiusSecret11g);
         RefusedFieldValues();
         if (!general_page::UserLimitOnApply(F)) return false;
-        TrapServer();
-        ActiveWepKey();
-        GuestKeys();
-        Commits();
-        AsciiWepKeys();
-        KeyLines();
+        TrapServer(F.State.LbsSupported);
+        KeySteps();
         LanAddresses();
         ApMode();
         DhcpServer();
         GuestSsids();
         MultiSsidVlan();
         RogueSecurity();
-        SharedValues();
+        SharedValues(F.State.GroupKeyInterval11g, F.State.RadiusServer11g, F.State.RadiusPort11g,
+                     F.State.RadiusSecret11g);
         return true;
     } catch (const Stop&) {
         return false;
@@ -161,36 +133,9 @@ void ApplySteps::RootSsidOfClientModes() {
     if (ssid[0] == ' ') Refuse("The first character can't be blank");
 }
 
-// A device that takes its address from a DHCP server gets none from the form.
-void ApplySteps::DhcpClientAddresses() {
-    if (!F.State.DhcpClientEnabled) return;
-    KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
-    KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
-}
-
-void ApplySteps::AsciiTexts() {
-    if (!IsAscii(F.EdDeviceName->Text())) Refuse("Invalid value in Device name.");
-    if (F.CBoxSNMPStatus->Text() == "Enable") {
-        if (!IsAscii(F.EdPublicstream->Text())) Refuse("Invalid value in Public stream.");
-        if (!IsAscii(F.EdPivatestream->Text())) Refuse("Invalid value in Private stream.");
-    }
-    if (!IsAscii(F.Ed11bSSid->Text())) Refuse("Invalid value in 802.11g SSID.");
-}
-
 void ApplySteps::RadiusServer() {
     if (IsEapAuthType(F.CBox11gAuthType->Text()) && !IsValidIPAddress(F.Ed11gRadiusServer->Caption())) {
         Refuse("The Radius Server's IP is illegal.");
-    }
-}
-
-void ApplySteps::PassPhrase() {
-    const std::string type = F.CBox11gAuthType->Text();
-    if (IsPskAuthType(type)) {
-        const size_t length = F.Ed11gPassPhrase->Text().size();
-        if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
-    } else if (IsEapAuthType(type)) {
-        F.State.PassPhrase11g.clear();
-        F.State.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
     }
 }
 
@@ -220,63 +165,6 @@ void ApplySteps::RefusedFieldValues() {
     if (port->Enabled() && !Trim(port->Text()).empty() && !IntCheck(1, 65535, port->Text())) refuse("", port);
     TEdit* secret = F.Ed11gRadiusSecret;
     if (secret->Enabled() && !IsAscii(secret->Text())) refuse("Invalid value in Radius Secret.", secret);
-}
-
-void ApplySteps::TrapServer() {
-    if (F.ChkLBS->Checked() && F.State.LbsSupported && F.CBoxSNMPStatus->Text() == "Enable" &&
-        F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
-        Refuse("Invalid IP address in Trap Server IP.");
-    }
-}
-
-void ApplySteps::ActiveWepKey() {
-    if (!F.TakeActiveWepKeyEntry()) throw Stop{};
-}
-
-// The guest SSIDs' keys, whether or not their page is shown.
-void ApplySteps::GuestKeys() {
-    const struct {
-        TComboBox* Type;
-        TComboBox* Size;
-        TMaskEdit* Key;
-    } guests[] = {{F.CBox11gKeyType1, F.CBox11gKeySize1, F.MEd11gKeyValue1},
-                  {F.CBox11gKeyType2, F.CBox11gKeySize2, F.MEd11gKeyValue2},
-                  {F.CBox11gKeyType3, F.CBox11gKeySize3, F.MEd11gKeyValue3}};
-    for (const auto& g : guests) {
-        if (!CheckFirstWepKeyLength(g.Type, g.Size, g.Key)) throw Stop{};
-    }
-}
-
-void ApplySteps::Commits() {
-    if (F.CBox11gAuthType->Text() == "WPA-PSK") Commit(F.Ed11gPassPhrase);
-    for (TObject* c : {static_cast<TObject*>(F.Ed11gRootMac), static_cast<TObject*>(F.MEd11gKeyValue1),
-                       static_cast<TObject*>(F.MEd11gKeyValue2), static_cast<TObject*>(F.MEd11gKeyValue3)}) {
-        Commit(c);
-    }
-}
-
-// Keys typed as characters go to the devices as hex pairs.
-void ApplySteps::AsciiWepKeys() {
-    for (int n = 1; n <= 4; ++n) {
-        const KeyControls k = Key11g(F, n);
-        if (!CheckWepKeyLength(n, k.Type, k.Size, k.Key)) throw Stop{};
-    }
-}
-
-// The writer reads the key map: the key edits' lines, and the lines that carry shown texts which
-// the writer turns into device tokens.
-void ApplySteps::KeyLines() {
-    for (TMaskEdit* key : {F.Ed11gWepKey1, F.Ed11gWepKey2, F.Ed11gWepKey3, F.Ed11gWepKey4, F.Ed11aWepKey1,
-                           F.Ed11aWepKey2, F.Ed11aWepKey3, F.Ed11aWepKey4}) {
-        const int i = F.IndexOfControl(key);
-        if (i >= 0) F.KeyTable->SetString(i, F.KeyTable->Names(i) + "=" + key->Text());
-    }
-    Rewrite("80211a_supera", F.CBox11aSuperA);
-    Rewrite("80211g_superg", F.CBox11gSuperG);
-    Rewrite("80211a_ap_mode", F.CBox11aAPMode);
-    Rewrite("80211g_ap_mode", F.CBox11gAPMode);
-    Rewrite("80211g_xr", F.CBox11gXR);
-    Commit(F.CBox11gSSIDSuppress);
 }
 
 void ApplySteps::LanAddresses() {
@@ -504,26 +392,6 @@ void ApplySteps::ProfilesOfWdsWithAp() {
         SetColumn(row, MssidColEncryption, taken->Encryption);
         SetColumn(row, MssidColKeyIndex, taken->KeyIndex);
         SetColumn(row, MssidColValue, taken->Value);
-    }
-}
-
-void ApplySteps::RogueSecurity() {
-    TCheckBox* boxes[] = {F.ChkSecurityOff,     F.ChkSecurityWep,     F.ChkSecurityWPAenter,   F.ChkSecurityWPAperson,
-                          F.ChkSecuritywpa2eap, F.ChkSecuritywpa2psk, F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
-    for (size_t i = 0; i < F.State.RogueSecurityBits.size(); ++i)
-        F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
-}
-
-void ApplySteps::SharedValues() {
-    Commit(F.CBox11gAuthType);
-    Commit(F.Ed11gGrpKeyUpdInteval);
-    F.State.GroupKeyInterval11g = F.Ed11gGrpKeyUpdInteval->Text();
-    F.State.RadiusServer11g = F.Ed11gRadiusServer->Caption();
-    F.State.RadiusPort11g = F.Ed11gRadiusPort->Text();
-    F.State.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
-    for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
-                       static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
-        Commit(c);
     }
 }
 

@@ -35,9 +35,8 @@ extern TRowFirmware RowFirmware;
 class TListItem;
 
 // RowFirmware from the device row's "F/W Version" (nothing when there is no row). A row whose
-// "Model Name" is "VNX-7450AP" counts as major version 2 whatever its text, when the caller's
-// editor applies that rule (model7450IsMajor2).
-void ReadRowFirmware(TListItem* row, bool model7450IsMajor2 = true);
+// "Model Name" is "VNX-7450AP" counts as major version 2 whatever its text, in both editors.
+void ReadRowFirmware(TListItem* row);
 
 // A paste of one device's configuration onto another: the main window sets it before the copy's
 // read; the next load of a device file, in either editor, takes the target's address for "ip",

@@ -220,6 +220,7 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
                 {"Vx.05us", "VNX-7350AP", "x.05", -1},
                 {"2.50", "VNX-7350AP", ".50", -1},  // a bare version: its second character is no digit
                 {"Vx.05us", "VNX-7450AP", "x.05", 2},
+                {"V1.05us", "VNX-7450AP", "1.05", 2},  // whatever digit its text has
                 {"", "VNX-7350AP", "", -1}};
     for (const auto& r : rows) {
         Main->DeviceListView->Items()->Clear();
