@@ -185,8 +185,9 @@ public:
     // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
     void RebuildDynamicPoolLine();
 
-    // ---- Rogue AP page (the other monitor pages: TEditorForm) ----
-    void BtnRogueAPDetectClick(TObject* Sender);
+    // ---- Rogue AP page (detection and the other monitor pages: TEditorForm) ----
+    // Detection loads the device's list without a pause.
+    static constexpr int RogueDetectPause = 0;
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void LVRogueAPListSelectItem(TObject* Sender, TListItem* Item, bool Selected);

@@ -209,6 +209,20 @@ public:
     void RBtnBothClick(TObject*) {
         if (Self().RBtnBoth->Checked()) EnableWpaFilters(true);
     }
+    // Rogue-AP detection with the page's filters; the older generation pauses before the load
+    // (Form::RogueDetectPause ticks; none when 0).
+    void BtnRogueAPDetectClick(TObject*) {
+        CommandQueue1->CheckIdle();
+        TListItem* row = MonitoredDevice();
+        if (!row) return;
+        const std::string file = MonitorFile("rogueAP");
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword, RogueBssTypeCode(),
+                                  RogueSecurityCode(), RogueBandCode(), file);
+        if (Form::RogueDetectPause > 0) CommandQueue1->AddCommand(CmdWaitAll, nullptr, Form::RogueDetectPause, "..");
+        CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
+        RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
+    }
     // The rogue-AP scan's filters as the device takes them: the BSS type 1, 2 or 3 (none chosen:
     // 3), the security kinds' bits, the bands' sum.
     std::string RogueBssTypeCode() {

@@ -1,8 +1,8 @@
-// The rogue-AP page of this generation: detection, and adding to and deleting from the rogue-AP
-// list and the device's AP list (at most 30 rows), the Del button acting on the list last
-// selected. Each button queues its commands for the device row selected in the main window and
-// runs them in a progress window of the editor's own (MonitorFetch). The other monitor pages are
-// both editors' (TEditorForm).
+// The rogue-AP page of this generation: adding to and deleting from the rogue-AP list and the
+// device's AP list (at most 30 rows), the Del button acting on the list last selected. Each button
+// queues its commands for the device row selected in the main window and runs them in a progress
+// window of the editor's own (MonitorFetch). Detection and the other monitor pages are both
+// editors' (TEditorForm).
 #include "CmdQueue.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
@@ -16,24 +16,9 @@ namespace {
 
 const int MaxApListRows = 30;
 
-std::string Password() { return MainForm->AccessPassword; }
-
-std::string Number(int n) { return std::to_string(n); }
-
 }  // namespace
 
-// ---- Rogue AP detection and the AP list ----
-
-void TConfig_VNX_7350::BtnRogueAPDetectClick(TObject*) {
-    CommandQueue1->CheckIdle();
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), Password(), RogueBssTypeCode(),
-                              RogueSecurityCode(), RogueBandCode(), MonitorFile("rogueAP"));
-    CommandQueue1->AddCommand(CmdLoadDetect, row, 0, MonitorFile("rogueAP"));
-    RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {MonitorFile("rogueAP")}, "The rogue AP list");
-}
+// ---- The rogue-AP list and the AP list (detection: TEditorForm) ----
 
 void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->CheckIdle();
@@ -46,7 +31,7 @@ void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {
     TListItem* row = MonitoredDevice();
     if (!row) return;
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, Password(), Number(n), MonitorFile("addfromrougeap"),
+    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), MonitorFile("addfromrougeap"),
                               MonitorFile("addtoroguelist"));
     CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
     CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, MonitorFile("addtoroguelist"),
@@ -66,12 +51,12 @@ void TConfig_VNX_7350::BtnRogueAPDelClick(TObject*) {
     if (n == 0 || !row) return;
     SetDeviceStatus(row, ".....");
     if (choice == 1) {
-        CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, Password(), Number(n), MonitorFile("delfromrogueap"));
+        CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), MonitorFile("delfromrogueap"));
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadRogueList, row, 0, MonitorFile("delfromrogueap"));
         RunMonitorQueue(this, row, "Delect from Rogue AP", "Delect from Rogue AP...", {MonitorFile("delfromrogueap")}, "The rogue AP list");
     } else {
-        CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, Password(), Number(n), MonitorFile("delfromaplist"));
+        CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, MainForm->AccessPassword, std::to_string(n), MonitorFile("delfromaplist"));
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadAPList, row, 0, MonitorFile("delfromaplist"));
         RunMonitorQueue(this, row, "Delect form AP List", "Delect form AP List...", {MonitorFile("delfromaplist")}, "The AP list");

@@ -1,9 +1,9 @@
-// The rogue-AP page of this generation: detection (with a pause before the load), adding to and
-// deleting from the rogue-AP list and the device's AP list, the Del button acting on the list last
-// left with a row selected, and the filters a configuration gives. Each button queues its commands
-// for the device row selected in the main window and runs them in a progress window of the
-// editor's own (MonitorFetch); a list that did not arrive stays as it was, and the page says so.
-// The other monitor pages are both editors' (TEditorForm).
+// The rogue-AP page of this generation: adding to and deleting from the rogue-AP list and the
+// device's AP list, the Del button acting on the list last left with a row selected, and the
+// filters a configuration gives. Each button queues its commands for the device row selected in
+// the main window and runs them in a progress window of the editor's own (MonitorFetch); a list
+// that did not arrive stays as it was, and the page says so. Detection and the other monitor pages
+// are both editors' (TEditorForm).
 #include <array>
 
 #include "CmdQueue.h"
@@ -14,28 +14,7 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 
-namespace {
-
-std::string Password() { return MainForm->AccessPassword; }
-
-std::string Number(int n) { return std::to_string(n); }
-
-}  // namespace
-
-// ---- Rogue AP detection and the AP list ----
-
-void TVNX_7350V240::BtnRogueAPDetectClick(TObject*) {
-    CommandQueue1->CheckIdle();
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    const std::string file = MonitorFile("rogueAP");
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), Password(), RogueBssTypeCode(),
-                              RogueSecurityCode(), RogueBandCode(), file);
-    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
-    CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
-    RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
-}
+// ---- The rogue-AP list and the AP list (detection: TEditorForm) ----
 
 void TVNX_7350V240::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->CheckIdle();
@@ -47,7 +26,7 @@ void TVNX_7350V240::BtnRogueAPAddClick(TObject*) {
     const std::string apList = MonitorFile("addfromrougeap");
     const std::string rogueList = MonitorFile("addtoroguelist");
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, Password(), Number(n), apList, rogueList);
+    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), apList, rogueList);
     CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
     CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, rogueList, apList);
     RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...", {apList, rogueList},
@@ -63,7 +42,7 @@ void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
     if (State.LastRogueList == 1 && LVRogueAPList->Selected()) {
         const std::string file = MonitorFile("delfromrogueap");
         SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, Password(), Number(SelectedPosition(LVRogueAPList)),
+        CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, MainForm->AccessPassword, std::to_string(SelectedPosition(LVRogueAPList)),
                                   file);
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadRogueList, row, 0, file);
@@ -71,7 +50,7 @@ void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
     } else if (State.LastRogueList == 2 && LVAPList->Selected()) {
         const std::string file = MonitorFile("delfromaplist");
         SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, Password(), Number(SelectedPosition(LVAPList)), file);
+        CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, MainForm->AccessPassword, std::to_string(SelectedPosition(LVAPList)), file);
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
         CommandQueue1->AddCommand(CmdLoadAPList, row, 0, file);
         RunMonitorQueue(this, row, "Delect form AP List", "Delect form AP List...", {file}, "The AP list");

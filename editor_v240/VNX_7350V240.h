@@ -205,14 +205,15 @@ public:
     void RebuildDynamicPoolLine();
     // -- end of the DHCP Server page's section --
 
-    // ---- Rogue AP page (V240PageMonitor.cpp; the other monitor pages: TEditorForm) ----
+    // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorForm) ----
+    // Detection waits this long (ticks) for the device's list before it loads it.
+    static constexpr int RogueDetectPause = 1500;
     // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
     // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the
     // security kinds); the WPA kinds then follow the BSS type.
     void ShowRogueApFilters(const std::string& bssType, const std::string& band, const std::string& security);
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
-    void BtnRogueAPDetectClick(TObject* Sender);
     void LVRogueAPListExit(TObject* Sender);
     void ApplyRogueApSettings();
     // -- end of the monitor pages' section --
