@@ -11,33 +11,21 @@
 #include <string>
 
 #include "ComCtrls.h"
-#include "ConfigForm.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.form.h"
 #include "Controls.h"
+#include "EditorForm.h"
 #include "Forms.h"
 
 class TStaticPoolForm;
 
-class TConfig_VNX_7350 : public TConfig_Form, public TConfig_VNX_7350Components {
+class TConfig_VNX_7350 : public TEditorForm<TConfig_VNX_7350>, public TConfig_VNX_7350Components {
 public:
     explicit TConfig_VNX_7350(TComponent* AOwner);
     ~TConfig_VNX_7350() override;
 
-    // True only while an XR handler runs the AP-mode handler: the AP-mode handler then leaves the
-    // XR combos alone.
-    bool XrGuard = false;
-    // Set by a copy between devices that loaded; Apply writes in copy mode and clears it. A read,
-    // the multiple-device mode and Exit clear it too.
-    bool CopyMode = false;
-    // Set by the multiple-device mode, which keeps the device's address fields shut.
-    bool MultipleDeviceMode = false;
     // The list the RogueAP page's Del button acts on: 0 none, 1 the rogue AP list, 2 the AP list.
     int DeleteListChoice = 0;
-    // True while the form holds a whole configuration: the last load (a device's file or an
-    // opened .dcf) succeeded and no reset came after it. Apply writes nothing else: a form reset
-    // by a failed read would erase the device's lists.
-    bool LoadedContent = false;
     // What the reader remembers of the configuration it read last and what the writer, Apply and
     // the pages read of it.
     TConfigState State;
@@ -46,20 +34,9 @@ public:
     // panels and check-box groups, the start state.
     void FormCreate(TObject* Sender);
 
-    // True when the text is a decimal integer from min to max; otherwise the conversion error
-    // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
-    bool IntCheck(int min, int max, const std::string& text);
-
-    // ---- Modes: one device, or one configuration for several ----
-    void SetDeviceConfigMode() override;
-    void SetMultipleDeviceConfigMode() override;
-    void SetReadConfigMode() override;
-    void SetEditConfigMode() override;
-
     // ---- Device operations ----
-    // The first selected device's configuration (and its AP list) into the form, through the
-    // command queue.
-    void ReadConfiguration() override;
+    // A read's commands (ReadConfiguration: TEditorForm): the configuration and the AP list.
+    void QueueRead(TListItem* row, const std::string& file);
     // The source device's configuration into the form on behalf of the target row; Apply then
     // writes it in copy mode.
     void CopyConfiguration(TListItem* source, TListItem* target) override;
@@ -82,15 +59,10 @@ public:
     // "empty").
     std::string WepKeyFromDevice(const std::string& keyText);
     std::string WepKeyToDevice(const std::string& keyText);
-    // The list files a device uploaded, into the monitor pages' lists (0, or -1 when the file is
-    // missing or unreadable: the list then stays as it was).
-    int LoadSiteSurveyFile(const std::string& fileName) override;
-    int LoadRogueApListFile(const std::string& fileName) override;
-    int LoadApListFile(const std::string& fileName) override;
-    int LoadClientInfoFile(const std::string& fileName) override;
-    int LoadLogFile(const std::string& fileName) override;
     // Re-runs the change handlers that derive enabled and visible states from the values.
     void AdjustConfigFormView();
+    // The captioned companion boxes follow their group boxes (Check All, Clear Checks).
+    void FollowCompanionBoxes();
     // The RogueAP page's filter controls from the rogue-AP settings read.
     void ApplyRogueApSettings();
 
@@ -115,14 +87,10 @@ public:
     // when the entry is refused.
     bool TakeActiveWepKeyEntry();
 
-    // ---- Bottom buttons ----
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void BtnReadConfigClick(TObject* Sender);
+    // ---- Bottom buttons (Check All, Clear Checks, Refresh and Exit: TEditorForm) ----
     void BtnWriteConfigClick(TObject* Sender);
     void ConfigButtonsBtnOpenConfigClick(TObject* Sender);
     void ConfigButtonsBtnSaveConfigClick(TObject* Sender);
-    void ConfigButtonsBtnExitClick(TObject* Sender);
 
     // ---- Page control ----
     void PageConfigChange(TObject* Sender);
@@ -193,18 +161,6 @@ public:
     void Ed11gSndRadiusSecretExit(TObject* Sender);
     void Panel11gAccountServerExit(TObject* Sender);
 
-    // ---- Filters ----
-    void CBox11aAclModeChange(TObject* Sender);
-    void CBox11bAclModeChange(TObject* Sender);
-    void Ed11aAclMacChange(TObject* Sender);
-    void Ed11bAclMacChange(TObject* Sender);
-    void LB11aAclMacClick(TObject* Sender);
-    void LB11bAclMacClick(TObject* Sender);
-    void Btn11aAclMacAddClick(TObject* Sender);
-    void Btn11aAclMacDelClick(TObject* Sender);
-    void Btn11bAclMacAddClick(TObject* Sender);
-    void Btn11bAclMacDelClick(TObject* Sender);
-
     // ---- AP Mode ----
     void CBox11aAPModeChange(TObject* Sender);
     void CBox11gAPModeChange(TObject* Sender);
@@ -229,23 +185,12 @@ public:
     // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
     void RebuildDynamicPoolLine();
 
-    // ---- Monitor pages: site survey, client information, log, rogue AP ----
-    void BT_SitSurveyClick(TObject* Sender);
-    void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
-    void BT_ClientClick(TObject* Sender);
-    void BT_LogClick(TObject* Sender);
-    void BT_LogClearClick(TObject* Sender);
-    void BtnRogueAPDetectClick(TObject* Sender);
+    // ---- Rogue AP page (detection and the other monitor pages: TEditorForm) ----
+    // Detection loads the device's list without a pause.
+    static constexpr int RogueDetectPause = 0;
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void LVRogueAPListSelectItem(TObject* Sender, TListItem* Item, bool Selected);
-    void RBtnAPBssClick(TObject* Sender);
-    void RBtnAPHocClick(TObject* Sender);
-    void RBtnBothClick(TObject* Sender);
-    // The rogue-AP scan's filters as the device takes them: BSS type, security kinds, bands.
-    std::string RogueBssTypeFilter() const;
-    std::string RogueSecurityFilter() const;
-    std::string RogueBandFilter() const;
 
     // ---- Multi-SSID (guest SSIDs) ----
     void ChkMultiSSIDClick(TObject* Sender);

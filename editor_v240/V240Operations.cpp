@@ -10,65 +10,18 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 
-namespace {
-
-// The upload's time-out: the upload time and the tolerance, in ticks.
-int UploadTicks() { return SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance); }
-
-// The page control, Refresh and Apply while a read or a copy runs; enabled again however it ends.
-class DeviceWork {
-public:
-    explicit DeviceWork(TVNX_7350V240& form) : F(form) { Enable(false); }
-    ~DeviceWork() { Enable(true); }
-    DeviceWork(const DeviceWork&) = delete;
-    DeviceWork& operator=(const DeviceWork&) = delete;
-
-private:
-    void Enable(bool enabled) {
-        F.PageConfig->SetEnabled(enabled);
-        F.BtnReadConfig->SetEnabled(enabled);
-        F.BtnWriteConfig->SetEnabled(enabled);
-    }
-    TVNX_7350V240& F;
-};
-
-}  // namespace
-
-void TVNX_7350V240::ReadConfiguration() {
-    // A read replaces whatever a copy brought: what follows is no copy.
-    CopyMode = false;
-    TListItem* row = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
-    if (!row || !CommandQueue1) return;
-    const DeviceWork busy(*this);
-    SetDeviceStatus(row, ".....");
-    LoadConfigFile("");
-    const std::string file = DeviceFile(MainForm->AppDir, row, ".RD");
+// The upload, a pause, the load.
+void TVNX_7350V240::QueueRead(TListItem* row, const std::string& file) {
     CommandQueue1->AddCommand(CmdReadConfig, row, UploadTicks(), MainForm->AccessPassword, file);
     CommandQueue1->AddCommand(CmdDelay, nullptr, 100);
     CommandQueue1->AddCommand(CmdLoadConfig, row, 0, file);
-    CommandQueue1->Run();
 }
 
 void TVNX_7350V240::CopyConfiguration(TListItem* source, TListItem* target) {
-    if (!source) {
-        ShowMessage("source is NULL,Please choose again");
-        return;
-    }
-    if (!target) {
-        ShowMessage("target is NULL,Please choose again");
-        return;
-    }
+    // A missing row leaves the copy mode and the controls as they were.
+    if (!CopyRowsGiven(source, target)) return;
     CopyMode = false;
     if (!MainForm || !CommandQueue1) return;
     const DeviceWork busy(*this);
-    SetDeviceStatus(source, ".....");
-    LoadConfigFile("");
-    // The source's file, loaded on behalf of the target: the target row takes the load's status.
-    const std::string file = DeviceFile(MainForm->AppDir, source, ".RD");
-    CommandQueue1->AddCommand(CmdReadConfig, source, UploadTicks(), MainForm->AccessPassword, file);
-    SetDeviceStatus(target, ".....");
-    CommandQueue1->AddCommand(CmdLoadConfig, target, 0, file);
-    CommandQueue1->Run();
-    // Only a copy that loaded is applied as a copy.
-    CopyMode = LoadedContent;
+    QueueCopy(source, target);
 }

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "ComCtrls.h"
-#include "ConfigForm.h"
 #include "Controls.h"
+#include "EditorForm.h"
 #include "Forms.h"
 #include "V240State.h"
 #include "VNX_7350V240.form.h"
 
-class TVNX_7350V240 : public TConfig_Form, public TVNX_7350V240Components {
+class TVNX_7350V240 : public TEditorForm<TVNX_7350V240>, public TVNX_7350V240Components {
 public:
     explicit TVNX_7350V240(TComponent* AOwner);
     ~TVNX_7350V240() override;
@@ -26,42 +26,19 @@ public:
     // What the reader, the writer, Apply and the pages share beyond the controls.
     TV240State State;
 
-    // True only while an XR handler runs the AP-mode handler: the 802.11g AP-mode handler then
-    // leaves the XR combo alone.
-    bool XrGuard = false;
-    // Set by a copy between devices; Apply writes in copy mode and clears it.
-    bool CopyMode = false;
-
     // ---- The form (VNX_7350V240.cpp) ----
-    // Set by the multiple-device mode, which keeps the device's name and address out: one name
-    // and one address for several devices would be the same on every device.
-    bool MultipleDeviceMode = false;
     // The creation handler: interface texts from system.ini, the key bindings with their
     // check-box groups, constraints and panels, then the start state.
     void FormCreate(TObject* Sender);
-    // True when the text is a decimal integer from min to max; otherwise the conversion error
-    // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
-    bool IntCheck(int min, int max, const std::string& text);
     // Re-runs the dependent change handlers after a load, at creation and on Check All.
     void AdjustConfigFormView();
+    // The 802.11g authentication's companion box follows its group box (Check All, Clear Checks).
+    void FollowCompanionBoxes();
     // Showing the View File page fills it with the key table's lines; every change of page is
     // remembered for the next load.
     void PageConfigChange(TObject* Sender);
-    void SetDeviceConfigMode() override;
-    void SetMultipleDeviceConfigMode() override;
-    void SetReadConfigMode() override;
-    void SetEditConfigMode() override;
-    // A rogue AP list or an AP list a device uploaded into its list view on the RogueAP page: 0, or
-    // -1 when the file is missing or larger than any device's list (the list then stays as it was)
-    // or cannot be read.
-    int LoadRogueApListFile(const std::string& fileName) override;
-    int LoadApListFile(const std::string& fileName) override;
     // Does nothing: this editor never asks for a channel list.
     void SetChannelList(const std::string& channels) override;
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
-    void BtnReadConfigClick(TObject* Sender);
-    void ConfigButtonsBtnExitClick(TObject* Sender);
     // -- end of the form's section --
 
     // ---- Configuration files: Open and Save (V240Files.cpp) ----
@@ -81,9 +58,6 @@ public:
     // A device's WEP key ("0x1a 0x2b ...", "EMPTY", "KEEP") as the editor holds it ("1A 2B ...",
     // "empty", "").
     std::string WepKeyFromDevice(const std::string& keyText);
-    // True when the last load (a read, an opened file or a copy) filled the form; Apply writes
-    // nothing otherwise.
-    bool LoadedContent = false;
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----
@@ -98,7 +72,8 @@ public:
     // -- end of the writer's section --
 
     // ---- Device read and copy (V240Operations.cpp) ----
-    void ReadConfiguration() override;
+    // A read's commands (ReadConfiguration: TEditorForm).
+    void QueueRead(TListItem* row, const std::string& file);
     void CopyConfiguration(TListItem* source, TListItem* target) override;
     // -- end of the device operations' section --
 
@@ -218,19 +193,6 @@ public:
     void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
-    // ---- Filters page (V240PageFilters.cpp) ----
-    void Btn11aAclMacAddClick(TObject* Sender);
-    void Btn11aAclMacDelClick(TObject* Sender);
-    void Btn11bAclMacAddClick(TObject* Sender);
-    void Btn11bAclMacDelClick(TObject* Sender);
-    void CBox11aAclModeChange(TObject* Sender);
-    void CBox11bAclModeChange(TObject* Sender);
-    void Ed11aAclMacChange(TObject* Sender);
-    void Ed11bAclMacChange(TObject* Sender);
-    void LB11aAclMacClick(TObject* Sender);
-    void LB11bAclMacClick(TObject* Sender);
-    // -- end of the Filters page's section --
-
     // ---- DHCP Server page (V240PageDhcp.cpp) ----
     void BtnStaticPoolAddClick(TObject* Sender);
     void BtnStaticPoolDelClick(TObject* Sender);
@@ -243,31 +205,16 @@ public:
     void RebuildDynamicPoolLine();
     // -- end of the DHCP Server page's section --
 
-    // ---- Site survey, client information, rogue AP and log pages (V240PageMonitor.cpp) ----
-    int LoadSiteSurveyFile(const std::string& fileName) override;
-    int LoadClientInfoFile(const std::string& fileName) override;
-    int LoadLogFile(const std::string& fileName) override;
-    void BT_ClientClick(TObject* Sender);
+    // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorForm) ----
+    // Detection waits this long (ticks) for the device's list before it loads it.
+    static constexpr int RogueDetectPause = 1500;
     // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
     // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the
     // security kinds); the WPA kinds then follow the BSS type.
     void ShowRogueApFilters(const std::string& bssType, const std::string& band, const std::string& security);
-    // Detect's filter codes from the page: BSS type 1, 2 or 3 (none chosen: 3), the security
-    // kinds' sum and the bands' sum.
-    std::string RogueBssTypeCode();
-    std::string RogueSecurityCode();
-    std::string RogueBandCode();
-    void LVSiteSurveySelectItem(TObject* Sender, TListItem* Item, bool Selected);
-    void BT_SitSurveyClick(TObject* Sender);
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
-    void BtnRogueAPDetectClick(TObject* Sender);
     void LVRogueAPListExit(TObject* Sender);
-    void RBtnAPBssClick(TObject* Sender);
-    void RBtnAPHocClick(TObject* Sender);
-    void RBtnBothClick(TObject* Sender);
-    void BT_LogClick(TObject* Sender);
-    void BT_LogClearClick(TObject* Sender);
     void ApplyRogueApSettings();
     // -- end of the monitor pages' section --
 };

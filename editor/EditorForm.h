@@ -1,0 +1,393 @@
+// TEditorForm: the base of both configuration editors' forms (TConfig_VNX_7350, TVNX_7350V240).
+// Both forms have the same controls under the same names wherever the firmware generations agree,
+// so what they do alike is written here once over the form: the flags the pages, the reader, the
+// writer and Apply share, the four display modes, the bottom buttons Check All, Clear Checks,
+// Refresh and Exit, the Filters page's handlers, the monitor pages' list loads, site survey,
+// client list, rogue-AP filters and system log, and the steps of creation, of a read and of a
+// copy that both take. The form's resource binds these handlers by name like the form's own.
+//
+// Each form gives what is its own: AdjustConfigFormView (the change handlers a load re-runs),
+// FollowCompanionBoxes (the captioned boxes that follow their group boxes) and QueueRead (the
+// commands of a read).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "AclList.h"
+#include "Application.h"
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigForm.h"
+#include "DeviceConfigText.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "IntCheck.h"
+#include "KsChkGroups.h"
+#include "KsInterfaceText.h"
+#include "MainFormBase.h"
+#include "Mask.h"
+#include "MonitorFetch.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+template <class Form>
+class TEditorForm : public TConfig_Form {
+public:
+    explicit TEditorForm(TComponent* AOwner) : TConfig_Form(AOwner) {}
+
+    // True only while an XR handler runs an AP-mode handler: the AP-mode handler then leaves the
+    // XR combos alone.
+    bool XrGuard = false;
+    // Set by a copy between devices that loaded; Apply writes in copy mode and clears it. A read,
+    // the multiple-device mode and Exit clear it too.
+    bool CopyMode = false;
+    // Set by the multiple-device mode, which keeps the device's name and address out: one name
+    // and one address for several devices would be the same on every device.
+    bool MultipleDeviceMode = false;
+    // True while the form holds a whole configuration: the last load (a device's file, an opened
+    // .dcf or a copy) succeeded and no reset came after it. Apply writes nothing else: a form
+    // reset by a failed read would erase the device's lists.
+    bool LoadedContent = false;
+
+    // True when the text is a decimal integer from min to max; otherwise the conversion error
+    // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
+    bool IntCheck(int min, int max, const std::string& text) { return ::IntCheck(min, max, text); }
+
+    // ---- Modes: one device, or one configuration for several ----
+    void SetDeviceConfigMode() override {
+        SetCaption("Device Configuration");
+        ShowButtons(true, true, true, true);
+        OneDeviceView();
+    }
+    void SetMultipleDeviceConfigMode() override {
+        Form& f = Self();
+        MultipleDeviceMode = true;
+        SetCaption("Mutilple Device Configuration");
+        ShowButtons(true, false, true, true);
+        for (TCheckBox* box : {f.ChkDeviceName, f.ChkIP}) {
+            box->SetEnabled(true);
+            Uncheck(box);
+        }
+        f.ChkDeviceName->SetEnabled(false);
+        f.ChkIP->SetEnabled(false);
+        f.LabelIPMask->SetEnabled(false);
+        // A copy is one device's configuration for one other device.
+        CopyMode = false;
+    }
+    void SetReadConfigMode() override {
+        SetCaption("Read Configurations");
+        ShowButtons(false, true, false, true);
+        OneDeviceView();
+    }
+    void SetEditConfigMode() override {
+        SetCaption("Edit Configurations");
+        ShowButtons(false, false, true, true);
+        OneDeviceView();
+    }
+
+    // ---- The view a load leaves ----
+    // The first steps of AdjustConfigFormView in both editors: the AP modes, the 802.11g
+    // authentication shown as the reader took it (authType) and both radios' authentication, the
+    // access lists' modes, and Super A while the 802.11a radio is on.
+    void AdjustRadioViews(const std::string& authType) {
+        Form& f = Self();
+        f.CBox11aAPModeChange(f.CBox11aAPMode);
+        f.CBox11gAPModeChange(f.CBox11gAPMode);
+        f.CBox11gAuthType->SetItemIndex(f.CBox11gAuthType->Items()->IndexOf(authType));
+        f.CBox11aAuthTypeChange(f.CBox11aAuthType);
+        f.CBox11gAuthTypeChange(f.CBox11gAuthType);
+        CBox11aAclModeChange(f.CBox11aAclMode);
+        CBox11bAclModeChange(f.CBox11bAclMode);
+        if (f.Chk11aWireless->Checked()) f.CBox11aSuperAChange(f.CBox11aSuperA);
+    }
+    // The View File page's list: the key table's lines.
+    void ShowKeyTableLines() {
+        TStrings* lines = Self().LBoxCfgFile->Items();
+        lines->BeginUpdate();
+        lines->Clear();
+        for (int i = 0; i < KeyTable->Count(); ++i) lines->Add(KeyTable->Strings(i));
+        lines->EndUpdate();
+    }
+
+    // ---- Device operations ----
+    // The first selected device's configuration into the form through the command queue: the
+    // form reset, then the commands of the form's generation (QueueRead). What follows is no copy.
+    void ReadConfiguration() override {
+        CopyMode = false;
+        TListItem* row = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
+        if (!row || !CommandQueue1) return;
+        const DeviceWork busy(Self());
+        SetDeviceStatus(row, ".....");
+        LoadConfigFile("");
+        Self().QueueRead(row, DeviceFile(MainForm->AppDir, row, ".RD"));
+        CommandQueue1->Run();
+    }
+
+    // ---- Bottom buttons: Check All, Clear Checks, Refresh, Exit ----
+    void Button1Click(TObject*) {
+        Form& f = Self();
+        EnableRadioExtras(true);
+        CheckAllGroups();
+        f.AdjustConfigFormView();
+        f.FollowCompanionBoxes();
+    }
+    void Button2Click(TObject*) {
+        Form& f = Self();
+        EnableRadioExtras(false);
+        f.Chk11gWireless->SetChecked(false);
+        UncheckAllGroups();
+        f.FollowCompanionBoxes();
+    }
+    void BtnReadConfigClick(TObject*) { ReadConfiguration(); }
+    void ConfigButtonsBtnExitClick(TObject*) {
+        if (CommandQueue1) CommandQueue1->Clear();
+        CopyMode = false;
+    }
+
+    // ---- Filters page: the access-control MAC lists of both radios (the rules: AclList) ----
+    void Btn11aAclMacAddClick(TObject*) {
+        DebugTrace("Btn11aAclMacAddClick\n");
+        AclAddMac(Acl11a());
+    }
+    void Btn11bAclMacAddClick(TObject*) { AclAddMac(Acl11g()); }
+    void Btn11aAclMacDelClick(TObject*) { AclDeleteMac(Acl11a()); }
+    void Btn11bAclMacDelClick(TObject*) { AclDeleteMac(Acl11g()); }
+    void LB11aAclMacClick(TObject*) { AclShowSelectedMac(Acl11a()); }
+    void LB11bAclMacClick(TObject*) { AclShowSelectedMac(Acl11g()); }
+    void Ed11aAclMacChange(TObject*) { AclSelectTypedMac(Acl11a()); }
+    void Ed11bAclMacChange(TObject*) { AclSelectTypedMac(Acl11g()); }
+    void CBox11aAclModeChange(TObject*) { AclFollowMode(Acl11a()); }
+    void CBox11bAclModeChange(TObject*) { AclFollowMode(Acl11g()); }
+
+    // ---- Monitor pages: the list files the engine's load steps hand back (MonitorFetch) ----
+    int LoadSiteSurveyFile(const std::string& fileName) override {
+        Form& f = Self();
+        return LoadMonitorList(fileName, &TConfig_Form::ParseSiteSurveyFile, f.LBSiteSurey, f.LVSiteSurvey);
+    }
+    int LoadRogueApListFile(const std::string& fileName) override {
+        Form& f = Self();
+        return LoadMonitorList(fileName, &TConfig_Form::ParseApListFile, f.LBSiteSurey, f.LVRogueAPList);
+    }
+    int LoadApListFile(const std::string& fileName) override {
+        Form& f = Self();
+        return LoadMonitorList(fileName, &TConfig_Form::ParseApListFile, f.LBSiteSurey, f.LVAPList);
+    }
+    int LoadClientInfoFile(const std::string& fileName) override {
+        Form& f = Self();
+        return LoadMonitorList(fileName, &TConfig_Form::ParseClientInfoFile, f.LBClientInfo, f.LVClientInfo);
+    }
+    int LoadLogFile(const std::string& fileName) override {
+        Form& f = Self();
+        return LoadMonitorLog(fileName, f.LBLog, f.LVLog);
+    }
+
+    // ---- Monitor pages: site survey, client information, rogue-AP filters, system log ----
+    void BT_SitSurveyClick(TObject*) {
+        FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime, "Get site survey",
+                         "Get sitesurvey...", "The site survey");
+    }
+    void BT_ClientClick(TObject*) {
+        FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime, "Get Client Info",
+                         "Get Client Info...", "The client list");
+    }
+    // A network picked from the site survey becomes the root AP (its BSSID) and the SSID.
+    void LVSiteSurveySelectItem(TObject*, TListItem* Item, bool) {
+        if (!Item) return;
+        Form& f = Self();
+        TStrings* sub = Item->SubItems();
+        f.Ed11gRootMac->SetText(sub->Count() > 0 ? sub->Strings(0) : std::string());
+        f.Ed11gRootSSID->SetText(Item->Caption());
+        f.Ed11bSSid->SetText(Item->Caption());
+        ExitControl(f.Ed11gRootMac);
+    }
+    // An ad-hoc network has no WPA: its filter leaves the WPA kinds out.
+    void RBtnAPHocClick(TObject*) { EnableWpaFilters(!Self().RBtnAPHoc->Checked()); }
+    void RBtnAPBssClick(TObject*) {
+        if (Self().RBtnAPBss->Checked()) EnableWpaFilters(true);
+    }
+    void RBtnBothClick(TObject*) {
+        if (Self().RBtnBoth->Checked()) EnableWpaFilters(true);
+    }
+    // Rogue-AP detection with the page's filters; the older generation pauses before the load
+    // (Form::RogueDetectPause ticks; none when 0).
+    void BtnRogueAPDetectClick(TObject*) {
+        CommandQueue1->CheckIdle();
+        TListItem* row = MonitoredDevice();
+        if (!row) return;
+        const std::string file = MonitorFile("rogueAP");
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword, RogueBssTypeCode(),
+                                  RogueSecurityCode(), RogueBandCode(), file);
+        if (Form::RogueDetectPause > 0) CommandQueue1->AddCommand(CmdWaitAll, nullptr, Form::RogueDetectPause, "..");
+        CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
+        RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
+    }
+    // The rogue-AP scan's filters as the device takes them: the BSS type 1, 2 or 3 (none chosen:
+    // 3), the security kinds' bits, the bands' sum.
+    std::string RogueBssTypeCode() {
+        Form& f = Self();
+        if (f.RBtnAPBss->Checked()) return "1";
+        if (f.RBtnAPHoc->Checked()) return "2";
+        return "3";
+    }
+    std::string RogueSecurityCode() {
+        int sum = 0;
+        int bit = 1;
+        for (const TCheckBox* box : SecurityKinds()) {
+            if (box->Checked()) sum += bit;
+            bit <<= 1;
+        }
+        return std::to_string(sum);
+    }
+    std::string RogueBandCode() {
+        Form& f = Self();
+        return std::to_string(RogueBandMask(f.ChkBand11a->Checked(), f.ChkBand11b->Checked(), f.ChkBand11g->Checked()));
+    }
+    // The system log at the levels the page enables; the lines read last stay until a new log
+    // arrives: a log that does not come leaves the page as it was.
+    void BT_LogClick(TObject*) {
+        CommandQueue1->CheckIdle();
+        TListItem* row = MonitoredDevice();
+        if (!row) return;
+        Form& f = Self();
+        const auto level = [](const TComboBox* box) { return std::string(box->Text() == "Enable" ? "1" : "0"); };
+        const std::string file = MonitorFile("Log");
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(f.CBoxSystem), level(f.CBoxWireless),
+                                  level(f.CBoxNotice), file);
+        CommandQueue1->AddCommand(CmdDelay, nullptr, 1500);
+        CommandQueue1->AddCommand(CmdLoadLog, row, 0, file);
+        RunMonitorQueue(this, row, "Log", "Logging ...", {file}, "The system log");
+    }
+    void BT_LogClearClick(TObject*) { ClearDeviceLog(this, Self().LVLog); }
+
+protected:
+    // The security kinds of the rogue-AP filters in the order of their bits (OFF 1, WEP 2, ...
+    // WPA-Auto-Personal 128).
+    std::array<TCheckBox*, 8> SecurityKinds() {
+        Form& f = Self();
+        return {f.ChkSecurityOff,     f.ChkSecurityWep,     f.ChkSecurityWPAenter,   f.ChkSecurityWPAperson,
+                f.ChkSecuritywpa2eap, f.ChkSecuritywpa2psk, f.ChkSecuritywpaautoeap, f.ChkSecuritywpaautopsk};
+    }
+
+    // The page control, Refresh and Apply while a read or a copy runs; enabled again however it
+    // ends.
+    class DeviceWork {
+    public:
+        explicit DeviceWork(Form& form) : F(form) { Enable(false); }
+        ~DeviceWork() { Enable(true); }
+        DeviceWork(const DeviceWork&) = delete;
+        DeviceWork& operator=(const DeviceWork&) = delete;
+
+    private:
+        void Enable(bool enabled) {
+            F.PageConfig->SetEnabled(enabled);
+            F.BtnReadConfig->SetEnabled(enabled);
+            F.BtnWriteConfig->SetEnabled(enabled);
+        }
+        Form& F;
+    };
+
+    // The read and upload time-out: the upload time and the tolerance, in ticks.
+    static int UploadTicks() { return SettingTicks(MainForm->ConfigUploadTime, MainForm->TimingTolerance); }
+
+    // The first steps of creation: the first page, the list of configuration lines, the interface
+    // texts from system.ini (both editors read the same section).
+    void StartCreation() {
+        Form& f = Self();
+        f.PageConfig->SetActivePage(f.TabShtComm);
+        ConfigListBox = f.LBoxCfgFile;
+        const std::string appDir = MainForm ? MainForm->AppDir : ExtractFilePath(Application->ExeName());
+        LoadComponentProperties(this, appDir + "system.ini", "Config_VNX_7350", appDir + "bmp");
+    }
+    // The start state that ends creation: the multi-SSID page's switches off, every group checked
+    // but the address, which stays out of a configuration until the user ticks it, and the view
+    // the values give.
+    void FinishCreation() {
+        Form& f = Self();
+        f.ChkVLANState->SetChecked(false);
+        f.ChkMultiSSIDver->SetChecked(false);
+        CheckAllGroups();
+        f.AdjustConfigFormView();
+        if (f.ChkIP->Enabled()) Uncheck(f.ChkIP);
+        f.TabShtConst->SetTabVisible(false);
+    }
+
+    // A copy's rows: false, with the message shown, when either is missing.
+    static bool CopyRowsGiven(const TListItem* source, const TListItem* target) {
+        if (!source) {
+            ShowMessage("source is NULL,Please choose again");
+            return false;
+        }
+        if (!target) {
+            ShowMessage("target is NULL,Please choose again");
+            return false;
+        }
+        return true;
+    }
+    // The copy itself: the form reset, the source's file uploaded and loaded on behalf of the
+    // target (the target row takes the load's status). Only a copy that loaded is applied as a copy.
+    void QueueCopy(TListItem* source, TListItem* target) {
+        SetDeviceStatus(source, ".....");
+        LoadConfigFile("");
+        const std::string file = DeviceFile(MainForm->AppDir, source, ".RD");
+        CommandQueue1->AddCommand(CmdReadConfig, source, UploadTicks(), MainForm->AccessPassword, file);
+        SetDeviceStatus(target, ".....");
+        CommandQueue1->AddCommand(CmdLoadConfig, target, 0, file);
+        CommandQueue1->Run();
+        CopyMode = LoadedContent;
+    }
+
+private:
+    Form& Self() { return static_cast<Form&>(*this); }
+
+    // The six WPA kinds of the rogue-AP filters: unchecked when they go out of use.
+    void EnableWpaFilters(bool enabled) {
+        const std::array<TCheckBox*, 8> kinds = SecurityKinds();
+        for (size_t i = 2; i < kinds.size(); ++i) {
+            if (!enabled) kinds[i]->SetChecked(false);
+            kinds[i]->SetEnabled(enabled);
+        }
+    }
+
+    // The bottom buttons each mode shows; Exit, Check All and Clear Checks are always shown.
+    void ShowButtons(bool apply, bool refresh, bool open, bool save) {
+        Form& f = Self();
+        f.BtnWriteConfig->SetVisible(apply);
+        f.BtnReadConfig->SetVisible(refresh);
+        f.BtnOpenConfig->SetVisible(open);
+        f.BtnSaveConfig->SetVisible(save);
+    }
+    // The modes for one device: its name and address may be checked again.
+    void OneDeviceView() {
+        Form& f = Self();
+        MultipleDeviceMode = false;
+        f.ChkDeviceName->SetEnabled(true);
+        f.ChkIP->SetEnabled(true);
+        f.LabelIPMask->SetEnabled(true);
+    }
+    // A group's box unchecked with its group following, whatever its state was.
+    void Uncheck(TCheckBox* box) {
+        if (box->Checked()) box->SetChecked(false);
+        else CheckGroups->GroupBoxClick(box);
+    }
+    // Check All and Clear Checks also reach the radio settings outside any group.
+    void EnableRadioExtras(bool enabled) {
+        Form& f = Self();
+        for (TControl* c : {static_cast<TControl*>(f.CBox11gWMM), static_cast<TControl*>(f.CBox11gshortpreamble),
+                            static_cast<TControl*>(f.CBoxAutoChannelScan)}) {
+            c->SetEnabled(enabled);
+        }
+    }
+    // The 802.11a mode list holds lower-case items, the 802.11g one capitalised items; each list
+    // compares with its own texts.
+    AclListControls Acl11a() {
+        Form& f = Self();
+        return {f.CBox11aAclMode, f.Panel11aAclMac, f.LB11aAclMac, f.Ed11aAclMac, "accept", "reject"};
+    }
+    AclListControls Acl11g() {
+        Form& f = Self();
+        return {f.CBox11bAclMode, f.Panel11gAclMac, f.LB11bAclMac, f.Ed11bAclMac, "Accept", "Reject"};
+    }
+};
