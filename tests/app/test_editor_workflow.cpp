@@ -281,29 +281,17 @@ TEST_F(EditorWorkflowTest, ASavedDcfFileOpensWithItsValuesAndIsTheStandardEnvelo
     EXPECT_FALSE(FileExists(saved + ".old"));
     EXPECT_EQ(Main->DeviceListView->Items()->Count(), 1);
 
-    // The envelope: the MD5 digest of the text, then the text under DES-CBC with the
-    // configuration-file key and vector, zero-padded; any DES tool reads it.
+    // The envelope: the MD5 digest of the text, then the text under DES-CBC, zero-padded (the
+    // cipher itself is pinned by the envelope kept in the configuration tests).
     const std::string bytes = Dir.Read("Config/site.dcf");
     ASSERT_GT(bytes.size(), 16u);
     ASSERT_EQ((bytes.size() - 16) % 8, 0u);
-    Dir.Write("body.bin", bytes.substr(16));
-    auto hex = [](const unsigned char* b) {
-        std::string h;
-        char two[3];
-        for (int i = 0; i < 8; ++i) {
-            std::snprintf(two, sizeof two, "%02x", b[i]);
-            h += two;
-        }
-        return h;
-    };
-    const std::string command = "openssl enc -d -des-cbc -provider legacy -provider default -nopad -K " +
-                                hex(ConfigFileKey) + " -iv " + hex(ConfigFileIV) + " -in '" + Dir.File("body.bin") +
-                                "' -out '" + Dir.File("text.txt") + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string text = Dir.Read("text.txt");
-    while (!text.empty() && text.back() == '\0') text.pop_back();
+    std::string text;
+    bool digestMatches = false;
+    ASSERT_TRUE(DecipherConfigText(bytes, text, digestMatches));
     const TMD5Digest digest = MD5Digest(text.data(), text.size());
     EXPECT_EQ(bytes.substr(0, 16), std::string(digest.begin(), digest.end()));
+    EXPECT_TRUE(digestMatches);
     // A file holds no device's model line; the device's values are in it.
     EXPECT_NE(text.substr(0, 10), "VNX-7350AP");
     EXPECT_EQ(LineValue(text, "80211g_ssid"), "\"AP 11\"");
