@@ -274,22 +274,33 @@ protected:
         });
     }
 
-    // A simulated device of firmware below 2.50 with that firmware's whole configuration, named
-    // "AP <host>", and its row (selected), both at 127.0.0.<host>.
+    // A simulated device of firmware 2.50 with its whole configuration, named "AP <host>", and its
+    // row (selected), both at 127.0.0.<host>.
+    TListItem* WholeDevice(int host, const std::string& password = "") {
+        return SimulatedDevice(host, password, false, "", "V2.50");
+    }
+    // The same for firmware below 2.50 with that firmware's whole configuration.
     TListItem* OlderDevice(int host, const std::string& password = "", const std::string& mssidVersion = "2") {
-        apsim::DeviceSettings s;
-        s.Mac = MacOf(host);
-        s.Ip = "127.0.0." + std::to_string(host);
-        s.Netmask = "255.0.0.0";
-        s.Name = "AP " + std::to_string(host);
-        s.Password = password;
-        s.MssidVersion = mssidVersion;
-        s.Config = apsim::OlderWholeConfiguration(s);
-        Sim->AddDevice(s);
-        TListItem* row = ListRow(s.Mac, s.Ip);
-        SetDeviceField(row, "F/W Version", "V2.45");
-        SetDeviceField(row, "Device Name", s.Name);
-        return row;
+        return SimulatedDevice(host, password, true, mssidVersion, "V2.45");
+    }
+
+    // What the older editor's read of the device at 127.0.0.<host> (row index row) queues: the
+    // upload, one second, the load.
+    std::vector<Step> OlderReadSteps(int host, int row, const std::string& password = "") const {
+        const std::string rd = Temp(MacOf(host) + ".RD");
+        const int ticks = SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance);
+        return {{CmdReadConfig, row, ticks, {password, rd}}, {CmdDelay, -1, 100, {}}, {CmdLoadConfig, row, 0, {rd}}};
+    }
+
+    // The five seconds a single device is given to take its new address: a simulated one needs
+    // none.
+    void NoAddressDelay() {
+        AtRun = [] {
+            for (int i = 0; i < CommandQueue1->Count(); ++i) {
+                Command* step = CommandQueue1->Items(i);
+                if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 1;
+            }
+        };
     }
 
     // The value of the first line of that name in a configuration text ("<none>" without one).
@@ -342,6 +353,25 @@ protected:
     TListItem* Row(int index) const { return Main->DeviceListView->Items()->Item(index); }
 
     std::unique_ptr<apsim::Simulator> Sim;
+    // A simulated device of firmware 2.50 and later, or below 2.50 with its multi-SSID version, with
+    // the firmware's whole configuration, and its row.
+    TListItem* SimulatedDevice(int host, const std::string& password, bool older, const std::string& mssidVersion,
+                               const std::string& firmware) {
+        apsim::DeviceSettings s;
+        s.Mac = MacOf(host);
+        s.Ip = "127.0.0." + std::to_string(host);
+        s.Netmask = "255.0.0.0";
+        s.Name = "AP " + std::to_string(host);
+        s.Password = password;
+        if (older) s.MssidVersion = mssidVersion;
+        s.Config = older ? apsim::OlderWholeConfiguration(s) : apsim::WholeConfiguration(s);
+        Sim->AddDevice(s);
+        TListItem* row = ListRow(s.Mac, s.Ip);
+        SetDeviceField(row, "F/W Version", firmware);
+        SetDeviceField(row, "Device Name", s.Name);
+        return row;
+    }
+
     TConfig_VNX_7350* Newer = nullptr;  // the program's own
     StandInEditor* StandIn = nullptr;   // writes what a test gives it, made by the tests that use it
     TVNX_7350V240* Older = nullptr;     // the program's own

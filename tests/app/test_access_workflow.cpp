@@ -18,13 +18,7 @@ protected:
     void SetUp() override {
         WorkflowTest::SetUp();
         ShortTimes();
-        // A simulated device needs no time to take its address.
-        AtRun = [] {
-            for (int i = 0; i < CommandQueue1->Count(); ++i) {
-                Command* step = CommandQueue1->Items(i);
-                if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 1;
-            }
-        };
+        NoAddressDelay();
     }
 
     void WholeDevice(int host) {

@@ -1,17 +1,22 @@
 // The configuration editor driven through the main window as a person does it, against simulated
 // devices that carry a whole configuration: read a device, edit, Apply; one configuration for
 // several devices; copy and paste, drag and drop; .dcf files; devices that fail. Each write is
-// checked in what the devices hold afterwards, byte for byte against the writer's text.
+// checked in what the devices hold afterwards, byte for byte against the writer's text. The read
+// and write, several devices, copy and the devices that fail run over both editors: the one for
+// firmware 2.50 and later and the one for firmware below 2.50, each on devices of its firmware.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <type_traits>
 
 #include "ApConfig.h"
 #include "ApOptions.h"
 #include "ConfigEnvelope.h"
 #include "Config_VNX_7350.h"
 #include "KsMD5.h"
+#include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -23,31 +28,7 @@ protected:
     void SetUp() override {
         WorkflowTest::SetUp();
         ShortTimes();
-        // The five seconds a single device is given to take its new address: a simulated one
-        // needs none.
-        AtRun = [] {
-            for (int i = 0; i < CommandQueue1->Count(); ++i) {
-                Command* step = CommandQueue1->Items(i);
-                if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 1;
-            }
-        };
-    }
-
-    // A simulated device of firmware 2.50 with its whole configuration, named "AP <host>", and
-    // its row (selected), both at 127.0.0.<host>.
-    TListItem* WholeDevice(int host, const std::string& password = "") {
-        apsim::DeviceSettings s;
-        s.Mac = MacOf(host);
-        s.Ip = "127.0.0." + std::to_string(host);
-        s.Netmask = "255.0.0.0";
-        s.Name = "AP " + std::to_string(host);
-        s.Password = password;
-        s.Config = apsim::WholeConfiguration(s);
-        Sim->AddDevice(s);
-        TListItem* row = ListRow(s.Mac, s.Ip);
-        SetDeviceField(row, "F/W Version", "V2.50");
-        SetDeviceField(row, "Device Name", s.Name);
-        return row;
+        NoAddressDelay();
     }
 };
 
@@ -136,128 +117,6 @@ TEST_F(EditorWorkflowTest, TheTryApsimDevicesOpenTheEditorOfTheirFirmware) {
     EXPECT_EQ(open("Roof"), (Seen{"VNX_7350V240", 2, false, true, true, {}}));
 }
 
-TEST_F(EditorWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedConfigurationAndName) {
-    WholeDevice(11);
-    Main->AccessPassword = "";
-    std::string shownSsid, shownChannel;
-    ApplyWhenOpened([&] {
-        shownSsid = Newer->Ed11bSSid->Text();
-        shownChannel = Newer->CBox11bChannel->Text();
-        TypeInto(Newer->Ed11bSSid, "Lobby north", Newer->BtnWriteConfig);
-        ChooseIn(Newer->CBox11bChannel, "11", Newer->BtnWriteConfig);
-        TypeInto(Newer->EdDeviceName, "Lobby", Newer->BtnWriteConfig);
-    });
-    Main->TB_ConfigUpdate->UserClick();
-
-    // The read: the configuration and the AP list uploaded, the configuration loaded, the status
-    // set back for the AP list's load.
-    ASSERT_GE(Runs.size(), 2u);
-    const std::string rd = Temp(MacOf(11) + ".RD");
-    const std::string apList = Temp("APlist");
-    const int ticks = SettingTicks(Main->ConfigUploadTime, Main->TimingTolerance);
-    EXPECT_EQ(Runs[0].Window, "Get config|Get config...");
-    EXPECT_EQ(Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, ticks, {"", rd}},
-                                                {CmdGetAPList, 0, ticks, {"", apList}},
-                                                {CmdLoadConfig, 0, 0, {rd}},
-                                                {CmdReplaceStatus, 0, 0, {"OK", "....."}},
-                                                {CmdLoadAPListOnRead, 0, 0, {apList}}}));
-    EXPECT_EQ(shownSsid, "AP 11");
-    EXPECT_EQ(shownChannel, "6");
-    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
-    EXPECT_EQ(Newer->Caption(), "Device Configuration");
-
-    // The write: the device holds exactly what the writer wrote, with the new SSID and channel.
-    const apsim::Device& device = DeviceOf(11);
-    const std::string written = WrittenText(11);
-    EXPECT_EQ(device.Settings().Config, written);
-    EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Lobby north\"");
-    EXPECT_EQ(LineValue(written, "80211g_channel"), "11");
-    EXPECT_EQ(LineValue(written, "ip"), "127.0.0.11");
-    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-    EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
-    // The row takes the name written for its device.
-    EXPECT_EQ(LineValue(written, "device_name"), "\"Lobby\"");
-    EXPECT_EQ(GetDeviceField(Row(0), "Device Name"), "Lobby");
-    EXPECT_FALSE(Newer->Visible());
-    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
-}
-
-TEST_F(EditorWorkflowTest, OneApplyWritesThreeDevicesThatKeepTheirOwnAddressesAndNames) {
-    for (int host : {11, 12, 13}) WholeDevice(host);
-    bool multipleMode = false;
-    ApplyWhenOpened([&] {
-        multipleMode = Newer->Caption() == "Mutilple Device Configuration" && !Newer->BtnReadConfig->Visible() &&
-                       !Newer->ChkIP->Checked() && !Newer->ChkIP->Enabled() && !Newer->ChkDeviceName->Enabled();
-        TypeInto(Newer->Ed11bSSid, "Campus", Newer->BtnWriteConfig);
-    });
-    Main->DeviceListView->UserDblClick();
-    EXPECT_TRUE(multipleMode);
-    EXPECT_EQ(DeviceOf(12).State().Uploaded, std::vector<std::string>{});  // only the first is read
-
-    const std::string written = WrittenText(11);
-    EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Campus\"");
-    for (const char* unique : {"ip", "mask", "gateway", "device_name"}) {
-        EXPECT_EQ(LineValue(written, unique), "<none>") << unique;
-    }
-    for (int host : {11, 12, 13}) {
-        const apsim::Device& device = DeviceOf(host);
-        EXPECT_EQ(WrittenText(host), written) << host;
-        EXPECT_EQ(device.Settings().Config, written) << host;
-        // The first device also uploaded its configuration and its AP list for the read.
-        EXPECT_EQ(device.Actions(), host == 11 ? (std::vector<int>{13, 20, 10, 4, 1}) : (std::vector<int>{10, 4, 1}))
-            << host;
-        EXPECT_EQ(device.Settings().Ip, "127.0.0." + std::to_string(host)) << host;
-        TListItem* row = Row(host - 11);
-        EXPECT_EQ(GetDeviceStatus(row), "OK") << host;
-        EXPECT_EQ(GetDeviceField(row, "IP Address"), "127.0.0." + std::to_string(host)) << host;
-        EXPECT_EQ(GetDeviceField(row, "Device Name"), "AP " + std::to_string(host)) << host;
-    }
-}
-
-TEST_F(EditorWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurationWithItsOwnAddress) {
-    WholeDevice(11);
-    WholeDevice(12)->SetSelected(false);
-    WholeDevice(13)->SetSelected(false);
-    const std::string sourceConfig = DeviceOf(11).Settings().Config;
-
-    // The source as an earlier write left it: reading it for a copy leaves it so.
-    SetDeviceStatus(Row(0), "OK");
-
-    // The popup menu: CopyCFG on the source, PasteCFG on the target.
-    Main->DeviceListView->SetSelected(Row(0));
-    Main->CopyCFG1->UserClick();
-    Main->DeviceListView->SetSelected(Row(1));
-    ApplyWhenOpened();
-    Main->PasteCFG1->UserClick();
-    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-
-    // Drag and drop: a Shift-drag from the source onto the third row.
-    Main->DeviceListView->SetSelected(Row(0));
-    const TPoint from = CentreOf(0);
-    Main->DeviceListView->UserMouseDown(mbLeft, ssShift, from.x, from.y);
-    Main->DeviceListView->UserMouseMove(TShiftState(ssShift | ssLeft), from.x, from.y + 8);
-    ApplyWhenOpened();
-    const TPoint to = CentreOf(2);
-    ASSERT_TRUE(TControl::UserDragDrop(Main->DeviceListView, to.x, to.y));
-    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-
-    EXPECT_EQ(DeviceOf(11).Settings().Config, sourceConfig);
-    EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 13}));
-    for (int host : {12, 13}) {
-        const std::string written = WrittenText(host);
-        EXPECT_EQ(DeviceOf(host).Settings().Config, written) << host;
-        EXPECT_EQ(DeviceOf(host).Actions(), (std::vector<int>{10, 4, 1})) << host;
-        EXPECT_EQ(LineValue(written, "ip"), "127.0.0." + std::to_string(host)) << host;
-        EXPECT_EQ(LineValue(written, "device_name"), "\"AP 11\"") << host;
-        EXPECT_EQ(LineValue(written, "80211g_ssid"), LineValue(sourceConfig, "80211g_ssid")) << host;
-        EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
-    }
-    EXPECT_EQ(Modals(), (std::vector<std::string>{"Config_VNX_7350", "Config_VNX_7350"}));
-    // Each copy was applied as a copy, once.
-    EXPECT_FALSE(Newer->CopyMode);
-    EXPECT_TRUE(Boxes().empty());
-}
-
 TEST_F(EditorWorkflowTest, ASavedDcfFileOpensWithItsValuesAndIsTheStandardEnvelope) {
     WholeDevice(11);
     ForceDirectories(Dir.Path() + "Config");
@@ -281,95 +140,275 @@ TEST_F(EditorWorkflowTest, ASavedDcfFileOpensWithItsValuesAndIsTheStandardEnvelo
     EXPECT_FALSE(FileExists(saved + ".old"));
     EXPECT_EQ(Main->DeviceListView->Items()->Count(), 1);
 
-    // The envelope: the MD5 digest of the text, then the text under DES-CBC with the
-    // configuration-file key and vector, zero-padded; any DES tool reads it.
+    // The envelope: the MD5 digest of the text, then the text under DES-CBC, zero-padded (the
+    // cipher itself is pinned by the envelope kept in the configuration tests).
     const std::string bytes = Dir.Read("Config/site.dcf");
     ASSERT_GT(bytes.size(), 16u);
     ASSERT_EQ((bytes.size() - 16) % 8, 0u);
-    Dir.Write("body.bin", bytes.substr(16));
-    auto hex = [](const unsigned char* b) {
-        std::string h;
-        char two[3];
-        for (int i = 0; i < 8; ++i) {
-            std::snprintf(two, sizeof two, "%02x", b[i]);
-            h += two;
-        }
-        return h;
-    };
-    const std::string command = "openssl enc -d -des-cbc -provider legacy -provider default -nopad -K " +
-                                hex(ConfigFileKey) + " -iv " + hex(ConfigFileIV) + " -in '" + Dir.File("body.bin") +
-                                "' -out '" + Dir.File("text.txt") + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::string text = Dir.Read("text.txt");
-    while (!text.empty() && text.back() == '\0') text.pop_back();
+    std::string text;
+    bool digestMatches = false;
+    ASSERT_TRUE(DecipherConfigText(bytes, text, digestMatches));
     const TMD5Digest digest = MD5Digest(text.data(), text.size());
     EXPECT_EQ(bytes.substr(0, 16), std::string(digest.begin(), digest.end()));
+    EXPECT_TRUE(digestMatches);
     // A file holds no device's model line; the device's values are in it.
     EXPECT_NE(text.substr(0, 10), "VNX-7350AP");
     EXPECT_EQ(LineValue(text, "80211g_ssid"), "\"AP 11\"");
     EXPECT_EQ(LineValue(text, "ip"), "127.0.0.11");
 }
 
-TEST_F(EditorWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
-    Main->ConfigUploadTime = 30;
-    WholeDevice(11);
-    WholeDevice(12, "secret")->SetSelected(false);
-    WholeDevice(13)->SetSelected(false);
-    DeviceOf(13).Settings().Mode = apsim::Behaviour::Silent;
-    const std::string config12 = DeviceOf(12).Settings().Config;
+// The scenarios both editors run alike, written once over both forms: each editor's form, its
+// devices (firmware 2.50, or below 2.50) and its Apply button.
+struct NewerEditor {
+    using Form = TConfig_VNX_7350;
+    static constexpr const char* FormName = "Config_VNX_7350";
+    // What a read and a write ask of the device read: the read also fetches its AP list.
+    static std::vector<int> ReadAndWriteActions() { return {13, 20, 10, 4, 1}; }
+    // And what a read and the write of a new name ask of it: the address and name come first.
+    static std::vector<int> ReadAndRenameActions() { return {13, 20, 3, 10, 4, 1}; }
+};
+struct OlderEditor {
+    using Form = TVNX_7350V240;
+    static constexpr const char* FormName = "VNX_7350V240";
+    static std::vector<int> ReadAndWriteActions() { return {13, 10, 4, 1}; }
+    static std::vector<int> ReadAndRenameActions() { return {13, 3, 10, 4, 1}; }
+};
+
+template <class Editor>
+class BothEditorsWorkflowTest : public EditorWorkflowTest {
+protected:
+    static constexpr bool IsNewer = std::is_same_v<typename Editor::Form, TConfig_VNX_7350>;
+    typename Editor::Form* Form() const {
+        if constexpr (IsNewer) {
+            return Newer;
+        } else {
+            return Older;
+        }
+    }
+    TListItem* Device(int host, const std::string& password = "") {
+        if constexpr (IsNewer) {
+            return WholeDevice(host, password);
+        } else {
+            return OlderDevice(host, password);
+        }
+    }
+    // The edit runs once the editor opens, then Apply is pressed.
+    void ApplyOnOpen(std::function<void()> edit) const {
+        WorkflowTest::ApplyWhenOpened(Form()->BtnWriteConfig, std::move(edit));
+    }
+};
+
+using Editors = ::testing::Types<NewerEditor, OlderEditor>;
+TYPED_TEST_SUITE(BothEditorsWorkflowTest, Editors);
+
+TYPED_TEST(BothEditorsWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesTheEditedConfigurationAndName) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    this->Device(11);
+    main->AccessPassword = "";
+    std::string shownSsid, shownChannel;
+    this->ApplyOnOpen([&] {
+        shownSsid = f->Ed11bSSid->Text();
+        shownChannel = f->CBox11bChannel->Text();
+        this->TypeInto(f->Ed11bSSid, "Lobby north", f->BtnWriteConfig);
+        this->ChooseIn(f->CBox11bChannel, "11", f->BtnWriteConfig);
+        this->TypeInto(f->EdDeviceName, "Lobby", f->BtnWriteConfig);
+    });
+    main->TB_ConfigUpdate->UserClick();
+
+    // The read: the configuration uploaded and loaded; the newer editor's read also uploads the
+    // AP list, sets the status back for its load and loads it.
+    ASSERT_GE(this->Runs.size(), 2u) << (this->Boxes().empty() ? std::string() : this->Boxes()[0]);
+    EXPECT_EQ(this->Runs[0].Window, "Get config|Get config...");
+    if constexpr (TestFixture::IsNewer) {
+        const std::string rd = this->Temp(MacOf(11) + ".RD");
+        const std::string apList = this->Temp("APlist");
+        const int ticks = SettingTicks(main->ConfigUploadTime, main->TimingTolerance);
+        EXPECT_EQ(this->Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, ticks, {"", rd}},
+                                                          {CmdGetAPList, 0, ticks, {"", apList}},
+                                                          {CmdLoadConfig, 0, 0, {rd}},
+                                                          {CmdReplaceStatus, 0, 0, {"OK", "....."}},
+                                                          {CmdLoadAPListOnRead, 0, 0, {apList}}}));
+    } else {
+        EXPECT_EQ(this->Runs[0].Steps, this->OlderReadSteps(11, 0));
+    }
+    EXPECT_EQ(shownSsid, "AP 11");
+    EXPECT_EQ(shownChannel, "6");
+    EXPECT_EQ(this->Modals(), std::vector<std::string>{TypeParam::FormName});
+    EXPECT_EQ(f->Caption(), "Device Configuration");
+
+    // The write: the device holds exactly what the writer wrote, with the new SSID and channel.
+    const std::string written = this->WrittenText(11);
+    EXPECT_EQ(this->DeviceOf(11).Settings().Config, written);
+    EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"Lobby north\"");
+    EXPECT_EQ(this->LineValue(written, "80211g_channel"), "11");
+    EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0.11");
+    EXPECT_EQ(this->DeviceOf(11).Actions(), TypeParam::ReadAndRenameActions());
+    EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+    EXPECT_EQ(GetDeviceAction(this->Row(0)), "Config");
+    // The row takes the name written for its device.
+    EXPECT_EQ(this->LineValue(written, "device_name"), "\"Lobby\"");
+    EXPECT_EQ(GetDeviceField(this->Row(0), "Device Name"), "Lobby");
+    EXPECT_FALSE(f->Visible());
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+TYPED_TEST(BothEditorsWorkflowTest, OneApplyWritesThreeDevicesThatKeepTheirOwnAddressesAndNames) {
+    auto* f = this->Form();
+    for (int host : {11, 12, 13}) this->Device(host);
+    bool multipleMode = false;
+    this->ApplyOnOpen([&] {
+        multipleMode = f->Caption() == "Mutilple Device Configuration" && !f->BtnReadConfig->Visible() &&
+                       !f->ChkIP->Checked() && !f->ChkIP->Enabled() && !f->ChkDeviceName->Enabled();
+        this->TypeInto(f->Ed11bSSid, "Campus", f->BtnWriteConfig);
+    });
+    this->Main->DeviceListView->UserDblClick();
+    EXPECT_TRUE(multipleMode);
+    // Only the first is read.
+    EXPECT_EQ(this->DeviceOf(12).State().Uploaded, std::vector<std::string>{});
+    if constexpr (!TestFixture::IsNewer) {
+        ASSERT_FALSE(this->Runs.empty());
+        EXPECT_EQ(this->Runs[0].Steps, this->OlderReadSteps(11, 0));
+    }
+
+    // One configuration for all three: no name and no address, which would be the first device's.
+    const std::string written = this->WrittenText(11);
+    EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"Campus\"");
+    for (const char* unique : {"ip", "mask", "gateway", "device_name"}) {
+        EXPECT_EQ(this->LineValue(written, unique), "<none>") << unique;
+    }
+    for (int host : {11, 12, 13}) {
+        const apsim::Device& device = this->DeviceOf(host);
+        EXPECT_EQ(this->WrittenText(host), written) << host;
+        EXPECT_EQ(device.Settings().Config, written) << host;
+        // The first device also uploaded what the read takes.
+        EXPECT_EQ(device.Actions(), host == 11 ? TypeParam::ReadAndWriteActions() : (std::vector<int>{10, 4, 1}))
+            << host;
+        EXPECT_EQ(device.Settings().Ip, "127.0.0." + std::to_string(host)) << host;
+        TListItem* row = this->Row(host - 11);
+        EXPECT_EQ(GetDeviceStatus(row), "OK") << host;
+        EXPECT_EQ(GetDeviceField(row, "IP Address"), "127.0.0." + std::to_string(host)) << host;
+        EXPECT_EQ(GetDeviceField(row, "Device Name"), "AP " + std::to_string(host)) << host;
+    }
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSourcesConfigurationWithItsOwnAddress) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    this->Device(11);
+    this->Device(12)->SetSelected(false);
+    this->Device(13)->SetSelected(false);
+    const std::string sourceConfig = this->DeviceOf(11).Settings().Config;
+
+    // The source as an earlier write left it: reading it for a copy leaves it so.
+    SetDeviceStatus(this->Row(0), "OK");
+
+    // The popup menu: CopyCFG on the source, PasteCFG on the target.
+    main->DeviceListView->SetSelected(this->Row(0));
+    main->CopyCFG1->UserClick();
+    main->DeviceListView->SetSelected(this->Row(1));
+    bool copyMode = false;
+    this->ApplyOnOpen([&] { copyMode = f->CopyMode; });
+    main->PasteCFG1->UserClick();
+    EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+    EXPECT_TRUE(copyMode);
+    ASSERT_FALSE(this->Runs.empty());
+    // The source's upload, loaded for the target.
+    const std::string rd = this->Temp(MacOf(11) + ".RD");
+    EXPECT_EQ(this->Runs[0].Steps,
+              (std::vector<Step>{
+                  {CmdReadConfig, 0, SettingTicks(main->ConfigUploadTime, main->TimingTolerance), {"", rd}},
+                  {CmdLoadConfig, 1, 0, {rd}}}));
+
+    // Drag and drop: a Shift-drag from the source onto the third row.
+    main->DeviceListView->SetSelected(this->Row(0));
+    const TPoint from = this->CentreOf(0);
+    main->DeviceListView->UserMouseDown(mbLeft, ssShift, from.x, from.y);
+    main->DeviceListView->UserMouseMove(TShiftState(ssShift | ssLeft), from.x, from.y + 8);
+    this->ApplyOnOpen({});
+    const TPoint to = this->CentreOf(2);
+    ASSERT_TRUE(TControl::UserDragDrop(main->DeviceListView, to.x, to.y));
+    EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+
+    EXPECT_EQ(this->DeviceOf(11).Settings().Config, sourceConfig);
+    EXPECT_EQ(this->DeviceOf(11).Actions(), (std::vector<int>{13, 13}));
+    for (int host : {12, 13}) {
+        const std::string written = this->WrittenText(host);
+        EXPECT_EQ(this->DeviceOf(host).Settings().Config, written) << host;
+        EXPECT_EQ(this->DeviceOf(host).Actions(), (std::vector<int>{10, 4, 1})) << host;
+        EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0." + std::to_string(host)) << host;
+        EXPECT_EQ(this->LineValue(written, "device_name"), "\"AP 11\"") << host;
+        EXPECT_EQ(this->LineValue(written, "80211g_ssid"), this->LineValue(sourceConfig, "80211g_ssid")) << host;
+        EXPECT_EQ(GetDeviceStatus(this->Row(host - 11)), "OK") << host;
+    }
+    EXPECT_EQ(this->Modals(), (std::vector<std::string>{TypeParam::FormName, TypeParam::FormName}));
+    // Each copy was applied as a copy, once.
+    EXPECT_FALSE(f->CopyMode);
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+TYPED_TEST(BothEditorsWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
+    this->Device(11);
+    this->Device(12, "secret")->SetSelected(false);
+    this->Device(13)->SetSelected(false);
+    this->DeviceOf(13).Settings().Mode = apsim::Behaviour::Silent;
+    const std::string config12 = this->DeviceOf(12).Settings().Config;
 
     // A good read first: the editor opens and is left with Exit.
     ScriptedDialogs().QueueModal([](TForm& form) { form.SetModalResult(mrCancel); });
-    Main->TB_ConfigUpdate->UserClick();
-    ASSERT_EQ(Modals().size(), 1u);
-    ASSERT_TRUE(Newer->LoadedContent);
+    this->Main->TB_ConfigUpdate->UserClick();
+    ASSERT_EQ(this->Modals().size(), 1u);
+    ASSERT_TRUE(this->Form()->LoadedContent);
 
+    this->Main->ConfigUploadTime = 30;  // for the silent device
     struct Case {
         int Host;
         const char* What;
     };
     for (const Case& c : {Case{12, "a wrong password"}, Case{13, "no answer"}}) {
-        Main->DeviceListView->SetSelected(Row(c.Host - 11));
-        Main->TB_ConfigUpdate->UserClick();
-        const std::string status = GetDeviceStatus(Row(c.Host - 11));
+        this->Main->DeviceListView->SetSelected(this->Row(c.Host - 11));
+        this->Main->TB_ConfigUpdate->UserClick();
+        const std::string status = GetDeviceStatus(this->Row(c.Host - 11));
         EXPECT_NE(status, "OK") << c.What;
         EXPECT_NE(status, ".....") << c.What;
-        EXPECT_EQ(Modals().size(), 1u) << c.What;
+        EXPECT_EQ(this->Modals().size(), 1u) << c.What;
         // What the editor held of the first device is gone, and Apply writes nothing.
-        EXPECT_FALSE(Newer->LoadedContent) << c.What;
-        EXPECT_EQ(Newer->LBoxCfgFile->Items()->Count(), 0) << c.What;
-        const size_t runs = Runs.size();
-        Newer->BtnWriteConfigClick(Newer->BtnWriteConfig);
-        EXPECT_EQ(Runs.size(), runs) << c.What;
-        EXPECT_EQ(DeviceOf(c.Host).State().Fetches, 0) << c.What;
+        EXPECT_FALSE(this->Form()->LoadedContent) << c.What;
+        EXPECT_EQ(this->Form()->LBoxCfgFile->Items()->Count(), 0) << c.What;
+        const size_t runs = this->Runs.size();
+        this->Form()->BtnWriteConfigClick(this->Form()->BtnWriteConfig);
+        EXPECT_EQ(this->Runs.size(), runs) << c.What;
+        EXPECT_EQ(this->DeviceOf(c.Host).State().Fetches, 0) << c.What;
     }
-    EXPECT_EQ(GetDeviceStatus(Row(2)), "No Response!");
-    EXPECT_EQ(DeviceOf(12).Settings().Config, config12);
-    EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
-    EXPECT_EQ(DeviceOf(11).State().Fetches, 0);
-    ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].substr(0, Boxes()[0].find('|')), Application->Title);
+    EXPECT_EQ(GetDeviceStatus(this->Row(2)), "No Response!");
+    EXPECT_EQ(this->DeviceOf(12).Settings().Config, config12);
+    EXPECT_TRUE(this->DeviceOf(12).State().Uploaded.empty());
+    EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
+    // The two refusals of Apply, nothing else, under the program's title.
+    ASSERT_EQ(this->Boxes().size(), 2u);
+    EXPECT_EQ(this->Boxes()[0].substr(0, this->Boxes()[0].find('|')), Application->Title);
 }
 
-TEST_F(EditorWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
-    WholeDevice(11);
-    const std::string config = DeviceOf(11).Settings().Config;
+TYPED_TEST(BothEditorsWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
+    this->Device(11);
+    const std::string config = this->DeviceOf(11).Settings().Config;
     std::string status;
-    ApplyWhenOpened([&] {
+    this->ApplyOnOpen([&] {
         // The device stops answering; Refresh resets the form and fails.
-        DeviceOf(11).Settings().Mode = apsim::Behaviour::Silent;
-        Main->ConfigUploadTime = 30;
-        Newer->BtnReadConfig->UserClick();
-        status = GetDeviceStatus(Row(0));
-        DeviceOf(11).Settings().Mode = apsim::Behaviour::Normal;
+        this->DeviceOf(11).Settings().Mode = apsim::Behaviour::Silent;
+        this->Main->ConfigUploadTime = 30;
+        this->Form()->BtnReadConfig->UserClick();
+        status = GetDeviceStatus(this->Row(0));
+        this->DeviceOf(11).Settings().Mode = apsim::Behaviour::Normal;
     });
-    Main->TB_ConfigUpdate->UserClick();
+    this->Main->TB_ConfigUpdate->UserClick();
     EXPECT_EQ(status, "No Response!");
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("There is no configuration to apply"), std::string::npos);
-    EXPECT_EQ(DeviceOf(11).State().Fetches, 0);
-    EXPECT_EQ(DeviceOf(11).Settings().Config, config);
-    EXPECT_FALSE(FileExists(Temp(MacOf(11) + ".WR")));
+    ASSERT_EQ(this->Boxes().size(), 1u);
+    EXPECT_NE(this->Boxes()[0].find("There is no configuration to apply"), std::string::npos);
+    EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
+    EXPECT_EQ(this->DeviceOf(11).Settings().Config, config);
+    EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
 }
 
 // The radios' security switched as a person does it, then Apply: 802.11g from WPA-PSK to WEP with a

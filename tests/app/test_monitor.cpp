@@ -1,7 +1,9 @@
-// The editor's monitor pages against simulated devices on loopback, as a person uses them: the
+// The editors' monitor pages against simulated devices on loopback, as a person uses them: the
 // editor opened on a device through the main window, each page's button pressed, and every row
-// compared with the file the device uploaded; rogue-AP detection with filters, accepting and
-// deleting entries, fetching and clearing the system log, and a fetch that fails.
+// compared with the file the device uploaded. The site survey, the client list and a fetch that
+// fails run over both editors; rogue-AP detection with filters, accepting and deleting entries, and
+// fetching and clearing the system log are the newer editor's here (test_v240_monitor.cpp: the older
+// one's).
 #include "ApConfig.h"
 #include "MonitorSupport.h"
 
@@ -9,68 +11,86 @@ using namespace vantrel::test;
 
 namespace {
 
-class MonitorTest : public WorkflowTest {
-protected:
-    void SetUp() override {
-        WorkflowTest::SetUp();
-        ShortTimes();
-        Main->SiteSurveyTime = 5;
-        Main->ClientInfoTime = 5;
-        Row = AddDevice(11);
-        apsim::DeviceSettings s = Ap().Settings();
-        s.Ip = "127.0.0.11";
-        Ap().Settings().Config = apsim::WholeConfiguration(s);
-    }
+using MonitorTest = MonitorWorkflowTest<NewerMonitor>;
 
-    // Opens the editor on the device through the main window; the person's work runs while it is
-    // open, on the pages a device with every monitor function shows.
-    void WhileOpen(const std::function<void(TConfig_VNX_7350&)>& work) {
-        ScriptedDialogs().QueueModal([this, work](TForm& form) {
-            // The device reports every monitor function; the read brought its AP list along.
-            for (TTabSheet* page :
-                 {Newer->TabShtAPMode, Newer->TabShtClientInfo, Newer->TabShtLog, Newer->TabShtRogueAP})
-                EXPECT_TRUE(page->TabVisible()) << page->Name();
-            EXPECT_EQ(RowsOf(Newer->LVAPList), Expected(Ap().Settings().ApList, IsQuotedDataLine, ParseApListLine));
-            // Where the AP mode shows the site survey is the AP Mode page's business.
-            Newer->GBox11gSiteSurvey->SetVisible(true);
-            work(*Newer);
-            form.SetModalResult(mrCancel);
-        });
-        Main->TB_ConfigUpdate->UserClick();
-        ASSERT_EQ(ScriptedDialogs().ModalForms(), std::vector<std::string>{"Config_VNX_7350"});
-    }
-    static void Press(TButton* button) {
-        for (TControl* c = button; c; c = c->Parent()) {
-            if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl())
-                sheet->PageControl()->SetActivePage(sheet);
-        }
-        button->UserClick();
-    }
+template <class Editor>
+class BothMonitorsTest : public MonitorWorkflowTest<Editor> {};
+using Editors = ::testing::Types<NewerMonitor, OlderMonitor>;
+TYPED_TEST_SUITE(BothMonitorsTest, Editors);
 
-    apsim::Device& Ap() const { return DeviceOf(11); }
-    TListItem* Row = nullptr;
-};
-
-TEST_F(MonitorTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
+TYPED_TEST(BothMonitorsTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploaded) {
+    using Form = typename TypeParam::Form;
     std::vector<TWinControl*> inside;  // the window each run's progress window sits in
-    AtRun = [&] { inside.push_back(ProgressForm ? ProgressForm->Parent() : nullptr); };
-    WhileOpen([this](TConfig_VNX_7350& e) {
-        Press(e.BT_SitSurvey);
-        Press(e.BT_Client);
+    this->AtRun = [&] { inside.push_back(ProgressForm ? ProgressForm->Parent() : nullptr); };
+    Form* opened = nullptr;
+    this->WhileOpen([&](Form& e) {
+        opened = &e;
+        this->Press(e.BT_SitSurvey);
+        this->Press(e.BT_Client);
     });
-    const apsim::DeviceSettings& s = Ap().Settings();
-    EXPECT_EQ(RowsOf(Newer->LVSiteSurvey), Expected(s.SiteSurvey, IsQuotedDataLine, ParseSiteSurveyLine));
-    EXPECT_EQ(Newer->LVSiteSurvey->Items()->Count(), 40);
-    EXPECT_EQ(RowsOf(Newer->LVClientInfo), Expected(s.ClientInfo, IsClientDataLine, ParseClientInfoLine));
-    EXPECT_EQ(Newer->LVClientInfo->Items()->Count(), 24);
-    EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
-                                                   "Get Client Info|Get Client Info..."}));
-    EXPECT_EQ(inside, (std::vector<TWinControl*>{Main, Newer, Newer}));
-    EXPECT_EQ(GetDeviceStatus(Row), "OK");
-    EXPECT_EQ(Ap().State().Uploaded,
-              (std::vector<std::string>{MacOf(11) + ".RD", "APlist", "sitesurvey", "clientinfo"}));
+    ASSERT_NE(opened, nullptr);
+    const apsim::DeviceSettings& s = this->Ap().Settings();
+    EXPECT_EQ(RowsOf(opened->LVSiteSurvey), Expected(s.SiteSurvey, IsQuotedDataLine, ParseSiteSurveyLine));
+    EXPECT_EQ(opened->LVSiteSurvey->Items()->Count(), 40);
+    EXPECT_EQ(RowsOf(opened->LVClientInfo), Expected(s.ClientInfo, IsClientDataLine, ParseClientInfoLine));
+    EXPECT_EQ(opened->LVClientInfo->Items()->Count(), 24);
+    // The last two runs are the fetches, in the editor's own progress window.
+    const std::vector<std::string> windows = this->Windows();
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(windows.end() - 2, windows.end()),
+              (std::vector<std::string>{"Get site survey|Get sitesurvey...", "Get Client Info|Get Client Info..."}));
+    ASSERT_GE(inside.size(), 2u);
+    EXPECT_EQ(std::vector<TWinControl*>(inside.end() - 2, inside.end()), (std::vector<TWinControl*>{opened, opened}));
+    const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
+    ASSERT_GE(uploaded.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
+              (std::vector<std::string>{"sitesurvey", "clientinfo"}));
+    if constexpr (TestFixture::IsNewer) {
+        // This editor's read is one run in the main window: the configuration and the AP list.
+        EXPECT_EQ(windows, (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
+                                                     "Get Client Info|Get Client Info..."}));
+        EXPECT_EQ(inside, (std::vector<TWinControl*>{this->Main, opened, opened}));
+        EXPECT_EQ(uploaded, (std::vector<std::string>{MacOf(TypeParam::Host) + ".RD", "APlist", "sitesurvey",
+                                                      "clientinfo"}));
+    }
+    EXPECT_EQ(GetDeviceStatus(this->Row), "OK");
     EXPECT_EQ(ProgressForm, nullptr);
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(this->Boxes().empty());
+}
+
+// A fetch that fails leaves the list as it was and says so; the next one that arrives fills it.
+TYPED_TEST(BothMonitorsTest, AFetchThatFailsLeavesTheListAndSaysSo) {
+    using Form = typename TypeParam::Form;
+    struct Case {
+        TButton* Form::*Button;
+        TListView* Form::*List;
+        size_t Rows;
+        const char* What;
+    };
+    const Case cases[] = {
+        {&Form::BT_SitSurvey, &Form::LVSiteSurvey, 40, "site survey"},
+        {&Form::BT_Client, &Form::LVClientInfo, 24, "client list"},
+    };
+    std::vector<std::string> statuses;
+    this->WhileOpen([&](Form& e) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.What);
+            this->Ap().Settings().Mode = apsim::Behaviour::Normal;
+            this->Press(e.*c.Button);
+            const std::vector<std::string> before = RowsOf(e.*c.List);
+            EXPECT_EQ(before.size(), c.Rows);
+            this->Ap().Settings().Mode = apsim::Behaviour::Silent;
+            this->Press(e.*c.Button);
+            EXPECT_EQ(RowsOf(e.*c.List), before);
+            statuses.push_back(GetDeviceStatus(this->Row));
+        }
+    });
+    EXPECT_EQ(statuses, (std::vector<std::string>{"No Response!", "No Response!"}));
+    EXPECT_EQ(this->Boxes(),
+              (std::vector<std::string>{
+                  this->Plain("The site survey did not arrive from the device (No Response!); the list is unchanged."),
+                  this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
+    EXPECT_EQ(ProgressForm, nullptr);
 }
 
 TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
@@ -154,22 +174,6 @@ TEST_F(MonitorTest, TheSystemLogIsFetchedAndCleared) {
                                                    "Delect SysLog|Delect SysLog ...",
                                                    "Delect SysLog|Delect SysLog ..."}));
     EXPECT_TRUE(Boxes().empty());
-}
-
-TEST_F(MonitorTest, AFetchThatFailsLeavesTheListAndSaysSo) {
-    std::vector<std::string> before;
-    WhileOpen([&](TConfig_VNX_7350& e) {
-        Press(e.BT_SitSurvey);
-        before = RowsOf(e.LVSiteSurvey);
-        Ap().Settings().Mode = apsim::Behaviour::Silent;
-        Press(e.BT_SitSurvey);
-        EXPECT_EQ(RowsOf(e.LVSiteSurvey), before);
-    });
-    EXPECT_EQ(before.size(), 40u);
-    EXPECT_EQ(GetDeviceStatus(Row), "No Response!");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{Plain(
-                           "The site survey did not arrive from the device (No Response!); the list is unchanged.")});
-    EXPECT_EQ(ProgressForm, nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,13 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
+// The envelope of "VNX-7350AP\r\nip=192.168.0.50\r\n", kept in the tests' data folder.
+std::string GoldenEnvelope() {
+    std::ifstream in(VANTREL_TEST_DATA "/envelope.dcf", std::ios::binary);
+    EXPECT_TRUE(in) << VANTREL_TEST_DATA "/envelope.dcf";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class Envelope : public ::testing::Test {
 protected:
     Envelope() : Form(new TConfig_Form(nullptr)), Box(new TListBox(Form)) { Form->ConfigListBox = Box; }
@@ -79,8 +88,18 @@ TEST(EnvelopeText, PaddingAndDigestFollowTheText) {
         EXPECT_EQ(text, c.text);
         EXPECT_TRUE(matches);
     }
+    // The kept envelope deciphers to its text, and that text enciphers to it byte for byte: a
+    // changed key, vector, padding or digest is caught.
+    const std::string golden = GoldenEnvelope();
+    ASSERT_EQ(golden.size(), 16u + 32u);
     std::string text;
-    bool matches = true;
+    bool matches = false;
+    ASSERT_TRUE(DecipherConfigText(golden, text, matches));
+    EXPECT_EQ(text, "VNX-7350AP\r\nip=192.168.0.50\r\n");
+    EXPECT_TRUE(matches);
+    EXPECT_EQ(Hex(EncipherConfigText(text)), Hex(golden));
+
+    matches = true;
     EXPECT_FALSE(DecipherConfigText("short", text, matches));
     EXPECT_FALSE(DecipherConfigText(std::string(16 + 5, 'x'), text, matches));
     std::string damaged = EncipherConfigText("ip=1.2.3.4\r\n");
@@ -100,15 +119,10 @@ TEST_F(Envelope, PlainFileIsKeptAndRewrittenEnciphered) {
     EXPECT_GT(envelope.size(), 16u);
     EXPECT_EQ((envelope.size() - 16) % 8, 0u);
 
-    // The body deciphers with the standard tool and the header is its MD5.
-    Dir.Write("body", envelope.substr(16));
-    const std::string plain = Shell("openssl enc -d -des-cbc -provider legacy -provider default -nopad -K " +
-                                    Hex(std::string(reinterpret_cast<const char*>(ConfigFileKey), 8)) + " -iv " +
-                                    Hex(std::string(reinterpret_cast<const char*>(ConfigFileIV), 8)) + " -in " +
-                                    Dir.File("body") + " 2>/dev/null");
+    // The envelope is the one kept in the tests for this text (enciphered once with the
+    // configuration-file key and vector by a standard DES tool), and its header is the text's MD5.
     const std::string text = "VNX-7350AP\r\nip=192.168.0.50\r\n";
-    ASSERT_EQ(plain.substr(0, text.size()), text);
-    EXPECT_EQ(plain.find_first_not_of('\0', text.size()), std::string::npos);
+    EXPECT_EQ(Hex(envelope), Hex(GoldenEnvelope()));
     Dir.Write("text", text);
     EXPECT_NE(Shell("openssl dgst -md5 " + Dir.File("text")).find(Hex(envelope.substr(0, 16))), std::string::npos);
 

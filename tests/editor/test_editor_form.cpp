@@ -12,7 +12,10 @@
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "Lists.h"
+#include "EditorKeys.h"
 #include "StdCtrls.h"
+
+using vantrel::test::EditorKeys;
 
 namespace {
 
@@ -27,43 +30,13 @@ protected:
     std::unique_ptr<TConfig_VNX_7350> Form;
 };
 
-// The keys as the device's configuration text names them, in the order in which the writer
-// gives them back.
-const std::vector<std::string> KeyOrder = {
-    "80211a_channel_option", "80211a_static_turbo_option", "80211a_dynamic_turbo_option", "80211g_channel_option", "ip",
-    "mask", "gateway", "dhcp_client_status", "device_name", "11a_11b_connection", "telnet_timeout", "80211g_iapp_status",
-    "80211g_iapp_stano", "ikcp_status", "80211a_auth_type", "80211a_wep_status", "80211a_channel", "80211a_rate",
-    "80211a_tx_power", "80211a_ssid", "80211a_beacon_interval", "80211a_dtim", "80211a_frag_threshold",
-    "80211a_rts_threshold", "80211a_unipkt_sta2sta", "80211a_broadpkt_ap2sta", "80211a_active_key_index",
-    "80211a_ssid_suppress", "80211a_radio_wave", "80211a_xr", "80211a_wep_key1", "80211a_wep_key2", "80211a_wep_key3",
-    "80211a_wep_key4", "80211a_acl_mode", "80211a_ap_mode", "80211a_supera", "80211a_passphrase", "80211a_cipher_type",
-    "80211a_group_key_update_interval", "80211a_domain_name_server_ip_address", "80211a_domain_name_server",
-    "80211a_radius_server", "80211a_radius_port", "80211a_radius_secret", "80211g_channel", "80211g_rate",
-    "80211g_tx_power", "80211g_ssid", "id", "80211g_beacon_interval", "80211g_dtim", "80211g_frag_threshold",
-    "80211g_rts_threshold", "80211g_unipkt_sta2sta", "80211g_broadpkt_ap2sta", "80211g_active_key_index",
-    "80211g_ssid_suppress", "80211g_bg_mode", "80211g_ap_mode", "80211g_superg", "80211g_radio_wave", "80211g_xr",
-    "80211g_channel_scan", "80211g_auth_type", "80211g_wep_status", "80211g_wep_key1", "80211g_wep_key2",
-    "80211g_wep_key3", "80211g_wep_key4", "80211g_acl_mode", "80211g_root_mac_set", "80211g_passphrase",
-    "80211g_cipher_type", "80211g_group_key_update_interval", "80211g_domain_name_server_ip_address",
-    "80211g_domain_name_server", "80211g_radius_server", "80211g_radius_port", "80211g_radius_secret",
-    "80211g_data_control_status", "dhcps_status", "dhcps_dynamic_entry", "80211g_master_vlan_id", "80211g_vlan_state",
-    "80211g_secondary1_vlan_id", "80211g_secondary2_vlan_id", "80211g_secondary3_vlan_id", "80211g_secondary3_key_index",
-    "80211g_secondary2_key_index", "80211g_secondary1_key_index", "80211g_secondary1_auth", "80211g_secondary2_auth",
-    "80211g_secondary3_auth", "80211g_secondary1_key", "80211g_secondary2_key", "80211g_secondary3_key",
-    "80211g_secondary1_ssid", "80211g_secondary2_ssid", "80211g_secondary3_ssid", "80211g_secondary1_individual_state",
-    "80211g_secondary2_individual_state", "80211g_secondary3_individual_state", "sys_log_sys_level",
-    "sys_log_wireless_level", "sys_log_notice_level", "log_server_ip", "80211g_wmm", "80211g_preamble", "snmp_status",
-    "snmp_public_community", "snmp_private_community", "lkcp_ethernet_link_state", "IGMPSNP", "manage_wlan_status",
-    "managent_vlan_id", "ping_control_status", "80211g_radius_2ndserver", "80211g_radius_2ndport",
-    "80211g_radius_2ndsecret", "80211g_account_server", "80211g_account_port", "80211g_account_2ndserver",
-    "80211g_account_2ndport"};
-
 TEST_F(EditorForm, KeyTableHoldsEveryKeyOnceInWritingOrderWithEmptyValues) {
     TStringList* table = Form->KeyTable;
     ASSERT_EQ(table->Count(), 124);
-    ASSERT_EQ(KeyOrder.size(), 124u);
+    const std::vector<std::string>& keys = EditorKeys();  // in writing order
+    ASSERT_EQ(keys.size(), 124u);
     for (int i = 0; i < table->Count(); ++i) {
-        EXPECT_EQ(table->Strings(i), KeyOrder[static_cast<size_t>(i)] + "=") << "line " << i;
+        EXPECT_EQ(table->Strings(i), keys[static_cast<size_t>(i)] + "=") << "line " << i;
         EXPECT_NE(table->Objects(i), nullptr) << "line " << i;
         // Each control is bound to one key only.
         EXPECT_EQ(Form->IndexOfControl(static_cast<TObject*>(table->Objects(i))), i) << "line " << i;

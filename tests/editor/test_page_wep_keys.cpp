@@ -1,113 +1,195 @@
-// The WEP keys of both radios: sizes and entry modes, the 802.11a ASCII conversion, the 802.11g
-// entry edits, the active key index and the WEP status.
-#include "KsEditConstraintExt.h"
-#include "PageFixture.h"
+// The WEP keys of both radios in both editors (firmware 2.50 and later, and below 2.50): sizes
+// and entry modes, the 802.11a keys typed as characters, the 802.11g entry edits over the key
+// edits, the active key index and the WEP status with the guest SSIDs. One test serves both
+// editors; what they do differently stands in their traits.
+#include <string>
+#include <vector>
 
-using vantrel::test::PageTest;
+#include "KsEditConstraintExt.h"
+#include "Mask.h"
+#include "PageFixture.h"
+#include "SysUtils.h"
+#include "V240SecuritySupport.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-class WepKeyTest : public PageTest {
+// The editor for firmware 2.50 and later, loaded as an access point with WEP on 802.11g (key 1
+// active) and "Open" on 802.11a.
+class NewerWep : public vantrel::test::PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
-        // An access point with WEP on 802.11g and "Open" on 802.11a.
         Device("V2.50us");
         ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=open", "80211g_wep_status=enable",
                         "80211g_active_key_index=1", "80211a_auth_type=open"}),
                   0);
         Shown();
     }
+    TConfig_VNX_7350* F() const { return Editor.get(); }
 
-    // A person leaves the entry edit of the active 802.11g key after typing the text.
+    // An 802.11a key typed as five characters and left: this editor keeps the blank after the last
+    // pair and leaves the entry mode on "ASCII".
+    static constexpr const char* AsciiKeyAsHex = "61 62 63 64 65 ";
+    static constexpr const char* ModeAfterAsciiKey = "ASCII";
+};
+
+// The editor for firmware below 2.50, both radios' authentication on, "Open" with WEP on 802.11g.
+class OlderWep : public v240test::SecurityPageTest {
+protected:
+    void SetUp() override {
+        Pick(Form->CBox11gAuthType, "Open");
+        Pick(Form->CBox11gWepStatus, "Enable");
+    }
+    TVNX_7350V240* F() const { return Form.get(); }
+
+    // This one turns the entry mode to "HEX" with the key.
+    static constexpr const char* AsciiKeyAsHex = "61 62 63 64 65";
+    static constexpr const char* ModeAfterAsciiKey = "HEX";
+};
+
+template <class Editor>
+class WepKeyTest : public Editor {
+protected:
+    TComboBox* Size11g(int n) const {
+        auto* f = this->F();
+        TComboBox* c[] = {f->CBox11gWepKeyLen1, f->CBox11gWepKeyLen2, f->CBox11gWepKeyLen3, f->CBox11gWepKeyLen4};
+        return c[n - 1];
+    }
+    TComboBox* Mode11g(int n) const {
+        auto* f = this->F();
+        TComboBox* c[] = {f->CBox11gWepKeyAH1, f->CBox11gWepKeyAH2, f->CBox11gWepKeyAH3, f->CBox11gWepKeyAH4};
+        return c[n - 1];
+    }
+    TMaskEdit* Key11g(int n) const {
+        auto* f = this->F();
+        TMaskEdit* c[] = {f->Ed11gWepKey1, f->Ed11gWepKey2, f->Ed11gWepKey3, f->Ed11gWepKey4};
+        return c[n - 1];
+    }
+    TEdit* Entry11g(int n) const {
+        auto* f = this->F();
+        TEdit* c[] = {f->Ed11gWepKey1toUser, f->Ed11gWepKey2toUser, f->Ed11gWepKey3toUser, f->Ed11gWepKey4toUser};
+        return c[n - 1];
+    }
+
+    // A person leaves the edit after the text was put in; the exit handler the form binds runs.
+    static void Leave(TCustomEdit* edit, const std::string& text) {
+        edit->SetText(text);
+        ASSERT_TRUE(edit->OnExit) << edit->Name() << " has no exit handler";
+        edit->OnExit(edit);
+    }
+    // A person makes the 802.11g key active and leaves its entry edit after typing the text.
     void Enter(int key, const std::string& text) {
-        TEdit* entries[] = {Editor->Ed11gWepKey1toUser, Editor->Ed11gWepKey2toUser, Editor->Ed11gWepKey3toUser,
-                            Editor->Ed11gWepKey4toUser};
-        Pick(Editor->CBox11gKeyIdx, std::to_string(key));
-        entries[key - 1]->SetText(text);
-        entries[key - 1]->OnExit(entries[key - 1]);
+        this->Pick(this->F()->CBox11gKeyIdx, std::to_string(key));
+        Leave(Entry11g(key), text);
     }
 };
 
-TEST_F(WepKeyTest, SizeAndEntryModeEmptyAndMaskTheKey) {
-    Enter(2, "0102030405");
-    ASSERT_EQ(Editor->Ed11gWepKey2->Text(), "01 02 03 04 05");
-    Choose(Editor->CBox11gWepKeyLen2, "128");
-    EXPECT_EQ(Editor->Ed11gWepKey2->Text(), "");
-    EXPECT_EQ(Editor->Ed11gWepKey2->EditText(), "00 00 00 00 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(Editor->Ed11gWepKey2toUser->MaxLength(), 26);
-    Choose(Editor->CBox11gWepKeyAH2, "ASCII");
-    EXPECT_EQ(Editor->Ed11gWepKey2->EditText(), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-    EXPECT_EQ(Editor->Ed11gWepKey2toUser->MaxLength(), 13);
+using Editors = ::testing::Types<NewerWep, OlderWep>;
+TYPED_TEST_SUITE(WepKeyTest, Editors);
+
+TYPED_TEST(WepKeyTest, SizesAndEntryModesEmptyAndMaskTheKey) {
+    auto* f = this->F();
+    this->Enter(2, "0102030405");
+    ASSERT_EQ(this->Key11g(2)->Text(), "01 02 03 04 05");
+    this->Choose(this->Size11g(2), "128");
+    EXPECT_EQ(this->Key11g(2)->Text(), "");
+    EXPECT_EQ(this->Key11g(2)->EditText(), "00 00 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(this->Entry11g(2)->MaxLength(), 26);
+    this->Choose(this->Mode11g(2), "ASCII");
+    EXPECT_EQ(this->Key11g(2)->EditText(), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(this->Entry11g(2)->MaxLength(), 13);
+    // The entry edit shows the key without its blanks, so an emptied key shows its template.
+    EXPECT_EQ(this->Entry11g(2)->Text(), "");
 
     // "NULL" empties an 802.11a key for good; a size brings the entry mode back.
-    Choose(Editor->CBox11aWepKeyLen3, "NULL");
-    EXPECT_EQ(Editor->Ed11aWepKey3->Text(), "empty");
-    EXPECT_FALSE(Editor->CBox11aWepKeyAH3->Enabled());
-    Choose(Editor->CBox11aWepKeyLen3, "64");
-    EXPECT_TRUE(Editor->CBox11aWepKeyAH3->Enabled());
-    EXPECT_EQ(Editor->Ed11aWepKey3->EditText(), "00 00 00 00 00");
+    this->Choose(f->CBox11aWepKeyLen3, "NULL");
+    EXPECT_EQ(f->Ed11aWepKey3->Text(), "empty");
+    EXPECT_FALSE(f->CBox11aWepKeyAH3->Enabled());
+    this->Choose(f->CBox11aWepKeyLen3, "64");
+    EXPECT_TRUE(f->CBox11aWepKeyAH3->Enabled());
+    EXPECT_EQ(f->Ed11aWepKey3->EditText(), "00 00 00 00 00");
+    this->Choose(f->CBox11aWepKeyAH3, "ASCII");
+    EXPECT_EQ(f->Ed11aWepKey3->EditText(), "0 0 0 0 0");
 }
 
-TEST_F(WepKeyTest, TypedKeysAreCheckedAndShownInPairs) {
+TYPED_TEST(WepKeyTest, TheActiveKeysEntryIsCheckedAndStoredInPairs) {
     struct Case {
         int Key;
         const char* Size;
         const char* Mode;
         const char* Typed;
-        const char* Message;  // nullptr: accepted
-        const char* KeyText;  // the key edit afterwards
+        const char* Message;    // nullptr: accepted
+        const char* KeyText;    // the key edit afterwards
+        const char* EntryText;  // the entry edit afterwards: the key without blanks, or what was refused
     };
     const Case cases[] = {
-        {1, "64", "HEX", "012345678", "Please input 10 characters.", ""},
-        {1, "64", "HEX", "0123456789", nullptr, "01 23 45 67 89"},
-        {3, "64", "HEX", " ", "No key value in 3th Key.", ""},
-        {4, "128", "HEX", "000102030405060708090a0b0c", nullptr, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C"},
-        {2, "64", "ASCII", "ab de", nullptr, "a b   d e"},
-        {2, "152", "ASCII", "short", "Please input 16 characters.", ""},
+        {1, "64", "HEX", "012345678", "Please input 10 characters.", "", "012345678"},
+        {1, "64", "HEX", "01234567ab", nullptr, "01 23 45 67 AB", "01234567AB"},
+        {1, "64", "HEX", "0123456789", nullptr, "01 23 45 67 89", "0123456789"},
+        {3, "64", "HEX", " ", "No key value in 3th Key.", "", " "},
+        {4, "128", "HEX", "000102030405060708090a0b0c", nullptr, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C",
+         "000102030405060708090A0B0C"},
+        // A blank inside a key is kept in the key and lost in the entry edit.
+        {2, "64", "ASCII", "ab de", nullptr, "a b   d e", "abde"},
+        {2, "152", "ASCII", "short", "Please input 16 characters.", "", "short"},
         // Nothing typed: the key stays empty and is not refused.
-        {3, "64", "HEX", "", nullptr, ""},
+        {3, "64", "HEX", "", nullptr, "", ""},
     };
-    TComboBox* sizes[] = {Editor->CBox11gWepKeyLen1, Editor->CBox11gWepKeyLen2, Editor->CBox11gWepKeyLen3,
-                          Editor->CBox11gWepKeyLen4};
-    TComboBox* modes[] = {Editor->CBox11gWepKeyAH1, Editor->CBox11gWepKeyAH2, Editor->CBox11gWepKeyAH3,
-                          Editor->CBox11gWepKeyAH4};
-    TMaskEdit* keys[] = {Editor->Ed11gWepKey1, Editor->Ed11gWepKey2, Editor->Ed11gWepKey3, Editor->Ed11gWepKey4};
     for (const Case& c : cases) {
-        Pick(Editor->CBox11gKeyIdx, std::to_string(c.Key));
-        Pick(sizes[c.Key - 1], c.Size);
-        Pick(modes[c.Key - 1], c.Mode);
-        Enter(c.Key, c.Typed);
-        EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Typed;
-        EXPECT_EQ(keys[c.Key - 1]->Text(), c.KeyText) << c.Typed;
+        SCOPED_TRACE(c.Typed);
+        this->Pick(this->F()->CBox11gKeyIdx, std::to_string(c.Key));
+        this->Pick(this->Size11g(c.Key), c.Size);
+        this->Pick(this->Mode11g(c.Key), c.Mode);
+        this->Enter(c.Key, c.Typed);
+        EXPECT_EQ(this->Shown(), c.Message ? Texts{c.Message} : Texts{});
+        EXPECT_EQ(this->Key11g(c.Key)->Text(), c.KeyText);
+        EXPECT_EQ(this->Entry11g(c.Key)->Text(), c.EntryText);
     }
-    // The entry edits show the keys the key edits hold.
-    EXPECT_EQ(Editor->Ed11gWepKey1toUser->Text(), "0123456789");
-    EXPECT_EQ(Editor->Ed11gWepKey3toUser->Text(), "");
+    // The entry edits go on showing the keys the key edits hold.
+    EXPECT_EQ(this->Entry11g(1)->Text(), "0123456789");
+    EXPECT_EQ(this->Entry11g(3)->Text(), "");
+
+    // Whichever entry edit is left, the active key's is taken.
+    this->Pick(this->F()->CBox11gKeyIdx, "1");
+    this->Entry11g(1)->SetText("ffffffffff");
+    this->Entry11g(4)->OnExit(this->Entry11g(4));
+    EXPECT_EQ(this->Key11g(1)->Text(), "FF FF FF FF FF");
 }
 
-TEST_F(WepKeyTest, HexEntryTakesHexDigitsOnly) {
-    Choose(Editor->CBox11gKeyIdx, "1");
-    TEdit* entry = Editor->Ed11gWepKey1toUser;
-    Reveal(entry);
+TYPED_TEST(WepKeyTest, AHexEntryTakesHexDigitsOnly) {
+    auto* f = this->F();
+    this->Choose(f->CBox11gKeyIdx, "1");
+    TEdit* entry = this->Entry11g(1);
+    this->Reveal(entry);
     entry->SetFocus();
     entry->UserType("0g\bAf");
     EXPECT_EQ(entry->Text(), "Af");
-    EXPECT_EQ(Shown(), (Texts{"Please input hexadecimal digitals."}));
-    // Without an active key nothing is filtered.
-    Editor->CBox11gKeyIdx->SetItemIndex(-1);
+    EXPECT_EQ(this->Shown(), (Texts{"Please input hexadecimal digitals."}));
+
+    // Without an active key nothing is filtered or checked.
+    f->CBox11gKeyIdx->SetItemIndex(-1);
     char key = 'g';
-    Editor->Ed11gWepKey1toUserKeyPress(entry, key);
+    f->Ed11gWepKey1toUserKeyPress(entry, key);
     EXPECT_EQ(key, 'g');
-    Editor->Ed11gWepKey1toUserExit(entry);
-    EXPECT_EQ(Shown(), Texts{});
+    f->Ed11gWepKey1toUserExit(entry);
+    EXPECT_EQ(this->Shown(), Texts{});
+
+    // A key entered as characters takes any character.
+    this->Pick(f->CBox11gKeyIdx, "1");
+    this->Shown();
+    this->Pick(this->Mode11g(1), "ASCII");
+    entry->SetText("");
+    entry->UserType("g!");
+    EXPECT_EQ(entry->Text(), "g!");
+    EXPECT_EQ(this->Shown(), Texts{});
 }
 
-TEST_F(WepKeyTest, AsciiKeysOf11aBecomeHexWhenLeft) {
-    Choose(Editor->CBox11aWepKeyAH2, "ASCII");
-    TMaskEdit* key = Editor->Ed11aWepKey2;
+TYPED_TEST(WepKeyTest, An11aKeyTypedAsCharactersBecomesHexWhenLeft) {
+    auto* f = this->F();
+    this->Choose(f->CBox11aWepKeyAH2, "ASCII");
+    TMaskEdit* key = f->Ed11aWepKey2;
     struct Case {
         const char* Typed;
         const char* Message;
@@ -117,82 +199,110 @@ TEST_F(WepKeyTest, AsciiKeysOf11aBecomeHexWhenLeft) {
         // Three characters with their two separators are five characters of text, yet three typed.
         {"abc", "Input char isn't enough,Try again", "a b c"},
         {"", nullptr, ""},
-        {"abcde", nullptr, "61 62 63 64 65 "},
+        {"abcde", nullptr, TypeParam::AsciiKeyAsHex},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
         key->SetText("");
-        Reveal(key);
+        this->Reveal(key);
         key->SetFocus();
         key->UserType(c.Typed);
+        ASSERT_TRUE(key->OnExit);
         key->OnExit(key);
-        EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Typed;
-        EXPECT_EQ(key->Text(), c.After) << c.Typed;
+        EXPECT_EQ(this->Shown(), c.Message ? Texts{c.Message} : Texts{});
+        EXPECT_EQ(key->Text(), c.After);
     }
-    // Leaving it again converts nothing twice.
+    // Five pairs: the key is hex now, and leaving it again converts nothing twice.
+    EXPECT_EQ(f->CBox11aWepKeyAH2->Text(), TypeParam::ModeAfterAsciiKey);
     key->OnExit(key);
-    EXPECT_EQ(key->Text(), "61 62 63 64 65 ");
-    EXPECT_EQ(Shown(), Texts{});
+    EXPECT_EQ(key->Text(), TypeParam::AsciiKeyAsHex);
+    EXPECT_EQ(this->Shown(), Texts{});
 }
 
-TEST_F(WepKeyTest, OnlyTheActiveKeyCanBeEdited) {
-    Choose(Editor->CBox11gKeyIdx, "2");
-    struct Row {
-        TComboBox* Size;
-        TComboBox* Mode;
-        TMaskEdit* Key;
-        TEdit* Entry;
-    };
-    const Row rows[] = {
-        {Editor->CBox11gWepKeyLen1, Editor->CBox11gWepKeyAH1, Editor->Ed11gWepKey1, Editor->Ed11gWepKey1toUser},
-        {Editor->CBox11gWepKeyLen2, Editor->CBox11gWepKeyAH2, Editor->Ed11gWepKey2, Editor->Ed11gWepKey2toUser},
-        {Editor->CBox11gWepKeyLen3, Editor->CBox11gWepKeyAH3, Editor->Ed11gWepKey3, Editor->Ed11gWepKey3toUser},
-        {Editor->CBox11gWepKeyLen4, Editor->CBox11gWepKeyAH4, Editor->Ed11gWepKey4, Editor->Ed11gWepKey4toUser}};
-    for (int n = 0; n < 4; ++n) {
-        for (TControl* c : {static_cast<TControl*>(rows[n].Size), static_cast<TControl*>(rows[n].Mode),
-                            static_cast<TControl*>(rows[n].Key), static_cast<TControl*>(rows[n].Entry)}) {
-            EXPECT_EQ(c->Enabled(), n == 1) << c->Name();
+TYPED_TEST(WepKeyTest, OnlyTheActiveKeyCanBeEditedWhileEncryptionIsOn) {
+    auto* f = this->F();
+    f->Chk11gSSIDStatus1->SetChecked(true);
+    f->Chk11gSSIDStatus3->SetChecked(true);
+    f->CBox11gSecurity1->SetEnabled(false);
+    this->Choose(f->CBox11gKeyIdx, "2");
+    for (int n = 1; n <= 4; ++n) {
+        for (TControl* c : {static_cast<TControl*>(this->Size11g(n)), static_cast<TControl*>(this->Mode11g(n)),
+                            static_cast<TControl*>(this->Key11g(n)), static_cast<TControl*>(this->Entry11g(n))}) {
+            EXPECT_EQ(c->Enabled(), n == 2) << c->Name();
         }
     }
-    Choose(Editor->CBox11gWepStatus, "Disable");
-    EXPECT_FALSE(Editor->CBox11gKeyIdx->Enabled());
-    for (const Row& row : rows) EXPECT_FALSE(row.Entry->Enabled()) << row.Entry->Name();
-    Choose(Editor->CBox11gWepStatus, "Enable");
-    EXPECT_TRUE(Editor->CBox11gKeyIdx->Enabled());
-    EXPECT_TRUE(rows[1].Entry->Enabled());
-    EXPECT_FALSE(rows[0].Entry->Enabled());
+    this->Choose(f->CBox11gWepStatus, "Disable");
+    EXPECT_FALSE(f->CBox11gKeyIdx->Enabled());
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(this->Entry11g(n)->Enabled()) << n;
+    EXPECT_TRUE(f->CBox11gSecurity1->Enabled());
+    this->Choose(f->CBox11gWepStatus, "Enable");
+    EXPECT_TRUE(f->CBox11gKeyIdx->Enabled());
+    EXPECT_TRUE(this->Entry11g(2)->Enabled());
+    EXPECT_FALSE(this->Entry11g(1)->Enabled());
+
+    // Back on under "Both", the checked guests go without security.
+    this->Choose(f->CBox11gWepStatus, "Disable");
+    f->CBox11gAuthType->Items()->Clear();
+    for (const char* type : {"Open", "Shared", "Both", "WPA-EAP", "WPA-PSK"}) f->CBox11gAuthType->Items()->Add(type);
+    f->CBox11gAuthType->SetItemIndex(2);
+    f->CBox11gSecurity3->SetItemIndex(2);
+    this->Choose(f->CBox11gWepStatus, "Enable");
+    EXPECT_TRUE(this->Entry11g(2)->Enabled());
+    EXPECT_FALSE(this->Entry11g(1)->Enabled());
+    EXPECT_EQ(f->CBox11gSecurity3->Text(), "None");
+    EXPECT_FALSE(f->CBox11gSecurity3->Enabled());
+    EXPECT_FALSE(f->MEd11gKeyValue3->Enabled());
+
+    // A disabled index leaves every key locked.
+    f->CBox11gKeyIdx->SetEnabled(false);
+    f->CBox11gKeyIdxChange(f->CBox11gKeyIdx);
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(this->Key11g(n)->Enabled()) << n;
 }
 
-TEST_F(WepKeyTest, ARowTaggedOutsideTheFourKeysChangesNothing) {
-    Enter(1, "0102030405");
-    Editor->CBox11gWepKeyLen1->SetTag(5);
-    Editor->CBox11gWepKeyLen1->SetItemIndex(1);
-    try {
-        Editor->CBox11gWepKeyLenChange(Editor->CBox11gWepKeyLen1);
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "Wrong mapping of CBox11gWepKeyLen!");
-    }
-    EXPECT_THROW(Editor->CBox11aWepKeyAH1Change(Editor->CBox11gWepKeyLen1), Exception);
-    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 02 03 04 05");
-    Editor->Ed11aWepKey1->SetTag(0);
-    Editor->Ed11aWepKey1Exit(Editor->Ed11aWepKey1);
-    EXPECT_EQ(Shown(), Texts{});
-}
-
-TEST_F(WepKeyTest, GuestSsidsLoseTheirSecurityUnderWpaAndKeepItOtherwise) {
-    Editor->Chk11gSSIDStatus1->SetChecked(true);
-    Editor->CBox11gSecurity1->SetItemIndex(Editor->CBox11gSecurity1->Items()->Count() - 1);
+TYPED_TEST(WepKeyTest, GuestSsidsLoseTheirSecurityUnderWpaAndKeepItOtherwise) {
+    auto* f = this->F();
+    f->Chk11gSSIDStatus1->SetChecked(true);
+    f->CBox11gSecurity1->SetItemIndex(f->CBox11gSecurity1->Items()->Count() - 1);
     // During a load the WEP status is still free while the type already reads WPA-PSK.
-    Editor->CBox11gAuthType->SetItemIndex(Editor->CBox11gAuthType->Items()->IndexOf("WPA-PSK"));
-    Editor->CBox11gWepStatus->SetEnabled(true);
-    Editor->CBox11gWepStatus->SetItemIndex(0);
-    Editor->CBox11gWepStatusChange(Editor->CBox11gWepStatus);
-    EXPECT_EQ(Editor->CBox11gSecurity1->Text(), "None");
-    EXPECT_FALSE(Editor->CBox11gSecurity1->Enabled());
-    EXPECT_FALSE(Editor->MEd11gKeyValue1->Enabled());
-    Editor->CBox11gAuthType->SetItemIndex(Editor->CBox11gAuthType->Items()->IndexOf("Open"));
-    Editor->CBox11gWepStatusChange(Editor->CBox11gWepStatus);
-    EXPECT_TRUE(Editor->CBox11gSecurity1->Enabled());
+    f->CBox11gAuthType->SetItemIndex(f->CBox11gAuthType->Items()->IndexOf("WPA-PSK"));
+    f->CBox11gWepStatus->SetEnabled(true);
+    f->CBox11gWepStatus->SetItemIndex(0);
+    f->CBox11gWepStatusChange(f->CBox11gWepStatus);
+    EXPECT_EQ(f->CBox11gSecurity1->Text(), "None");
+    EXPECT_FALSE(f->CBox11gSecurity1->Enabled());
+    EXPECT_FALSE(f->MEd11gKeyValue1->Enabled());
+    f->CBox11gAuthType->SetItemIndex(f->CBox11gAuthType->Items()->IndexOf("Open"));
+    f->CBox11gWepStatusChange(f->CBox11gWepStatus);
+    EXPECT_TRUE(f->CBox11gSecurity1->Enabled());
+}
+
+TYPED_TEST(WepKeyTest, ASelectorTaggedOutsideTheFourKeysOrAKeyWithoutSizeChangesNothing) {
+    auto* f = this->F();
+    this->Enter(1, "0102030405");
+    f->CBox11gWepKeyLen1->SetItemIndex(1);
+    for (TComboBox* selector : {f->CBox11gWepKeyLen1, f->CBox11aWepKeyAH1}) {
+        SCOPED_TRACE(selector->Name());
+        selector->SetTag(5);
+        try {
+            selector->OnChange(selector);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Wrong mapping of CBox11gWepKeyLen!");
+        }
+    }
+    // The 802.11a entry mode's handler refuses a selector of the 802.11g sizes outside the four.
+    EXPECT_THROW(f->CBox11aWepKeyAH1Change(f->CBox11gWepKeyLen1), Exception);
+    EXPECT_EQ(this->Key11g(1)->Text(), "01 02 03 04 05");
+    // An 802.11a key tagged outside the four is left without a word.
+    f->Ed11aWepKey1->SetTag(0);
+    f->Ed11aWepKey1Exit(f->Ed11aWepKey1);
+    EXPECT_EQ(this->Shown(), Texts{});
+
+    // A key a file left without a size (its "empty" on a list without "NULL"): the entry mode
+    // changes nothing and raises nothing.
+    f->CBox11gWepKeyLen1->SetItemIndex(-1);
+    EXPECT_NO_THROW(this->Pick(this->Mode11g(1), "ASCII"));
+    EXPECT_EQ(this->Key11g(1)->Text(), "01 02 03 04 05");
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Classes.h"
 #include "ComCtrls.h"
+#include "EditorKeys.h"
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "Mask.h"
@@ -15,6 +17,7 @@
 #include "V240FrameFixture.h"
 #include "V240Fixture.h"
 
+using vantrel::test::OlderEditorKeys;
 using vantrel::test::Texts;
 using vantrel::test::V240FrameTest;
 
@@ -50,141 +53,144 @@ protected:
 };
 
 // The key table right after creation: every key in its order, with an empty value, bound to its
-// control; an edit's length limit (0: none), except the VLAN IDs', which their number format sets.
+// control (the controls below in the keys' order); an edit's length limit (0: none), except the
+// VLAN IDs', which their number format sets.
 TEST_F(FormTest, TheKeyTableHoldsEveryKeyInItsOrderBoundToItsControl) {
+    const std::vector<std::string>& keys = OlderEditorKeys();
     struct Line {
-        const char* Key;
         const char* Control;
         int MaxLength;  // -1: not an edit
     };
     const Line lines[] = {
-        {"80211a_channel_option", "EdChannelOption11a", 0},
-        {"80211a_static_turbo_option", "EdStaticTurboOption11a", 0},
-        {"80211a_dynamic_turbo_option", "EdDynamicTurboOption11a", 0},
-        {"80211g_channel_option", "EdChannelOption11g", 0},
-        {"ip", "PanelIP", -1},
-        {"mask", "PanelMask", -1},
-        {"gateway", "PanelGateway", -1},
-        {"dhcp_client_status", "CBoxDhcpCliStatus", -1},
-        {"device_name", "EdDeviceName", 32},
-        {"11a_11b_connection", "CBox11a11bConnection", -1},
-        {"telnet_timeout", "CBoxTelnetTimeout", -1},
-        {"80211g_iapp_status", "CBoxLoadBalance", -1},
-        {"80211g_iapp_stano", "EdUserLimit", 2},
-        {"ikcp_status", "CBoxLinkIntegrity", -1},
-        {"80211a_auth_type", "CBox11aAuthType", -1},
-        {"80211a_wep_status", "CBox11aWepStatus", -1},
-        {"80211a_channel", "CBox11aChannel", -1},
-        {"80211a_rate", "CBox11aRate", -1},
-        {"80211a_tx_power", "CBox11aTxPower", -1},
-        {"80211a_ssid", "Ed11aSSid", 32},
-        {"80211a_beacon_interval", "Ed11aBconInterval", 4},
-        {"80211a_dtim", "Ed11aDtim", 3},
-        {"80211a_frag_threshold", "Ed11aFragThreshold", 4},
-        {"80211a_rts_threshold", "Ed11aRtsThreshold", 4},
-        {"80211a_unipkt_sta2sta", "CBox11aUnipkt_sta2sta", -1},
-        {"80211a_broadpkt_ap2sta", "CBox11aBroadpkt_ap2sta", -1},
-        {"80211a_active_key_index", "CBox11aKeyIdx", -1},
-        {"80211a_ssid_suppress", "CBox11aSSIDSuppress", -1},
-        {"80211a_radio_wave", "CBox11aRadioWave", -1},
-        {"80211a_xr", "CBox11aXR", -1},
-        {"80211a_wep_key1", "Ed11aWepKey1", -1},
-        {"80211a_wep_key2", "Ed11aWepKey2", -1},
-        {"80211a_wep_key3", "Ed11aWepKey3", -1},
-        {"80211a_wep_key4", "Ed11aWepKey4", -1},
-        {"80211a_acl_mode", "CBox11aAclMode", -1},
-        {"80211a_ap_mode", "CBox11aAPMode", -1},
-        {"80211a_supera", "CBox11aSuperA", -1},
-        {"80211a_passphrase", "Ed11aPassPhrase", 63},
-        {"80211a_cipher_type", "CBox11aCipherType", -1},
-        {"80211a_group_key_update_interval", "Ed11aGrpKeyUpdInteval", 7},
-        {"80211a_domain_name_server_ip_address", "Panel11aDNSIP", -1},
-        {"80211a_domain_name_server", "Ed11aDNS", 32},
-        {"80211a_radius_server", "Ed11aRadiusServer", 32},
-        {"80211a_radius_port", "Ed11aRadiusPort", 5},
-        {"80211a_radius_secret", "Ed11aRadiusSecret", 32},
-        {"80211g_channel", "CBox11bChannel", -1},
-        {"80211g_rate", "CBox11bRate", -1},
-        {"80211g_tx_power", "CBox11bTxPower", -1},
-        {"80211g_ssid", "Ed11bSSid", 32},
-        {"id", "Ed11gRootSSID", 32},
-        {"80211g_beacon_interval", "Ed11bBconInterval", 4},
-        {"80211g_dtim", "Ed11bDtim", 3},
-        {"80211g_frag_threshold", "Ed11bFragThreshold", 4},
-        {"80211g_rts_threshold", "Ed11bRtsThreshold", 4},
-        {"80211g_unipkt_sta2sta", "CBox11bUnipkt_sta2sta", -1},
-        {"80211g_broadpkt_ap2sta", "CBox11bBroadpkt_ap2sta", -1},
-        {"80211g_active_key_index", "CBox11gKeyIdx", -1},
-        {"80211g_ssid_suppress", "CBox11gSSIDSuppress", -1},
-        {"80211g_11gonly", "CBox11gOnly", -1},
-        {"80211g_ap_mode", "CBox11gAPMode", -1},
-        {"80211g_superg", "CBox11gSuperG", -1},
-        {"80211g_radio_wave", "CBox11gRadioWave", -1},
-        {"80211g_xr", "CBox11gXR", -1},
-        {"80211g_channel_scan", "CBoxAutoChannelScan", -1},
-        {"80211g_auth_type", "CBox11gAuthType", -1},
-        {"80211g_wep_status", "CBox11gWepStatus", -1},
-        {"80211g_wep_key1", "Ed11gWepKey1", -1},
-        {"80211g_wep_key2", "Ed11gWepKey2", -1},
-        {"80211g_wep_key3", "Ed11gWepKey3", -1},
-        {"80211g_wep_key4", "Ed11gWepKey4", -1},
-        {"80211g_acl_mode", "CBox11bAclMode", -1},
-        {"80211g_root_mac_set", "Ed11gRootMac", -1},
-        {"80211g_passphrase", "Ed11gPassPhrase", 63},
-        {"80211g_cipher_type", "CBox11gCipherType", -1},
-        {"80211g_group_key_update_interval", "Ed11gGrpKeyUpdInteval", 7},
-        {"80211g_domain_name_server_ip_address", "Panel11gDNSIP", -1},
-        {"80211g_domain_name_server", "Ed11gDNS", 32},
-        {"80211g_radius_server", "Ed11gRadiusServer", -1},
-        {"80211g_radius_port", "Ed11gRadiusPort", 5},
-        {"80211g_radius_secret", "Ed11gRadiusSecret", 64},
-        {"80211g_data_control_status", "CBox11gRateControl", -1},
-        {"dhcps_status", "CBoxDHCPSvrControl", -1},
-        {"dhcps_dynamic_entry", "EdDynaPool", 256},
-        {"80211g_master_vlan_id", "EdVlanID", -1},
-        {"80211g_vlan_state", "CBoxVLanStatus", -1},
-        {"80211g_secondary1_vlan_id", "Ed11aGroupID1", -1},
-        {"80211g_secondary2_vlan_id", "Ed11aGroupID2", -1},
-        {"80211g_secondary3_vlan_id", "Ed11aGroupID3", -1},
-        {"80211g_secondary3_key_index", "CBox11gKeyIndex3", -1},
-        {"80211g_secondary2_key_index", "CBox11gKeyIndex2", -1},
-        {"80211g_secondary1_key_index", "CBox11gKeyIndex1", -1},
-        {"80211g_secondary1_auth", "CBox11gSecurity1", -1},
-        {"80211g_secondary2_auth", "CBox11gSecurity2", -1},
-        {"80211g_secondary3_auth", "CBox11gSecurity3", -1},
-        {"80211g_secondary1_key", "MEd11gKeyValue1", -1},
-        {"80211g_secondary2_key", "MEd11gKeyValue2", -1},
-        {"80211g_secondary3_key", "MEd11gKeyValue3", -1},
-        {"80211g_secondary1_ssid", "Ed11gSSID1", 32},
-        {"80211g_secondary2_ssid", "Ed11gSSID2", 32},
-        {"80211g_secondary3_ssid", "Ed11gSSID3", 32},
-        {"80211g_secondary1_individual_state", "CBoxSSID1Status", -1},
-        {"80211g_secondary2_individual_state", "CBoxSSID2Status", -1},
-        {"80211g_secondary3_individual_state", "CBoxSSID3Status", -1},
-        {"sys_log_sys_level", "CBoxSystem", -1},
-        {"sys_log_wireless_level", "CBoxWireless", -1},
-        {"sys_log_notice_level", "CBoxNotice", -1},
-        {"log_server_ip", "PSyslogIP", -1},
-        {"80211g_wmm", "CBox11gWMM", -1},
-        {"80211g_preamble", "CBox11gshortpreamble", -1},
-        {"snmp_status", "CBoxSNMPStatus", -1},
-        {"snmp_public_community", "EdPublicstream", 10},
-        {"snmp_private_community", "EdPivatestream", 10},
-        {"lkcp_ethernet_link_state", "EdEthernetLinkState", 30},
+        {"EdChannelOption11a", 0},
+        {"EdStaticTurboOption11a", 0},
+        {"EdDynamicTurboOption11a", 0},
+        {"EdChannelOption11g", 0},
+        {"PanelIP", -1},
+        {"PanelMask", -1},
+        {"PanelGateway", -1},
+        {"CBoxDhcpCliStatus", -1},
+        {"EdDeviceName", 32},
+        {"CBox11a11bConnection", -1},
+        {"CBoxTelnetTimeout", -1},
+        {"CBoxLoadBalance", -1},
+        {"EdUserLimit", 2},
+        {"CBoxLinkIntegrity", -1},
+        {"CBox11aAuthType", -1},
+        {"CBox11aWepStatus", -1},
+        {"CBox11aChannel", -1},
+        {"CBox11aRate", -1},
+        {"CBox11aTxPower", -1},
+        {"Ed11aSSid", 32},
+        {"Ed11aBconInterval", 4},
+        {"Ed11aDtim", 3},
+        {"Ed11aFragThreshold", 4},
+        {"Ed11aRtsThreshold", 4},
+        {"CBox11aUnipkt_sta2sta", -1},
+        {"CBox11aBroadpkt_ap2sta", -1},
+        {"CBox11aKeyIdx", -1},
+        {"CBox11aSSIDSuppress", -1},
+        {"CBox11aRadioWave", -1},
+        {"CBox11aXR", -1},
+        {"Ed11aWepKey1", -1},
+        {"Ed11aWepKey2", -1},
+        {"Ed11aWepKey3", -1},
+        {"Ed11aWepKey4", -1},
+        {"CBox11aAclMode", -1},
+        {"CBox11aAPMode", -1},
+        {"CBox11aSuperA", -1},
+        {"Ed11aPassPhrase", 63},
+        {"CBox11aCipherType", -1},
+        {"Ed11aGrpKeyUpdInteval", 7},
+        {"Panel11aDNSIP", -1},
+        {"Ed11aDNS", 32},
+        {"Ed11aRadiusServer", 32},
+        {"Ed11aRadiusPort", 5},
+        {"Ed11aRadiusSecret", 32},
+        {"CBox11bChannel", -1},
+        {"CBox11bRate", -1},
+        {"CBox11bTxPower", -1},
+        {"Ed11bSSid", 32},
+        {"Ed11gRootSSID", 32},
+        {"Ed11bBconInterval", 4},
+        {"Ed11bDtim", 3},
+        {"Ed11bFragThreshold", 4},
+        {"Ed11bRtsThreshold", 4},
+        {"CBox11bUnipkt_sta2sta", -1},
+        {"CBox11bBroadpkt_ap2sta", -1},
+        {"CBox11gKeyIdx", -1},
+        {"CBox11gSSIDSuppress", -1},
+        {"CBox11gOnly", -1},
+        {"CBox11gAPMode", -1},
+        {"CBox11gSuperG", -1},
+        {"CBox11gRadioWave", -1},
+        {"CBox11gXR", -1},
+        {"CBoxAutoChannelScan", -1},
+        {"CBox11gAuthType", -1},
+        {"CBox11gWepStatus", -1},
+        {"Ed11gWepKey1", -1},
+        {"Ed11gWepKey2", -1},
+        {"Ed11gWepKey3", -1},
+        {"Ed11gWepKey4", -1},
+        {"CBox11bAclMode", -1},
+        {"Ed11gRootMac", -1},
+        {"Ed11gPassPhrase", 63},
+        {"CBox11gCipherType", -1},
+        {"Ed11gGrpKeyUpdInteval", 7},
+        {"Panel11gDNSIP", -1},
+        {"Ed11gDNS", 32},
+        {"Ed11gRadiusServer", -1},
+        {"Ed11gRadiusPort", 5},
+        {"Ed11gRadiusSecret", 64},
+        {"CBox11gRateControl", -1},
+        {"CBoxDHCPSvrControl", -1},
+        {"EdDynaPool", 256},
+        {"EdVlanID", -1},
+        {"CBoxVLanStatus", -1},
+        {"Ed11aGroupID1", -1},
+        {"Ed11aGroupID2", -1},
+        {"Ed11aGroupID3", -1},
+        {"CBox11gKeyIndex3", -1},
+        {"CBox11gKeyIndex2", -1},
+        {"CBox11gKeyIndex1", -1},
+        {"CBox11gSecurity1", -1},
+        {"CBox11gSecurity2", -1},
+        {"CBox11gSecurity3", -1},
+        {"MEd11gKeyValue1", -1},
+        {"MEd11gKeyValue2", -1},
+        {"MEd11gKeyValue3", -1},
+        {"Ed11gSSID1", 32},
+        {"Ed11gSSID2", 32},
+        {"Ed11gSSID3", 32},
+        {"CBoxSSID1Status", -1},
+        {"CBoxSSID2Status", -1},
+        {"CBoxSSID3Status", -1},
+        {"CBoxSystem", -1},
+        {"CBoxWireless", -1},
+        {"CBoxNotice", -1},
+        {"PSyslogIP", -1},
+        {"CBox11gWMM", -1},
+        {"CBox11gshortpreamble", -1},
+        {"CBoxSNMPStatus", -1},
+        {"EdPublicstream", 10},
+        {"EdPivatestream", 10},
+        {"EdEthernetLinkState", 30},
     };
     ASSERT_EQ(F().KeyTable->Count(), 113);
     ASSERT_EQ(std::size(lines), 113u);
+    ASSERT_EQ(keys.size(), 113u);
     for (int i = 0; i < 113; ++i) {
         const Line& l = lines[i];
-        EXPECT_EQ(F().KeyTable->Strings(i), std::string(l.Key) + "=") << "line " << i + 1;
+        const std::string& key = keys[static_cast<size_t>(i)];
+        EXPECT_EQ(F().KeyTable->Strings(i), key + "=") << "line " << i + 1;
         auto* control = dynamic_cast<TControl*>(static_cast<TObject*>(F().KeyTable->Objects(i)));
-        ASSERT_NE(control, nullptr) << l.Key;
-        EXPECT_EQ(control->Name(), l.Control) << l.Key;
+        ASSERT_NE(control, nullptr) << key;
+        EXPECT_EQ(control->Name(), l.Control) << key;
         if (auto* edit = dynamic_cast<TEdit*>(control); edit && l.MaxLength >= 0) {
-            EXPECT_EQ(edit->MaxLength(), l.MaxLength) << l.Key;
+            EXPECT_EQ(edit->MaxLength(), l.MaxLength) << key;
         }
         if (auto* combo = dynamic_cast<TComboBox*>(control)) {
-            EXPECT_EQ(combo->Style(), csDropDownList) << l.Key;
+            EXPECT_EQ(combo->Style(), csDropDownList) << key;
         }
     }
     // The link state edit is the one beside its label on the General page.
