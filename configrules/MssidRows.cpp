@@ -129,3 +129,39 @@ MssidSharedSettingUse MssidSharedSettingsUsed(const TListItems* rows, const std:
     }
     return use;
 }
+
+MssidSharedSettingUse MssidPrimarySharedUse(const TListItems* rows, bool radiusDiffers, bool intervalDiffers) {
+    MssidSharedSettingUse use;
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption) continue;
+        const std::string encryption = Column(row, MssidColEncryption);
+        if (IsEapAuthType(encryption) && radiusDiffers) use.Radius = true;
+        if (IsWpaAuthType(encryption) && intervalDiffers) use.Interval = true;
+    }
+    return use;
+}
+
+bool WpaTakesKeySlots(const TListItems* rows, const std::string& primaryAuth) {
+    bool others = false;
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption) continue;
+        others = true;
+        if (Column(row, MssidColEncryption).find("WPA") != std::string::npos) return true;
+    }
+    return others && IsWpaAuthType(primaryAuth);
+}
+
+bool DropEapRows(TListItems* rows) {
+    bool changed = false;
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption || Column(row, MssidColEncryption).find("EAP") == std::string::npos)
+            continue;
+        SetColumn(row, MssidColEncryption, "None");
+        SetColumn(row, MssidColValue, MssidParaWithoutEap(Column(row, MssidColValue)));
+        changed = true;
+    }
+    return changed;
+}
