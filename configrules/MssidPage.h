@@ -104,6 +104,23 @@ public:
         return {f.Ed11gMRadiusServer, f.Ed11gMRadiusPort, f.Ed11gMRadiusSecret, f.Ed11gMGrpKeyUpdInteval};
     }
 
+    // Apply: the primary SSID's shared settings (the Security page's) become everyone's, and their
+    // use by the profiles is told.
+    void TakePrimaryShared(MssidSharedHeld held) const {
+        const MssidSharedChange change = TakeMssidShared(PrimaryShared(), PageShared(), held);
+        TellMssidSharedUse(MssidPrimarySharedUse(f.LVMultiSSID->Items(), change.Radius, change.Interval));
+    }
+
+    // Save: the page's shared settings become everyone's; a changed interval that another SSID
+    // than `choice` uses is told, unless a RADIUS change another SSID uses comes with it (for
+    // `noneUsesNoInterval`: MssidSharedSettingsUsed).
+    void TakePageShared(MssidSharedHeld held, const std::string& choice, bool noneUsesNoInterval) const {
+        const MssidSharedChange change = TakeMssidShared(PageShared(), PrimaryShared(), held);
+        const MssidSharedSettingUse use = MssidSharedSettingsUsed(f.LVMultiSSID->Items(), choice, change.Radius,
+                                                                  change.Interval, noneUsesNoInterval);
+        if (!use.Radius) TellMssidSharedUse(use);
+    }
+
     // The primary SSID's security as its row shows it: its authentication, "None" for "Open"
     // without WEP.
     std::string PrimaryEncryption() const {

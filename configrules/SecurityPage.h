@@ -148,7 +148,8 @@ public:
     }
 
     // The profile list again: the primary SSID first, then the other profiles. The store takes
-    // every profile row; a list without its primary row keeps its first profile too.
+    // every profile row of the visible list: all its rows after the "Primary" row, or all of them
+    // when it has none.
     void ShowPrimaryRow(const std::string& auth) const {
         TListItems* rows = f.LVMultiSSID->Items();
         if (rows->Count() > 0) {

@@ -187,10 +187,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
 
     // The RADIUS server and the group key interval are everyone's. With stored profiles, an SSID
     // that is the primary's is refused only after they are taken.
-    const MssidSharedChange change = TakeMssidShared(page.PageShared(), page.PrimaryShared(), SharedHeld(State));
-    const MssidSharedSettingUse use =
-        MssidSharedSettingsUsed(LVMultiSSID->Items(), choice, change.Radius, change.Interval);
-    if (!use.Radius) TellMssidSharedUse(use);
+    page.TakePageShared(SharedHeld(State), choice, false);
 
     if (profiles->Count() > 0 && ssid == Ed11bSSid->Text()) {
         ShowMessage(samePrimary);
@@ -385,9 +382,7 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
     }
 
     // The primary's RADIUS server and group key interval become everyone's.
-    const Page page(*this);
-    const MssidSharedChange change = TakeMssidShared(page.PrimaryShared(), page.PageShared(), SharedHeld(State));
-    TellMssidSharedUse(MssidPrimarySharedUse(rows, change.Radius, change.Interval));
+    Page(*this).TakePrimaryShared(SharedHeld(State));
 
     // The primary's key of a slot is the key of every profile on that slot.
     int n = 0;

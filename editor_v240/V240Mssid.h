@@ -6,6 +6,7 @@
 #include "MssidPage.h"
 
 class TVNX_7350V240;
+struct TV240State;
 
 namespace v240mssid {
 
@@ -13,6 +14,10 @@ using Page = MssidPage<TVNX_7350V240>;
 
 // This editor reads its key edits' raw text, separators as a key is read.
 inline constexpr MssidKeyRead KeyRead = MssidKeyRead::Raw;
+
+// The RADIUS server and group key interval that every SSID shares, as this editor's state holds
+// them (Save: MssidPage::TakePageShared; Apply: MssidPage::TakePrimaryShared).
+MssidSharedHeld SharedHeld(TV240State& state);
 
 // WPA takes key slots 2 and 3 (MssidPage::ApplyKeySlots); the entry `except` counts once saved.
 void ApplyKeyIndexChoices(TVNX_7350V240& f, const std::string& except, bool primaryCounts);

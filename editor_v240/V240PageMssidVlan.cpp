@@ -25,6 +25,10 @@ using namespace pages;
 
 namespace v240mssid {
 
+MssidSharedHeld SharedHeld(TV240State& state) {
+    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
+}
+
 void ApplyKeyIndexChoices(TVNX_7350V240& f, const std::string& except, bool primaryCounts) {
     Page(f).ApplyKeySlots(except, primaryCounts);
 }
@@ -44,25 +48,10 @@ bool WdsWithAp(const TVNX_7350V240& f) { return f.State.MssidWdsSupported && f.C
 
 void RebuildVisibleList(TVNX_7350V240& f) { Page(f).RebuildVisibleList(f.State.VlanEnabled); }
 
-// The RADIUS server and group key interval that every SSID shares, as this editor holds them.
-MssidSharedHeld SharedHeld(TV240State& state) {
-    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
-}
-
 // The slot number a text names, 0 for none.
 int SlotOf(const std::string& text) {
     int k = 0;
     return TryStrToInt(text, k) && k >= 1 && k <= 4 ? k : 0;
-}
-
-// The page's RADIUS server and group key interval become everyone's; changing the interval that
-// another SSID uses is told (unless a RADIUS change comes with it).
-void TakeSharedSettings(TVNX_7350V240& f, const std::string& choice) {
-    const Page page(f);
-    const MssidSharedChange change = TakeMssidShared(page.PageShared(), page.PrimaryShared(), SharedHeld(f.State));
-    const MssidSharedSettingUse use =
-        MssidSharedSettingsUsed(f.LVMultiSSID->Items(), choice, change.Radius, change.Interval, true);
-    if (!use.Radius) TellMssidSharedUse(use);
 }
 
 // Under "WDS with AP" every secondary SSID takes the primary SSID's security.
@@ -189,7 +178,9 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
     }
     if (page.SsidClashes(choice, ssid)) return;
 
-    TakeSharedSettings(*this, choice);
+    // The page's RADIUS server and interval become everyone's; this editor's "Primary" row
+    // without security uses no interval.
+    page.TakePageShared(SharedHeld(State), choice, true);
 
     const std::string vlan = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
     const std::string keyIndex = IsMssidWepSecurity(security) ? CBoxKeyIndex->Text() : std::string("0");
