@@ -14,6 +14,7 @@
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
 #include "PageControls.h"
+#include "SsidEntry.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WepKeyEntry.h"
@@ -122,18 +123,17 @@ public:
 
     void SsidExit(TObject* sender) {
         TEdit* ssid = RowOf(RowOfSender(sender)).Ssid;
-        const std::string text = ssid->Text();
-        if (text.empty()) {
-            ShowMessage("Please input SSID");
-            ssid->SetFocus();
-            return;
+        if (SsidEntryAccepted(ssid)) f.ExitControl(ssid);
+    }
+
+    // The guest SSIDs that are on go without security (WPA on the master SSID).
+    void DropGuestSecurity() {
+        for (int n = 1; n <= 3; ++n) {
+            const Row row = RowOf(n);
+            if (!row.Status->Checked()) continue;
+            pages::SelectText(row.Security, "None");
+            pages::EnableControls({row.Security, row.KeyIndex, row.KeySize, row.KeyType, row.Key}, false);
         }
-        if (text[0] == ' ') {
-            ShowMessage("The first character can't be blank");
-            ssid->SetFocus();
-            return;
-        }
-        f.ExitControl(ssid);
     }
 
 private:
@@ -169,3 +169,14 @@ private:
 
     Form& f;
 };
+
+// The page's handlers of a form, each calling the page's rule above: one line in each editor's
+// unit.
+#define GUEST_SSID_PAGE_HANDLERS(Form)                                                                      \
+    void Form::ChkMultiSSIDClick(TObject*) { GuestSsidPage<Form>(*this).MultiSsidClick(); }                \
+    void Form::Chk11gSSIDStatus1Click(TObject* Sender) { GuestSsidPage<Form>(*this).StatusClick(Sender); } \
+    void Form::CBox11gSecurity1Change(TObject* Sender) { GuestSsidPage<Form>(*this).SecurityChange(Sender); } \
+    void Form::CBox11gKeyType1Change(TObject* Sender) { GuestSsidPage<Form>(*this).KeyTypeChange(Sender); }   \
+    void Form::CBox11gKeySize1Change(TObject* Sender) { GuestSsidPage<Form>(*this).KeySizeChange(Sender); }   \
+    void Form::CBox11gKeyIndex1Change(TObject* Sender) { GuestSsidPage<Form>(*this).KeyIndexChange(Sender); } \
+    void Form::Ed11gSSID1Exit(TObject* Sender) { GuestSsidPage<Form>(*this).SsidExit(Sender); }

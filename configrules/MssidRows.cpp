@@ -13,6 +13,21 @@ namespace {
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
+// Which shared settings the rows other than `except` use while they differ: the RADIUS server an
+// EAP row, the group key interval a row `usesInterval` names.
+template <class UsesInterval>
+MssidSharedSettingUse SharedSettingsUse(const TListItems* rows, const std::string& except, bool radiusDiffers,
+                                        bool intervalDiffers, UsesInterval usesInterval) {
+    MssidSharedSettingUse use;
+    for (int i = 0; i < rows->Count(); ++i) {
+        const TListItem* row = rows->Item(i);
+        if (row->Caption() == except) continue;
+        if (IsEapAuthType(Column(row, MssidColEncryption)) && radiusDiffers) use.Radius = true;
+        if (usesInterval(row) && intervalDiffers) use.Interval = true;
+    }
+    return use;
+}
+
 }  // namespace
 
 TListItem* MssidRowCaptioned(TListView* view, const std::string& caption) {
@@ -115,17 +130,36 @@ bool ShareMssidSlotKey(TListItems* rows, const std::string& except, const std::s
 
 MssidSharedSettingUse MssidSharedSettingsUsed(const TListItems* rows, const std::string& except, bool radiusDiffers,
                                               bool intervalDiffers, bool noneUsesNoInterval) {
-    MssidSharedSettingUse use;
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == except) continue;
+    return SharedSettingsUse(rows, except, radiusDiffers, intervalDiffers, [&](const TListItem* row) {
         const std::string encryption = Column(row, MssidColEncryption);
-        if (IsEapAuthType(encryption) && radiusDiffers) use.Radius = true;
         const bool primaryWithoutWpa = OneOf(encryption, {"Open", "Shared", "Open System/Shared Key"}) ||
                                        (noneUsesNoInterval && encryption == "None");
-        const bool usesInterval =
-            IsPskAuthType(encryption) || (row->Caption() == MssidPrimaryCaption && !primaryWithoutWpa);
-        if (usesInterval && intervalDiffers) use.Interval = true;
+        return IsPskAuthType(encryption) || (row->Caption() == MssidPrimaryCaption && !primaryWithoutWpa);
+    });
+}
+
+MssidSharedSettingUse MssidPrimarySharedUse(const TListItems* rows, bool radiusDiffers, bool intervalDiffers) {
+    return SharedSettingsUse(rows, MssidPrimaryCaption, radiusDiffers, intervalDiffers,
+                             [](const TListItem* row) { return IsWpaAuthType(Column(row, MssidColEncryption)); });
+}
+
+bool WpaTakesKeySlots(const TListItems* rows, const std::string& primaryAuth) {
+    if (MssidRowsUseWpa(rows, std::string())) return true;
+    for (int i = 0; i < rows->Count(); ++i) {
+        if (rows->Item(i)->Caption() != MssidPrimaryCaption) return IsWpaAuthType(primaryAuth);
     }
-    return use;
+    return false;
+}
+
+bool DropEapRows(TListItems* rows) {
+    bool changed = false;
+    for (int i = 0; i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        if (row->Caption() == MssidPrimaryCaption || Column(row, MssidColEncryption).find("EAP") == std::string::npos)
+            continue;
+        SetColumn(row, MssidColEncryption, "None");
+        SetColumn(row, MssidColValue, MssidParaWithoutEap(Column(row, MssidColValue)));
+        changed = true;
+    }
+    return changed;
 }

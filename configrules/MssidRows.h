@@ -59,3 +59,14 @@ struct MssidSharedSettingUse {
 };
 MssidSharedSettingUse MssidSharedSettingsUsed(const TListItems* rows, const std::string& except, bool radiusDiffers,
                                               bool intervalDiffers, bool noneUsesNoInterval = false);
+// Which shared settings the primary SSID's new ones change for the profiles (every row but the
+// "Primary" row): the RADIUS server for an EAP row, the group key interval for a WPA row.
+MssidSharedSettingUse MssidPrimarySharedUse(const TListItems* rows, bool radiusDiffers, bool intervalDiffers);
+
+// WPA takes key slots 2 and 3 when a row other than the "Primary" row uses WPA, or when the
+// primary SSID (its authentication `primaryAuth`) does and another row exists.
+bool WpaTakesKeySlots(const TListItems* rows, const std::string& primaryAuth);
+
+// Rows other than the "Primary" row that use EAP lose their security (the primary SSID no longer
+// serves them); true when one did.
+bool DropEapRows(TListItems* rows);

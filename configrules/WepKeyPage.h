@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DeviceConfigText.h"
+#include "GuestSsidPage.h"
 #include "Mask.h"
 #include "PageControls.h"
 #include "StdCtrls.h"
@@ -47,6 +48,42 @@ public:
         int n = 0;
         if (!TryStrToInt(f.CBox11gKeyIdx->Text(), n) || !IsKeyNumber(n)) return 0;
         return n;
+    }
+
+    // The key row a size or entry-mode selector (its Tag) belongs to, of either radio.
+    WepKeyRow RowOfSelector(TObject* sender, bool radio11a) const {
+        const int n = WepKeyOfSelector(sender);
+        return radio11a ? Row11a(n) : Row11g(n);
+    }
+
+    // A key size chosen for one key row.
+    void SizeChosen(TObject* sender, bool radio11a) const {
+        const WepKeyRow row = RowOfSelector(sender, radio11a);
+        ChooseWepKeySize(*f.Constraints, row, SelectorText(sender, row.Size));
+    }
+
+    // An entry mode chosen for one key row.
+    void ModeChosen(TObject* sender, bool radio11a) const {
+        const WepKeyRow row = RowOfSelector(sender, radio11a);
+        ChooseWepKeyEntryMode(*f.Constraints, row, SelectorText(sender, row.Mode));
+    }
+
+    // The 802.11a key row of a key edit (its Tag); 0 for none.
+    static int KeyOfEdit(TObject* sender) {
+        auto* component = dynamic_cast<TComponent*>(sender);
+        const int n = component ? static_cast<int>(component->Tag()) : 0;
+        return IsKeyNumber(n) ? n : 0;
+    }
+
+    // The 802.11g keys shown in their entry edits.
+    void MirrorEntries() const {
+        for (int n = 1; n <= 4; ++n) MirrorWepKeyEntry(Row11g(n));
+    }
+
+    // A key typed into the active key's entry edit, filtered by its entry mode.
+    void EntryKeyPress(char& key) const {
+        const int n = ActiveKey11g();
+        if (n != 0) FilterWepKeyEntryKey(Row11g(n).Mode->Text(), key);
     }
 
     static void EnableKeyRow(const WepKeyRow& row, bool enabled, bool withEntry) {
@@ -124,22 +161,29 @@ public:
         f.CBox11gKeyIdx->SetEnabled(true);
         f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
         // Under these types the guest SSIDs go without security.
-        const bool guestsPlain = pages::OneOf(f.CBox11gAuthType->Text(), {"Both", "WPA-EAP", "WPA-PSK"});
-        TComboBox* keyIndex[] = {f.CBox11gKeyIndex1, f.CBox11gKeyIndex2, f.CBox11gKeyIndex3};
-        TComboBox* keySize[] = {f.CBox11gKeySize1, f.CBox11gKeySize2, f.CBox11gKeySize3};
-        TComboBox* keyType[] = {f.CBox11gKeyType1, f.CBox11gKeyType2, f.CBox11gKeyType3};
-        TMaskEdit* keyValue[] = {f.MEd11gKeyValue1, f.MEd11gKeyValue2, f.MEd11gKeyValue3};
+        if (pages::OneOf(f.CBox11gAuthType->Text(), {"Both", "WPA-EAP", "WPA-PSK"})) {
+            GuestSsidPage<Form>(f).DropGuestSecurity();
+            return;
+        }
         for (size_t k = 0; k < 3; ++k) {
-            if (!guests[k]->Checked()) continue;
-            if (guestsPlain) {
-                pages::SelectText(security[k], "None");
-                pages::EnableControls({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
-            } else {
-                security[k]->SetEnabled(true);
-            }
+            if (guests[k]->Checked()) security[k]->SetEnabled(true);
         }
     }
 
 private:
     Form& f;
 };
+
+// The page's handlers that both forms have, each calling the page's rule above: one line in each
+// editor's unit. What differs (an 802.11a key left as characters) stays in each editor.
+#define WEP_KEY_PAGE_HANDLERS(Form)                                                                             \
+    void Form::CBox11gWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(*this).SizeChosen(Sender, false); }  \
+    void Form::CBox11aWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(*this).SizeChosen(Sender, true); }   \
+    void Form::CBox11gWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(*this).ModeChosen(Sender, false); }  \
+    void Form::CBox11aWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(*this).ModeChosen(Sender, true); }   \
+    void Form::Ed11gWepKey1Change(TObject*) { WepKeyPage<Form>(*this).MirrorEntries(); }                       \
+    void Form::Ed11gWepKey1toUserKeyPress(TObject*, char& Key) { WepKeyPage<Form>(*this).EntryKeyPress(Key); } \
+    void Form::Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }                                   \
+    bool Form::TakeActiveWepKeyEntry() { return WepKeyPage<Form>(*this).TakeActiveEntry(); }                   \
+    void Form::CBox11gKeyIdxChange(TObject*) { WepKeyPage<Form>(*this).KeyIndexChange(); }                     \
+    void Form::CBox11gWepStatusChange(TObject*) { WepKeyPage<Form>(*this).WepStatusChange(); }

@@ -6,7 +6,6 @@
 // Key slots, the RADIUS server and the group key interval are shared with the primary SSID: a
 // profile saved with WPA takes key slots 2 and 3 from the others, and a WEP key saved for a slot
 // becomes the key of every SSID on that slot.
-#include <algorithm>
 
 #include "ComCtrls.h"
 #include "ConfigState.h"
@@ -18,6 +17,7 @@
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
+#include "MssidPage.h"
 #include "MssidProfile.h"
 #include "MssidRows.h"
 #include "PageControls.h"
@@ -29,13 +29,17 @@ using namespace pages;
 
 namespace {
 
-constexpr const char* PrimaryChoice = "Primary-SSID";  // the CBoxMIndex entry of the primary SSID
+using Page = MssidPage<TConfig_VNX_7350>;
+
+constexpr const char* PrimaryChoice = Page::PrimaryChoice;
 constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of its row
+
+// This editor reads a key edit's shown text.
+constexpr MssidKeyRead KeyRead = MssidKeyRead::Shown;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
-void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
 TListItem* RowCaptioned(TListView* view, const std::string& caption) { return MssidRowCaptioned(view, caption); }
 
@@ -45,43 +49,16 @@ TListItem* ProfileRow(TConfig_VNX_7350& f, const std::string& choice) {
     return RowCaptioned(f.LVMultiSSID, choice);
 }
 
-void CopyRow(const TListItem* from, TListItem* to) { CopyMssidRow(from, to); }
+void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.State.VlanStateOn); }
 
-// The primary SSID's security as a profile row shows it.
-std::string PrimaryEncryption(const TConfig_VNX_7350& f) {
-    const std::string auth = f.CBox11gAuthType->Text();
-    return auth == "Open" && f.CBox11gWepStatus->Text() == "Disable" ? std::string("None") : auth;
-}
-
-// The visible list again: the "Primary" row, then a copy of every profile while profiles are on.
-void RebuildVisibleList(TConfig_VNX_7350& f) {
-    f.LVMultiSSID->Items()->Clear();
-    if (!f.ChkMultiSSIDver->Checked()) return;
-    TListItem* primary = f.LVMultiSSID->Items()->Add();
-    primary->SetCaption(PrimaryCaption);
-    for (const std::string& text :
-         {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f),
-          f.State.VlanStateOn ? f.State.MasterVlanId : std::string("OFF"),
-          f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
-        primary->SubItems()->Add(text);
-    }
-    f.CopyMssidRows();
-}
-
-// WPA takes key slots 2 and 3 while a profile other than `except` or the primary SSID uses it:
-// both key index lists then offer "1" and "4", else all four; each keeps its choice where it can.
+// WPA takes key slots 2 and 3 while a profile other than `except` or the primary SSID uses it.
 void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::string()) {
-    const bool wpa = IsWpaAuthType(f.CBox11gAuthType->Text()) || MssidRowsUseWpa(f.LVMultiSSID->Items(), except);
-    for (TComboBox* combo : {f.CBoxKeyIndex, f.CBox11gKeyIdx}) SetMssidKeyIndexChoices(combo, wpa);
-    f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
+    Page(f).ApplyKeySlots(except, true);
 }
 
-// The typed key's length for the key type and size of the page ("HEX" 10, 26, 32; "ASCII" 5, 13,
-// 16), set as the entry edit's maximum; 0 for no size.
-int SetEntryLength(TConfig_VNX_7350& f) {
-    const int length = WepKeyEntryLength(f.CBoxKeyType->Text(), f.CBoxKeySize->Text());
-    if (length > 0) f.EdWepKeytoUser->SetMaxLength(length);
-    return length;
+// The RADIUS server and group key interval that the profiles share, as this editor holds them.
+MssidSharedHeld SharedHeld(TConfigState& state) {
+    return {state.SharedRadiusServer, state.SharedRadiusPort, state.SharedRadiusSecret, state.SharedGroupKeyInterval};
 }
 
 // The pass phrase edit with its labels, on (window colour) or off (button face).
@@ -107,10 +84,6 @@ std::string AccountSetting(const TConfig_VNX_7350& f, const std::string& mode) {
     return LowerCase(mode + " " + f.Panel11gAccountServer->Caption() + " " + f.Ed11gAccountingPort->Text());
 }
 
-void FocusAgain(TObject* sender) {
-    if (auto* control = dynamic_cast<TWinControl*>(sender)) control->SetFocus();
-}
-
 }  // namespace
 
 // ---- Operations the pages share ----
@@ -121,57 +94,23 @@ void TConfig_VNX_7350::RefreshMssidVlanColumn() {
     ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanStateOn, State.MasterVlanId);
 }
 
-void TConfig_VNX_7350::LoadMssidKeyFields() {
-    int k = 0;
-    if (!TryStrToInt(CBox11gKeyIdx->Text(), k)) k = 0;
-    CBoxKeyIndex->SetItemIndex(CBox11gKeyIdx->ItemIndex());
-    if (k < 1 || k > 4) return;
-    TComboBox* sizes[] = {CBox11gWepKeyLen1, CBox11gWepKeyLen2, CBox11gWepKeyLen3, CBox11gWepKeyLen4};
-    TComboBox* types[] = {CBox11gWepKeyAH1, CBox11gWepKeyAH2, CBox11gWepKeyAH3, CBox11gWepKeyAH4};
-    TMaskEdit* keys[] = {Ed11gWepKey1, Ed11gWepKey2, Ed11gWepKey3, Ed11gWepKey4};
-    SelectText(CBoxKeyType, types[k - 1]->Text());
-    SelectText(CBoxKeySize, sizes[k - 1]->Text());
-    // The key edit takes the slot's mask before its key, or a longer key would be cut.
-    CBoxKeySizeChange(CBoxKeySize);
-    EdWepKey->SetText(keys[k - 1]->Text());
-}
+void TConfig_VNX_7350::LoadMssidKeyFields() { Page(*this).LoadKeyFields(KeyRead); }
 
-std::string TConfig_VNX_7350::BuildMssidParaValue() {
-    MssidProfileFields fields;
-    fields.Ssid = EdSSID->Text();
-    fields.Security = CBoxMSecru->Text();
-    fields.KeyIndex = CBoxKeyIndex->Text();
-    fields.KeySize = CBoxKeySize->Text();
-    fields.Key = MssidKeyToDevice(EdWepKey->Text(), CBoxKeyType->Text() == "ASCII");
-    fields.Cipher = CBox11gMCipherType->Text();
-    fields.PassPhrase = Ed11gMPassPhrase->Text();
-    fields.VlanId = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
-    return BuildMssidPara(fields, UseAsciiCodes);
-}
+std::string TConfig_VNX_7350::BuildMssidParaValue() { return Page(*this).BuildParaValue(KeyRead, UseAsciiCodes); }
 
 // ---- The switches ----
 
 void TConfig_VNX_7350::ChkMultiSSIDverClick(TObject*) {
-    const bool on = ChkMultiSSIDver->Checked();
-    EnableControls({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID, CB11gMssidBroadcast, CB11gMWmm}, on);
-    RebuildVisibleList(*this);
-    CBoxMIndexChange(CBoxMIndex);
-    EnableControls({BtnAddMSSID, BtnDeleteMSSID}, on);
+    Page(*this).ProfilesSwitch({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID, CB11gMssidBroadcast, CB11gMWmm},
+                               State.VlanStateOn);
 }
 
 void TConfig_VNX_7350::ChkVLANStateClick(TObject*) {
-    if (ChkVLANState->Checked()) {
-        // Profiles stay on while VLAN ids are used.
-        ChkMultiSSIDver->SetChecked(true);
-        ChkMultiSSIDver->SetEnabled(false);
-    } else {
-        // The management VLAN goes off with the VLAN state.
-        ChkMultiSSIDver->SetEnabled(true);
+    // The management VLAN goes off with the VLAN state.
+    Page(*this).VlanSwitch([this] {
         CbxAdminVID->SetItemIndex(1);
         CbxAdminVIDChange(CbxAdminVID);
-    }
-    ChkMultiSSIDverClick(ChkMultiSSIDver);
-    EdGroupID->SetEnabled(ChkVLANState->Checked());
+    });
 }
 
 // ---- The chosen SSID ----
@@ -192,7 +131,7 @@ void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {
         EnableControls({EdSSID, CB11gMssidBroadcast, CB11gMWmm}, false);
         SelectText(CB11gMssidBroadcast, CBox11gSSIDSuppress->Text());
         SelectText(CB11gMWmm, CBox11gWMM->Text());
-        SelectText(CBoxMSecru, PrimaryEncryption(*this));
+        SelectText(CBoxMSecru, Page(*this).PrimaryEncryption());
         CBoxMSecru->SetEnabled(false);
     } else {
         const bool on = ChkMultiSSIDver->Checked();
@@ -200,20 +139,7 @@ void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {
     }
 
     if (TListItem* row = ProfileRow(*this, choice)) {
-        const MssidPara para = ReadMssidPara(Column(row, MssidColValue), UseAsciiCodes);
-        SelectText(CBoxMSecru, para.Security);
-        CBoxMSecruChange(CBoxMSecru);
-        EdGroupID->SetText(para.VlanId);
-        EdSSID->SetText(para.Ssid);
-        SelectText(CBoxKeyIndex, para.KeyIndex);
-        if (CBoxKeyIndex->ItemIndex() < 0) CBoxKeyIndex->SetItemIndex(0);
-        SelectText(CBoxKeyType, "HEX");
-        SelectText(CBoxKeySize, para.KeySize);
-        CBoxKeySizeChange(CBoxKeySize);
-        if (!para.Key.empty()) EdWepKey->SetText(WepKeyFromDevice(para.Key));
-        const std::string cipher = UpperCase(para.Cipher);
-        SelectText(CBox11gMCipherType, cipher == "AES" || cipher == "TKIP" ? cipher : std::string("Auto"));
-        Ed11gMPassPhrase->SetText(para.PassPhrase);
+        Page(*this).ShowPara(row, UseAsciiCodes);
     } else if (!primary) {
         EdGroupID->SetText("1");
         EdSSID->SetText("");
@@ -239,37 +165,14 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const bool primary = choice == PrimaryChoice;
     const std::string security = CBoxMSecru->Text();
 
-    if (ChkVLANState->Checked() && EdGroupID->Text().empty()) {
-        ShowMessage("Please input VLAN ID.");
-        return;
-    }
-    if (EdSSID->Enabled() && EdSSID->Text().empty()) {
-        ShowMessage("Please input SSID.");
-        return;
-    }
-    if (IsPskAuthType(security) && Ed11gMPassPhrase->Text().empty()) {
-        ShowMessage("The length of 'passphrase' must be 8 to 63. ");
-        return;
-    }
-    // Only a profile that uses a key needs one of the full length.
-    const int length = SetEntryLength(*this);
-    if (!primary && IsMssidWepSecurity(security) && static_cast<int>(EdWepKeytoUser->Text().size()) != length) {
-        ShowMessage("Please input " + IntToStr(length) + " " + CBoxKeyType->Text() + " digitals in " + choice);
-        EdWepKeytoUser->SetText("");
-        EdWepKeytoUser->SetFocus();
-        return;
-    }
+    const Page page(*this);
+    if (!page.SaveChecksPass(choice, primary, security)) return;
     const std::string vlan = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
     const std::string keyIndex = IsMssidWepSecurity(security) ? CBoxKeyIndex->Text() : std::string("0");
 
     State.VlanStateOn = ChkVLANState->Checked();
     if (primary) {
-        if (ChkVLANState->Checked()) {
-            State.MasterVlanId = EdGroupID->Text();
-            if (LVMultiSSID->Items()->Count() > 0)
-                SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, State.MasterVlanId);
-            RefreshMssidVlanColumn();
-        }
+        page.SavePrimaryVlan();
         return;
     }
 
@@ -280,104 +183,24 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
         ShowMessage(samePrimary);
         return;
     }
-    for (int i = 0; i < profiles->Count(); ++i) {
-        const TListItem* row = profiles->Item(i);
-        if (row->Caption() != choice && Column(row, MssidColSsid) == ssid) {
-            ShowMessage("The 11g " + choice + "'s SSID is same as " + row->Caption());
-            return;
-        }
-    }
+    if (page.SsidClashes(choice, ssid)) return;
 
-    // The RADIUS server and the group key interval are everyone's.
-    bool radiusUsed = false;
-    bool intervalUsed = false;
-    const std::string radiusServer = Ed11gMRadiusServer->Caption();
-    const std::string radiusPort = Ed11gMRadiusPort->Text();
-    const std::string radiusSecret = Ed11gMRadiusSecret->Text();
-    const std::string interval = Ed11gMGrpKeyUpdInteval->Text();
-    const bool radiusDiffers = radiusServer != State.SharedRadiusServer || radiusPort != State.SharedRadiusPort ||
-                               radiusSecret != State.SharedRadiusSecret;
-    TListItems* rows = LVMultiSSID->Items();
-    const MssidSharedSettingUse use =
-        MssidSharedSettingsUsed(rows, choice, radiusDiffers, interval != State.SharedGroupKeyInterval);
-    radiusUsed = use.Radius;
-    intervalUsed = use.Interval;
-    if (radiusDiffers) {
-        State.SharedRadiusServer = radiusServer;
-        State.SharedRadiusPort = radiusPort;
-        State.SharedRadiusSecret = radiusSecret;
-        KsEditConstraintExt::SetPanelText(Ed11gRadiusServer, radiusServer);
-        Ed11gRadiusPort->SetText(radiusPort);
-        Ed11gRadiusSecret->SetText(radiusSecret);
-    }
-    if (interval != State.SharedGroupKeyInterval) {
-        State.SharedGroupKeyInterval = interval;
-        Ed11gGrpKeyUpdInteval->SetText(interval);
-    }
-    if (intervalUsed && !radiusUsed) {
-        ShowMessage(
-            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
-            "SSID settings.");
-    }
+    // The RADIUS server and the group key interval are everyone's. With stored profiles, an SSID
+    // that is the primary's is refused only after they are taken.
+    page.TakePageShared(SharedHeld(State), choice, false);
 
     if (profiles->Count() > 0 && ssid == Ed11bSSid->Text()) {
         ShowMessage(samePrimary);
         return;
     }
-    TListItem* found = RowCaptioned(LVMultiSSID11g, choice);
-    const std::string value = BuildMssidParaValue();
-    if (found) {
-        SetColumn(found, MssidColSsid, ssid);
-        SetColumn(found, MssidColEncryption, security);
-        SetColumn(found, MssidColVlanId, vlan);
-        SetColumn(found, MssidColKeyIndex, keyIndex);
-        SetColumn(found, MssidColValue, value);
-    } else if (CBoxBand->Text() == "802.11g") {
-        InsertMssidRow(LVMultiSSID11g, choice, {ssid, "11g", security, vlan, keyIndex, value});
-    }
+    page.StoreEntry(choice, ssid, security, vlan, keyIndex, BuildMssidParaValue());
     RebuildVisibleList(*this);
     RefreshMssidVlanColumn();
 
-    // WPA takes key slots 2 and 3: whoever used them goes without security.
-    if (IsWpaAuthType(security)) {
-        FreeWpaKeySlots(rows, MssidVlanTail::OneBlank);
-        const bool primaryWep = CBox11gWepStatus->Enabled()
-                                    ? CBox11gWepStatus->Text() == "Enable"
-                                    : OneOf(CBox11gAuthType->Text(), {"Shared", "Open System/Shared Key"});
-        if (OneOf(CBox11gKeyIdx->Text(), {"2", "3"}) && primaryWep) {
-            SelectText(CBox11gAuthType, "Open");
-            SelectText(CBox11gWepStatus, "Disable");
-            CBox11gAuthTypeChange(CBox11gAuthType);
-        }
-    }
+    if (IsWpaAuthType(security)) page.FreeSlotsForWpa(MssidVlanTail::OneBlank);
     ApplyKeySlotRule(*this);
-
-    // A WEP key is the key of its slot, for every SSID on that slot.
-    if (IsMssidWepSecurity(security)) {
-        const std::string slot = CBoxKeyIndex->Text();
-        const std::string key = MssidKeyToDevice(EdWepKey->Text(), CBoxKeyType->Text() == "ASCII");
-        bool changed = CBoxKeyIndex->Enabled() && ShareMssidSlotKey(rows, choice, slot, CBoxKeySize->Text(), key);
-        int k = 0;
-        if (CBox11gKeyIdx->Text() == slot && CBox11gWepStatus->Text() == "Enable" && CBoxKeyIndex->Enabled() &&
-            TryStrToInt(slot, k) && k >= 1 && k <= 4) {
-            TComboBox* sizes[] = {CBox11gWepKeyLen1, CBox11gWepKeyLen2, CBox11gWepKeyLen3, CBox11gWepKeyLen4};
-            TComboBox* types[] = {CBox11gWepKeyAH1, CBox11gWepKeyAH2, CBox11gWepKeyAH3, CBox11gWepKeyAH4};
-            TMaskEdit* keys[] = {Ed11gWepKey1, Ed11gWepKey2, Ed11gWepKey3, Ed11gWepKey4};
-            TEdit* entries[] = {Ed11gWepKey1toUser, Ed11gWepKey2toUser, Ed11gWepKey3toUser, Ed11gWepKey4toUser};
-            SelectText(sizes[k - 1], CBoxKeySize->Text());
-            SelectText(types[k - 1], CBoxKeyType->Text());
-            keys[k - 1]->SetText(EdWepKey->Text());
-            std::string entry = EdWepKey->Text();
-            entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
-            entries[k - 1]->SetText(entry);
-            if (CBox11gKeyIdx->Enabled()) changed = true;
-        }
-        if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
-    }
-
-    // The master list takes the changes made to the visible rows.
-    profiles->Clear();
-    for (int i = 1; i < rows->Count(); ++i) CopyRow(rows->Item(i), profiles->Add());
+    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, KeyRead);
+    page.StoreVisibleRows();
 
     if (TListItem* setting = RowCaptioned(LVAddMultiSSID11g, choice)) {
         SetSubItemText(
@@ -405,19 +228,9 @@ void TConfig_VNX_7350::BtnDeleteMSSIDClick(TObject*) {
 
 // ---- Field checks ----
 
-void TConfig_VNX_7350::EdSSIDExit(TObject*) {
-    const std::string problem = MssidSsidProblem(EdSSID->Text());
-    if (problem.empty()) return;
-    ShowMessage(problem);
-    EdSSID->SetText("");
-}
+void TConfig_VNX_7350::EdSSIDExit(TObject*) { Page(*this).SsidExit(); }
 
-void TConfig_VNX_7350::EdGroupIDExit(TObject*) {
-    if (IsMssidVlanId(EdGroupID->Text())) return;
-    ShowMessage("The VLAN ID is invalid!The range of group id is 1 to 4094.");
-    EdGroupID->SetText("1");
-    EdGroupID->SetFocus();
-}
+void TConfig_VNX_7350::EdGroupIDExit(TObject*) { Page(*this).GroupIdExit(); }
 
 // ---- Security of the chosen SSID ----
 
@@ -429,21 +242,17 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
     const bool eap = IsEapAuthType(security);
     const bool wep = OneOf(security, {"Open", "Shared", "Open System/Shared Key"});
 
+    const Page page(*this);
     if (!ChkMultiSSIDver->Checked()) {
-        EnableControls({CBoxKeyIndex, CBoxKeyType, CBoxKeySize, EdWepKey, EdWepKeytoUser, CBox11gMCipherType,
-                        Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort,
-                        Ed11gMRadiusSecret, CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort},
-                       false);
+        page.EnableKeyFields(false);
+        page.EnableWpaFields(false);
+        EnableControls({CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort}, false);
     }
 
-    // The key group for no security and WEP, the WPA group for the rest.
+    // The key group for no security and WEP, the WPA group for the rest (below this form's
+    // accounting row).
     const bool keyGroup = security == "None" || wep;
-    GBWPA11g->SetVisible(!keyGroup);
-    GBkeysetting->SetVisible(keyGroup);
-    if (!keyGroup) {
-        GBWPA11g->SetLeft(10);
-        GBWPA11g->SetTop(96);
-    }
+    page.ShowSecurityGroup(keyGroup, 96);
 
     if (psk) {
         GBWPA11g->SetCaption("PassPhrase Setting");
@@ -469,38 +278,28 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
         }
     }
     if (psk || eap) EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval}, true);
-    if (security == "None") EnableControls({CBoxKeyIndex, CBoxKeyType, CBoxKeySize, EdWepKey, EdWepKeytoUser}, false);
-    if (wep) EnableControls({CBoxKeyIndex, CBoxKeyType, CBoxKeySize, EdWepKey, EdWepKeytoUser}, true);
+    if (security == "None") page.EnableKeyFields(false);
+    if (wep) page.EnableKeyFields(true);
 
     // The security just chosen takes key slots only once it is saved.
     ApplyKeySlotRule(*this, choice);
 
     if (primary) {
         if (keyGroup) {
-            SelectText(CBoxKeyIndex, CBox11gKeyIdx->Text());
-            LoadMssidKeyFields();
-            EnableControls({CBoxKeyIndex, CBoxKeyType, CBoxKeySize, EdWepKey, EdWepKeytoUser}, false);
+            page.ShowPrimaryKey();
         } else {
-            SelectText(CBox11gMCipherType, CBox11gCipherType->Text());
-            Ed11gMGrpKeyUpdInteval->SetText(Ed11gGrpKeyUpdInteval->Text());
+            // Every type without a pass phrase shows the RADIUS server here, and the accounting.
+            page.ShowPrimaryWpa(psk, true, State.StoredPassPhrase, State.SharedRadiusSecret);
             if (psk) {
-                Ed11gMPassPhrase->SetText(State.StoredPassPhrase);
-                Ed11gMRadiusSecret->SetText("");
                 KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, "");
                 Ed11gMAccountPort->SetText("");
             } else {
-                KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, Ed11gRadiusServer->Caption());
-                Ed11gMRadiusPort->SetText(Ed11gRadiusPort->Text());
-                Ed11gMRadiusSecret->SetText(State.SharedRadiusSecret);
-                Ed11gMPassPhrase->SetText("");
                 SelectText(CB11gMAccountMode, Chk11gAccountingMode->Checked() ? "Enable" : "Disable");
                 KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, Panel11gAccountServer->Caption());
                 Ed11gMAccountPort->SetText(Ed11gAccountingPort->Text());
             }
-            EnableControls(
-                {CBox11gMCipherType, Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort,
-                 Ed11gMRadiusSecret, CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort},
-                false);
+            page.EnableWpaFields(false);
+            EnableControls({CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort}, false);
         }
         EdGroupID->SetText(State.MasterVlanId);
         return;
@@ -519,87 +318,25 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
 
 // ---- The key of the chosen SSID ----
 
-void TConfig_VNX_7350::CBoxKeyTypeChange(TObject*) {
-    const int groups = WepKeyGroupsOfSize(CBoxKeySize->Text());
-    const std::string type = CBoxKeyType->Text();
-    if (type == "ASCII" || type == "HEX") {
-        Constraints->SetHexMode(type == "HEX");
-        Constraints->SetKeyMask(EdWepKey, ' ', groups);
-    }
-    SetEntryLength(*this);
-}
+void TConfig_VNX_7350::CBoxKeyTypeChange(TObject*) { Page(*this).KeyTypeChange(); }
 
-void TConfig_VNX_7350::CBoxKeySizeChange(TObject*) {
-    // The entry mode follows the page's own key type, whatever key was masked last.
-    Constraints->SetHexMode(CBoxKeyType->Text() == "HEX");
-    Constraints->SetKeyMask(EdWepKey, ' ', WepKeyGroupsOfSize(CBoxKeySize->Text()));
-    EdWepKeyChange(EdWepKey);
-    SetEntryLength(*this);
-}
+void TConfig_VNX_7350::CBoxKeySizeChange(TObject*) { Page(*this).KeySizeChange(CBoxKeySize->Text()); }
 
-void TConfig_VNX_7350::EdWepKeyChange(TObject*) {
-    std::string entry = EdWepKey->Text();
-    entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
-    EdWepKeytoUser->SetText(entry);
-}
+void TConfig_VNX_7350::EdWepKeyChange(TObject*) { Page(*this).MirrorKey(KeyRead); }
 
 void TConfig_VNX_7350::EdWepKeyExit(TObject* Sender) {
-    if (CBoxKeyType->Text() != "ASCII") return;
-    const int groups = WepKeyGroupsOfSize(CBoxKeySize->Text());
-    if (static_cast<int>(WepKeyCharsEntered(EdWepKey->Text())) < groups) {
-        ShowMessage("Input char isn't enough,Try again");
-        FocusAgain(Sender);
-        return;
-    }
-    DebugTrace("Length:%d str:%s\n", groups, AsciiKeyToHex(EdWepKey->Text()).c_str());
+    if (CBoxKeyType->Text() != "ASCII" || !Page(*this).KeyExitComplete(Sender)) return;
+    DebugTrace("Length:%d str:%s\n", WepKeyGroupsOfSize(CBoxKeySize->Text()), AsciiKeyToHex(EdWepKey->Text()).c_str());
 }
 
-void TConfig_VNX_7350::EdWepKeytoUserKeyPress(TObject*, char& Key) {
-    if (CBoxKeyType->Text() != "HEX") return;
-    if (Key == 8 || IsHexDigit(Key)) return;
-    Key = 0;
-    ShowMessage("Please input hexadecimal digitals.");
-}
+void TConfig_VNX_7350::EdWepKeytoUserKeyPress(TObject*, char& Key) { Page(*this).EntryKeyPress(Key); }
 
-void TConfig_VNX_7350::EdWepKeytoUserExit(TObject*) {
-    const int length = SetEntryLength(*this);
-    const std::string entry = EdWepKeytoUser->Text();
-    const std::string problem = WepKeyEntryProblem(entry, length, CBoxKeyIndex->Text());
-    if (!problem.empty()) {
-        ShowMessage(problem);
-        EdWepKeytoUser->SetFocus();
-        return;
-    }
-    EdWepKey->SetText(WepKeyEntryToKeyText(entry, CBoxKeyType->Text() == "HEX"));
-}
+void TConfig_VNX_7350::EdWepKeytoUserExit(TObject*) { Page(*this).EntryExit(); }
 
-void TConfig_VNX_7350::Ed11gMGrpKeyUpdIntevalExit(TObject* Sender) {
-    if (Trim(Ed11gMGrpKeyUpdInteval->Text()).empty()) {
-        ShowMessage("Please input value in Group Key Update Interval.");
-        FocusAgain(Sender);
-        return;
-    }
-    if (IntCheck(300, 9999999, Ed11gMGrpKeyUpdInteval->Text())) {
-        ExitControl(Ed11gMGrpKeyUpdInteval);
-        return;
-    }
-    Ed11gMGrpKeyUpdInteval->SetText("1800");
-    FocusAgain(Sender);
-}
+// A value in range is recorded as the field's exit.
+void TConfig_VNX_7350::Ed11gMGrpKeyUpdIntevalExit(TObject* Sender) { Page(*this).IntervalExit(Sender, true); }
 
-void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject* Sender) {
-    if (Trim(Ed11gMRadiusPort->Text()).empty()) {
-        ShowMessage("Please input value in Radius Port.");
-        FocusAgain(Sender);
-        return;
-    }
-    if (IntCheck(1, 65535, Ed11gMRadiusPort->Text())) {
-        ExitControl(Ed11gMRadiusPort);
-        return;
-    }
-    Ed11gMRadiusPort->SetText("1");
-    FocusAgain(Sender);
-}
+void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject* Sender) { Page(*this).RadiusPortExit(Sender, true); }
 
 // ---- Apply ----
 
@@ -645,44 +382,7 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
     }
 
     // The primary's RADIUS server and group key interval become everyone's.
-    bool radiusUsed = false;
-    bool intervalUsed = false;
-    const std::string radiusServer = Ed11gRadiusServer->Caption();
-    const std::string radiusPort = Ed11gRadiusPort->Text();
-    const std::string radiusSecret = Ed11gRadiusSecret->Text();
-    const std::string interval = Ed11gGrpKeyUpdInteval->Text();
-    const bool radiusDiffers = radiusServer != State.SharedRadiusServer || radiusPort != State.SharedRadiusPort ||
-                               radiusSecret != State.SharedRadiusSecret;
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == PrimaryCaption) continue;
-        const std::string encryption = Column(row, MssidColEncryption);
-        if (IsEapAuthType(encryption) && radiusDiffers) radiusUsed = true;
-        if (IsWpaAuthType(encryption) && interval != State.SharedGroupKeyInterval) intervalUsed = true;
-    }
-    if (radiusDiffers) {
-        State.SharedRadiusServer = radiusServer;
-        State.SharedRadiusPort = radiusPort;
-        State.SharedRadiusSecret = radiusSecret;
-        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, radiusServer);
-        Ed11gMRadiusPort->SetText(radiusPort);
-        Ed11gMRadiusSecret->SetText(radiusSecret);
-    }
-    if (interval != State.SharedGroupKeyInterval) {
-        State.SharedGroupKeyInterval = interval;
-        Ed11gMGrpKeyUpdInteval->SetText(interval);
-    }
-    if (radiusUsed && intervalUsed) {
-        ShowMessage(
-            "Radius Server setting and Group Key Update Interval is used by SSID!To change Radius Server "
-            "setting and Group Key Update Interval affects other SSID settings.");
-    } else if (radiusUsed) {
-        ShowMessage("Radius Server setting is used by SSID!Change Radius Server setting affects other SSID settings.");
-    } else if (intervalUsed) {
-        ShowMessage(
-            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
-            "SSID settings.");
-    }
+    Page(*this).TakePrimaryShared(SharedHeld(State));
 
     // The primary's key of a slot is the key of every profile on that slot.
     int n = 0;
@@ -700,7 +400,7 @@ bool TConfig_VNX_7350::ApplyMultiSsidRules() {
                 masterKey == WepKeyFromDevice(para.Key)) {
                 continue;
             }
-            SetColumn(row, MssidColValue, MssidParaWithKey(value, sizes[n - 1]->Text(), WepKeyToDevice(masterKey)));
+            SetSubItemText(row, MssidColValue, MssidParaWithKey(value, sizes[n - 1]->Text(), WepKeyToDevice(masterKey)));
             changed = true;
         }
         if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");

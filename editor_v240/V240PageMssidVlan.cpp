@@ -6,7 +6,6 @@
 // Saving a secondary SSID keeps what all SSIDs share consistent: the RADIUS server and group key
 // interval, the WEP key slots (WPA takes slots 2 and 3), the key of each slot, and under "WDS with
 // AP" the primary SSID's security.
-#include <algorithm>
 
 #include "ComCtrls.h"
 #include "DeviceConfigText.h"
@@ -26,21 +25,12 @@ using namespace pages;
 
 namespace v240mssid {
 
-std::string PrimaryEncryption(const TVNX_7350V240& f) {
-    const std::string auth = f.CBox11gAuthType->Text();
-    return auth == "Open" && f.CBox11gWepStatus->Text() == "Disable" ? std::string("None") : auth;
+MssidSharedHeld SharedHeld(TV240State& state) {
+    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
 }
 
 void ApplyKeyIndexChoices(TVNX_7350V240& f, const std::string& except, bool primaryCounts) {
-    const bool wpa =
-        (primaryCounts && IsWpaAuthType(f.CBox11gAuthType->Text())) || MssidRowsUseWpa(f.LVMultiSSID->Items(), except);
-    SetMssidKeyIndexChoices(f.CBoxKeyIndex, wpa);
-    SetMssidKeyIndexChoices(f.CBox11gKeyIdx, wpa);
-    f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
-}
-
-void FocusAgain(TObject* sender) {
-    if (auto* control = dynamic_cast<TWinControl*>(sender)) control->SetFocus();
+    Page(f).ApplyKeySlots(except, primaryCounts);
 }
 
 }  // namespace v240mssid
@@ -49,99 +39,19 @@ using namespace v240mssid;
 
 namespace {
 
+constexpr const char* PrimaryChoice = Page::PrimaryChoice;
+
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
 bool WdsWithAp(const TVNX_7350V240& f) { return f.State.MssidWdsSupported && f.CBox11gAPMode->Text() == "WDS with AP"; }
 
-// The visible list again: while Multi-SSID is on, the "Primary" row and a copy of every stored row.
-void RebuildVisibleList(TVNX_7350V240& f) {
-    f.LVMultiSSID->Items()->Clear();
-    if (!f.ChkMultiSSIDver->Checked()) return;
-    TListItem* primary = f.LVMultiSSID->Items()->Add();
-    primary->SetCaption(MssidPrimaryCaption);
-    for (const std::string& text :
-         {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(f),
-          f.State.VlanEnabled ? f.State.MasterVlanId : std::string("OFF"),
-          f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
-        primary->SubItems()->Add(text);
-    }
-    f.CopyMssidRows();
-}
+void RebuildVisibleList(TVNX_7350V240& f) { Page(f).RebuildVisibleList(f.State.VlanEnabled); }
 
 // The slot number a text names, 0 for none.
 int SlotOf(const std::string& text) {
     int k = 0;
     return TryStrToInt(text, k) && k >= 1 && k <= 4 ? k : 0;
-}
-
-// The page's RADIUS server and group key interval become everyone's; changing the interval that
-// another SSID uses is told (unless a RADIUS change comes with it).
-void TakeSharedSettings(TVNX_7350V240& f, const std::string& choice) {
-    const std::string server = f.Ed11gMRadiusServer->Caption();
-    const std::string port = f.Ed11gMRadiusPort->Text();
-    const std::string secret = f.Ed11gMRadiusSecret->Text();
-    const std::string interval = f.Ed11gMGrpKeyUpdInteval->Text();
-    const bool radiusDiffers =
-        server != f.State.RadiusServer11g || port != f.State.RadiusPort11g || secret != f.State.RadiusSecret11g;
-    const bool intervalDiffers = interval != f.State.GroupKeyInterval11g;
-    const MssidSharedSettingUse use =
-        MssidSharedSettingsUsed(f.LVMultiSSID->Items(), choice, radiusDiffers, intervalDiffers, true);
-    if (radiusDiffers) {
-        f.State.RadiusServer11g = server;
-        f.State.RadiusPort11g = port;
-        f.State.RadiusSecret11g = secret;
-        KsEditConstraintExt::SetPanelText(f.Ed11gRadiusServer, f.State.RadiusServer11g);
-        f.Ed11gRadiusPort->SetText(f.State.RadiusPort11g);
-        f.Ed11gRadiusSecret->SetText(f.State.RadiusSecret11g);
-    }
-    if (intervalDiffers) {
-        f.State.GroupKeyInterval11g = interval;
-        f.Ed11gGrpKeyUpdInteval->SetText(interval);
-    }
-    if (use.Interval && !use.Radius) {
-        ShowMessage(
-            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
-            "SSID settings.");
-    }
-}
-
-// WPA takes key slots 2 and 3 from every SSID, the primary's own WEP key included.
-void FreeSlotsForWpa(TVNX_7350V240& f) {
-    FreeWpaKeySlots(f.LVMultiSSID->Items(), MssidVlanTail::OldTail);
-    const bool primaryWep = f.CBox11gWepStatus->Enabled()
-                                ? f.CBox11gWepStatus->Text() == "Enable"
-                                : OneOf(f.CBox11gAuthType->Text(), {"Shared", "Open System/Shared Key"});
-    if (primaryWep && OneOf(f.CBox11gKeyIdx->Text(), {"2", "3"})) {
-        SelectText(f.CBox11gAuthType, "Open");
-        SelectText(f.CBox11gWepStatus, "Disable");
-        f.CBox11gAuthTypeChange(f.CBox11gAuthType);
-    }
-}
-
-// The key saved for a slot becomes the key of every SSID on that slot, the primary's included.
-void ShareSlotKey(TVNX_7350V240& f, const std::string& choice) {
-    const std::string slot = f.CBoxKeyIndex->Text();
-    const std::string key = MssidKeyToDevice(f.EdWepKey->RawText(), f.CBoxKeyType->Text() == "ASCII");
-    bool shared = f.CBoxKeyIndex->Enabled() &&
-                  ShareMssidSlotKey(f.LVMultiSSID->Items(), choice, slot, f.CBoxKeySize->Text(), key);
-    const int k = SlotOf(slot);
-    if (k > 0 && f.CBox11gKeyIdx->Text() == slot && f.CBox11gWepStatus->Text() == "Enable" &&
-        f.CBoxKeyIndex->Enabled()) {
-        TComboBox* const sizes[] = {f.CBox11gWepKeyLen1, f.CBox11gWepKeyLen2, f.CBox11gWepKeyLen3, f.CBox11gWepKeyLen4};
-        TComboBox* const types[] = {f.CBox11gWepKeyAH1, f.CBox11gWepKeyAH2, f.CBox11gWepKeyAH3, f.CBox11gWepKeyAH4};
-        TMaskEdit* const keys[] = {f.Ed11gWepKey1, f.Ed11gWepKey2, f.Ed11gWepKey3, f.Ed11gWepKey4};
-        TEdit* const entries[] = {f.Ed11gWepKey1toUser, f.Ed11gWepKey2toUser, f.Ed11gWepKey3toUser,
-                                  f.Ed11gWepKey4toUser};
-        SelectText(sizes[k - 1], f.CBoxKeySize->Text());
-        SelectText(types[k - 1], f.CBoxKeyType->Text());
-        keys[k - 1]->SetText(f.EdWepKey->RawText());
-        std::string entry = f.EdWepKey->RawText();
-        entry.erase(std::remove(entry.begin(), entry.end(), ' '), entry.end());
-        entries[k - 1]->SetText(entry);
-        if (f.CBox11gKeyIdx->Enabled()) shared = true;
-    }
-    if (shared) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
 }
 
 // Under "WDS with AP" every secondary SSID takes the primary SSID's security.
@@ -186,23 +96,11 @@ void TVNX_7350V240::RefreshMssidVlanColumn() {
 // ---- The switches ----
 
 void TVNX_7350V240::ChkMultiSSIDverClick(TObject*) {
-    const bool on = ChkMultiSSIDver->Checked();
-    EnableControls({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID}, on);
-    RebuildVisibleList(*this);
-    CBoxMIndexChange(CBoxMIndex);
-    EnableControls({BtnAddMSSID, BtnDeleteMSSID}, on);
+    Page(*this).ProfilesSwitch({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID}, State.VlanEnabled);
 }
 
 void TVNX_7350V240::ChkVLANStateClick(TObject*) {
-    // VLAN ids need Multi-SSID: it stays on while the VLAN state is.
-    if (ChkVLANState->Checked()) {
-        ChkMultiSSIDver->SetChecked(true);
-        ChkMultiSSIDver->SetEnabled(false);
-    } else {
-        ChkMultiSSIDver->SetEnabled(true);
-    }
-    ChkMultiSSIDverClick(ChkMultiSSIDver);
-    EdGroupID->SetEnabled(ChkVLANState->Checked());
+    Page(*this).VlanSwitch([] {});
 }
 
 // ---- The chosen entry ----
@@ -221,7 +119,7 @@ void TVNX_7350V240::CBoxMIndexChange(TObject*) {
         // The primary's settings belong to the Wireless and Security pages: shown, not edited.
         EdSSID->SetText(Ed11bSSid->Text());
         EdSSID->SetEnabled(false);
-        SelectText(CBoxMSecru, PrimaryEncryption(*this));
+        SelectText(CBoxMSecru, Page(*this).PrimaryEncryption());
         CBoxMSecru->SetEnabled(false);
     } else {
         const bool on = ChkMultiSSIDver->Checked();
@@ -232,20 +130,7 @@ void TVNX_7350V240::CBoxMIndexChange(TObject*) {
     const TListItem* row = primary ? nullptr : MssidRowCaptioned(LVMultiSSID, choice);
     if (row && row->Caption() == MssidPrimaryCaption) row = nullptr;
     if (row) {
-        const MssidPara para = ReadMssidPara(Column(row, MssidColValue), State.UseAsciiCodes);
-        SelectText(CBoxMSecru, para.Security);
-        CBoxMSecruChange(CBoxMSecru);
-        EdGroupID->SetText(para.VlanId);
-        EdSSID->SetText(para.Ssid);
-        SelectText(CBoxKeyIndex, para.KeyIndex);
-        if (CBoxKeyIndex->ItemIndex() < 0) CBoxKeyIndex->SetItemIndex(0);
-        SelectText(CBoxKeyType, "HEX");
-        SelectText(CBoxKeySize, para.KeySize);
-        CBoxKeySizeChange(CBoxKeySize);
-        if (!para.Key.empty()) EdWepKey->SetText(WepKeyFromDevice(para.Key));
-        const std::string cipher = UpperCase(para.Cipher);
-        SelectText(CBox11gMCipherType, cipher == "AES" || cipher == "TKIP" ? cipher : std::string("Auto"));
-        Ed11gMPassPhrase->SetText(para.PassPhrase);
+        Page(*this).ShowPara(row, State.UseAsciiCodes);
     } else if (!primary) {
         EdGroupID->SetText("1");
         EdSSID->SetText("");
@@ -265,19 +150,9 @@ void TVNX_7350V240::CBoxMIndexChange(TObject*) {
 
 // ---- Field checks ----
 
-void TVNX_7350V240::EdSSIDExit(TObject*) {
-    const std::string problem = MssidSsidProblem(EdSSID->Text());
-    if (problem.empty()) return;
-    ShowMessage(problem);
-    EdSSID->SetText("");
-}
+void TVNX_7350V240::EdSSIDExit(TObject*) { Page(*this).SsidExit(); }
 
-void TVNX_7350V240::EdGroupIDExit(TObject*) {
-    if (IsMssidVlanId(EdGroupID->Text())) return;
-    ShowMessage("The VLAN ID is invalid!The range of group id is 1 to 4094.");
-    EdGroupID->SetText("1");
-    EdGroupID->SetFocus();
-}
+void TVNX_7350V240::EdGroupIDExit(TObject*) { Page(*this).GroupIdExit(); }
 
 // ---- Save and Delete ----
 
@@ -287,78 +162,38 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
     const std::string ssid = EdSSID->Text();
     const std::string security = CBoxMSecru->Text();
 
-    if (ChkVLANState->Checked() && EdGroupID->Text().empty()) {
-        ShowMessage("Please input VLAN ID.");
-        return;
-    }
-    if (EdSSID->Enabled() && ssid.empty()) {
-        ShowMessage("Please input SSID.");
-        return;
-    }
-    if (IsPskAuthType(security) && Ed11gMPassPhrase->Text().empty()) {
-        ShowMessage("The length of 'passphrase' must be 8 to 63. ");
-        return;
-    }
-    // Only an entry that uses a WEP key needs one of the full length.
-    const int length = SetEntryLength(*this, CBoxKeySize->Text());
-    if (!primary && IsMssidWepSecurity(security) && static_cast<int>(EdWepKeytoUser->Text().size()) != length) {
-        ShowMessage("Please input " + IntToStr(length) + " " + CBoxKeyType->Text() + " digitals in " + choice);
-        EdWepKeytoUser->SetText("");
-        EdWepKeytoUser->SetFocus();
-        return;
-    }
+    const Page page(*this);
+    if (!page.SaveChecksPass(choice, primary, security)) return;
 
     State.VlanEnabled = ChkVLANState->Checked();
     if (primary) {
-        // The primary entry keeps nothing but its VLAN id here.
-        if (!ChkVLANState->Checked()) return;
-        State.MasterVlanId = EdGroupID->Text();
-        if (LVMultiSSID->Items()->Count() > 0)
-            SetColumn(LVMultiSSID->Items()->Item(0), MssidColVlanId, State.MasterVlanId);
-        RefreshMssidVlanColumn();
+        page.SavePrimaryVlan();
         return;
     }
 
+    // An SSID that is the primary's is refused before anything is taken.
     if (ssid == Ed11bSSid->Text()) {
         ShowMessage("The 11g " + choice + "'s SSID is same as Primary SSID!");
         return;
     }
-    TListItems* store = LVMultiSSID11g->Items();
-    for (int i = 0; i < store->Count(); ++i) {
-        const TListItem* row = store->Item(i);
-        if (row->Caption() != choice && Column(row, MssidColSsid) == ssid) {
-            ShowMessage("The 11g " + choice + "'s SSID is same as " + row->Caption());
-            return;
-        }
-    }
+    if (page.SsidClashes(choice, ssid)) return;
 
-    TakeSharedSettings(*this, choice);
+    // The page's RADIUS server and interval become everyone's; this editor's "Primary" row
+    // without security uses no interval.
+    page.TakePageShared(SharedHeld(State), choice, true);
 
     const std::string vlan = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
     const std::string keyIndex = IsMssidWepSecurity(security) ? CBoxKeyIndex->Text() : std::string("0");
-    const std::string value = BuildMssidParaValue();
-    if (TListItem* found = MssidRowCaptioned(LVMultiSSID11g, choice)) {
-        SetColumn(found, MssidColSsid, ssid);
-        SetColumn(found, MssidColEncryption, security);
-        SetColumn(found, MssidColVlanId, vlan);
-        SetColumn(found, MssidColKeyIndex, keyIndex);
-        SetColumn(found, MssidColValue, value);
-    } else if (CBoxBand->Text() == "802.11g") {
-        InsertMssidRow(LVMultiSSID11g, choice, {ssid, "11g", security, vlan, keyIndex, value});
-    }
+    page.StoreEntry(choice, ssid, security, vlan, keyIndex, BuildMssidParaValue());
     RebuildVisibleList(*this);
     RefreshMssidVlanColumn();
 
-    if (IsWpaAuthType(security)) FreeSlotsForWpa(*this);
+    if (IsWpaAuthType(security)) page.FreeSlotsForWpa(MssidVlanTail::OldTail);
     // The primary's WPA counts only while there are secondary SSIDs to share its slots with.
     ApplyKeyIndexChoices(*this, std::string(), LVMultiSSID->Items()->Count() > 1);
-    if (IsMssidWepSecurity(security)) ShareSlotKey(*this, choice);
+    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, KeyRead);
     if (State.MssidWdsSupported) TakePrimarySecurity(*this);
-
-    // The store takes what the rules changed in the visible rows.
-    store->Clear();
-    TListItems* rows = LVMultiSSID->Items();
-    for (int i = 1; i < rows->Count(); ++i) CopyMssidRow(rows->Item(i), store->Add());
+    page.StoreVisibleRows();
 }
 
 void TVNX_7350V240::BtnDeleteMSSIDClick(TObject*) {

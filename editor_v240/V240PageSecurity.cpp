@@ -8,10 +8,13 @@
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
+#include "GuestSsidPage.h"
 #include "KsChkGroups.h"
 #include "MainFormBase.h"
 #include "MssidProfile.h"
+#include "MssidRows.h"
 #include "PageControls.h"
+#include "SecurityPage.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
 #include "V240State.h"
@@ -21,7 +24,7 @@ using namespace pages;
 
 namespace {
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+using Page = SecurityPage<TVNX_7350V240>;
 
 // The cipher types a PSK type offers in an 802.11g AP mode on firmware that chooses them by mode;
 // none for a mode that keeps the list. This firmware's "WDS with AP" has no "Auto".
@@ -53,41 +56,6 @@ void OfferModelApModes(TComboBox* apModes, TListItem* device, const std::string&
     }
 }
 
-// Profiles that use EAP under a primary SSID that cannot serve them lose their security; true
-// when one did.
-bool DropEapProfiles(TListView* profiles) {
-    bool changed = false;
-    for (int i = 0; i < profiles->Items()->Count(); ++i) {
-        TListItem* row = profiles->Items()->Item(i);
-        if (row->Caption() == "Primary" || !Contains(SubItemText(row, MssidColEncryption), "EAP")) continue;
-        SetSubItemText(row, MssidColEncryption, "None");
-        SetSubItemText(row, MssidColValue, MssidParaWithoutEap(SubItemText(row, MssidColValue)));
-        changed = true;
-    }
-    return changed;
-}
-
-// WPA takes key slots 2 and 3 when a profile other than the primary SSID uses WPA, or when the
-// primary SSID does and another profile exists.
-bool WpaTakesKeySlots(TListView* profiles, const std::string& authType) {
-    bool others = false;
-    for (int i = 0; i < profiles->Items()->Count(); ++i) {
-        TListItem* row = profiles->Items()->Item(i);
-        if (row->Caption() == "Primary") continue;
-        others = true;
-        if (Contains(SubItemText(row, MssidColEncryption), "WPA")) return true;
-    }
-    return others && IsWpaAuthType(authType);
-}
-
-// The items replaced, the combo's choice kept where it can be, else its first item.
-void OfferKeepingChoice(TComboBox* combo, const std::vector<std::string>& items) {
-    const std::string chosen = combo->Text();
-    SetItems(combo, items);
-    SelectText(combo, chosen);
-    if (combo->ItemIndex() < 0) combo->SetItemIndex(0);
-}
-
 }  // namespace
 
 void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
@@ -95,6 +63,7 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     const std::string auth = CBox11gAuthType->Text();
     const std::string apMode = CBox11gAPMode->Text();
     TListItem* device = SelectedDevice();
+    const Page page(*this);
 
     CBoxMIndexChange(CBoxMIndex);
 
@@ -105,173 +74,46 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     if (wpa && CBox11gCipherType->Text().empty()) CBox11gCipherType->SetItemIndex(0);
     CheckGroups->GroupBoxClick(Chk11gWPA);
 
-    // WPA leaves the WEP keys alone.
-    EnableControls({CBox11gKeyIdx, CBox11gWepKeyLen1, CBox11gWepKeyLen2, CBox11gWepKeyLen3, CBox11gWepKeyLen4,
-                    Ed11gWepKey1, Ed11gWepKey2, Ed11gWepKey3, Ed11gWepKey4, CBox11gWepKeyAH1, CBox11gWepKeyAH2,
-                    CBox11gWepKeyAH3, CBox11gWepKeyAH4},
-                   !wpa);
+    page.EnableWepKeys11g(!wpa);
 
-    const std::initializer_list<TControl*> server = {Panel11gDNSIP, Ed11gDNS, Ed11gRadiusServer, Ed11gRadiusPort,
-                                                     Ed11gRadiusSecret};
-    if (IsPskAuthType(auth)) {
-        const bool newRules = NewCipherRulesHold(State);
-        if (newRules) {
-            const std::string cipher = CBox11gCipherType->Text();
-            if (const auto items = PskCiphers(apMode)) SetItems(CBox11gCipherType, *items);
-            SelectText(CBox11gCipherType, cipher);
-            if (CBox11gCipherType->ItemIndex() < 0) CBox11gCipherType->SetItemIndex(0);
-        }
-        Chk11gAPMode->SetEnabled(true);
-        if (CBox11gCipherType->Text().empty()) CBox11gCipherType->SetItemIndex(0);
-        if (OneOf(apMode, {"AP Client", "Wireless Client"})) {
-            CBox11gCipherType->SetEnabled(newRules);
-            if (!newRules) CBox11gCipherType->SetItemIndex(2);
-        }
-        EnableControls(server, false);
-        GBox11gSecurityServer->SetVisible(false);
-    } else if (IsEapAuthType(auth)) {
-        CBox11gCipherType->SetEnabled(true);
-        GBox11gSecurityServer->SetVisible(true);
-        EnableControls(server, true);
-    } else if (device) {
+    if (!page.ShowWpaServer11g(auth, apMode, NewCipherRulesHold(State), PskCiphers(apMode)) && device) {
         OfferModelApModes(CBox11gAPMode, device, State.ApModeList);
         SelectText(CBox11gAPMode, apMode);
     }
 
-    // The WEP status.
-    CBox11gWepStatus->SetEnabled(true);
-    if (OneOf(auth, {"Shared", "Open System/Shared Key"})) {
-        SelectText(CBox11gWepStatus, "Enable");
-        CBox11gWepStatus->SetEnabled(false);
-    } else if (auth != "Open") {
-        CBox11gWepStatus->SetEnabled(false);
-    }
-
-    // The pass phrase: EAP has none, PSK shows the one remembered.
-    if (IsEapAuthType(auth)) {
-        Ed11gPassPhrase->SetEnabled(false);
-        Ed11gPassPhrase->SetColor(clBtnFace);
-        Ed11gPassPhrase->SetText("");
-        Label11gPassPhrase->SetEnabled(false);
-    } else if (IsPskAuthType(auth)) {
-        Ed11gPassPhrase->SetEnabled(true);
-        Ed11gPassPhrase->SetColor(clWindow);
-        Ed11gPassPhrase->SetText(State.PassPhrase11g);
-        Label11gPassPhrase->SetEnabled(true);
-    }
+    page.ShowWepStatus11g(auth);
+    page.ShowPassPhrase11g(auth, State.PassPhrase11g, {Label11gPassPhrase});
 
     // On the guest SSIDs' page WPA takes their security away, and that is all.
     if (wpa && PageConfig->ActivePage() == TabShtMultiSSID) {
-        TCheckBox* guests[] = {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3};
-        TComboBox* security[] = {CBox11gSecurity1, CBox11gSecurity2, CBox11gSecurity3};
-        TComboBox* keyIndex[] = {CBox11gKeyIndex1, CBox11gKeyIndex2, CBox11gKeyIndex3};
-        TComboBox* keySize[] = {CBox11gKeySize1, CBox11gKeySize2, CBox11gKeySize3};
-        TComboBox* keyType[] = {CBox11gKeyType1, CBox11gKeyType2, CBox11gKeyType3};
-        TMaskEdit* keyValue[] = {MEd11gKeyValue1, MEd11gKeyValue2, MEd11gKeyValue3};
-        for (size_t k = 0; k < 3; ++k) {
-            if (!guests[k]->Checked()) continue;
-            SelectText(security[k], "None");
-            EnableControls({security[k], keyIndex[k], keySize[k], keyType[k], keyValue[k]}, false);
-        }
+        GuestSsidPage<TVNX_7350V240>(*this).DropGuestSecurity();
         return;
     }
 
-    OfferKeepingChoice(CBox11gKeyIdx, {"1", "2", "3", "4"});
+    // Only the WEP page's key index offers all slots again here.
+    SetMssidKeyIndexChoices(CBox11gKeyIdx, false);
     CBox11gKeyIdxChange(CBox11gKeyIdx);
     CBox11gWepStatusChange(CBox11gWepStatus);
 
     if (!ChkMultiSSIDver->Checked() && !ChkVLANState->Checked()) return;
 
-    // Profiles that need a RADIUS server lose their security when the primary SSID has none.
+    // Profiles that need a RADIUS server lose their security when the primary SSID has none; this
+    // editor tells so.
     if (OneOf(auth, {"Open", "Shared", "Open System/Shared Key"}) || IsPskAuthType(auth)) {
-        if (DropEapProfiles(LVMultiSSID)) {
+        if (DropEapRows(LVMultiSSID->Items())) {
             ShowMessage("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID "
                         "to non security.");
         }
     }
     CBoxMIndexChange(CBoxMIndex);
-    const std::vector<std::string> slots = WpaTakesKeySlots(LVMultiSSID, auth) ? std::vector<std::string>{"1", "4"}
-                                                                                : std::vector<std::string>{"1", "2", "3", "4"};
-    OfferKeepingChoice(CBoxKeyIndex, slots);
-    OfferKeepingChoice(CBox11gKeyIdx, slots);
+    const bool wpaTakesSlots = WpaTakesKeySlots(LVMultiSSID->Items(), auth);
+    SetMssidKeyIndexChoices(CBoxKeyIndex, wpaTakesSlots);
+    SetMssidKeyIndexChoices(CBox11gKeyIdx, wpaTakesSlots);
     CBox11gKeyIdxChange(CBox11gKeyIdx);
-
-    // The profile list again: the primary SSID first, then the other profiles. The store takes
-    // every profile row; a list without its primary row keeps its last profile too.
-    TListItems* rows = LVMultiSSID->Items();
-    if (rows->Count() > 0) {
-        TListItems* kept = LVMultiSSID11g->Items();
-        kept->Clear();
-        const int first = rows->Item(0)->Caption() == "Primary" ? 1 : 0;
-        for (int i = first; i < rows->Count(); ++i) {
-            TListItem* from = rows->Item(i);
-            TListItem* to = kept->Add();
-            to->SetCaption(from->Caption());
-            for (int c = 0; c < from->SubItems()->Count(); ++c) to->SubItems()->Add(from->SubItems()->Strings(c));
-        }
-    }
-    rows->Clear();
-    TListItem* primary = rows->Add();
-    primary->SetCaption("Primary");
-    for (const std::string& text :
-         {Ed11bSSid->Text(), std::string("11g"), auth,
-          ChkVLANState->Checked() ? State.MasterVlanId : std::string("OFF"),
-          CBox11gWepStatus->Text() == "Enable" ? CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
-        primary->SubItems()->Add(text);
-    }
-    CopyMssidRows();
+    page.ShowPrimaryRow(auth);
 }
 
-void TVNX_7350V240::CBox11aAuthTypeChange(TObject*) {
-    if (!Chk11aAuthType->Checked()) return;
-    const std::string auth = CBox11aAuthType->Text();
-    const bool wpa = auth == "wpa-eap" || auth == "wpa-psk";
-
-    TabShtWPA11a->SetTabVisible(wpa);
-    Chk11aWPA->SetChecked(wpa);
-    CheckGroups->GroupBoxClick(Chk11aWPA);
-
-    // WPA runs in the access point mode only.
-    if (wpa) {
-        Chk11aAPMode->SetChecked(true);
-        Chk11aAPMode->SetEnabled(false);
-        SelectText(CBox11aAPMode, "normal");
-        CBox11aAPMode->SetEnabled(false);
-    } else {
-        EnableControls({Chk11aAPMode, CBox11aAPMode}, true);
-    }
-    EnableControls({CBox11aKeyIdx, CBox11aWepKeyLen1, CBox11aWepKeyLen2, CBox11aWepKeyLen3, CBox11aWepKeyLen4,
-                    Ed11aWepKey1, Ed11aWepKey2, Ed11aWepKey3, Ed11aWepKey4},
-                   !wpa);
-
-    const std::initializer_list<TControl*> server = {Panel11aDNSIP, Ed11aDNS, Ed11aRadiusServer, Ed11aRadiusPort,
-                                                     Ed11aRadiusSecret};
-    if (auth == "wpa-psk") {
-        SelectText(CBox11aCipherType, "tkip");
-        CBox11aCipherType->SetEnabled(false);
-        EnableControls(server, false);
-        GBox11aSecurityServer->SetVisible(false);
-    } else if (auth == "wpa-eap") {
-        CBox11aCipherType->SetEnabled(true);
-        GBox11aSecurityServer->SetVisible(true);
-        EnableControls(server, true);
-    }
-
-    CBox11aWepStatus->SetEnabled(true);
-    if (auth != "open" && auth != "both") {
-        SelectText(CBox11aWepStatus, "enable");
-        CBox11aWepStatus->SetEnabled(false);
-    }
-
-    if (auth == "wpa-eap") {
-        EnableControls({Ed11aPassPhrase, Label11aPassPhrase}, false);
-        Ed11aPassPhrase->SetText("");
-    } else if (auth == "wpa-psk") {
-        EnableControls({Ed11aPassPhrase, Label11aPassPhrase}, true);
-        if (Ed11aPassPhrase->Text().empty()) Ed11aPassPhrase->SetText(DefaultPassPhrase11a);
-    }
-    EdSecurity->SetText(CBox11gAuthType->Text());
-}
+void TVNX_7350V240::CBox11aAuthTypeChange(TObject*) { Page(*this).AuthType11aChange(); }
 
 void TVNX_7350V240::Chk11gAuthTypeToUserClick(TObject*) {
     // The group's own box follows; its click refreshes the group when its state changes.
@@ -286,43 +128,11 @@ void TVNX_7350V240::CBox11gAuthTypeExit(TObject*) {
 
 // ---- Field checks ----
 
-void TVNX_7350V240::EdPassPhraseExit(TObject* Sender) {
-    auto* edit = dynamic_cast<TEdit*>(Sender);
-    if (!edit || !edit->Enabled()) return;
-    // A refused pass phrase is neither remembered nor recorded, whatever its fault.
-    const std::string problem = PassPhraseProblem(edit->Text());
-    if (!problem.empty()) {
-        ShowMessage(problem);
-        edit->SetFocus();
-        return;
-    }
-    if (edit == Ed11gPassPhrase) State.PassPhrase11g = edit->Text();
-    ExitControl(edit);
-}
+// A refused pass phrase is neither remembered nor recorded, whatever its fault.
+void TVNX_7350V240::EdPassPhraseExit(TObject* Sender) { Page(*this).PassPhraseExit(Sender, State.PassPhrase11g); }
 
-namespace {
+void TVNX_7350V240::EdRadiusPortExit(TObject* Sender) { Page(*this).CheckRangeOrZero(Sender, 1, 65535); }
 
-// An empty field is left alone; a value the range check refuses becomes "0" and keeps the focus,
-// the key table keeping what it held.
-void CheckRangeOrZero(TVNX_7350V240& f, TObject* sender, int min, int max) {
-    auto* edit = dynamic_cast<TEdit*>(sender);
-    if (!edit || Trim(edit->Text()).empty()) return;
-    if (f.IntCheck(min, max, edit->Text())) {
-        f.ExitControl(edit);
-        return;
-    }
-    edit->SetText("0");
-    edit->SetFocus();
-}
+void TVNX_7350V240::EdGrpKeyUpdIntevalExit(TObject* Sender) { Page(*this).CheckRangeOrZero(Sender, 300, 9999999); }
 
-}  // namespace
-
-void TVNX_7350V240::EdRadiusPortExit(TObject* Sender) { CheckRangeOrZero(*this, Sender, 1, 65535); }
-
-void TVNX_7350V240::EdGrpKeyUpdIntevalExit(TObject* Sender) { CheckRangeOrZero(*this, Sender, 300, 9999999); }
-
-void TVNX_7350V240::Ed11gRadiusSecretExit(TObject*) {
-    if (IsAscii(Ed11gRadiusSecret->Text())) return;
-    ShowMessage("Invalid value in Radius Secret.");
-    Ed11gRadiusSecret->SetFocus();
-}
+void TVNX_7350V240::Ed11gRadiusSecretExit(TObject*) { Page::CheckSecret(Ed11gRadiusSecret, "Radius Secret"); }
