@@ -8,6 +8,7 @@
 #include "ChannelLists.h"
 #include "CmdQueue.h"
 #include "Dialogs.h"
+#include "PageApMode.h"
 #include "PageControls.h"
 #include "PageWireless.h"
 #include "ScopeExit.h"
@@ -39,13 +40,8 @@ bool Roaming(const std::string& mode) {
 // ---- Channel lists ----
 
 void TVNX_7350V240::GetChannelsFromCountryId() {
-    ChannelLists lists{State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a,
-                       State.ChannelOption11g};
-    FillChannelLists(lists, CountryId, State.ChannelList11g);
-    State.ChannelOption11a = lists.Channels11a;
-    State.StaticTurboOption11a = lists.StaticTurbo11a;
-    State.DynamicTurboOption11a = lists.DynamicTurbo11a;
-    State.ChannelOption11g = lists.Channels11g;
+    FillChannelLists(State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a,
+                     State.ChannelOption11g, CountryId, State.ChannelList11g);
 }
 
 // ---- 802.11g: Super G, channel, scan, radio, XR, SSID ----
@@ -64,26 +60,15 @@ void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
     if (superOn) {
         // The turbo modes run on channel 6.
         if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
-        for (TCheckBox* box : {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3}) box->SetChecked(false);
-        for (TCheckBox* box : {Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gSSIDStatus3}) Chk11gSSIDStatus1Click(box);
+        SwitchGuestSsidsOff(*this);
     }
-    if (ApModeClassOf(mode) == ApModeClass::Client || superOn) {
-        SelectText(CBox11bRate, "Auto");
-        CBox11bRate->SetEnabled(false);
-    } else {
-        CBox11bRate->SetEnabled(true);
-    }
+    ApplyDataRateRule(CBox11bRate, mode, superG);
     if (State.ConfigLoaded && superOn && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
         ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
         ChkVLANState->SetChecked(false);
         ChkMultiSSIDver->SetChecked(false);
     }
-    if (!superOn && mode == "Access Point") {
-        CBox11gRateControl->SetEnabled(true);
-    } else {
-        CBox11gRateControl->SetItemIndex(0);
-        CBox11gRateControl->SetEnabled(false);
-    }
+    ApplyRateControlRule(CBox11gRateControl, mode, superG);
     CBox11gRateControlChange(CBox11gRateControl);
 
     if (superG == "Super G with Dynamic Turbo") {
@@ -140,21 +125,7 @@ void TVNX_7350V240::CBox11gXRChange(TObject*) {
     CBox11gAPModeChange(CBox11gAPMode);
 }
 
-void TVNX_7350V240::Ed11bSSidExit(TObject*) {
-    const std::string ssid = Ed11bSSid->Text();
-    if (ssid.empty()) {
-        ShowMessage("Please input SSID");
-        Ed11bSSid->SetFocus();
-        return;
-    }
-    if (ssid[0] == ' ') {
-        ShowMessage("The first character can't be blank");
-        Ed11bSSid->SetFocus();
-        return;
-    }
-    EdMasterSSID->SetText(ssid);
-    ExitControl(Ed11bSSid);
-}
+void TVNX_7350V240::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
 
 // ---- Range checks of both radios' edits ----
 
@@ -179,15 +150,7 @@ void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
         {State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a, State.ChannelOption11g});
 }
 
-void TVNX_7350V240::CBox11aXRChange(TObject*) {
-    if (CBox11aXR->Text() != "enable") return;
-    CBox11aSuperA->SetItemIndex(0);
-    CBox11aSuperAChange(CBox11aSuperA);
-    CBox11aAPMode->SetItemIndex(0);
-    XrGuard = true;
-    const ScopeExit guardOff([this] { XrGuard = false; });
-    CBox11aAPModeChange(CBox11aAPMode);
-}
+void TVNX_7350V240::CBox11aXRChange(TObject*) { XrChange11a(*this); }
 
 void TVNX_7350V240::CBox11aChannelChange(TObject* Sender) {
     if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
