@@ -183,32 +183,7 @@ void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
         EnableControls({CBox11bChannel, CBox11gRate}, true);
         return;
     }
-    if (superG != "Disable") {
-        if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
-        SwitchGuestSsidsOff(*this);
-    }
-    ApplyDataRateRule(CBox11gRate, mode, superG);
-    if (State.ConfigLoaded && superG != "Disable" && MultiSsidOn(*this)) {
-        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
-        ChkVLANState->SetChecked(false);
-        ChkMultiSSIDver->SetChecked(false);
-    }
-    ApplyRateControlRule(CBox11gRateControl, mode, superG);
-    CBox11gRateControlChange(CBox11gRateControl);
-
-    const bool roaming = OneOf(mode, {"AP Client", "AP Repeater", "Universal Repeater", "Wireless Client"});
-    if (superG == "Super G with Dynamic Turbo") {
-        if (!roaming) {
-            SelectText(CBoxAutoChannelScan, "Enable");
-            CBoxAutoChannelScan->SetEnabled(false);
-        }
-        CBox11bChannel->SetEnabled(false);
-    } else {
-        if (mode == "Access Point") {
-            CBoxAutoChannelScan->SetEnabled(true);
-        } else if (!roaming) {
-            SelectText(CBoxAutoChannelScan, "Disable");
-        }
-        CBox11bChannel->SetEnabled(true);
-    }
+    ApplySuperGChoice(*this, CBox11gRate, mode, superG);
+    // This firmware's dynamic turbo also fixes the channel.
+    CBox11bChannel->SetEnabled(superG != "Super G with Dynamic Turbo");
 }

@@ -6,6 +6,7 @@
 
 #include "ApModeRules.h"
 #include "ComCtrls.h"
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Mask.h"
 #include "PageControls.h"
@@ -130,5 +131,40 @@ inline void ApplyRateControlRule(TComboBox* rateControl, const std::string& mode
     } else {
         rateControl->SetItemIndex(0);
         rateControl->SetEnabled(false);
+    }
+}
+
+// What a Super G choice (superG, not empty) decides in the 802.11g mode: the turbo modes take
+// channel 6; any Super G switches the guest SSIDs off, and after a load the multi-SSID profiles
+// (with a message); the data rate (`rate`) and the per-rate control follow; dynamic turbo scans
+// for its channel (unless the device roams to a root AP), other choices leave the scan to an
+// access point and shut it elsewhere.
+template <class Form>
+void ApplySuperGChoice(Form& f, TComboBox* rate, const std::string& mode, const std::string& superG) {
+    const bool superOn = superG != "Disable";
+    if (superOn) {
+        if (superG != "Super G without Turbo" && superG != "Enable") pages::SelectText(f.CBox11bChannel, "6");
+        SwitchGuestSsidsOff(f);
+    }
+    ApplyDataRateRule(rate, mode, superG);
+    if (f.State.ConfigLoaded && superOn && (f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked())) {
+        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
+        f.ChkVLANState->SetChecked(false);
+        f.ChkMultiSSIDver->SetChecked(false);
+    }
+    ApplyRateControlRule(f.CBox11gRateControl, mode, superG);
+    f.CBox11gRateControlChange(f.CBox11gRateControl);
+
+    const ApModeClass modeClass = ApModeClassOf(mode);
+    const bool roaming = modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client;
+    if (superG == "Super G with Dynamic Turbo") {
+        if (!roaming) {
+            pages::SelectText(f.CBoxAutoChannelScan, "Enable");
+            f.CBoxAutoChannelScan->SetEnabled(false);
+        }
+    } else if (mode == "Access Point") {
+        f.CBoxAutoChannelScan->SetEnabled(true);
+    } else if (!roaming) {
+        pages::SelectText(f.CBoxAutoChannelScan, "Disable");
     }
 }

@@ -186,12 +186,7 @@ void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState
 
 // ---- 802.11g: radio, channel, XR, SSID ----
 
-void TConfig_VNX_7350::CBox11bChannelChange(TObject*) {
-    if (CBox11bChannel->Text() != "6" &&
-        OneOf(CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
-        SelectText(CBox11gSuperG, "Super G without Turbo");
-    }
-}
+void TConfig_VNX_7350::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
 
 void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     DebugTrace("\nChk11gWirelessMouseUp\n");

@@ -63,3 +63,13 @@ void XrChange11a(Form& f) {
     const ScopeExit guardOff([&f] { f.XrGuard = false; });
     f.CBox11aAPModeChange(f.CBox11aAPMode);
 }
+
+// The turbo Super G choices run on channel 6 only: another 802.11g channel takes Super G without
+// turbo.
+template <class Form>
+void Channel11gChange(Form& f) {
+    if (f.CBox11bChannel->Text() != "6" &&
+        pages::OneOf(f.CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
+        pages::SelectText(f.CBox11gSuperG, "Super G without Turbo");
+    }
+}

@@ -29,12 +29,6 @@ std::vector<TComboBox*> BasicRates(const TVNX_7350V240& f) {
     return {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M};
 }
 
-// The modes in which the device roams to a root AP and picks no channel of its own.
-bool Roaming(const std::string& mode) {
-    const ApModeClass c = ApModeClassOf(mode);
-    return c == ApModeClass::Repeater || c == ApModeClass::Client;
-}
-
 }  // namespace
 
 // ---- Channel lists ----
@@ -56,39 +50,10 @@ void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
         EnableControls({CBox11bChannel, CBox11bRate}, true);
         return;
     }
-    const bool superOn = superG != "Disable";
-    if (superOn) {
-        // The turbo modes run on channel 6.
-        if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
-        SwitchGuestSsidsOff(*this);
-    }
-    ApplyDataRateRule(CBox11bRate, mode, superG);
-    if (State.ConfigLoaded && superOn && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
-        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
-        ChkVLANState->SetChecked(false);
-        ChkMultiSSIDver->SetChecked(false);
-    }
-    ApplyRateControlRule(CBox11gRateControl, mode, superG);
-    CBox11gRateControlChange(CBox11gRateControl);
-
-    if (superG == "Super G with Dynamic Turbo") {
-        if (!Roaming(mode)) {
-            SelectText(CBoxAutoChannelScan, "Enable");
-            CBoxAutoChannelScan->SetEnabled(false);
-        }
-    } else if (mode == "Access Point") {
-        CBoxAutoChannelScan->SetEnabled(true);
-    } else if (!Roaming(mode)) {
-        SelectText(CBoxAutoChannelScan, "Disable");
-    }
+    ApplySuperGChoice(*this, CBox11bRate, mode, superG);
 }
 
-void TVNX_7350V240::CBox11bChannelChange(TObject*) {
-    if (CBox11bChannel->Text() != "6" &&
-        OneOf(CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
-        SelectText(CBox11gSuperG, "Super G without Turbo");
-    }
-}
+void TVNX_7350V240::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
 
 void TVNX_7350V240::CBoxAutoChannelScanChange(TObject*) {
     const std::string scan = CBoxAutoChannelScan->Text();
