@@ -2,7 +2,9 @@
 // what the 802.11g mode decides on the other pages (XR, authentication types, channel scan, the
 // guest SSIDs, SSID broadcast and the SSID field, the multi-SSID switches, load balance, Super G,
 // the data rate and its control). The rules shared with the newer editor come from its units
-// (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode).
+// (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode, the
+// remote AP list or root AP field, the Super G choices, the data rate rules: PageApMode.h); what
+// this firmware does otherwise (its repeater's root AP by MAC address) is written here.
 #include "ApModeRules.h"
 #include "Dialogs.h"
 #include "EditorLinks.h"

@@ -1,7 +1,8 @@
 // The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, the
 // range checks of the numeric edits, and the advanced data rates of the 802.11g radio. The rules
 // the newer editor has too come from its units (channel lists, SSID broadcast and channel by AP
-// mode, Super A, numeric exits); what differs on this form is written here.
+// mode, Super A, numeric exits, the SSID exit, 802.11a XR, what a Super G choice decides); what
+// differs on this form is written here.
 #include <initializer_list>
 
 #include "ApModeRules.h"
