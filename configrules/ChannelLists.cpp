@@ -61,6 +61,16 @@ void FillChannelLists(ChannelLists& lists, const std::string& countryId, const s
     if (row->Channels11g) lists.Channels11g = row->Channels11g;
 }
 
+void FillChannelLists(std::string& channels11a, std::string& staticTurbo11a, std::string& dynamicTurbo11a,
+                      std::string& channels11g, const std::string& countryId, const std::string& deviceChannelList) {
+    ChannelLists lists{channels11a, staticTurbo11a, dynamicTurbo11a, channels11g};
+    FillChannelLists(lists, countryId, deviceChannelList);
+    channels11a = lists.Channels11a;
+    staticTurbo11a = lists.StaticTurbo11a;
+    dynamicTurbo11a = lists.DynamicTurbo11a;
+    channels11g = lists.Channels11g;
+}
+
 std::vector<std::string> ChannelItems(const std::string& listText) {
     std::vector<std::string> items;
     std::string piece;

@@ -19,6 +19,9 @@ struct ChannelLists {
 // else changes. Otherwise the turbo lists are emptied and the country's row sets the lists it
 // has; a country without a row for a radio leaves that radio's plain list as it was.
 void FillChannelLists(ChannelLists& lists, const std::string& countryId, const std::string& deviceChannelList);
+// The same for an editor that keeps the four lists in strings of its own.
+void FillChannelLists(std::string& channels11a, std::string& staticTurbo11a, std::string& dynamicTurbo11a,
+                      std::string& channels11g, const std::string& countryId, const std::string& deviceChannelList);
 
 // The channel items of a list text: its pieces between blanks and commas ("165,169" is two).
 std::vector<std::string> ChannelItems(const std::string& listText);

@@ -1,13 +1,16 @@
-// What the page handlers of the editor do to controls again and again: refill a combo box,
-// select an item by its text, enable or show a set of controls. Internal to the editor.
+// What the page handlers of the editors do to controls again and again: refill a combo box,
+// select an item by its text, enable or show a set of controls, check an SSID being left, show
+// the key map's lines. Internal to the editors.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "Classes.h"
 #include "ComCtrls.h"
 #include "Controls.h"
+#include "Dialogs.h"
 #include "StdCtrls.h"
 
 namespace pages {
@@ -49,6 +52,25 @@ inline void SetSubItemText(TListItem* row, int index, const std::string& text) {
     TStrings* items = row->SubItems();
     while (items->Count() <= index) items->Add("");
     items->SetString(index, text);
+}
+
+// An SSID field being left: an empty SSID, or one that starts with a blank, is refused with its
+// message and the field keeps the focus. True when accepted.
+inline bool SsidAccepted(TEdit* ssid) {
+    const std::string text = ssid->Text();
+    if (!text.empty() && text[0] != ' ') return true;
+    ShowMessage(text.empty() ? "Please input SSID" : "The first character can't be blank");
+    ssid->SetFocus();
+    return false;
+}
+
+// The list shows the lines (the file view: the key map's lines), replaced as a whole.
+inline void ShowLines(TListBox* list, const TStringList& lines) {
+    TStrings* items = list->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (int i = 0; i < lines.Count(); ++i) items->Add(lines.Strings(i));
+    items->EndUpdate();
 }
 
 }  // namespace pages

@@ -21,12 +21,6 @@ namespace {
 
 size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
 
-// The guest SSIDs exist only in "Access Point": all three are switched off.
-void SwitchGuestSsidsOff(TConfig_VNX_7350& f) {
-    for (TCheckBox* box : {f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3}) box->SetChecked(false);
-    for (TCheckBox* box : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) f.Chk11gSSIDStatus1Click(box);
-}
-
 bool MultiSsidOn(const TConfig_VNX_7350& f) { return f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked(); }
 
 bool RepeaterOrClient(const std::string& mode) {
@@ -131,52 +125,12 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
     const std::string authType = CBox11gAuthType->Text();
 
-    // The remote list or the root AP fields, and the authentication types of the mode.
-    // Wide enough for "Remote AP MAC Address" in the interface font; the MAC edit sits below it.
-    constexpr int kMacLabelWidth = 140;
-    TLabel* label = Label11gAPModeMacAddress;
-    auto showRootSsid = [&](bool enabled) {
-        label->SetCaption("Root AP SSID");
-        label->SetWidth(86);
-        Ed11gRootSSID->SetLeft(100);
-        Ed11gRootMac->SetVisible(false);
-        Ed11gRootSSID->SetVisible(true);
-        Ed11gRootSSID->SetEnabled(enabled);
-    };
-    if (modeClass == ApModeClass::Bridge) {
-        label->SetVisible(true);
-        label->SetCaption("Remote AP MAC Address");
-        label->SetWidth(kMacLabelWidth);
-        RemoteAPMacPanel11g->SetVisible(true);
-        LB11gRemoteAPMac->SetEnabled(true);
-        Ed11gRootMac->SetVisible(false);
-        Ed11gRootMac->SetEnabled(false);
-        ShowControls({Ed11gRootSSID, GBox11gSiteSurvey}, false);
-        if (mode == "PtP Bridge") KeepFirstRemoteAp(LB11gRemoteAPMac);
-    } else if (modeClass == ApModeClass::Repeater) {
-        label->SetVisible(true);
-        showRootSsid(false);
-        RemoteAPMacPanel11g->SetVisible(false);
-        LB11gRemoteAPMac->SetEnabled(false);
-        GBox11gSiteSurvey->SetVisible(siteSurvey);
-    } else {
-        ShowControls({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
-        EnableControls({LB11gRemoteAPMac, Ed11gRootMac}, false);
-    }
-    if (modeClass == ApModeClass::Client) {
-        label->SetVisible(true);
-        if (RowFirmware.FirmwareMajor < 2 && !wdsForUs) {
-            // Older firmware finds its root AP by MAC address.
-            Ed11gRootSSID->SetVisible(false);
-            label->SetCaption("Root AP MAC Address");
-            label->SetWidth(kMacLabelWidth);
-            Ed11gRootMac->SetVisible(true);
-            Ed11gRootMac->SetEnabled(true);
-        } else {
-            showRootSsid(true);
-        }
-        GBox11gSiteSurvey->SetVisible(siteSurvey);
-    }
+    // The remote list or the root AP fields (a repeater's root AP by SSID, filled from the
+    // configuration or the site survey; a client's by MAC address on firmware before 2), and the
+    // authentication types of the mode.
+    const RootApField client =
+        RowFirmware.FirmwareMajor < 2 && !wdsForUs ? RootApField::Mac : RootApField::OpenSsid;
+    ShowRemoteOrRootAp11g(*this, mode, RootApField::ShutSsid, client, siteSurvey);
     SetItems(CBox11gAuthType,
              AuthTypeItems11g(modeClass, newFirmware, State.DeviceCapabilities[Capability::RepeaterWpaAuthSupported]));
     SelectText(CBox11gAuthType, authType);
@@ -210,25 +164,9 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
         CBoxLoadBalanceChange(CBoxLoadBalance);
     }
 
-    const std::string superG = CBox11gSuperG->Text();
-    if (!State.DeviceCapabilities[Capability::AprTurboSupported]) {
-        if (const auto items = SuperGItemsWithoutAprTurbo(mode)) SetItems(CBox11gSuperG, *items);
-    }
-    SelectText(CBox11gSuperG, superG);
-    if (CBox11gSuperG->ItemIndex() < 0) SelectText(CBox11gSuperG, "Disable");
-
-    if (modeClass == ApModeClass::Client || CBox11gSuperG->Text() != "Disable") {
-        SelectText(CBox11gRate, "Auto");
-        CBox11gRate->SetEnabled(false);
-    } else {
-        CBox11gRate->SetEnabled(true);
-    }
-    if (accessPoint && CBox11gSuperG->Text() == "Disable") {
-        CBox11gRateControl->SetEnabled(true);
-    } else {
-        CBox11gRateControl->SetItemIndex(0);
-        CBox11gRateControl->SetEnabled(false);
-    }
+    OfferSuperG(*this, mode, State.DeviceCapabilities[Capability::AprTurboSupported]);
+    ApplyDataRateRule(CBox11gRate, mode, CBox11gSuperG->Text());
+    ApplyRateControlRule(CBox11gRateControl, mode, CBox11gSuperG->Text());
     CBox11gOnlyChange(CBox11gOnly);
 }
 
@@ -245,42 +183,7 @@ void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
         EnableControls({CBox11bChannel, CBox11gRate}, true);
         return;
     }
-    if (superG != "Disable") {
-        if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
-        SwitchGuestSsidsOff(*this);
-    }
-    if (ApModeClassOf(mode) == ApModeClass::Client || superG != "Disable") {
-        CBox11gRate->SetEnabled(false);
-        SelectText(CBox11gRate, "Auto");
-    } else {
-        CBox11gRate->SetEnabled(true);
-    }
-    if (State.ConfigLoaded && superG != "Disable" && MultiSsidOn(*this)) {
-        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
-        ChkVLANState->SetChecked(false);
-        ChkMultiSSIDver->SetChecked(false);
-    }
-    if (superG == "Disable" && mode == "Access Point") {
-        CBox11gRateControl->SetEnabled(true);
-    } else {
-        CBox11gRateControl->SetItemIndex(0);
-        CBox11gRateControl->SetEnabled(false);
-    }
-    CBox11gRateControlChange(CBox11gRateControl);
-
-    const bool roaming = OneOf(mode, {"AP Client", "AP Repeater", "Universal Repeater", "Wireless Client"});
-    if (superG == "Super G with Dynamic Turbo") {
-        if (!roaming) {
-            SelectText(CBoxAutoChannelScan, "Enable");
-            CBoxAutoChannelScan->SetEnabled(false);
-        }
-        CBox11bChannel->SetEnabled(false);
-    } else {
-        if (mode == "Access Point") {
-            CBoxAutoChannelScan->SetEnabled(true);
-        } else if (!roaming) {
-            SelectText(CBoxAutoChannelScan, "Disable");
-        }
-        CBox11bChannel->SetEnabled(true);
-    }
+    ApplySuperGChoice(*this, CBox11gRate, mode, superG);
+    // This firmware's dynamic turbo also fixes the channel.
+    CBox11bChannel->SetEnabled(superG != "Super G with Dynamic Turbo");
 }

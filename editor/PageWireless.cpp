@@ -108,13 +108,8 @@ void ApplyChannelRule(TConfig_VNX_7350& f) { ApplyChannelRule(f.CBox11gAPMode, f
 
 void TConfig_VNX_7350::GetChannelsFromCountryId() {
     DebugTrace("GetChannelsFromCountryId\n");
-    ChannelLists lists{State.ChannelOptionText11a, State.StaticTurboOptionText11a, State.DynamicTurboOptionText11a,
-                       State.ChannelOptionText11g};
-    FillChannelLists(lists, CountryId, State.DeviceChannelList);
-    State.ChannelOptionText11a = lists.Channels11a;
-    State.StaticTurboOptionText11a = lists.StaticTurbo11a;
-    State.DynamicTurboOptionText11a = lists.DynamicTurbo11a;
-    State.ChannelOptionText11g = lists.Channels11g;
+    FillChannelLists(State.ChannelOptionText11a, State.StaticTurboOptionText11a, State.DynamicTurboOptionText11a,
+                     State.ChannelOptionText11g, CountryId, State.DeviceChannelList);
 }
 
 void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel, f.State.ChannelOptionText11g, true); }
@@ -183,16 +178,7 @@ void TConfig_VNX_7350::CBox11aChannelChange(TObject* Sender) {
     if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
 }
 
-void TConfig_VNX_7350::CBox11aXRChange(TObject* Sender) {
-    auto* sender = dynamic_cast<TComboBox*>(Sender);
-    if (!sender || sender->Text() != "enable") return;
-    CBox11aSuperA->SetItemIndex(0);
-    CBox11aSuperAChange(CBox11aSuperA);
-    CBox11aAPMode->SetItemIndex(0);
-    XrGuard = true;
-    const ScopeExit guardOff([this] { XrGuard = false; });
-    CBox11aAPModeChange(CBox11aAPMode);
-}
+void TConfig_VNX_7350::CBox11aXRChange(TObject*) { XrChange11a(*this); }
 
 void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
@@ -200,12 +186,7 @@ void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState
 
 // ---- 802.11g: radio, channel, XR, SSID ----
 
-void TConfig_VNX_7350::CBox11bChannelChange(TObject*) {
-    if (CBox11bChannel->Text() != "6" &&
-        OneOf(CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
-        SelectText(CBox11gSuperG, "Super G without Turbo");
-    }
-}
+void TConfig_VNX_7350::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
 
 void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     DebugTrace("\nChk11gWirelessMouseUp\n");
@@ -252,21 +233,7 @@ void TConfig_VNX_7350::CBoxAutoChannelScanChange(TObject*) {
     }
 }
 
-void TConfig_VNX_7350::Ed11bSSidExit(TObject*) {
-    const std::string ssid = Ed11bSSid->Text();
-    if (ssid.empty()) {
-        ShowMessage("Please input SSID");
-        Ed11bSSid->SetFocus();
-        return;
-    }
-    if (ssid[0] == ' ') {
-        ShowMessage("The first character can't be blank");
-        Ed11bSSid->SetFocus();
-        return;
-    }
-    EdMasterSSID->SetText(ssid);
-    ExitControl(Ed11bSSid);
-}
+void TConfig_VNX_7350::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
 
 // ---- Band mode and data rates ----
 
@@ -373,11 +340,7 @@ void TConfig_VNX_7350::PageConfigChange(TObject*) {
     DebugTrace("PageConfigChange\n");
     TTabSheet* page = PageConfig->ActivePage();
     if (page == TabFileView) {
-        TStrings* lines = LBoxCfgFile->Items();
-        lines->BeginUpdate();
-        lines->Clear();
-        for (int i = 0; i < KeyTable->Count(); ++i) lines->Add(KeyTable->Strings(i));
-        lines->EndUpdate();
+        ShowLines(LBoxCfgFile, *KeyTable);
     } else if (page == TabShtWireless) {
         CBox11gOnlyChange(CBox11gOnly);
     } else if (page == TabShtMultiSSIDver) {

@@ -2,7 +2,9 @@
 // what the 802.11g mode decides on the other pages (XR, authentication types, channel scan, the
 // guest SSIDs, SSID broadcast and the SSID field, the multi-SSID switches, load balance, Super G,
 // the data rate and its control). The rules shared with the newer editor come from its units
-// (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode).
+// (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode, the
+// remote AP list or root AP field, the Super G choices, the data rate rules: PageApMode.h); what
+// this firmware does otherwise (its repeater's root AP by MAC address) is written here.
 #include "ApModeRules.h"
 #include "Dialogs.h"
 #include "EditorLinks.h"
@@ -20,12 +22,6 @@ using namespace pages;
 namespace {
 
 size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
-
-// Wide enough for "Remote AP MAC Address" and "Root AP MAC Address" in the interface font; the MAC
-// edit sits below the label. The root SSID field sits beside its narrower label.
-constexpr int MacLabelWidth = 140;
-constexpr int SsidLabelWidth = 86;
-constexpr int RootSsidLeft = 100;
 
 }  // namespace
 
@@ -69,49 +65,11 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
     const std::string authType = CBox11gAuthType->Text();
 
-    // The remote AP list or the root AP field.
-    TLabel* label = Label11gAPModeMacAddress;
-    auto showRootMac = [&] {
-        label->SetCaption("Root AP MAC Address");
-        label->SetWidth(MacLabelWidth);
-        Ed11gRootSSID->SetVisible(false);
-        Ed11gRootMac->SetVisible(true);
-        Ed11gRootMac->SetEnabled(true);
-    };
-    if (modeClass == ApModeClass::Bridge) {
-        label->SetVisible(true);
-        label->SetCaption("Remote AP MAC Address");
-        label->SetWidth(MacLabelWidth);
-        RemoteAPMacPanel11g->SetVisible(true);
-        LB11gRemoteAPMac->SetEnabled(true);
-        Ed11gRootMac->SetVisible(false);
-        Ed11gRootMac->SetEnabled(false);
-        ShowControls({Ed11gRootSSID, GBox11gSiteSurvey}, false);
-        if (mode == "PtP Bridge") KeepFirstRemoteAp(LB11gRemoteAPMac);
-    } else if (modeClass == ApModeClass::Repeater) {
-        label->SetVisible(true);
-        showRootMac();
-        RemoteAPMacPanel11g->SetVisible(false);
-        LB11gRemoteAPMac->SetEnabled(false);
-        GBox11gSiteSurvey->SetVisible(State.SiteSurveySupported);
-    } else {
-        ShowControls({label, RemoteAPMacPanel11g, Ed11gRootMac, Ed11gRootSSID, GBox11gSiteSurvey}, false);
-        EnableControls({LB11gRemoteAPMac, Ed11gRootMac}, false);
-    }
-    if (modeClass == ApModeClass::Client) {
-        label->SetVisible(true);
-        if (RowFirmware.FirmwareMajor >= 2 || State.WdsForUs) {
-            // Newer firmware finds its root AP by SSID.
-            label->SetCaption("Root AP SSID");
-            label->SetWidth(SsidLabelWidth);
-            Ed11gRootSSID->SetLeft(RootSsidLeft);
-            Ed11gRootSSID->SetVisible(true);
-            Ed11gRootMac->SetVisible(false);
-        } else {
-            showRootMac();
-        }
-        GBox11gSiteSurvey->SetVisible(State.SiteSurveySupported);
-    }
+    // The remote AP list or the root AP field: this firmware's repeater finds its root AP by MAC
+    // address, a client by SSID from firmware 2 on.
+    const RootApField client =
+        RowFirmware.FirmwareMajor >= 2 || State.WdsForUs ? RootApField::Ssid : RootApField::Mac;
+    ShowRemoteOrRootAp11g(*this, mode, RootApField::Mac, client, State.SiteSurveySupported);
     SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware, State.RepeaterWpaAuthSupported, true));
     SelectText(CBox11gAuthType, authType);
     if (CBox11gAuthType->Text().empty()) CBox11gAuthType->SetItemIndex(0);
@@ -119,8 +77,7 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     // Channel scan and the guest SSIDs of the first Multi-SSID page: access points only.
     if (!accessPoint) {
         CBoxAutoChannelScan->SetEnabled(false);
-        for (TCheckBox* box : {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3}) box->SetChecked(false);
-        for (TCheckBox* box : {Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gSSIDStatus3}) Chk11gSSIDStatus1Click(box);
+        SwitchGuestSsidsOff(*this);
     } else if (CBox11gAPMode->Enabled()) {
         CBoxAutoChannelScan->SetEnabled(true);
     }
@@ -152,24 +109,9 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
         EnableControls({ChkLoadBalance, ChkLinkIntegrity, ChkUserLimit}, true);
     }
 
-    const std::string superG = CBox11gSuperG->Text();
-    if (!State.AprTurboSupported) {
-        if (const auto items = SuperGItemsWithoutAprTurbo(mode)) SetItems(CBox11gSuperG, *items);
-    }
-    SelectText(CBox11gSuperG, superG);
-    if (CBox11gSuperG->ItemIndex() < 0) SelectText(CBox11gSuperG, "Disable");
-
-    if (modeClass == ApModeClass::Client || CBox11gSuperG->Text() != "Disable") {
-        SelectText(CBox11bRate, "Auto");
-        CBox11bRate->SetEnabled(false);
-    } else {
-        CBox11bRate->SetEnabled(true);
-    }
-    if (accessPoint && CBox11gSuperG->Text() == "Disable") {
-        CBox11gRateControl->SetEnabled(true);
-    } else {
-        CBox11gRateControl->SetItemIndex(0);
-        CBox11gRateControl->SetEnabled(false);
-    }
+    OfferSuperG(*this, mode, State.AprTurboSupported);
+    // This firmware's single data rate is CBox11bRate.
+    ApplyDataRateRule(CBox11bRate, mode, CBox11gSuperG->Text());
+    ApplyRateControlRule(CBox11gRateControl, mode, CBox11gSuperG->Text());
     CBox11gRateControlChange(CBox11gRateControl);
 }

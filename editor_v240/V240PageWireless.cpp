@@ -1,13 +1,15 @@
 // The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, the
 // range checks of the numeric edits, and the advanced data rates of the 802.11g radio. The rules
 // the newer editor has too come from its units (channel lists, SSID broadcast and channel by AP
-// mode, Super A, numeric exits); what differs on this form is written here.
+// mode, Super A, numeric exits, the SSID exit, 802.11a XR, what a Super G choice decides); what
+// differs on this form is written here.
 #include <initializer_list>
 
 #include "ApModeRules.h"
 #include "ChannelLists.h"
 #include "CmdQueue.h"
 #include "Dialogs.h"
+#include "PageApMode.h"
 #include "PageControls.h"
 #include "PageWireless.h"
 #include "ScopeExit.h"
@@ -28,24 +30,13 @@ std::vector<TComboBox*> BasicRates(const TVNX_7350V240& f) {
     return {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M};
 }
 
-// The modes in which the device roams to a root AP and picks no channel of its own.
-bool Roaming(const std::string& mode) {
-    const ApModeClass c = ApModeClassOf(mode);
-    return c == ApModeClass::Repeater || c == ApModeClass::Client;
-}
-
 }  // namespace
 
 // ---- Channel lists ----
 
 void TVNX_7350V240::GetChannelsFromCountryId() {
-    ChannelLists lists{State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a,
-                       State.ChannelOption11g};
-    FillChannelLists(lists, CountryId, State.ChannelList11g);
-    State.ChannelOption11a = lists.Channels11a;
-    State.StaticTurboOption11a = lists.StaticTurbo11a;
-    State.DynamicTurboOption11a = lists.DynamicTurbo11a;
-    State.ChannelOption11g = lists.Channels11g;
+    FillChannelLists(State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a,
+                     State.ChannelOption11g, CountryId, State.ChannelList11g);
 }
 
 // ---- 802.11g: Super G, channel, scan, radio, XR, SSID ----
@@ -60,50 +51,10 @@ void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
         EnableControls({CBox11bChannel, CBox11bRate}, true);
         return;
     }
-    const bool superOn = superG != "Disable";
-    if (superOn) {
-        // The turbo modes run on channel 6.
-        if (superG != "Super G without Turbo" && superG != "Enable") SelectText(CBox11bChannel, "6");
-        for (TCheckBox* box : {Chk11gSSIDStatus1, Chk11gSSIDStatus2, Chk11gSSIDStatus3}) box->SetChecked(false);
-        for (TCheckBox* box : {Chk11gSSIDStatus2, Chk11gSSIDStatus1, Chk11gSSIDStatus3}) Chk11gSSIDStatus1Click(box);
-    }
-    if (ApModeClassOf(mode) == ApModeClass::Client || superOn) {
-        SelectText(CBox11bRate, "Auto");
-        CBox11bRate->SetEnabled(false);
-    } else {
-        CBox11bRate->SetEnabled(true);
-    }
-    if (State.ConfigLoaded && superOn && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
-        ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
-        ChkVLANState->SetChecked(false);
-        ChkMultiSSIDver->SetChecked(false);
-    }
-    if (!superOn && mode == "Access Point") {
-        CBox11gRateControl->SetEnabled(true);
-    } else {
-        CBox11gRateControl->SetItemIndex(0);
-        CBox11gRateControl->SetEnabled(false);
-    }
-    CBox11gRateControlChange(CBox11gRateControl);
-
-    if (superG == "Super G with Dynamic Turbo") {
-        if (!Roaming(mode)) {
-            SelectText(CBoxAutoChannelScan, "Enable");
-            CBoxAutoChannelScan->SetEnabled(false);
-        }
-    } else if (mode == "Access Point") {
-        CBoxAutoChannelScan->SetEnabled(true);
-    } else if (!Roaming(mode)) {
-        SelectText(CBoxAutoChannelScan, "Disable");
-    }
+    ApplySuperGChoice(*this, CBox11bRate, mode, superG);
 }
 
-void TVNX_7350V240::CBox11bChannelChange(TObject*) {
-    if (CBox11bChannel->Text() != "6" &&
-        OneOf(CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
-        SelectText(CBox11gSuperG, "Super G without Turbo");
-    }
-}
+void TVNX_7350V240::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
 
 void TVNX_7350V240::CBoxAutoChannelScanChange(TObject*) {
     const std::string scan = CBoxAutoChannelScan->Text();
@@ -140,21 +91,7 @@ void TVNX_7350V240::CBox11gXRChange(TObject*) {
     CBox11gAPModeChange(CBox11gAPMode);
 }
 
-void TVNX_7350V240::Ed11bSSidExit(TObject*) {
-    const std::string ssid = Ed11bSSid->Text();
-    if (ssid.empty()) {
-        ShowMessage("Please input SSID");
-        Ed11bSSid->SetFocus();
-        return;
-    }
-    if (ssid[0] == ' ') {
-        ShowMessage("The first character can't be blank");
-        Ed11bSSid->SetFocus();
-        return;
-    }
-    EdMasterSSID->SetText(ssid);
-    ExitControl(Ed11bSSid);
-}
+void TVNX_7350V240::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
 
 // ---- Range checks of both radios' edits ----
 
@@ -179,15 +116,7 @@ void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
         {State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a, State.ChannelOption11g});
 }
 
-void TVNX_7350V240::CBox11aXRChange(TObject*) {
-    if (CBox11aXR->Text() != "enable") return;
-    CBox11aSuperA->SetItemIndex(0);
-    CBox11aSuperAChange(CBox11aSuperA);
-    CBox11aAPMode->SetItemIndex(0);
-    XrGuard = true;
-    const ScopeExit guardOff([this] { XrGuard = false; });
-    CBox11aAPModeChange(CBox11aAPMode);
-}
+void TVNX_7350V240::CBox11aXRChange(TObject*) { XrChange11a(*this); }
 
 void TVNX_7350V240::CBox11aChannelChange(TObject* Sender) {
     if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);

@@ -109,6 +109,10 @@ TEST_F(ApModeTest, ARepeaterTurnsOffWhatOnlyAnAccessPointHas) {
     EXPECT_EQ(Items(Editor->CBox11gSuperG), (Texts{"Enable", "Disable"}));
     EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Disable");
     EXPECT_EQ(Items(Editor->CBox11gAuthType), (Texts{"Open", "Shared"}));
+    // This firmware's repeater shows its root AP by SSID (the older firmware's by MAC address).
+    EXPECT_EQ(Editor->Label11gAPModeMacAddress->Caption(), "Root AP SSID");
+    EXPECT_TRUE(Editor->Ed11gRootSSID->Visible());
+    EXPECT_FALSE(Editor->Ed11gRootMac->Visible());
     EXPECT_FALSE(Editor->Ed11gRootSSID->Enabled());
     EXPECT_EQ(Editor->CBox11gSSIDSuppress->Text(), "Enable");
     EXPECT_FALSE(Editor->CBox11gSSIDSuppress->Enabled());

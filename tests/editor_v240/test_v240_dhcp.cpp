@@ -120,6 +120,13 @@ TEST_F(V240DhcpTest, AddChecksAnEntryInOrderAndKeepsTheTableSortedByMac) {
     EXPECT_EQ(Rows().size(), 3u);
 }
 
+// This firmware's static entries may go without a gateway, which the newer firmware's page refuses.
+TEST_F(V240DhcpTest, AddTakesAnEntryWithAZeroGateway) {
+    Add(Entry("192.168.1.20", "20", "255.255.255.0", "0.0.0.0"));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Rows(), std::vector<std::string>{"00:A0:C5:00:00:20 192.168.1.20 ON"});
+}
+
 TEST_F(V240DhcpTest, EditChecksAgainstTheOtherRowsAndEchoesOnlyAChangedAddress) {
     Answering.clear();
     Add(Entry("192.168.1.10", "01"));
