@@ -122,15 +122,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (!Has(f, Capability::SnmpStatusSupported)) SelectItem(f.CBoxSNMPStatus, "Enable");
     ShowTrapControls(f, m);
 
-    TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
-    for (size_t i = 0; i < 3; ++i) {
-        if (m.SecondaryEncryption[i] == "disable") SelectItem(security[i], "None");
-    }
-    f.CBoxDhcpCliStatusChange(f.CBoxDhcpCliStatus);
-    f.CBoxAutoChannelScanChange(f.CBoxAutoChannelScan);
-    config_reader::ShowMultiSsidState(f, m, f.State.VlanStateOn, f.State.SharedRadiusPort);
-
-    f.CBoxDHCPSvrControlChange(f.CBoxDHCPSvrControl);
+    config_reader::ShowReadSwitches(f, m, f.State.VlanStateOn, f.State.SharedRadiusPort);
     if (m.DeviceFile) f.CBox11gSuperGChange(f.CBox11gSuperG);
     f.CBox11gOnlyChange(f.CBox11gOnly);
     if (m.DeviceFile) f.CBox11gAPModeChange(f.CBox11gAPMode);

@@ -419,6 +419,21 @@ void ShowMultiSsidState(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const 
     f.RefreshMssidVlanColumn();
 }
 
+// The switches as read, in the order both editors show them: a secondary SSID whose encryption
+// was "disable" shows "None", then the DHCP client and channel-scan switches, the multi-SSID page
+// (ShowMultiSsidState) and the DHCP server switch.
+template <class Form>
+void ShowReadSwitches(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const std::string& radiusPort) {
+    TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
+    for (size_t i = 0; i < 3; ++i) {
+        if (m.SecondaryEncryption[i] == "disable") pages::SelectText(security[i], "None");
+    }
+    f.CBoxDhcpCliStatusChange(f.CBoxDhcpCliStatus);
+    f.CBoxAutoChannelScanChange(f.CBoxAutoChannelScan);
+    ShowMultiSsidState(f, m, vlanOn, radiusPort);
+    f.CBoxDHCPSvrControlChange(f.CBoxDHCPSvrControl);
+}
+
 // The console choices the device has, the one read selected (none for a pair that names none).
 template <class Form>
 void ShowConsoleProtocol(Form& f, const ConfigLoadMemory& m, bool consoleSupported) {

@@ -28,6 +28,7 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "V240State.h"
+#include "V240Mssid.h"
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
 
@@ -299,49 +300,9 @@ void ApplySteps::PrimarySsidClash() {
     }
 }
 
-// The primary's RADIUS server and group key interval are every profile's.
-void ApplySteps::SharedRadiusAndInterval() {
-    const std::string server = F.Ed11gRadiusServer->Caption();
-    const std::string port = F.Ed11gRadiusPort->Text();
-    const std::string secret = F.Ed11gRadiusSecret->Text();
-    const std::string interval = F.Ed11gGrpKeyUpdInteval->Text();
-    const bool radiusDiffers =
-        server != F.State.RadiusServer11g || port != F.State.RadiusPort11g || secret != F.State.RadiusSecret11g;
-    const bool intervalDiffers = interval != F.State.GroupKeyInterval11g;
-    bool radiusUsed = false;
-    bool intervalUsed = false;
-    TListItems* rows = F.LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == MssidPrimaryCaption) continue;
-        const std::string encryption = Column(row, MssidColEncryption);
-        if (IsEapAuthType(encryption) && radiusDiffers) radiusUsed = true;
-        if (IsWpaAuthType(encryption) && intervalDiffers) intervalUsed = true;
-    }
-    if (radiusDiffers) {
-        F.State.RadiusServer11g = server;
-        F.State.RadiusPort11g = port;
-        F.State.RadiusSecret11g = secret;
-        KsEditConstraintExt::SetPanelText(F.Ed11gMRadiusServer, server);
-        F.Ed11gMRadiusPort->SetText(port);
-        F.Ed11gMRadiusSecret->SetText(secret);
-    }
-    if (intervalDiffers) {
-        F.State.GroupKeyInterval11g = interval;
-        F.Ed11gMGrpKeyUpdInteval->SetText(interval);
-    }
-    if (radiusUsed && intervalUsed) {
-        ShowMessage(
-            "Radius Server setting and Group Key Update Interval is used by SSID!To change Radius Server "
-            "setting and Group Key Update Interval affects other SSID settings.");
-    } else if (radiusUsed) {
-        ShowMessage("Radius Server setting is used by SSID!Change Radius Server setting affects other SSID settings.");
-    } else if (intervalUsed) {
-        ShowMessage(
-            "Group Key Update Interval is used by SSID!To change Group Key Update Interval affects other "
-            "SSID settings.");
-    }
-}
+// The primary's RADIUS server and group key interval are every profile's; their use by the
+// profiles is told.
+void ApplySteps::SharedRadiusAndInterval() { v240mssid::Page(F).TakePrimaryShared(v240mssid::SharedHeld(F.State)); }
 
 // The primary's key of a slot is the key of every WEP profile on that slot.
 void ApplySteps::PrimaryKeyInProfiles(bool profilesOn) {

@@ -228,14 +228,7 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
                                    !LoadedValue(loaded, "80211a_xr").empty(), f.State.MssidSupported);
     ShowCapabilities(f);
     config_reader::ShowTrapStates(f, scan, f.State.LbsSupported, f.State.TrapSupported);
-    TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
-    for (size_t i = 0; i < 3; ++i) {
-        if (scan.SecondaryEncryption[i] == "disable") SelectItem(security[i], "None");
-    }
-    f.CBoxDhcpCliStatusChange(f.CBoxDhcpCliStatus);
-    f.CBoxAutoChannelScanChange(f.CBoxAutoChannelScan);
-    config_reader::ShowMultiSsidState(f, scan, f.State.VlanEnabled, f.State.RadiusPort11g);
-    f.CBoxDHCPSvrControlChange(f.CBoxDHCPSvrControl);
+    config_reader::ShowReadSwitches(f, scan, f.State.VlanEnabled, f.State.RadiusPort11g);
     if (scan.DeviceFile) {
         f.CBox11gSuperGChange(f.CBox11gSuperG);
         f.CBox11gAPModeChange(f.CBox11bChannel);
