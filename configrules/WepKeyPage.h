@@ -1,4 +1,4 @@
-// The WEP Key page as both editors have it: the same controls and rules on two forms, so the parts
+// The WEP Key page as both editors have it: the same controls and rules on two forms, so the pieces
 // that touch the form are written once here for either form (the key-row handlers themselves:
 // WepKeyControls.h). The rows are the four keys of each radio; the 802.11g keys have entry edits
 // over them, of which only the active key's is open.

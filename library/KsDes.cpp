@@ -56,7 +56,7 @@ uint64_t Permute(uint64_t in, int inBits, const uint8_t* table, int outBits) {
 }
 
 // The block transformation works from tables computed once from the standard's: each 64-bit
-// permutation as eight byte-indexed parts (the OR of the parts of a block's bytes is the
+// permutation as eight byte-indexed tables (the OR of the lookups of a block's bytes is the
 // permuted block), and each S-box merged with the permutation after it (one lookup per box
 // and round gives that box's bits already in place).
 struct Tables {
