@@ -176,7 +176,10 @@ void TConfig_Form::PutValueToControl(TControl* control) {
     const int index = IndexOfControl(control);
     if (index < 0) return;
     const int first = IndexOfKey(NameOf(KeyTable->Strings(index)));
-    const std::string value = ValueOf(KeyTable->Strings(first < 0 ? index : first));
+    PutValueToControl(control, ValueOf(KeyTable->Strings(first < 0 ? index : first)));
+}
+
+void TConfig_Form::PutValueToControl(TControl* control, const std::string& value) {
     switch (KindOf(control)) {
         case BoundKind::Edit:
             static_cast<TEdit*>(control)->SetText(value);

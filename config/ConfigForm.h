@@ -72,6 +72,8 @@ public:
     void ExitControl(TObject* Sender);
     // The value of the control's line (the first line of that name) into the control.
     void PutValueToControl(TControl* control);
+    // The value into the bound control, as the control's kind takes it.
+    void PutValueToControl(TControl* control, const std::string& value);
 
     // The key map's searches: the first line bound to the control, and the first line of the
     // name (ignoring case); -1 when there is none.

@@ -4,6 +4,7 @@
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
+#include "ScopeExit.h"
 #include "StdCtrls.h"
 
 TStaticPoolForm* StaticPoolForm = nullptr;
@@ -76,5 +77,29 @@ std::string TStaticPoolForm::GetEntry() const {
     entry += "\"" + (FAsciiCodes ? EncodeCharCodes(DomainName->Text()) : DomainName->Text()) + "\" ";
     entry += mac;
     entry += CBoxStatus->Text() == "ON" ? " enable" : " disable";
+    return entry;
+}
+
+TStaticPoolEntryReader::TStaticPoolEntryReader() = default;
+
+TStaticPoolEntryReader::~TStaticPoolEntryReader() = default;
+
+TStaticPoolEntryReader::Entry TStaticPoolEntryReader::Read(const std::string& line, bool asciiCodes) {
+    if (!FDialog || FAsciiCodes != asciiCodes) {
+        FDialog.reset();
+        FDialog = std::make_unique<TStaticPoolForm>(nullptr, "", asciiCodes);
+        FAsciiCodes = asciiCodes;
+    } else {
+        FDialog->SetEntry(TStaticPoolForm::DefaultEntry);
+    }
+    StaticPoolForm = FDialog.get();
+    const ScopeExit gone([] { StaticPoolForm = nullptr; });
+    FDialog->SetEntry(line);
+    Entry entry;
+    entry.Line = FDialog->GetEntry();
+    if (entry.Line.empty()) return entry;
+    entry.Mac = FDialog->EdMac->Text();
+    entry.Ip = FDialog->IP->Caption();
+    entry.Status = FDialog->CBoxStatus->Text();
     return entry;
 }

@@ -6,6 +6,7 @@
 // address is 00:00:00:00:00:00 is no entry.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ConfigText.h"
@@ -44,3 +45,28 @@ private:
 // dialog goes.
 extern TStaticPoolForm* StaticPoolForm;
 extern KsEditConstraintExt* StaticPoolConstraints;
+
+// The static-pool entry lines of the configurations an editor reads. Each entry is parsed and
+// rebuilt by a static-pool dialog, as the user's own entries are; one hidden dialog serves every
+// entry of every load (building one costs many times what an entry does) and is shown the default
+// entry before each, as a new dialog is. While it reads, it is the dialog in use.
+class TStaticPoolEntryReader {
+public:
+    struct Entry {
+        std::string Line;  // the entry as the dialog rebuilds it; "" when it takes none
+        std::string Mac;
+        std::string Ip;
+        std::string Status;
+    };
+    TStaticPoolEntryReader();
+    ~TStaticPoolEntryReader();
+    TStaticPoolEntryReader(const TStaticPoolEntryReader&) = delete;
+    TStaticPoolEntryReader& operator=(const TStaticPoolEntryReader&) = delete;
+
+    // The domain name is read as character codes while asciiCodes is set.
+    Entry Read(const std::string& line, bool asciiCodes);
+
+private:
+    std::unique_ptr<TStaticPoolForm> FDialog;
+    bool FAsciiCodes = false;
+};

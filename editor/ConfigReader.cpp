@@ -144,7 +144,7 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
     } else if (name == "80211a_acl_mode" || name == "80211g_acl_mode") {
         // Translated with the line.
     } else if (upper == "DHCPS_STATIC_ENTRY") {
-        config_reader::ReadStaticPoolEntry(F, value);
+        config_reader::ReadStaticPoolEntry(F, value, UseAsciiCodes);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
         config_reader::ReadDynamicPoolEntry(F, value, UseAsciiCodes, false);
     } else {

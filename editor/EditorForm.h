@@ -28,6 +28,7 @@
 #include "MainFormBase.h"
 #include "Mask.h"
 #include "MonitorFetch.h"
+#include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -35,6 +36,9 @@ template <class Form>
 class TEditorForm : public TConfig_Form {
 public:
     explicit TEditorForm(TComponent* AOwner) : TConfig_Form(AOwner) {}
+
+    // The reader's static-pool dialog, kept from load to load.
+    TStaticPoolEntryReader StaticPoolEntries;
 
     // True only while an XR handler runs an AP-mode handler: the AP-mode handler then leaves the
     // XR combos alone.

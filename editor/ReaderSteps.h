@@ -121,11 +121,23 @@ void FillKeyTable(Form& f) {
     std::unordered_map<std::string, int> first;
     for (int i = 0; i < lines.Count(); ++i) first.emplace(UpperCase(lines.Names(i)), i);
     TStringList& keys = *f.KeyTable;
+    // The key table's first row of each control and of each name (ignoring case): a control
+    // shows the value of the first row of its first row's name. Filling a row changes no name.
+    std::unordered_map<const TObject*, int> controlRow;
+    std::unordered_map<std::string, int> nameRow;
+    for (int k = 0; k < keys.Count(); ++k) {
+        controlRow.emplace(static_cast<const TObject*>(keys.Objects(k)), k);
+        nameRow.emplace(UpperCase(keys.Names(k)), k);
+    }
     for (int k = 0; k < keys.Count(); ++k) {
         const auto found = first.find(UpperCase(keys.Names(k)));
         if (found == first.end()) continue;
         keys.SetString(k, lines.Strings(found->second));
-        f.PutValueToControl(static_cast<TControl*>(static_cast<TObject*>(keys.Objects(k))));
+        const auto* control = static_cast<const TObject*>(keys.Objects(k));
+        if (!control) continue;
+        const int row = controlRow.at(control);
+        const int shown = nameRow.at(UpperCase(keys.Names(row)));
+        f.PutValueToControl(static_cast<TControl*>(const_cast<TObject*>(control)), keys.ValueFromIndex(shown));
     }
 }
 
@@ -265,20 +277,16 @@ void ReadMssidProfileLine(Form& f, const std::string& value, const std::string& 
     }
 }
 
-// The entry is parsed and rebuilt by the static-pool dialog; an entry it does not take adds no row.
+// The entry is parsed and rebuilt by the form's static-pool entry reader; an entry it does not
+// take adds no row.
 template <class Form>
-void ReadStaticPoolEntry(Form& f, std::string& value) {
-    std::unique_ptr<TStaticPoolForm> dialog(new TStaticPoolForm(&f, ""));
-    StaticPoolForm = dialog.get();
-    const ScopeExit gone([] { StaticPoolForm = nullptr; });
-    dialog->SetEntry(value);
-    value = dialog->GetEntry();
+void ReadStaticPoolEntry(Form& f, std::string& value, bool asciiCodes) {
+    const TStaticPoolEntryReader::Entry entry = f.StaticPoolEntries.Read(value, asciiCodes);
+    value = entry.Line;
     if (value.empty()) return;
     TListItem* row = f.LVStaticPool->Items()->Add();
-    row->SetCaption(dialog->EdMac->Text());
-    row->SubItems()->Add(dialog->IP->Caption());
-    row->SubItems()->Add(dialog->CBoxStatus->Text());
-    row->SubItems()->Add(value);
+    row->SetCaption(entry.Mac);
+    for (const std::string& text : {entry.Ip, entry.Status, value}) row->SubItems()->Add(text);
 }
 
 // The fields of the dynamic pool go to the DHCP page as far as they are complete. The line keeps

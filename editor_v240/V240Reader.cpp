@@ -107,7 +107,7 @@ std::string LineRules::Read(const std::string& text) {
     } else if (config_reader::ReadMacListLine(F, name, value)) {
         // Added to its list.
     } else if (upper == "DHCPS_STATIC_ENTRY") {
-        config_reader::ReadStaticPoolEntry(F, value);
+        config_reader::ReadStaticPoolEntry(F, value, ::UseAsciiCodes);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
         config_reader::ReadDynamicPoolEntry(F, value, F.State.UseAsciiCodes, true);
     }

@@ -67,6 +67,10 @@ public:
 
 }  // namespace
 
+// Every load allocates and frees a few thousand blocks: a smaller quarantine of freed blocks (still
+// far more than one input frees) spares the page faults of a large one.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;

@@ -70,7 +70,13 @@ void Insert(const std::string& sub, std::string& s, int index) {
 
 static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(const std::string& s) {
+    size_t n = s.size();
+    while (n > 0 && IsTrimmed(s[n - 1])) --n;
+    size_t i = 0;
+    while (i < n && IsTrimmed(s[i])) ++i;
+    return s.substr(i, n - i);
+}
 
 std::string TrimLeft(const std::string& s) {
     size_t i = 0;
@@ -89,13 +95,13 @@ static char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<cha
 
 std::string UpperCase(const std::string& s) {
     std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), AsciiUpper);
+    for (char& c : r) c = AsciiUpper(c);
     return r;
 }
 
 std::string LowerCase(const std::string& s) {
     std::string r(s);
-    std::transform(r.begin(), r.end(), r.begin(), AsciiLower);
+    for (char& c : r) c = AsciiLower(c);
     return r;
 }
 
