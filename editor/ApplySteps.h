@@ -12,6 +12,7 @@
 #include "ConfigText.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
 #include "SecurityRules.h"
@@ -71,6 +72,11 @@ protected:
             passPhrase.clear();
             radiusSecret = F.Ed11gRadiusSecret->Text();
         }
+    }
+
+    // A user limit its check refused, left in its field, is refused again on the General page.
+    void UserLimit() {
+        if (!general_page::UserLimitOnApply(F)) throw Stop{};
     }
 
     void TrapServer(bool lbsSupported) {
@@ -139,6 +145,14 @@ protected:
         Commits();
         AsciiWepKeys();
         KeyLines();
+    }
+
+    void DhcpServer() {
+        if (!F.ApplyDhcpServerChecks()) throw Stop{};
+    }
+
+    void GuestSsids() {
+        if (!F.ApplyGuestSsidChecks()) throw Stop{};
     }
 
     void RogueSecurity() {

@@ -13,7 +13,6 @@
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
-#include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
 #include "MainFormBase.h"
@@ -56,13 +55,13 @@ bool ApplySteps::Run() {
         RadiusServers();
         PassPhrase(F.State.StoredPassPhrase, F.State.SharedRadiusSecret);
         RefusedFieldValues();
-        if (!general_page::UserLimitOnApply(F)) return false;
+        UserLimit();
         TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
         KeySteps();
         LanAddresses();
         ApMode();
-        if (!F.ApplyDhcpServerChecks()) return false;
-        if (!F.ApplyGuestSsidChecks()) return false;
+        DhcpServer();
+        GuestSsids();
         if (!F.ApplyMultiSsidRules()) return false;
         RogueSecurity();
         SharedValues(F.State.SharedGroupKeyInterval, F.State.SharedRadiusServer, F.State.SharedRadiusPort,

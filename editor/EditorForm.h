@@ -2,32 +2,46 @@
 // Both forms have the same controls under the same names wherever the firmware generations agree,
 // so what they do alike is written here once over the form: the flags the pages, the reader, the
 // writer and Apply share, the four display modes, the bottom buttons Check All, Clear Checks,
-// Refresh and Exit, the Filters page's handlers, the monitor pages' list loads, site survey,
-// client list, rogue-AP filters and system log, and the steps of creation, of a read and of a
-// copy that both take. The form's resource binds these handlers by name like the form's own.
+// Refresh and Exit, Open and Save, the handlers that call a page's rules written once (General,
+// Wireless, Security, AP Mode's remote AP lists, DHCP Server, Filters, Multi-SSID with VLAN), the
+// monitor pages' list loads, site survey, client list, rogue-AP filters and system log, and the
+// steps of creation, of a read and of a copy that both take. The form's resource binds these
+// handlers by name like the form's own.
 //
 // Each form gives what is its own: AdjustConfigFormView (the change handlers a load re-runs),
-// FollowCompanionBoxes (the captioned boxes that follow their group boxes) and QueueRead (the
-// commands of a read).
+// FollowCompanionBoxes (the captioned boxes that follow their group boxes), QueueRead (the
+// commands of a read), OpenConfigFile, AsciiCodes (the character-code flag of the last read) and
+// the constants in which the firmware generations differ (StaticEntryNeedsGateway,
+// StaticEditPingsNewAddress, MssidKeys, RogueDetectPause).
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "AclList.h"
+#include "ApModeRules.h"
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigForm.h"
+#include "DcfFiles.h"
 #include "DeviceConfigText.h"
+#include "DhcpPage.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
+#include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsInterfaceText.h"
 #include "MainFormBase.h"
 #include "Mask.h"
 #include "MonitorFetch.h"
+#include "MssidPage.h"
+#include "MssidRows.h"
+#include "PageApMode.h"
+#include "PageWireless.h"
+#include "SecurityPage.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -159,6 +173,107 @@ public:
     void Ed11bAclMacChange(TObject*) { AclSelectTypedMac(Acl11g()); }
     void CBox11aAclModeChange(TObject*) { AclFollowMode(Acl11a()); }
     void CBox11bAclModeChange(TObject*) { AclFollowMode(Acl11g()); }
+
+    // ---- Open and Save: a .dcf file through the dialogs (DcfFiles) ----
+    void ConfigButtonsBtnOpenConfigClick(TObject*) {
+        Form& f = Self();
+        OpenDcfFromDialog(*this, *f.OpenDialog, *f.SaveDialog, [&f](const std::string& name) { return f.OpenConfigFile(name); });
+    }
+    void ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *Self().OpenDialog, *Self().SaveDialog); }
+
+    // ---- WEP keys: the device's form ("0x1a 0x2b ...", "EMPTY", "KEEP") and the editor's ----
+    std::string WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }
+    std::string WepKeyToDevice(const std::string& keyText) { return ::WepKeyToDevice(keyText); }
+
+    // ---- General page (the rules: GeneralPage) ----
+    void CBoxDhcpCliStatusChange(TObject*) {
+        Self().State.DhcpClientEnabled = general_page::DhcpClientChange(Self(), MultipleDeviceMode);
+    }
+    void CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(Self()); }
+    void EdUserLimitExit(TObject*) { general_page::UserLimitExit(Self()); }
+    void ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(Self()); }
+    void CBoxConsoleProtocolChange(TObject*) { general_page::ConsoleProtocolChange(Self()); }
+    // The telnet time-out and switch decide nothing on the page.
+    void CBoxTelnetTimeoutChange(TObject*) {}
+    void ChkTelnetClick(TObject*) {}
+
+    // ---- Wireless page (the rules: PageWireless) ----
+    void CBox11aChannelChange(TObject* Sender) {
+        if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
+    }
+    void Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+        Form& f = Self();
+        if (f.Chk11aWireless->Checked()) f.CBox11aSuperAChange(f.CBox11aSuperA);
+    }
+    void CBox11aXRChange(TObject*) { XrChange11a(Self()); }
+    void CBox11bChannelChange(TObject*) { Channel11gChange(Self()); }
+    void Ed11bSSidExit(TObject*) { MasterSsidExit(Self()); }
+
+    // ---- Security page (the rules: SecurityPage) ----
+    void CBox11aAuthTypeChange(TObject*) { SecurityPage<Form>(Self()).AuthType11aChange(); }
+    void CBox11gAuthTypeExit(TObject*) {
+        Form& f = Self();
+        f.EdSecurity->SetText(f.CBox11gAuthType->Text());
+        ExitControl(f.CBox11gAuthType);
+    }
+    void EdGrpKeyUpdIntevalExit(TObject* Sender) { SecurityPage<Form>(Self()).CheckRangeOrZero(Sender, 300, 9999999); }
+    void EdRadiusPortExit(TObject* Sender) { SecurityPage<Form>(Self()).CheckRangeOrZero(Sender, 1, 65535); }
+    void Ed11gRadiusSecretExit(TObject*) { SecurityPage<Form>::CheckSecret(Self().Ed11gRadiusSecret, "Radius Secret"); }
+
+    // ---- AP Mode page: the 802.11a mode and both radios' remote AP lists (PageApMode) ----
+    void CBox11aAPModeChange(TObject*) {
+        Form& f = Self();
+        ApplyApMode11a(f.CBox11aAPMode->Text(), f.Label11aAPModeMacAddress, f.RemoteAPMacPanel11a, f.LB11aRemoteAPMac,
+                       f.Ed11aRootMac);
+    }
+    void Btn11aRemoteAPMacAddClick(TObject*) {
+        Form& f = Self();
+        AddRemoteAp(f.Ed11aRemoteAPMac, f.LB11aRemoteAPMac,
+                    RemoteApMacRefusal11a(f.CBox11aAPMode->Text(), ItemCount(f.LB11aRemoteAPMac)));
+    }
+    void Btn11gRemoteAPMacAddClick(TObject*) {
+        Form& f = Self();
+        AddRemoteAp(f.Ed11gRemoteAPMac, f.LB11gRemoteAPMac,
+                    RemoteApMacRefusal11g(f.CBox11gAPMode->Text(), ItemCount(f.LB11gRemoteAPMac)));
+    }
+    void Btn11aRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Self().Ed11aRemoteAPMac, Self().LB11aRemoteAPMac); }
+    void Btn11gRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Self().Ed11gRemoteAPMac, Self().LB11gRemoteAPMac); }
+    void Ed11aRemoteAPMacChange(TObject*) { SelectRemoteAp(Self().Ed11aRemoteAPMac, Self().LB11aRemoteAPMac); }
+    void Ed11gRemoteAPMacChange(TObject*) { SelectRemoteAp(Self().Ed11gRemoteAPMac, Self().LB11gRemoteAPMac); }
+    void LB11aRemoteAPMacClick(TObject*) { TakeRemoteAp(Self().Ed11aRemoteAPMac, Self().LB11aRemoteAPMac); }
+    void LB11gRemoteAPMacClick(TObject*) { TakeRemoteAp(Self().Ed11gRemoteAPMac, Self().LB11gRemoteAPMac); }
+
+    // ---- DHCP Server page (the rules: DhcpPage; the generations differ in the static pool's
+    // Add and Edit: Form::StaticEntryNeedsGateway, Form::StaticEditPingsNewAddress) ----
+    void BtnStaticPoolAddClick(TObject*) { Dhcp().StaticPoolAdd(Form::StaticEntryNeedsGateway); }
+    void BtnStaticPoolEditClick(TObject*) { Dhcp().StaticPoolEdit(Form::StaticEditPingsNewAddress); }
+    void BtnStaticPoolDelClick(TObject*) { Dhcp().StaticPoolDelete(); }
+    // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
+    void RebuildDynamicPoolLine() { Dhcp().RebuildDynamicPoolLine(); }
+    void DynaPollExit(TObject* Sender) { Dhcp().DynamicPoolExit(Sender); }
+    void EdDynaRangeEnter(TObject*) { Dhcp().RangeEnter(); }
+    void EdLeaseTimeEnter(TObject*) { Dhcp().LeaseTimeEnter(); }
+    void CBoxDHCPSvrControlChange(TObject*) { Dhcp().ServerControlChange(); }
+    // Apply's checks of the page: false, with the message shown, when one refuses.
+    bool ApplyDhcpServerChecks() { return Dhcp().ApplyChecks(); }
+
+    // ---- Guest SSID page: Apply's checks (GuestSsidRules; only while the page is shown) ----
+    bool ApplyGuestSsidChecks() { return ApplyGuestSsidRules(Self()); }
+
+    // ---- Multi-SSID with VLAN page (the rules: MssidPage; each editor reads its key edits its
+    // own way: Form::MssidKeys) ----
+    // The store's rows appended to the visible list, in order.
+    void CopyMssidRows() { AppendMssidRows(Self().LVMultiSSID11g, Self().LVMultiSSID); }
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields() { MssidPage<Form>(Self()).LoadKeyFields(Form::MssidKeys); }
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue() { return MssidPage<Form>(Self()).BuildParaValue(Form::MssidKeys, Self().AsciiCodes()); }
+    void EdSSIDExit(TObject*) { MssidPage<Form>(Self()).SsidExit(); }
+    void EdGroupIDExit(TObject*) { MssidPage<Form>(Self()).GroupIdExit(); }
+    void CBoxKeyTypeChange(TObject*) { MssidPage<Form>(Self()).KeyTypeChange(); }
+    void EdWepKeyChange(TObject*) { MssidPage<Form>(Self()).MirrorKey(Form::MssidKeys); }
+    void EdWepKeytoUserExit(TObject*) { MssidPage<Form>(Self()).EntryExit(); }
+    void EdWepKeytoUserKeyPress(TObject*, char& Key) { MssidPage<Form>(Self()).EntryKeyPress(Key); }
 
     // ---- Monitor pages: the list files the engine's load steps hand back (MonitorFetch) ----
     int LoadSiteSurveyFile(const std::string& fileName) override {
@@ -341,6 +456,9 @@ protected:
 
 private:
     Form& Self() { return static_cast<Form&>(*this); }
+
+    static size_t ItemCount(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
+    DhcpPage<Form> Dhcp() { return DhcpPage<Form>(Self(), Self().AsciiCodes()); }
 
     // The six WPA kinds of the rogue-AP filters: unchecked when they go out of use.
     void EnableWpaFilters(bool enabled) {

@@ -54,8 +54,6 @@ void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
     ApplySuperGChoice(*this, CBox11bRate, mode, superG);
 }
 
-void TVNX_7350V240::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
-
 void TVNX_7350V240::CBoxAutoChannelScanChange(TObject*) {
     const std::string scan = CBoxAutoChannelScan->Text();
     if (scan == "Enable") {
@@ -91,8 +89,6 @@ void TVNX_7350V240::CBox11gXRChange(TObject*) {
     CBox11gAPModeChange(CBox11gAPMode);
 }
 
-void TVNX_7350V240::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
-
 // ---- Range checks of both radios' edits ----
 
 void TVNX_7350V240::EdBconIntervalExit(TObject* Sender) {
@@ -114,16 +110,6 @@ void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
     ApplySuperAChoice(
         *this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
         {State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a, State.ChannelOption11g});
-}
-
-void TVNX_7350V240::CBox11aXRChange(TObject*) { XrChange11a(*this); }
-
-void TVNX_7350V240::CBox11aChannelChange(TObject* Sender) {
-    if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
-}
-
-void TVNX_7350V240::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
 }
 
 // ---- Advance data rates ----
