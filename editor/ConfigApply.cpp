@@ -213,25 +213,4 @@ void ApplySteps::AdminLines() {
 
 }  // namespace
 
-void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {
-    // Only a configuration that a read, an opened file or a copy brought whole is written: the
-    // form that a failed read has reset would erase the device's lists and settings.
-    if (!LoadedContent) {
-        ShowMessage("There is no configuration to apply: the last read or open did not succeed. "
-                    "Please press Refresh or open a configuration file first.");
-        return;
-    }
-    if (!ApplySteps(*this).Run()) return;
-
-    SetVisible(false);
-    if (MainForm) {
-        if (CopyMode) {
-            // A copy is applied once.
-            CopyMode = false;
-            MainForm->ApplyConfiguration("");
-        } else {
-            MainForm->ApplyConfiguration("upconfig");
-        }
-    }
-    Close();
-}
+bool TConfig_VNX_7350::RunApplySteps() { return ApplySteps(*this).Run(); }

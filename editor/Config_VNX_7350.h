@@ -77,8 +77,12 @@ public:
     // when the entry is refused.
     bool TakeActiveWepKeyEntry();
 
-    // ---- Bottom buttons (Check All, Clear Checks, Refresh, Open, Save and Exit: TEditorForm) ----
-    void BtnWriteConfigClick(TObject* Sender);
+    // ---- Apply (the button and the hand-over: TEditorForm) ----
+    // Checks the pages in their order: true when every check passed.
+    bool RunApplySteps();
+    // A copy's mode is cleared before its write: the writer treats several copy targets as several
+    // devices (their name left out).
+    static constexpr bool WriterSeesCopyMode = false;
 
     // ---- Page control ----
     void PageConfigChange(TObject* Sender);

@@ -1,18 +1,20 @@
 // TEditorForm: the base of both configuration editors' forms (TConfig_VNX_7350, TVNX_7350V240).
 // Both forms have the same controls under the same names wherever the firmware generations agree,
 // so what they do alike is written here once over the form: the flags the pages, the reader, the
-// writer and Apply share, the four display modes, the bottom buttons Check All, Clear Checks,
-// Refresh and Exit, Open and Save, the handlers that call a page's rules written once (General,
-// Wireless, Security, AP Mode's remote AP lists, DHCP Server, Filters, Multi-SSID with VLAN), the
+// writer and Apply share, the four display modes, the bottom buttons Apply (its frame and
+// hand-over), Check All, Clear Checks, Refresh, Open, Save and Exit, the handlers that call a
+// page's rules written once (General, Wireless, Security, AP Mode's remote AP lists, DHCP Server,
+// Filters, Multi-SSID with VLAN) and the Apply checks of the DHCP Server and guest SSID pages, the
 // monitor pages' list loads, site survey, client list, rogue-AP filters and system log, and the
 // steps of creation, of a read and of a copy that both take. The form's resource binds these
 // handlers by name like the form's own.
 //
 // Each form gives what is its own: AdjustConfigFormView (the change handlers a load re-runs),
 // FollowCompanionBoxes (the captioned boxes that follow their group boxes), QueueRead (the
-// commands of a read), OpenConfigFile, AsciiCodes (the character-code flag of the last read) and
-// the constants in which the firmware generations differ (StaticEntryNeedsGateway,
-// StaticEditPingsNewAddress, MssidKeys, RogueDetectPause).
+// commands of a read), RunApplySteps (Apply's checks in the form's order), OpenConfigFile,
+// AsciiCodes (the character-code flag of the last read) and the constants in which the firmware
+// generations differ (WriterSeesCopyMode, StaticEntryNeedsGateway, StaticEditPingsNewAddress,
+// MssidKeys, RogueDetectPause).
 #pragma once
 
 #include <array>
@@ -41,6 +43,7 @@
 #include "MssidRows.h"
 #include "PageApMode.h"
 #include "PageWireless.h"
+#include "ScopeExit.h"
 #include "SecurityPage.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -138,7 +141,35 @@ public:
         CommandQueue1->Run();
     }
 
-    // ---- Bottom buttons: Check All, Clear Checks, Refresh, Exit ----
+    // ---- Bottom buttons: Apply, Check All, Clear Checks, Refresh, Exit ----
+    // Apply: only a configuration that a read, an opened file or a copy brought whole is written
+    // (the form that a failed read has reset would erase the device's lists and settings). The
+    // form's own steps check the pages in its order (RunApplySteps); when they pass, the editor
+    // hides, hands the write to the main window's apply operation (the copy targets in copy mode,
+    // else the selected rows) and closes. A copy is applied once: its mode is cleared however the
+    // write ends, and already before it where the form's writer is to see no copy mode
+    // (Form::WriterSeesCopyMode).
+    void BtnWriteConfigClick(TObject*) {
+        if (!LoadedContent) {
+            ShowMessage(
+                "There is no configuration to apply: the last read or open did not succeed. "
+                "Please press Refresh or open a configuration file first.");
+            return;
+        }
+        if (!Self().RunApplySteps()) return;
+
+        SetVisible(false);
+        if (MainForm) {
+            if (CopyMode) {
+                const ScopeExit once([this] { CopyMode = false; });
+                if (!Form::WriterSeesCopyMode) CopyMode = false;
+                MainForm->ApplyConfiguration("");
+            } else {
+                MainForm->ApplyConfiguration("upconfig");
+            }
+        }
+        Close();
+    }
     void Button1Click(TObject*) {
         Form& f = Self();
         EnableRadioExtras(true);

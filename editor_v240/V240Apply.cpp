@@ -21,7 +21,6 @@
 #include "MssidProfile.h"
 #include "MssidRows.h"
 #include "PageControls.h"
-#include "ScopeExit.h"
 #include "SecurityRules.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -316,26 +315,4 @@ void ApplySteps::ProfilesOfWdsWithAp() {
 
 }  // namespace
 
-void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
-    // Only a configuration that a read, an opened file or a copy brought whole is written: the
-    // form that a failed read has reset would erase the device's settings.
-    if (!LoadedContent) {
-        ShowMessage(
-            "There is no configuration to apply: the last read or open did not succeed. "
-            "Please press Refresh or open a configuration file first.");
-        return;
-    }
-    if (!ApplySteps(*this).Run()) return;
-
-    SetVisible(false);
-    if (MainForm) {
-        if (CopyMode) {
-            // A copy is applied once, however its write ends; the writer reads the mode meanwhile.
-            const ScopeExit once([this] { CopyMode = false; });
-            MainForm->ApplyConfiguration("");
-        } else {
-            MainForm->ApplyConfiguration("upconfig");
-        }
-    }
-    Close();
-}
+bool TVNX_7350V240::RunApplySteps() { return ApplySteps(*this).Run(); }

@@ -67,10 +67,11 @@ public:
     void CopyConfiguration(TListItem* source, TListItem* target) override;
     // -- end of the device operations' section --
 
-    // ---- Apply (V240Apply.cpp) ----
-    // Checks the pages in their order and, when every check passes, hands the form to the main
-    // window's apply operation and closes the editor.
-    void BtnWriteConfigClick(TObject* Sender);
+    // ---- Apply (V240Apply.cpp; the button and the hand-over: TEditorForm) ----
+    // Checks the pages in their order: true when every check passed.
+    bool RunApplySteps();
+    // The writer reads the copy mode while a copy is written: several copy targets keep the name.
+    static constexpr bool WriterSeesCopyMode = true;
     // -- end of Apply's section --
 
     // ---- General page (V240PageGeneral.cpp; the handlers both editors share: TEditorForm) ----
