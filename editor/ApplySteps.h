@@ -156,8 +156,8 @@ protected:
     }
 
     void RogueSecurity() {
-        TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
-                              F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
+        TCheckBox* boxes[] = {F.ChkSecurityOff,        F.ChkSecurityWep,       F.ChkSecurityWPAenter,
+                              F.ChkSecurityWPAperson,  F.ChkSecuritywpa2eap,   F.ChkSecuritywpa2psk,
                               F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
         for (size_t i = 0; i < 8; ++i) F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
     }

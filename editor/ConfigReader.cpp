@@ -67,8 +67,7 @@ std::string LinePass::Read(const std::string& text) {
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") F.State.DeviceChannelList = value;
     if (name == "80211g_turbo_allowed") M.TurboAllowed = value;
-    config_reader::SuperGItemsOfLine(F, name, raw, value,
-                                     F.State.DeviceCapabilities[Capability::AprTurboSupported]);
+    config_reader::SuperGItemsOfLine(F, name, raw, value, F.State.DeviceCapabilities[Capability::AprTurboSupported]);
     if (F.State.DeviceCapabilities.ReadLine(name, raw)) {
         // A capability flag; nothing else reads the line.
     } else if (name == "80211g_MSSID_supported") {

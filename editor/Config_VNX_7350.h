@@ -73,10 +73,6 @@ public:
     // SSID, the shared RADIUS settings and WEP key, key slots 2 and 3 under WPA.
     bool ApplyMultiSsidRules();
 
-    // The active 802.11g key's entry into its key edit; false (message shown, the entry focused)
-    // when the entry is refused.
-    bool TakeActiveWepKeyEntry();
-
     // ---- Apply (the button and the hand-over: TEditorForm) ----
     // Checks the pages in their order: true when every check passed.
     bool RunApplySteps();
@@ -111,17 +107,8 @@ public:
     void CBox11gRateControlChange(TObject* Sender);
     void BtnResetRateClick(TObject* Sender);
 
-    // ---- Security: WEP keys ----
-    void CBox11aWepKeyLenChange(TObject* Sender);
-    void CBox11gWepKeyLenChange(TObject* Sender);
-    void CBox11aWepKeyAH1Change(TObject* Sender);
-    void CBox11gWepKeyAH1Change(TObject* Sender);
+    // ---- Security: WEP keys (the other key handlers: TEditorForm) ----
     void Ed11aWepKey1Exit(TObject* Sender);
-    void Ed11gWepKey1Change(TObject* Sender);
-    void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
-    void Ed11gWepKey1toUserExit(TObject* Sender);
-    void CBox11gWepStatusChange(TObject* Sender);
-    void CBox11gKeyIdxChange(TObject* Sender);
 
     // ---- Security: authentication, WPA and RADIUS (the handlers both editors share: TEditorForm) ----
     void CBox11gAuthTypeChange(TObject* Sender);
@@ -153,15 +140,6 @@ public:
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void LVRogueAPListSelectItem(TObject* Sender, TListItem* Item, bool Selected);
-
-    // ---- Multi-SSID (guest SSIDs) ----
-    void ChkMultiSSIDClick(TObject* Sender);
-    void Chk11gSSIDStatus1Click(TObject* Sender);
-    void CBox11gSecurity1Change(TObject* Sender);
-    void CBox11gKeyIndex1Change(TObject* Sender);
-    void CBox11gKeySize1Change(TObject* Sender);
-    void CBox11gKeyType1Change(TObject* Sender);
-    void Ed11gSSID1Exit(TObject* Sender);
 
     // ---- Multi-SSID with VLAN (the handlers both editors share: TEditorForm) ----
     // This editor reads a key edit's shown text.

@@ -3,11 +3,11 @@
 // so what they do alike is written here once over the form: the flags the pages, the reader, the
 // writer and Apply share, the four display modes, the bottom buttons Apply (its frame and
 // hand-over), Check All, Clear Checks, Refresh, Open, Save and Exit, the handlers that call a
-// page's rules written once (General, Wireless, Security, AP Mode's remote AP lists, DHCP Server,
-// Filters, Multi-SSID with VLAN) and the Apply checks of the DHCP Server and guest SSID pages, the
-// monitor pages' list loads, site survey, client list, rogue-AP filters and system log, and the
-// steps of creation, of a read and of a copy that both take. The form's resource binds these
-// handlers by name like the form's own.
+// page's rules written once (General, Wireless, Security and WEP keys, AP Mode's remote AP lists,
+// DHCP Server, Filters, the guest SSIDs, Multi-SSID with VLAN) and the Apply checks of the DHCP
+// Server and guest SSID pages, the monitor pages' list loads, site survey, client list, rogue-AP
+// filters and system log, and the steps of creation, of a read and of a copy that both take. The
+// form's resource binds these handlers by name like the form's own.
 //
 // Each form gives what is its own: AdjustConfigFormView (the change handlers a load re-runs),
 // FollowCompanionBoxes (the captioned boxes that follow their group boxes), QueueRead (the
@@ -32,6 +32,7 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "GeneralPage.h"
+#include "GuestSsidPage.h"
 #include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsChkGroups.h"
@@ -47,6 +48,7 @@
 #include "SecurityPage.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WepKeyPage.h"
 
 template <class Form>
 class TEditorForm : public TConfig_Form {
@@ -208,7 +210,8 @@ public:
     // ---- Open and Save: a .dcf file through the dialogs (DcfFiles) ----
     void ConfigButtonsBtnOpenConfigClick(TObject*) {
         Form& f = Self();
-        OpenDcfFromDialog(*this, *f.OpenDialog, *f.SaveDialog, [&f](const std::string& name) { return f.OpenConfigFile(name); });
+        OpenDcfFromDialog(*this, *f.OpenDialog, *f.SaveDialog,
+                          [&f](const std::string& name) { return f.OpenConfigFile(name); });
     }
     void ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *Self().OpenDialog, *Self().SaveDialog); }
 
@@ -251,6 +254,21 @@ public:
     void EdRadiusPortExit(TObject* Sender) { SecurityPage<Form>(Self()).CheckRangeOrZero(Sender, 1, 65535); }
     void Ed11gRadiusSecretExit(TObject*) { SecurityPage<Form>::CheckSecret(Self().Ed11gRadiusSecret, "Radius Secret"); }
 
+    // ---- Security: WEP keys (the rules: WepKeyPage; an 802.11a key left as characters is each
+    // form's own, Ed11aWepKey1Exit) ----
+    void CBox11gWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(Self()).SizeChosen(Sender, false); }
+    void CBox11aWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(Self()).SizeChosen(Sender, true); }
+    void CBox11gWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(Self()).ModeChosen(Sender, false); }
+    void CBox11aWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(Self()).ModeChosen(Sender, true); }
+    void Ed11gWepKey1Change(TObject*) { WepKeyPage<Form>(Self()).MirrorEntries(); }
+    void Ed11gWepKey1toUserKeyPress(TObject*, char& Key) { WepKeyPage<Form>(Self()).EntryKeyPress(Key); }
+    void Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }
+    void CBox11gKeyIdxChange(TObject*) { WepKeyPage<Form>(Self()).KeyIndexChange(); }
+    void CBox11gWepStatusChange(TObject*) { WepKeyPage<Form>(Self()).WepStatusChange(); }
+    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
+    // false when the entry was refused, with its message shown and the focus on the entry edit.
+    bool TakeActiveWepKeyEntry() { return WepKeyPage<Form>(Self()).TakeActiveEntry(); }
+
     // ---- AP Mode page: the 802.11a mode and both radios' remote AP lists (PageApMode) ----
     void CBox11aAPModeChange(TObject*) {
         Form& f = Self();
@@ -288,7 +306,15 @@ public:
     // Apply's checks of the page: false, with the message shown, when one refuses.
     bool ApplyDhcpServerChecks() { return Dhcp().ApplyChecks(); }
 
-    // ---- Guest SSID page: Apply's checks (GuestSsidRules; only while the page is shown) ----
+    // ---- Multi-SSID page: the guest SSIDs (the rules: GuestSsidPage; Apply's checks, only while
+    // the page is shown: GuestSsidRules) ----
+    void ChkMultiSSIDClick(TObject*) { GuestSsidPage<Form>(Self()).MultiSsidClick(); }
+    void Chk11gSSIDStatus1Click(TObject* Sender) { GuestSsidPage<Form>(Self()).StatusClick(Sender); }
+    void CBox11gSecurity1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).SecurityChange(Sender); }
+    void CBox11gKeyType1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).KeyTypeChange(Sender); }
+    void CBox11gKeySize1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).KeySizeChange(Sender); }
+    void CBox11gKeyIndex1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).KeyIndexChange(Sender); }
+    void Ed11gSSID1Exit(TObject* Sender) { GuestSsidPage<Form>(Self()).SsidExit(Sender); }
     bool ApplyGuestSsidChecks() { return ApplyGuestSsidRules(Self()); }
 
     // ---- Multi-SSID with VLAN page (the rules: MssidPage; each editor reads its key edits its
@@ -298,7 +324,9 @@ public:
     // The primary's key of its active slot into the page's key fields.
     void LoadMssidKeyFields() { MssidPage<Form>(Self()).LoadKeyFields(Form::MssidKeys); }
     // The para value of the entry the page shows.
-    std::string BuildMssidParaValue() { return MssidPage<Form>(Self()).BuildParaValue(Form::MssidKeys, Self().AsciiCodes()); }
+    std::string BuildMssidParaValue() {
+        return MssidPage<Form>(Self()).BuildParaValue(Form::MssidKeys, Self().AsciiCodes());
+    }
     void EdSSIDExit(TObject*) { MssidPage<Form>(Self()).SsidExit(); }
     void EdGroupIDExit(TObject*) { MssidPage<Form>(Self()).GroupIdExit(); }
     void CBoxKeyTypeChange(TObject*) { MssidPage<Form>(Self()).KeyTypeChange(); }
@@ -330,12 +358,12 @@ public:
 
     // ---- Monitor pages: site survey, client information, rogue-AP filters, system log ----
     void BT_SitSurveyClick(TObject*) {
-        FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime, "Get site survey",
-                         "Get sitesurvey...", "The site survey");
+        FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime,
+                         "Get site survey", "Get sitesurvey...", "The site survey");
     }
     void BT_ClientClick(TObject*) {
-        FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime, "Get Client Info",
-                         "Get Client Info...", "The client list");
+        FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime,
+                         "Get Client Info", "Get Client Info...", "The client list");
     }
     // A network picked from the site survey becomes the root AP (its BSSID) and the SSID.
     void LVSiteSurveySelectItem(TObject*, TListItem* Item, bool) {
@@ -363,8 +391,8 @@ public:
         if (!row) return;
         const std::string file = MonitorFile("rogueAP");
         SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword, RogueBssTypeCode(),
-                                  RogueSecurityCode(), RogueBandCode(), file);
+        CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword,
+                                  RogueBssTypeCode(), RogueSecurityCode(), RogueBandCode(), file);
         if (Form::RogueDetectPause > 0) CommandQueue1->AddCommand(CmdWaitAll, nullptr, Form::RogueDetectPause, "..");
         CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
         RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
@@ -400,8 +428,8 @@ public:
         const auto level = [](const TComboBox* box) { return std::string(box->Text() == "Enable" ? "1" : "0"); };
         const std::string file = MonitorFile("Log");
         SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(f.CBoxSystem), level(f.CBoxWireless),
-                                  level(f.CBoxNotice), file);
+        CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(f.CBoxSystem),
+                                  level(f.CBoxWireless), level(f.CBoxNotice), file);
         CommandQueue1->AddCommand(CmdDelay, nullptr, 1500);
         CommandQueue1->AddCommand(CmdLoadLog, row, 0, file);
         RunMonitorQueue(this, row, "Log", "Logging ...", {file}, "The system log");
@@ -518,8 +546,10 @@ private:
     }
     // A group's box unchecked with its group following, whatever its state was.
     void Uncheck(TCheckBox* box) {
-        if (box->Checked()) box->SetChecked(false);
-        else CheckGroups->GroupBoxClick(box);
+        if (box->Checked())
+            box->SetChecked(false);
+        else
+            CheckGroups->GroupBoxClick(box);
     }
     // Check All and Clear Checks also reach the radio settings outside any group.
     void EnableRadioExtras(bool enabled) {

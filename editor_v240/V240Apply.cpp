@@ -24,8 +24,8 @@
 #include "SecurityRules.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "V240State.h"
 #include "V240Mssid.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
 
@@ -198,7 +198,6 @@ void ApplySteps::ApMode() {
         Refuse("802.11g Root SSID can't be empty in  AP Client Mode");
     }
 }
-
 
 // ---- The Multi-SSID with VLAN page ----
 

@@ -106,31 +106,9 @@ public:
     void EdPassPhraseExit(TObject* Sender);
     // -- end of the authentication section --
 
-    // ---- Security: WEP keys (V240PageWepKeys.cpp) ----
-    void CBox11aWepKeyAH1Change(TObject* Sender);
-    void CBox11aWepKeyLenChange(TObject* Sender);
-    void CBox11gKeyIdxChange(TObject* Sender);
-    void CBox11gWepKeyAH1Change(TObject* Sender);
-    void CBox11gWepKeyLenChange(TObject* Sender);
-    void CBox11gWepStatusChange(TObject* Sender);
+    // ---- Security: WEP keys (V240PageWepKeys.cpp; the other key handlers: TEditorForm) ----
     void Ed11aWepKey1Exit(TObject* Sender);
-    void Ed11gWepKey1Change(TObject* Sender);
-    void Ed11gWepKey1toUserExit(TObject* Sender);
-    void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
-    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
-    // false when the entry was refused, with its message shown and the focus on the entry edit.
-    bool TakeActiveWepKeyEntry();
     // -- end of the WEP keys' section --
-
-    // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
-    void CBox11gKeyIndex1Change(TObject* Sender);
-    void CBox11gKeySize1Change(TObject* Sender);
-    void CBox11gKeyType1Change(TObject* Sender);
-    void CBox11gSecurity1Change(TObject* Sender);
-    void Chk11gSSIDStatus1Click(TObject* Sender);
-    void ChkMultiSSIDClick(TObject* Sender);
-    void Ed11gSSID1Exit(TObject* Sender);
-    // -- end of the Multi-SSID page's section --
 
     // ---- Multi-SSID with VLAN page, entry security and save rules (V240PageMssidVlan.cpp,
     // V240MssidSecurity.cpp; the handlers both editors share: TEditorForm) ----
