@@ -94,10 +94,8 @@ public:
     void BtnLimitIpLimitIpDelClick(TObject* Sender);
     void LVLimitAdminIPSelectItem(TObject* Sender, TListItem* Item, bool Selected);
 
-    // ---- Wireless (the 802.11a channel, XR and switch, the 802.11g channel and SSID: TEditorForm) ----
-    void EdBconIntervalExit(TObject* Sender);
-    void EdDtimExit(TObject* Sender);
-    void EdThresholdExit(TObject* Sender);
+    // ---- Wireless (the 802.11a channel, XR and switch, the 802.11g channel, SSID and numeric fields:
+    // TEditorForm) ----
     void CBox11aSuperAChange(TObject* Sender);
     void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Chk11gWirelessClick(TObject* Sender);

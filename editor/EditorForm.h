@@ -240,6 +240,17 @@ public:
         if (f.Chk11aWireless->Checked()) f.CBox11aSuperAChange(f.CBox11aSuperA);
     }
     void CBox11aXRChange(TObject*) { XrChange11a(Self()); }
+    // The 802.11g numeric fields: beacon interval (a blank one emptied), DTIM period, the
+    // fragmentation and RTS thresholds.
+    void EdBconIntervalExit(TObject* Sender) {
+        ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
+    }
+    void EdDtimExit(TObject* Sender) {
+        ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
+    }
+    void EdThresholdExit(TObject* Sender) {
+        ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
+    }
     void CBox11bChannelChange(TObject*) { Channel11gChange(Self()); }
     void Ed11bSSidExit(TObject*) { MasterSsidExit(Self()); }
 

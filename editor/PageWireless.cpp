@@ -133,21 +133,6 @@ void ExitNumericEdit(TConfig_Form& f, TObject* sender, bool emptyBlankText,
     edit->SetFocus();
 }
 
-void TConfig_VNX_7350::EdBconIntervalExit(TObject* Sender) {
-    DebugTrace("EdBconIntervalExit\n");
-    ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
-}
-
-void TConfig_VNX_7350::EdDtimExit(TObject* Sender) {
-    DebugTrace("EdDtimExit\n");
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
-}
-
-void TConfig_VNX_7350::EdThresholdExit(TObject* Sender) {
-    DebugTrace("EdThresholdExit\n");
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
-}
-
 // ---- 802.11a: Super A, channel, XR ----
 
 void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TComboBox* channel, TComboBox* rate,

@@ -1,8 +1,8 @@
-// The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, the
-// range checks of the numeric edits, and the advanced data rates of the 802.11g radio. The rules
-// the newer editor has too come from its units (channel lists, SSID broadcast and channel by AP
-// mode, Super A, numeric exits, the SSID exit, 802.11a XR, what a Super G choice decides); what
-// differs on this form is written here.
+// The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, and
+// the advanced data rates of the 802.11g radio. The rules the newer editor has too come from its
+// units (channel lists, SSID broadcast and channel by AP mode, Super A, what a Super G choice
+// decides), and the handlers that are only such a rule (the numeric exits, the SSID exit, 802.11a
+// XR) are both editors' (TEditorForm); what differs on this form is written here.
 #include <initializer_list>
 
 #include "ApModeRules.h"
@@ -87,20 +87,6 @@ void TVNX_7350V240::CBox11gXRChange(TObject*) {
     XrGuard = true;
     const ScopeExit guardOff([this] { XrGuard = false; });
     CBox11gAPModeChange(CBox11gAPMode);
-}
-
-// ---- Range checks of both radios' edits ----
-
-void TVNX_7350V240::EdBconIntervalExit(TObject* Sender) {
-    ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
-}
-
-void TVNX_7350V240::EdDtimExit(TObject* Sender) {
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
-}
-
-void TVNX_7350V240::EdThresholdExit(TObject* Sender) {
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
 }
 
 // ---- 802.11a: Super A, XR, channel ----

@@ -90,9 +90,6 @@ public:
     void CBoxAutoChannelScanChange(TObject* Sender);
     void Chk11gWirelessClick(TObject* Sender);
     void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void EdBconIntervalExit(TObject* Sender);
-    void EdDtimExit(TObject* Sender);
-    void EdThresholdExit(TObject* Sender);
     // -- end of the Wireless page's section --
 
     // ---- AP Mode page (V240PageApMode.cpp; the 802.11a mode and the remote AP lists: TEditorForm) ----
