@@ -13,7 +13,6 @@
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
-#include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
