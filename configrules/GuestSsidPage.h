@@ -1,9 +1,9 @@
 // The guest SSIDs of the first multi-SSID generation: three secondary SSIDs of the 802.11g radio
 // beside the master SSID, each with its name, security, WEP key and key slot and VLAN group id.
 // Both editors have this page with the same controls and rules, so its handlers are written once
-// here for either form; each editor's handlers call them (Apply's checks of the page:
-// GuestSsidRules.h). The rows share their handlers; each
-// control carries its row number (1 to 3) in its Tag.
+// here for either form; the handlers of the editors' form base (TEditorForm) call them (Apply's
+// checks of the page: GuestSsidRules.h). The rows share their handlers; each control carries its
+// row number (1 to 3) in its Tag.
 #pragma once
 
 #include <string>
@@ -169,14 +169,3 @@ private:
 
     Form& f;
 };
-
-// The page's handlers of a form, each calling the page's rule above: one line in each editor's
-// unit.
-#define GUEST_SSID_PAGE_HANDLERS(Form)                                                                      \
-    void Form::ChkMultiSSIDClick(TObject*) { GuestSsidPage<Form>(*this).MultiSsidClick(); }                \
-    void Form::Chk11gSSIDStatus1Click(TObject* Sender) { GuestSsidPage<Form>(*this).StatusClick(Sender); } \
-    void Form::CBox11gSecurity1Change(TObject* Sender) { GuestSsidPage<Form>(*this).SecurityChange(Sender); } \
-    void Form::CBox11gKeyType1Change(TObject* Sender) { GuestSsidPage<Form>(*this).KeyTypeChange(Sender); }   \
-    void Form::CBox11gKeySize1Change(TObject* Sender) { GuestSsidPage<Form>(*this).KeySizeChange(Sender); }   \
-    void Form::CBox11gKeyIndex1Change(TObject* Sender) { GuestSsidPage<Form>(*this).KeyIndexChange(Sender); } \
-    void Form::Ed11gSSID1Exit(TObject* Sender) { GuestSsidPage<Form>(*this).SsidExit(Sender); }

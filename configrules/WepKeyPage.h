@@ -1,6 +1,6 @@
 // The WEP Key page as both editors have it: the same controls and rules on two forms, so the pieces
-// that touch the form are written once here for either form (the key-row handlers themselves:
-// WepKeyControls.h). The rows are the four keys of each radio; the 802.11g keys have entry edits
+// that touch the form are written once here for either form, and the handlers of the editors' form
+// base (TEditorForm) call them (the key-row rules themselves: WepKeyControls.h). The rows are the four keys of each radio; the 802.11g keys have entry edits
 // over them, of which only the active key's is open.
 #pragma once
 
@@ -173,17 +173,3 @@ public:
 private:
     Form& f;
 };
-
-// The page's handlers that both forms have, each calling the page's rule above: one line in each
-// editor's unit. What differs (an 802.11a key left as characters) stays in each editor.
-#define WEP_KEY_PAGE_HANDLERS(Form)                                                                             \
-    void Form::CBox11gWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(*this).SizeChosen(Sender, false); }  \
-    void Form::CBox11aWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(*this).SizeChosen(Sender, true); }   \
-    void Form::CBox11gWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(*this).ModeChosen(Sender, false); }  \
-    void Form::CBox11aWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(*this).ModeChosen(Sender, true); }   \
-    void Form::Ed11gWepKey1Change(TObject*) { WepKeyPage<Form>(*this).MirrorEntries(); }                       \
-    void Form::Ed11gWepKey1toUserKeyPress(TObject*, char& Key) { WepKeyPage<Form>(*this).EntryKeyPress(Key); } \
-    void Form::Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }                                   \
-    bool Form::TakeActiveWepKeyEntry() { return WepKeyPage<Form>(*this).TakeActiveEntry(); }                   \
-    void Form::CBox11gKeyIdxChange(TObject*) { WepKeyPage<Form>(*this).KeyIndexChange(); }                     \
-    void Form::CBox11gWepStatusChange(TObject*) { WepKeyPage<Form>(*this).WepStatusChange(); }

@@ -12,6 +12,7 @@
 #include "ConfigText.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
 #include "SecurityRules.h"
@@ -71,6 +72,11 @@ protected:
             passPhrase.clear();
             radiusSecret = F.Ed11gRadiusSecret->Text();
         }
+    }
+
+    // A user limit its check refused, left in its field, is refused again on the General page.
+    void UserLimit() {
+        if (!general_page::UserLimitOnApply(F)) throw Stop{};
     }
 
     void TrapServer(bool lbsSupported) {
@@ -141,9 +147,17 @@ protected:
         KeyLines();
     }
 
+    void DhcpServer() {
+        if (!F.ApplyDhcpServerChecks()) throw Stop{};
+    }
+
+    void GuestSsids() {
+        if (!F.ApplyGuestSsidChecks()) throw Stop{};
+    }
+
     void RogueSecurity() {
-        TCheckBox* boxes[] = {F.ChkSecurityOff,       F.ChkSecurityWep,        F.ChkSecurityWPAenter,
-                              F.ChkSecurityWPAperson, F.ChkSecuritywpa2eap,    F.ChkSecuritywpa2psk,
+        TCheckBox* boxes[] = {F.ChkSecurityOff,        F.ChkSecurityWep,       F.ChkSecurityWPAenter,
+                              F.ChkSecurityWPAperson,  F.ChkSecuritywpa2eap,   F.ChkSecuritywpa2psk,
                               F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
         for (size_t i = 0; i < 8; ++i) F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
     }

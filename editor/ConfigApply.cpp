@@ -13,10 +13,9 @@
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
-#include "GeneralPage.h"
 #include "KsEditConstraintExt.h"
-#include "Mask.h"
 #include "MainFormBase.h"
+#include "Mask.h"
 #include "PageControls.h"
 #include "SecurityRules.h"
 #include "StdCtrls.h"
@@ -56,13 +55,13 @@ bool ApplySteps::Run() {
         RadiusServers();
         PassPhrase(F.State.StoredPassPhrase, F.State.SharedRadiusSecret);
         RefusedFieldValues();
-        if (!general_page::UserLimitOnApply(F)) return false;
+        UserLimit();
         TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
         KeySteps();
         LanAddresses();
         ApMode();
-        if (!F.ApplyDhcpServerChecks()) return false;
-        if (!F.ApplyGuestSsidChecks()) return false;
+        DhcpServer();
+        GuestSsids();
         if (!F.ApplyMultiSsidRules()) return false;
         RogueSecurity();
         SharedValues(F.State.SharedGroupKeyInterval, F.State.SharedRadiusServer, F.State.SharedRadiusPort,
@@ -214,25 +213,4 @@ void ApplySteps::AdminLines() {
 
 }  // namespace
 
-void TConfig_VNX_7350::BtnWriteConfigClick(TObject*) {
-    // Only a configuration that a read, an opened file or a copy brought whole is written: the
-    // form that a failed read has reset would erase the device's lists and settings.
-    if (!LoadedContent) {
-        ShowMessage("There is no configuration to apply: the last read or open did not succeed. "
-                    "Please press Refresh or open a configuration file first.");
-        return;
-    }
-    if (!ApplySteps(*this).Run()) return;
-
-    SetVisible(false);
-    if (MainForm) {
-        if (CopyMode) {
-            // A copy is applied once.
-            CopyMode = false;
-            MainForm->ApplyConfiguration("");
-        } else {
-            MainForm->ApplyConfiguration("upconfig");
-        }
-    }
-    Close();
-}
+bool TConfig_VNX_7350::RunApplySteps() { return ApplySteps(*this).Run(); }

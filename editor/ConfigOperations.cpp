@@ -51,12 +51,6 @@ void TConfig_VNX_7350::FollowCompanionBoxes() {
     Chk11gAuthTypeToUser->SetChecked(Chk11gAuthType->Checked());
 }
 
-void TConfig_VNX_7350::ConfigButtonsBtnOpenConfigClick(TObject*) {
-    OpenDcfFromDialog(*this, *OpenDialog, *SaveDialog, [this](const std::string& name) { return OpenConfigFile(name); });
-}
-
-void TConfig_VNX_7350::ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *OpenDialog, *SaveDialog); }
-
 int TConfig_VNX_7350::SaveDcfFile(const std::string& fileName) { return ::SaveDcfFile(*this, fileName); }
 
 int SaveConfigToFile(TConfig_Form* form, const std::string& fileName) {

@@ -20,7 +20,6 @@
 #include "KsEditConstraintExt.h"
 #include "ReaderSteps.h"
 #include "ScopeExit.h"
-#include "SortOnce.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WepKeyPage.h"
@@ -68,8 +67,7 @@ std::string LinePass::Read(const std::string& text) {
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") F.State.DeviceChannelList = value;
     if (name == "80211g_turbo_allowed") M.TurboAllowed = value;
-    config_reader::SuperGItemsOfLine(F, name, raw, value,
-                                     F.State.DeviceCapabilities[Capability::AprTurboSupported]);
+    config_reader::SuperGItemsOfLine(F, name, raw, value, F.State.DeviceCapabilities[Capability::AprTurboSupported]);
     if (F.State.DeviceCapabilities.ReadLine(name, raw)) {
         // A capability flag; nothing else reads the line.
     } else if (name == "80211g_MSSID_supported") {
@@ -192,7 +190,7 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
     int result = -1;
     // However the load ends, the handlers no longer hold back.
     const ScopeExit done([&f] { f.State.ConfigLoaded = true; });
-    try {
+    config_reader::LoadStep(result, [&] {
         ResetForLoad(f, deviceFile);
         memory.Row = config_reader::SelectedDeviceRow();
         ReadRowFirmware(memory.Row);
@@ -200,20 +198,9 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
             f.LBoxCfgFile->Items()->Assign(*read);
             result = 0;
         }
-        TStrings& lines = *f.LBoxCfgFile->Items();
-        config_reader::ReadFileMssidVersion(lines, f.State.MssidVersion);
-        LinePass pass(f, memory);
-        const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
-        config_reader::ReadLines(lines, [&pass](const std::string& text) { return pass.Read(text); });
-        config_reader::FillKeyTable(f);
-    } catch (const std::exception&) {
-        result = -1;
-    }
-    try {
-        RunConfigView(f, memory);
-    } catch (const std::exception&) {
-        result = -1;
-    }
+        config_reader::ReadConfigLines<LinePass>(f, *f.LBoxCfgFile->Items(), memory);
+    });
+    config_reader::LoadStep(result, [&] { RunConfigView(f, memory); });
     return result;
 }
 
@@ -226,7 +213,3 @@ int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) {
 int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) {
     return config_reader::LoadConfigurationFile(*this, fileName, false, LoadConfiguration);
 }
-
-std::string TConfig_VNX_7350::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }
-
-std::string TConfig_VNX_7350::WepKeyToDevice(const std::string& keyText) { return ::WepKeyToDevice(keyText); }

@@ -12,6 +12,7 @@
 
 #include "ComCtrls.h"
 #include "ConfigState.h"
+#include "ConfigText.h"
 #include "Config_VNX_7350.form.h"
 #include "Controls.h"
 #include "EditorForm.h"
@@ -55,10 +56,6 @@ public:
     // The multi-SSID profile lines and their accounting lines of the text being written.
     void WriteMssidParaLines();
     void WriteMssidAccountLines();
-    // The device's key form ("0x01 0x02 ...", "EMPTY", "KEEP") and the form's ("01 02 ...",
-    // "empty").
-    std::string WepKeyFromDevice(const std::string& keyText);
-    std::string WepKeyToDevice(const std::string& keyText);
     // Re-runs the change handlers that derive enabled and visible states from the values.
     void AdjustConfigFormView();
     // The captioned companion boxes follow their group boxes (Check All, Clear Checks).
@@ -69,41 +66,25 @@ public:
     // ---- Operations the pages share ----
     void GetChannelsFromCountryId();
     void ApplyBasicRates();
-    void CopyMssidRows();
     void RefreshMssidVlanColumn();
-    void LoadMssidKeyFields();
-    std::string BuildMssidParaValue();
 
     // ---- Apply's checks of the pages that own them (each false when a check stopped Apply) ----
-    // The DHCP server page: dynamic pool, gateway, lease, the device's address, the static pool.
-    bool ApplyDhcpServerChecks();
-    // The guest SSID page (only while it is shown): SSIDs and key indexes against the master's.
-    bool ApplyGuestSsidChecks();
     // The Multi-SSID with VLAN page (only while it is shown): AP mode and Super G, the primary
     // SSID, the shared RADIUS settings and WEP key, key slots 2 and 3 under WPA.
     bool ApplyMultiSsidRules();
 
-    // The active 802.11g key's entry into its key edit; false (message shown, the entry focused)
-    // when the entry is refused.
-    bool TakeActiveWepKeyEntry();
-
-    // ---- Bottom buttons (Check All, Clear Checks, Refresh and Exit: TEditorForm) ----
-    void BtnWriteConfigClick(TObject* Sender);
-    void ConfigButtonsBtnOpenConfigClick(TObject* Sender);
-    void ConfigButtonsBtnSaveConfigClick(TObject* Sender);
+    // ---- Apply (the button and the hand-over: TEditorForm) ----
+    // Checks the pages in their order: true when every check passed.
+    bool RunApplySteps();
+    // A copy's mode is cleared before its write: the writer treats several copy targets as several
+    // devices (their name left out).
+    static constexpr bool WriterSeesCopyMode = false;
 
     // ---- Page control ----
     void PageConfigChange(TObject* Sender);
 
-    // ---- General ----
-    void CBoxDhcpCliStatusChange(TObject* Sender);
-    void CBoxLoadBalanceChange(TObject* Sender);
-    void EdUserLimitExit(TObject* Sender);
-    void CBoxTelnetTimeoutChange(TObject* Sender);
-    void ChkTelnetClick(TObject* Sender);
-    void CBoxConsoleProtocolChange(TObject* Sender);
+    // ---- General (the handlers that call the page's rules alone: TEditorForm) ----
     void CBoxSNMPStatusChange(TObject* Sender);
-    void ChkTrapstatusClick(TObject* Sender);
 
     // ---- Admin ----
     void CbxAdminVIDChange(TObject* Sender);
@@ -113,77 +94,43 @@ public:
     void BtnLimitIpLimitIpDelClick(TObject* Sender);
     void LVLimitAdminIPSelectItem(TObject* Sender, TListItem* Item, bool Selected);
 
-    // ---- Wireless ----
-    void EdBconIntervalExit(TObject* Sender);
-    void EdDtimExit(TObject* Sender);
-    void EdThresholdExit(TObject* Sender);
+    // ---- Wireless (the 802.11a channel, XR and switch, the 802.11g channel, SSID and numeric fields:
+    // TEditorForm) ----
     void CBox11aSuperAChange(TObject* Sender);
-    void CBox11aChannelChange(TObject* Sender);
-    void CBox11bChannelChange(TObject* Sender);
-    void Chk11aWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Chk11gWirelessClick(TObject* Sender);
-    void CBox11aXRChange(TObject* Sender);
     void CBox11gXRChange(TObject* Sender);
     void CBoxAutoChannelScanChange(TObject* Sender);
-    void Ed11bSSidExit(TObject* Sender);
     void CBox11gOnlyChange(TObject* Sender);
     void CBox11gRateControlChange(TObject* Sender);
     void BtnResetRateClick(TObject* Sender);
-    void CBox11gAuthTypeExit(TObject* Sender);
 
-    // ---- Security: WEP keys ----
-    void CBox11aWepKeyLenChange(TObject* Sender);
-    void CBox11gWepKeyLenChange(TObject* Sender);
-    void CBox11aWepKeyAH1Change(TObject* Sender);
-    void CBox11gWepKeyAH1Change(TObject* Sender);
+    // ---- Security: WEP keys (the other key handlers: TEditorForm) ----
     void Ed11aWepKey1Exit(TObject* Sender);
-    void Ed11gWepKey1Change(TObject* Sender);
-    void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
-    void Ed11gWepKey1toUserExit(TObject* Sender);
-    void CBox11gWepStatusChange(TObject* Sender);
-    void CBox11gKeyIdxChange(TObject* Sender);
 
-    // ---- Security: authentication, WPA and RADIUS ----
+    // ---- Security: authentication, WPA and RADIUS (the handlers both editors share: TEditorForm) ----
     void CBox11gAuthTypeChange(TObject* Sender);
-    void CBox11aAuthTypeChange(TObject* Sender);
     void Chk11gAuthTypeToUserClick(TObject* Sender);
     void Chk11gWPAtoUserClick(TObject* Sender);
     void Chk11gAccountingModeToUserClick(TObject* Sender);
     void EdPassPhraseExit(TObject* Sender);
-    void EdGrpKeyUpdIntevalExit(TObject* Sender);
-    void EdRadiusPortExit(TObject* Sender);
     void Ed11gRadiusPortExit(TObject* Sender);
     void Ed11gSndRadiusPortExit(TObject* Sender);
     void Ed11gAccountingPortExit(TObject* Sender);
     void Ed11gSndAccountingPortExit(TObject* Sender);
-    void Ed11gRadiusSecretExit(TObject* Sender);
     void Ed11gSndRadiusSecretExit(TObject* Sender);
     void Panel11gAccountServerExit(TObject* Sender);
 
-    // ---- AP Mode ----
-    void CBox11aAPModeChange(TObject* Sender);
+    // ---- AP Mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
     void CBox11gAPModeChange(TObject* Sender);
     void CBox11gSuperGChange(TObject* Sender);
-    void Ed11aRemoteAPMacChange(TObject* Sender);
-    void Ed11gRemoteAPMacChange(TObject* Sender);
-    void LB11aRemoteAPMacClick(TObject* Sender);
-    void LB11gRemoteAPMacClick(TObject* Sender);
-    void Btn11aRemoteAPMacAddClick(TObject* Sender);
-    void Btn11aRemoteAPMacDelClick(TObject* Sender);
-    void Btn11gRemoteAPMacAddClick(TObject* Sender);
-    void Btn11gRemoteAPMacDelClick(TObject* Sender);
 
-    // ---- DHCP Server ----
-    void CBoxDHCPSvrControlChange(TObject* Sender);
-    void DynaPollExit(TObject* Sender);
-    void EdDynaRangeEnter(TObject* Sender);
-    void EdLeaseTimeEnter(TObject* Sender);
-    void BtnStaticPoolAddClick(TObject* Sender);
-    void BtnStaticPoolEditClick(TObject* Sender);
-    void BtnStaticPoolDelClick(TObject* Sender);
-    // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
-    void RebuildDynamicPoolLine();
+    // ---- DHCP Server (the page's handlers: TEditorForm) ----
+    // A static entry needs a gateway; Edit asks no echo of a changed address.
+    static constexpr bool StaticEntryNeedsGateway = true;
+    static constexpr bool StaticEditPingsNewAddress = false;
+    // The character-code flag of the last read, shared with the wizard.
+    static bool AsciiCodes() { return UseAsciiCodes; }
 
     // ---- Rogue AP page (detection and the other monitor pages: TEditorForm) ----
     // Detection loads the device's list without a pause.
@@ -192,16 +139,9 @@ public:
     void BtnRogueAPDelClick(TObject* Sender);
     void LVRogueAPListSelectItem(TObject* Sender, TListItem* Item, bool Selected);
 
-    // ---- Multi-SSID (guest SSIDs) ----
-    void ChkMultiSSIDClick(TObject* Sender);
-    void Chk11gSSIDStatus1Click(TObject* Sender);
-    void CBox11gSecurity1Change(TObject* Sender);
-    void CBox11gKeyIndex1Change(TObject* Sender);
-    void CBox11gKeySize1Change(TObject* Sender);
-    void CBox11gKeyType1Change(TObject* Sender);
-    void Ed11gSSID1Exit(TObject* Sender);
-
-    // ---- Multi-SSID with VLAN ----
+    // ---- Multi-SSID with VLAN (the handlers both editors share: TEditorForm) ----
+    // This editor reads a key edit's shown text.
+    static constexpr MssidKeyRead MssidKeys = MssidKeyRead::Shown;
     void ChkMultiSSIDverClick(TObject* Sender);
     void ChkVLANStateClick(TObject* Sender);
     void BtnAddMSSIDClick(TObject* Sender);
@@ -209,16 +149,9 @@ public:
     void CBoxMIndexChange(TObject* Sender);
     void CBoxMSecruChange(TObject* Sender);
     void CBoxKeySizeChange(TObject* Sender);
-    void CBoxKeyTypeChange(TObject* Sender);
-    void EdSSIDExit(TObject* Sender);
-    void EdGroupIDExit(TObject* Sender);
-    void EdWepKeyChange(TObject* Sender);
     void EdWepKeyExit(TObject* Sender);
-    void EdWepKeytoUserExit(TObject* Sender);
-    void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
     void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
     void Ed11gMRadiusPortExit(TObject* Sender);
-
 };
 
 // The form variable: created at start-up, kept to the end of the run.

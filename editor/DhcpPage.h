@@ -1,8 +1,9 @@
 // The DHCP Server page's handlers, written once for either editor's form (the controls have one
 // name in both): the static pool's Add, Edit and Del, the dynamic pool's line and its checks on
-// exit, the entry defaults of its size and lease time, and the server switch. What differs between
-// the firmware generations is a parameter of the handler it touches; each editor's handlers call
-// these. The pool rule is DhcpPool's, the controls' helpers DhcpControls'.
+// exit, the entry defaults of its size and lease time, the server switch, and Apply's checks of
+// the page. What differs between the firmware generations is a parameter of the handler it
+// touches; the handlers of TEditorForm call these. The pool rule is DhcpPool's, the controls'
+// helpers DhcpControls'.
 #pragma once
 
 #include <memory>
@@ -159,6 +160,48 @@ public:
             box->SetChecked(on);
             if (!on) box->SetEnabled(false);
         }
+    }
+
+    // Apply's checks of the page: with the server on, the dynamic pool's first address and mask;
+    // while the pool is on, its gateway and lease (a refused lease is reset to 60), and that it
+    // leaves out the device's own address (when a device row is selected) and every static entry.
+    // False when one refuses: its message shown, with the page and the field at fault where the
+    // check names them.
+    bool ApplyChecks() {
+        const auto refuseOnPage = [this](const std::string& message, TWinControl* focus) {
+            ShowMessage(message);
+            f.PageConfig->SetActivePage(f.TabShtDHCP);
+            if (focus) focus->SetFocus();
+            return false;
+        };
+        if (!f.ChkDynaPool->Checked()) return true;
+        if (f.CBoxDHCPSvrControl->Text() == "Enable") {
+            if (f.DynaIP->Caption() == "0.0.0.0")
+                return refuseOnPage("DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ", nullptr);
+            if (!IsValidNetmask(f.DynaSubMask->Caption()))
+                return refuseOnPage("DHCP Dynamic Mask is invalid. Please try to input again! ", nullptr);
+        }
+        if (f.DynaGateway->Enabled() && f.DynaGateway->Caption() == "0.0.0.0") {
+            ShowMessage("Invalid Gateway!");
+            return false;
+        }
+        const std::string leaseProblem = LeaseTimeProblem(f.EdLeaseTime->Text());
+        if (!leaseProblem.empty()) {
+            f.EdLeaseTime->SetText("60");
+            return refuseOnPage(leaseProblem, f.EdLeaseTime);
+        }
+        const std::string start = f.DynaIP->Caption();
+        const int range = PoolNumber(f.EdDynaRange->Text());
+        std::string device;
+        if (SelectedDeviceAddress(device) && InDynamicPool(start, range, device))
+            return refuseOnPage("The range of Dynamic IP Address cover AP's IP", f.DynaIP);
+        for (int i = 0; i < f.LVStaticPool->Items()->Count(); ++i) {
+            if (InDynamicPool(start, range, StaticRowField(f.LVStaticPool->Items()->Item(i), 0))) {
+                ShowMessage("The range of Dynamic IP Address shoulen't included Static IP Address!");
+                return false;
+            }
+        }
+        return true;
     }
 
 private:

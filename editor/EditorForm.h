@@ -1,36 +1,55 @@
 // TEditorForm: the base of both configuration editors' forms (TConfig_VNX_7350, TVNX_7350V240).
 // Both forms have the same controls under the same names wherever the firmware generations agree,
 // so what they do alike is written here once over the form: the flags the pages, the reader, the
-// writer and Apply share, the four display modes, the bottom buttons Check All, Clear Checks,
-// Refresh and Exit, the Filters page's handlers, the monitor pages' list loads, site survey,
-// client list, rogue-AP filters and system log, and the steps of creation, of a read and of a
-// copy that both take. The form's resource binds these handlers by name like the form's own.
+// writer and Apply share, the four display modes, the bottom buttons Apply (its frame and
+// hand-over), Check All, Clear Checks, Refresh, Open, Save and Exit, the handlers that call a
+// page's rules written once (General, Wireless, Security and WEP keys, AP Mode's remote AP lists,
+// DHCP Server, Filters, the guest SSIDs, Multi-SSID with VLAN) and the Apply checks of the DHCP
+// Server and guest SSID pages, the monitor pages' list loads, site survey, client list, rogue-AP
+// filters and system log, and the steps of creation, of a read and of a copy that both take. The
+// form's resource binds these handlers by name like the form's own.
 //
 // Each form gives what is its own: AdjustConfigFormView (the change handlers a load re-runs),
-// FollowCompanionBoxes (the captioned boxes that follow their group boxes) and QueueRead (the
-// commands of a read).
+// FollowCompanionBoxes (the captioned boxes that follow their group boxes), QueueRead (the
+// commands of a read), RunApplySteps (Apply's checks in the form's order), OpenConfigFile,
+// AsciiCodes (the character-code flag of the last read) and the constants in which the firmware
+// generations differ (WriterSeesCopyMode, StaticEntryNeedsGateway, StaticEditPingsNewAddress,
+// MssidKeys, RogueDetectPause).
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "AclList.h"
+#include "ApModeRules.h"
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigForm.h"
+#include "DcfFiles.h"
 #include "DeviceConfigText.h"
+#include "DhcpPage.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "GeneralPage.h"
+#include "GuestSsidPage.h"
+#include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsInterfaceText.h"
 #include "MainFormBase.h"
 #include "Mask.h"
 #include "MonitorFetch.h"
+#include "MssidPage.h"
+#include "MssidRows.h"
+#include "PageApMode.h"
+#include "PageWireless.h"
+#include "ScopeExit.h"
+#include "SecurityPage.h"
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WepKeyPage.h"
 
 template <class Form>
 class TEditorForm : public TConfig_Form {
@@ -128,7 +147,35 @@ public:
         CommandQueue1->Run();
     }
 
-    // ---- Bottom buttons: Check All, Clear Checks, Refresh, Exit ----
+    // ---- Bottom buttons: Apply, Check All, Clear Checks, Refresh, Exit ----
+    // Apply: only a configuration that a read, an opened file or a copy brought whole is written
+    // (the form that a failed read has reset would erase the device's lists and settings). The
+    // form's own steps check the pages in its order (RunApplySteps); when they pass, the editor
+    // hides, hands the write to the main window's apply operation (the copy targets in copy mode,
+    // else the selected rows) and closes. A copy is applied once: its mode is cleared however the
+    // write ends, and already before it where the form's writer is to see no copy mode
+    // (Form::WriterSeesCopyMode).
+    void BtnWriteConfigClick(TObject*) {
+        if (!LoadedContent) {
+            ShowMessage(
+                "There is no configuration to apply: the last read or open did not succeed. "
+                "Please press Refresh or open a configuration file first.");
+            return;
+        }
+        if (!Self().RunApplySteps()) return;
+
+        SetVisible(false);
+        if (MainForm) {
+            if (CopyMode) {
+                const ScopeExit once([this] { CopyMode = false; });
+                if (!Form::WriterSeesCopyMode) CopyMode = false;
+                MainForm->ApplyConfiguration("");
+            } else {
+                MainForm->ApplyConfiguration("upconfig");
+            }
+        }
+        Close();
+    }
     void Button1Click(TObject*) {
         Form& f = Self();
         EnableRadioExtras(true);
@@ -164,6 +211,144 @@ public:
     void CBox11aAclModeChange(TObject*) { AclFollowMode(Acl11a()); }
     void CBox11bAclModeChange(TObject*) { AclFollowMode(Acl11g()); }
 
+    // ---- Open and Save: a .dcf file through the dialogs (DcfFiles) ----
+    void ConfigButtonsBtnOpenConfigClick(TObject*) {
+        Form& f = Self();
+        OpenDcfFromDialog(*this, *f.OpenDialog, *f.SaveDialog,
+                          [&f](const std::string& name) { return f.OpenConfigFile(name); });
+    }
+    void ConfigButtonsBtnSaveConfigClick(TObject*) { SaveDcfFromDialog(*this, *Self().OpenDialog, *Self().SaveDialog); }
+
+    // ---- WEP keys: the device's form ("0x1a 0x2b ...", "EMPTY", "KEEP") and the editor's ----
+    std::string WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }
+    std::string WepKeyToDevice(const std::string& keyText) { return ::WepKeyToDevice(keyText); }
+
+    // ---- General page (the rules: GeneralPage) ----
+    void CBoxDhcpCliStatusChange(TObject*) {
+        Self().State.DhcpClientEnabled = general_page::DhcpClientChange(Self(), MultipleDeviceMode);
+    }
+    void CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(Self()); }
+    void EdUserLimitExit(TObject*) { general_page::UserLimitExit(Self()); }
+    void ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(Self()); }
+    void CBoxConsoleProtocolChange(TObject*) { general_page::ConsoleProtocolChange(Self()); }
+    // The telnet time-out and switch decide nothing on the page.
+    void CBoxTelnetTimeoutChange(TObject*) {}
+    void ChkTelnetClick(TObject*) {}
+
+    // ---- Wireless page (the rules: PageWireless) ----
+    void CBox11aChannelChange(TObject* Sender) {
+        if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
+    }
+    void Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+        Form& f = Self();
+        if (f.Chk11aWireless->Checked()) f.CBox11aSuperAChange(f.CBox11aSuperA);
+    }
+    void CBox11aXRChange(TObject*) { XrChange11a(Self()); }
+    // The 802.11g numeric fields: beacon interval (a blank one emptied), DTIM period, the
+    // fragmentation and RTS thresholds.
+    void EdBconIntervalExit(TObject* Sender) {
+        ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
+    }
+    void EdDtimExit(TObject* Sender) {
+        ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
+    }
+    void EdThresholdExit(TObject* Sender) {
+        ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
+    }
+    void CBox11bChannelChange(TObject*) { Channel11gChange(Self()); }
+    void Ed11bSSidExit(TObject*) { MasterSsidExit(Self()); }
+
+    // ---- Security page (the rules: SecurityPage) ----
+    void CBox11aAuthTypeChange(TObject*) { SecurityPage<Form>(Self()).AuthType11aChange(); }
+    void CBox11gAuthTypeExit(TObject*) {
+        Form& f = Self();
+        f.EdSecurity->SetText(f.CBox11gAuthType->Text());
+        ExitControl(f.CBox11gAuthType);
+    }
+    void EdGrpKeyUpdIntevalExit(TObject* Sender) { SecurityPage<Form>(Self()).CheckRangeOrZero(Sender, 300, 9999999); }
+    void EdRadiusPortExit(TObject* Sender) { SecurityPage<Form>(Self()).CheckRangeOrZero(Sender, 1, 65535); }
+    void Ed11gRadiusSecretExit(TObject*) { SecurityPage<Form>::CheckSecret(Self().Ed11gRadiusSecret, "Radius Secret"); }
+
+    // ---- Security: WEP keys (the rules: WepKeyPage; an 802.11a key left as characters is each
+    // form's own, Ed11aWepKey1Exit) ----
+    void CBox11gWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(Self()).SizeChosen(Sender, false); }
+    void CBox11aWepKeyLenChange(TObject* Sender) { WepKeyPage<Form>(Self()).SizeChosen(Sender, true); }
+    void CBox11gWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(Self()).ModeChosen(Sender, false); }
+    void CBox11aWepKeyAH1Change(TObject* Sender) { WepKeyPage<Form>(Self()).ModeChosen(Sender, true); }
+    void Ed11gWepKey1Change(TObject*) { WepKeyPage<Form>(Self()).MirrorEntries(); }
+    void Ed11gWepKey1toUserKeyPress(TObject*, char& Key) { WepKeyPage<Form>(Self()).EntryKeyPress(Key); }
+    void Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }
+    void CBox11gKeyIdxChange(TObject*) { WepKeyPage<Form>(Self()).KeyIndexChange(); }
+    void CBox11gWepStatusChange(TObject*) { WepKeyPage<Form>(Self()).WepStatusChange(); }
+    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
+    // false when the entry was refused, with its message shown and the focus on the entry edit.
+    bool TakeActiveWepKeyEntry() { return WepKeyPage<Form>(Self()).TakeActiveEntry(); }
+
+    // ---- AP Mode page: the 802.11a mode and both radios' remote AP lists (PageApMode) ----
+    void CBox11aAPModeChange(TObject*) {
+        Form& f = Self();
+        ApplyApMode11a(f.CBox11aAPMode->Text(), f.Label11aAPModeMacAddress, f.RemoteAPMacPanel11a, f.LB11aRemoteAPMac,
+                       f.Ed11aRootMac);
+    }
+    void Btn11aRemoteAPMacAddClick(TObject*) {
+        Form& f = Self();
+        AddRemoteAp(f.Ed11aRemoteAPMac, f.LB11aRemoteAPMac,
+                    RemoteApMacRefusal11a(f.CBox11aAPMode->Text(), ItemCount(f.LB11aRemoteAPMac)));
+    }
+    void Btn11gRemoteAPMacAddClick(TObject*) {
+        Form& f = Self();
+        AddRemoteAp(f.Ed11gRemoteAPMac, f.LB11gRemoteAPMac,
+                    RemoteApMacRefusal11g(f.CBox11gAPMode->Text(), ItemCount(f.LB11gRemoteAPMac)));
+    }
+    void Btn11aRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Self().Ed11aRemoteAPMac, Self().LB11aRemoteAPMac); }
+    void Btn11gRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Self().Ed11gRemoteAPMac, Self().LB11gRemoteAPMac); }
+    void Ed11aRemoteAPMacChange(TObject*) { SelectRemoteAp(Self().Ed11aRemoteAPMac, Self().LB11aRemoteAPMac); }
+    void Ed11gRemoteAPMacChange(TObject*) { SelectRemoteAp(Self().Ed11gRemoteAPMac, Self().LB11gRemoteAPMac); }
+    void LB11aRemoteAPMacClick(TObject*) { TakeRemoteAp(Self().Ed11aRemoteAPMac, Self().LB11aRemoteAPMac); }
+    void LB11gRemoteAPMacClick(TObject*) { TakeRemoteAp(Self().Ed11gRemoteAPMac, Self().LB11gRemoteAPMac); }
+
+    // ---- DHCP Server page (the rules: DhcpPage; the generations differ in the static pool's
+    // Add and Edit: Form::StaticEntryNeedsGateway, Form::StaticEditPingsNewAddress) ----
+    void BtnStaticPoolAddClick(TObject*) { Dhcp().StaticPoolAdd(Form::StaticEntryNeedsGateway); }
+    void BtnStaticPoolEditClick(TObject*) { Dhcp().StaticPoolEdit(Form::StaticEditPingsNewAddress); }
+    void BtnStaticPoolDelClick(TObject*) { Dhcp().StaticPoolDelete(); }
+    // EdDynaPool from the pool's fields; empty address panels become "0.0.0.0".
+    void RebuildDynamicPoolLine() { Dhcp().RebuildDynamicPoolLine(); }
+    void DynaPollExit(TObject* Sender) { Dhcp().DynamicPoolExit(Sender); }
+    void EdDynaRangeEnter(TObject*) { Dhcp().RangeEnter(); }
+    void EdLeaseTimeEnter(TObject*) { Dhcp().LeaseTimeEnter(); }
+    void CBoxDHCPSvrControlChange(TObject*) { Dhcp().ServerControlChange(); }
+    // Apply's checks of the page: false, with the message shown, when one refuses.
+    bool ApplyDhcpServerChecks() { return Dhcp().ApplyChecks(); }
+
+    // ---- Multi-SSID page: the guest SSIDs (the rules: GuestSsidPage; Apply's checks, only while
+    // the page is shown: GuestSsidRules) ----
+    void ChkMultiSSIDClick(TObject*) { GuestSsidPage<Form>(Self()).MultiSsidClick(); }
+    void Chk11gSSIDStatus1Click(TObject* Sender) { GuestSsidPage<Form>(Self()).StatusClick(Sender); }
+    void CBox11gSecurity1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).SecurityChange(Sender); }
+    void CBox11gKeyType1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).KeyTypeChange(Sender); }
+    void CBox11gKeySize1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).KeySizeChange(Sender); }
+    void CBox11gKeyIndex1Change(TObject* Sender) { GuestSsidPage<Form>(Self()).KeyIndexChange(Sender); }
+    void Ed11gSSID1Exit(TObject* Sender) { GuestSsidPage<Form>(Self()).SsidExit(Sender); }
+    bool ApplyGuestSsidChecks() { return ApplyGuestSsidRules(Self()); }
+
+    // ---- Multi-SSID with VLAN page (the rules: MssidPage; each editor reads its key edits its
+    // own way: Form::MssidKeys) ----
+    // The store's rows appended to the visible list, in order.
+    void CopyMssidRows() { AppendMssidRows(Self().LVMultiSSID11g, Self().LVMultiSSID); }
+    // The primary's key of its active slot into the page's key fields.
+    void LoadMssidKeyFields() { MssidPage<Form>(Self()).LoadKeyFields(Form::MssidKeys); }
+    // The para value of the entry the page shows.
+    std::string BuildMssidParaValue() {
+        return MssidPage<Form>(Self()).BuildParaValue(Form::MssidKeys, Self().AsciiCodes());
+    }
+    void EdSSIDExit(TObject*) { MssidPage<Form>(Self()).SsidExit(); }
+    void EdGroupIDExit(TObject*) { MssidPage<Form>(Self()).GroupIdExit(); }
+    void CBoxKeyTypeChange(TObject*) { MssidPage<Form>(Self()).KeyTypeChange(); }
+    void EdWepKeyChange(TObject*) { MssidPage<Form>(Self()).MirrorKey(Form::MssidKeys); }
+    void EdWepKeytoUserExit(TObject*) { MssidPage<Form>(Self()).EntryExit(); }
+    void EdWepKeytoUserKeyPress(TObject*, char& Key) { MssidPage<Form>(Self()).EntryKeyPress(Key); }
+
     // ---- Monitor pages: the list files the engine's load steps hand back (MonitorFetch) ----
     int LoadSiteSurveyFile(const std::string& fileName) override {
         Form& f = Self();
@@ -188,12 +373,12 @@ public:
 
     // ---- Monitor pages: site survey, client information, rogue-AP filters, system log ----
     void BT_SitSurveyClick(TObject*) {
-        FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime, "Get site survey",
-                         "Get sitesurvey...", "The site survey");
+        FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime,
+                         "Get site survey", "Get sitesurvey...", "The site survey");
     }
     void BT_ClientClick(TObject*) {
-        FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime, "Get Client Info",
-                         "Get Client Info...", "The client list");
+        FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime,
+                         "Get Client Info", "Get Client Info...", "The client list");
     }
     // A network picked from the site survey becomes the root AP (its BSSID) and the SSID.
     void LVSiteSurveySelectItem(TObject*, TListItem* Item, bool) {
@@ -221,8 +406,8 @@ public:
         if (!row) return;
         const std::string file = MonitorFile("rogueAP");
         SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword, RogueBssTypeCode(),
-                                  RogueSecurityCode(), RogueBandCode(), file);
+        CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword,
+                                  RogueBssTypeCode(), RogueSecurityCode(), RogueBandCode(), file);
         if (Form::RogueDetectPause > 0) CommandQueue1->AddCommand(CmdWaitAll, nullptr, Form::RogueDetectPause, "..");
         CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
         RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
@@ -258,8 +443,8 @@ public:
         const auto level = [](const TComboBox* box) { return std::string(box->Text() == "Enable" ? "1" : "0"); };
         const std::string file = MonitorFile("Log");
         SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(f.CBoxSystem), level(f.CBoxWireless),
-                                  level(f.CBoxNotice), file);
+        CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(f.CBoxSystem),
+                                  level(f.CBoxWireless), level(f.CBoxNotice), file);
         CommandQueue1->AddCommand(CmdDelay, nullptr, 1500);
         CommandQueue1->AddCommand(CmdLoadLog, row, 0, file);
         RunMonitorQueue(this, row, "Log", "Logging ...", {file}, "The system log");
@@ -346,6 +531,9 @@ protected:
 private:
     Form& Self() { return static_cast<Form&>(*this); }
 
+    static size_t ItemCount(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
+    DhcpPage<Form> Dhcp() { return DhcpPage<Form>(Self(), Self().AsciiCodes()); }
+
     // The six WPA kinds of the rogue-AP filters: unchecked when they go out of use.
     void EnableWpaFilters(bool enabled) {
         const std::array<TCheckBox*, 8> kinds = SecurityKinds();
@@ -373,8 +561,10 @@ private:
     }
     // A group's box unchecked with its group following, whatever its state was.
     void Uncheck(TCheckBox* box) {
-        if (box->Checked()) box->SetChecked(false);
-        else CheckGroups->GroupBoxClick(box);
+        if (box->Checked())
+            box->SetChecked(false);
+        else
+            CheckGroups->GroupBoxClick(box);
     }
     // Check All and Clear Checks also reach the radio settings outside any group.
     void EnableRadioExtras(bool enabled) {

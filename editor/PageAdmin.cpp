@@ -46,20 +46,10 @@ uint32_t AddressNumber(const std::string& address) { return static_cast<uint32_t
 
 // ---- General: user limit, console, SNMP ----
 
-void TConfig_VNX_7350::EdUserLimitExit(TObject*) { general_page::UserLimitExit(*this); }
-
-void TConfig_VNX_7350::CBoxTelnetTimeoutChange(TObject*) {}
-
-void TConfig_VNX_7350::ChkTelnetClick(TObject*) {}
-
-void TConfig_VNX_7350::CBoxConsoleProtocolChange(TObject*) { general_page::ConsoleProtocolChange(*this); }
-
 void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) {
     general_page::SnmpStatusChange(*this, State.DeviceCapabilities[Capability::SnmpLbsSupported],
                                    State.DeviceCapabilities[Capability::TrapStatusSupport]);
 }
-
-void TConfig_VNX_7350::ChkTrapstatusClick(TObject*) { general_page::TrapStatusClick(*this); }
 
 // ---- Admin: administrator address ranges ----
 

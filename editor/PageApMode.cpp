@@ -19,8 +19,6 @@ using namespace pages;
 
 namespace {
 
-size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
-
 bool MultiSsidOn(const TConfig_VNX_7350& f) { return f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked(); }
 
 bool RepeaterOrClient(const std::string& mode) {
@@ -83,36 +81,7 @@ void ApplyApMode11a(const std::string& mode, TLabel* label, TPanel* remotePanel,
     }
 }
 
-void TConfig_VNX_7350::Btn11aRemoteAPMacAddClick(TObject*) {
-    AddRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac, RemoteApMacRefusal11a(CBox11aAPMode->Text(), Count(LB11aRemoteAPMac)));
-}
-
-void TConfig_VNX_7350::Btn11gRemoteAPMacAddClick(TObject*) {
-    AddRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac, RemoteApMacRefusal11g(CBox11gAPMode->Text(), Count(LB11gRemoteAPMac)));
-}
-
-void TConfig_VNX_7350::Btn11aRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
-
-void TConfig_VNX_7350::Btn11gRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
-
-void TConfig_VNX_7350::Ed11aRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
-
-void TConfig_VNX_7350::Ed11gRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
-
-void TConfig_VNX_7350::LB11aRemoteAPMacClick(TObject*) { TakeRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
-
-void TConfig_VNX_7350::LB11gRemoteAPMacClick(TObject*) {
-    DebugTrace("LB11gRemoteAPMacClick\n");
-    TakeRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac);
-}
-
-// ---- 802.11a mode ----
-
-void TConfig_VNX_7350::CBox11aAPModeChange(TObject*) {
-    ApplyApMode11a(CBox11aAPMode->Text(), Label11aAPModeMacAddress, RemoteAPMacPanel11a, LB11aRemoteAPMac, Ed11aRootMac);
-}
-
-// ---- 802.11g mode ----
+// ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
 
 void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     const std::string mode = CBox11gAPMode->Text();

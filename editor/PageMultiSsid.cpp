@@ -34,9 +34,6 @@ using Page = MssidPage<TConfig_VNX_7350>;
 constexpr const char* PrimaryChoice = Page::PrimaryChoice;
 constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of its row
 
-// This editor reads a key edit's shown text.
-constexpr MssidKeyRead KeyRead = MssidKeyRead::Shown;
-
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
@@ -88,15 +85,9 @@ std::string AccountSetting(const TConfig_VNX_7350& f, const std::string& mode) {
 
 // ---- Operations the pages share ----
 
-void TConfig_VNX_7350::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiSSID); }
-
 void TConfig_VNX_7350::RefreshMssidVlanColumn() {
     ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanStateOn, State.MasterVlanId);
 }
-
-void TConfig_VNX_7350::LoadMssidKeyFields() { Page(*this).LoadKeyFields(KeyRead); }
-
-std::string TConfig_VNX_7350::BuildMssidParaValue() { return Page(*this).BuildParaValue(KeyRead, UseAsciiCodes); }
 
 // ---- The switches ----
 
@@ -199,7 +190,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
 
     if (IsWpaAuthType(security)) page.FreeSlotsForWpa(MssidVlanTail::OneBlank);
     ApplyKeySlotRule(*this);
-    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, KeyRead);
+    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, MssidKeys);
     page.StoreVisibleRows();
 
     if (TListItem* setting = RowCaptioned(LVAddMultiSSID11g, choice)) {
@@ -225,12 +216,6 @@ void TConfig_VNX_7350::BtnDeleteMSSIDClick(TObject*) {
     }
     ApplyKeySlotRule(*this);
 }
-
-// ---- Field checks ----
-
-void TConfig_VNX_7350::EdSSIDExit(TObject*) { Page(*this).SsidExit(); }
-
-void TConfig_VNX_7350::EdGroupIDExit(TObject*) { Page(*this).GroupIdExit(); }
 
 // ---- Security of the chosen SSID ----
 
@@ -318,20 +303,12 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
 
 // ---- The key of the chosen SSID ----
 
-void TConfig_VNX_7350::CBoxKeyTypeChange(TObject*) { Page(*this).KeyTypeChange(); }
-
 void TConfig_VNX_7350::CBoxKeySizeChange(TObject*) { Page(*this).KeySizeChange(CBoxKeySize->Text()); }
-
-void TConfig_VNX_7350::EdWepKeyChange(TObject*) { Page(*this).MirrorKey(KeyRead); }
 
 void TConfig_VNX_7350::EdWepKeyExit(TObject* Sender) {
     if (CBoxKeyType->Text() != "ASCII" || !Page(*this).KeyExitComplete(Sender)) return;
     DebugTrace("Length:%d str:%s\n", WepKeyGroupsOfSize(CBoxKeySize->Text()), AsciiKeyToHex(EdWepKey->Text()).c_str());
 }
-
-void TConfig_VNX_7350::EdWepKeytoUserKeyPress(TObject*, char& Key) { Page(*this).EntryKeyPress(Key); }
-
-void TConfig_VNX_7350::EdWepKeytoUserExit(TObject*) { Page(*this).EntryExit(); }
 
 // A value in range is recorded as the field's exit.
 void TConfig_VNX_7350::Ed11gMGrpKeyUpdIntevalExit(TObject* Sender) { Page(*this).IntervalExit(Sender, true); }

@@ -99,8 +99,6 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     page.ShowPrimaryRow(auth());
 }
 
-void TConfig_VNX_7350::CBox11aAuthTypeChange(TObject*) { Page(*this).AuthType11aChange(); }
-
 // ---- The captioned companion boxes ----
 
 void TConfig_VNX_7350::Chk11gAuthTypeToUserClick(TObject*) {
@@ -153,10 +151,6 @@ bool CheckPort(TConfig_VNX_7350& f, TEdit* edit, const std::string& name) {
 
 }  // namespace
 
-void TConfig_VNX_7350::EdGrpKeyUpdIntevalExit(TObject* Sender) { Page(*this).CheckRangeOrZero(Sender, 300, 9999999); }
-
-void TConfig_VNX_7350::EdRadiusPortExit(TObject* Sender) { Page(*this).CheckRangeOrZero(Sender, 1, 65535); }
-
 void TConfig_VNX_7350::Ed11gRadiusPortExit(TObject*) { CheckPort(*this, Ed11gRadiusPort, "RADIUS Port"); }
 
 void TConfig_VNX_7350::Ed11gSndRadiusPortExit(TObject*) {
@@ -171,8 +165,6 @@ void TConfig_VNX_7350::Ed11gAccountingPortExit(TObject*) {
     const bool inRange = CheckPort(*this, Ed11gAccountingPort, "Accounting Port");
     if (inRange || !Ed11gRadiusPort->Enabled()) Ed11gMAccountPort->SetText(Ed11gAccountingPort->Text());
 }
-
-void TConfig_VNX_7350::Ed11gRadiusSecretExit(TObject*) { Page::CheckSecret(Ed11gRadiusSecret, "Radius Secret"); }
 
 void TConfig_VNX_7350::Ed11gSndRadiusSecretExit(TObject*) {
     Page::CheckSecret(Ed11gSndRadiusSecret, "Secondary Radius Secret");

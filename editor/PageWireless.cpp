@@ -133,21 +133,6 @@ void ExitNumericEdit(TConfig_Form& f, TObject* sender, bool emptyBlankText,
     edit->SetFocus();
 }
 
-void TConfig_VNX_7350::EdBconIntervalExit(TObject* Sender) {
-    DebugTrace("EdBconIntervalExit\n");
-    ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
-}
-
-void TConfig_VNX_7350::EdDtimExit(TObject* Sender) {
-    DebugTrace("EdDtimExit\n");
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
-}
-
-void TConfig_VNX_7350::EdThresholdExit(TObject* Sender) {
-    DebugTrace("EdThresholdExit\n");
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
-}
-
 // ---- 802.11a: Super A, channel, XR ----
 
 void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TComboBox* channel, TComboBox* rate,
@@ -174,19 +159,7 @@ void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {
                        State.ChannelOptionText11g});
 }
 
-void TConfig_VNX_7350::CBox11aChannelChange(TObject* Sender) {
-    if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
-}
-
-void TConfig_VNX_7350::CBox11aXRChange(TObject*) { XrChange11a(*this); }
-
-void TConfig_VNX_7350::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
-}
-
 // ---- 802.11g: radio, channel, XR, SSID ----
-
-void TConfig_VNX_7350::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
 
 void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     DebugTrace("\nChk11gWirelessMouseUp\n");
@@ -232,8 +205,6 @@ void TConfig_VNX_7350::CBoxAutoChannelScanChange(TObject*) {
         CBox11bChannel->SetEnabled(CBox11gSuperG->Text() != "Super G with Dynamic Turbo");
     }
 }
-
-void TConfig_VNX_7350::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
 
 // ---- Band mode and data rates ----
 
@@ -328,13 +299,6 @@ void TConfig_VNX_7350::BtnResetRateClick(TObject*) {
 }
 
 // ---- General page, Security page, page control ----
-
-void TConfig_VNX_7350::CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(*this); }
-
-void TConfig_VNX_7350::CBox11gAuthTypeExit(TObject*) {
-    EdSecurity->SetText(CBox11gAuthType->Text());
-    ExitControl(CBox11gAuthType);
-}
 
 void TConfig_VNX_7350::PageConfigChange(TObject*) {
     DebugTrace("PageConfigChange\n");

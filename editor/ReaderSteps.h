@@ -22,6 +22,7 @@
 #include "MainFormBase.h"
 #include "PageControls.h"
 #include "ScopeExit.h"
+#include "SortOnce.h"
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -90,6 +91,17 @@ void ResetLoadControls(Form& f) {
     f.TabShtSitesurvery->SetTabVisible(false);
 }
 
+// One step of a load: an exception it throws fails the load (`result` -1) but ends only the step;
+// the steps after it, the view among them, still run.
+template <class Step>
+void LoadStep(int& result, Step step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        result = -1;
+    }
+}
+
 // A device writes its multi-SSID version after the profile lines that depend on it: the file's
 // own version holds for the whole pass, or a first read would lose the profiles.
 inline void ReadFileMssidVersion(const TStrings& lines, std::string& version) {
@@ -139,6 +151,18 @@ void FillKeyTable(Form& f) {
         const int shown = nameRow.at(UpperCase(keys.Names(row)));
         f.PutValueToControl(static_cast<TControl*>(const_cast<TObject*>(control)), keys.ValueFromIndex(shown));
     }
+}
+
+// The pass over the lines read: the file's multi-SSID version first, then every line through the
+// editor's own line rules (`Pass(f, memory).Read`) with the lists that keep themselves sorted
+// sorting once at the end, then the key table from the lines.
+template <class Pass, class Form, class Memory>
+void ReadConfigLines(Form& f, TStrings& lines, Memory& memory) {
+    ReadFileMssidVersion(lines, f.State.MssidVersion);
+    Pass pass(f, memory);
+    const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
+    ReadLines(lines, [&pass](const std::string& text) { return pass.Read(text); });
+    FillKeyTable(f);
 }
 
 // ---- Line rules ----

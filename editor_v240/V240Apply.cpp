@@ -10,12 +10,9 @@
 #include "ComCtrls.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
-#include "DhcpPool.h"
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
-#include "GeneralPage.h"
-#include "GuestSsidRules.h"
 #include "IntCheck.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
@@ -23,12 +20,11 @@
 #include "MssidProfile.h"
 #include "MssidRows.h"
 #include "PageControls.h"
-#include "ScopeExit.h"
 #include "SecurityRules.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "V240State.h"
 #include "V240Mssid.h"
+#include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WepKeyCheck.h"
 
@@ -80,11 +76,9 @@ private:
     void RefusedFieldValues();
     void LanAddresses();
     void ApMode();
-    void DhcpServer();
-    void GuestSsids();
     void MultiSsidVlan();
 
-    // The Multi-SSID with VLAN page's parts, while its tab is shown.
+    // The Multi-SSID with VLAN page's steps, while its tab is shown.
     void ProfilesApMode(bool profilesOn);
     void PrimarySsidClash();
     void SharedRadiusAndInterval();
@@ -108,7 +102,7 @@ bool ApplySteps::Run() {
         RadiusServer();
         PassPhrase(F.State.PassPhrase11g, F.State.RadiusSecret11g);
         RefusedFieldValues();
-        if (!general_page::UserLimitOnApply(F)) return false;
+        UserLimit();
         TrapServer(F.State.LbsSupported);
         KeySteps();
         LanAddresses();
@@ -202,45 +196,6 @@ void ApplySteps::ApMode() {
     if (client && joinsBySsid && Trim(F.Ed11gRootSSID->Text()).empty()) {
         Refuse("802.11g Root SSID can't be empty in  AP Client Mode");
     }
-}
-
-// The dynamic pool: its first address, mask, gateway and lease, and that it leaves out the
-// device's own address and every static entry (one pool rule, InDynamicPool, for the page and
-// here).
-void ApplySteps::DhcpServer() {
-    const bool poolOn = F.ChkDynaPool->Checked();
-    if (!poolOn) return;
-    if (F.CBoxDHCPSvrControl->Text() == "Enable") {
-        if (F.DynaIP->Caption() == "0.0.0.0") {
-            RefuseOn("DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ", F.TabShtDHCP);
-        }
-        if (!IsValidNetmask(F.DynaSubMask->Caption())) {
-            RefuseOn("DHCP Dynamic Mask is invalid. Please try to input again! ", F.TabShtDHCP);
-        }
-    }
-    if (F.DynaGateway->Enabled() && F.DynaGateway->Caption() == "0.0.0.0") Refuse("Invalid Gateway!");
-    const std::string leaseProblem = LeaseTimeProblem(F.EdLeaseTime->Text());
-    if (!leaseProblem.empty()) {
-        F.EdLeaseTime->SetText("60");
-        RefuseOn(leaseProblem, F.TabShtDHCP, F.EdLeaseTime);
-    }
-    const std::string start = F.DynaIP->Caption();
-    const int range = PoolNumber(F.EdDynaRange->Text());
-    // Without a selected device row there is no own address to compare.
-    TListItem* device = MainForm && MainForm->DeviceListView ? MainForm->DeviceListView->Selected() : nullptr;
-    if (device && InDynamicPool(start, range, GetDeviceField(device, "IP Address"))) {
-        RefuseOn("The range of Dynamic IP Address cover AP's IP", F.TabShtDHCP, F.DynaIP);
-    }
-    TListItems* entries = F.LVStaticPool->Items();
-    for (int i = 0; i < entries->Count(); ++i) {
-        if (InDynamicPool(start, range, SubItemText(entries->Item(i), 0))) {
-            Refuse("The range of Dynamic IP Address shoulen't included Static IP Address!");
-        }
-    }
-}
-
-void ApplySteps::GuestSsids() {
-    if (!ApplyGuestSsidRules(F)) throw Stop{};
 }
 
 // ---- The Multi-SSID with VLAN page ----
@@ -358,26 +313,4 @@ void ApplySteps::ProfilesOfWdsWithAp() {
 
 }  // namespace
 
-void TVNX_7350V240::BtnWriteConfigClick(TObject*) {
-    // Only a configuration that a read, an opened file or a copy brought whole is written: the
-    // form that a failed read has reset would erase the device's settings.
-    if (!LoadedContent) {
-        ShowMessage(
-            "There is no configuration to apply: the last read or open did not succeed. "
-            "Please press Refresh or open a configuration file first.");
-        return;
-    }
-    if (!ApplySteps(*this).Run()) return;
-
-    SetVisible(false);
-    if (MainForm) {
-        if (CopyMode) {
-            // A copy is applied once, however its write ends; the writer reads the mode meanwhile.
-            const ScopeExit once([this] { CopyMode = false; });
-            MainForm->ApplyConfiguration("");
-        } else {
-            MainForm->ApplyConfiguration("upconfig");
-        }
-    }
-    Close();
-}
+bool TVNX_7350V240::RunApplySteps() { return ApplySteps(*this).Run(); }

@@ -12,9 +12,6 @@ namespace v240mssid {
 
 using Page = MssidPage<TVNX_7350V240>;
 
-// This editor reads its key edits' raw text, separators as a key is read.
-inline constexpr MssidKeyRead KeyRead = MssidKeyRead::Raw;
-
 // The RADIUS server and group key interval that every SSID shares, as this editor's state holds
 // them (Save: MssidPage::TakePageShared; Apply: MssidPage::TakePrimaryShared).
 MssidSharedHeld SharedHeld(TV240State& state);

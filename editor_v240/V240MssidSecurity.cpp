@@ -32,10 +32,6 @@ bool OneOfTheWepChoices(const std::string& security) {
 
 }  // namespace
 
-std::string TVNX_7350V240::BuildMssidParaValue() { return Page(*this).BuildParaValue(KeyRead, State.UseAsciiCodes); }
-
-void TVNX_7350V240::LoadMssidKeyFields() { Page(*this).LoadKeyFields(KeyRead); }
-
 void TVNX_7350V240::CBoxMSecruChange(TObject*) {
     const std::string security = CBoxMSecru->Text();
     const std::string choice = CBoxMIndex->Text();
@@ -115,21 +111,13 @@ void TVNX_7350V240::CBoxMSecruChange(TObject*) {
 
 // ---- The key of the entry ----
 
-void TVNX_7350V240::CBoxKeyTypeChange(TObject*) { Page(*this).KeyTypeChange(); }
-
 // The size the sender chose (this editor's reader passes another size combo).
 void TVNX_7350V240::CBoxKeySizeChange(TObject* Sender) {
     auto* size = dynamic_cast<TComboBox*>(Sender);
     Page(*this).KeySizeChange(size ? size->Text() : CBoxKeySize->Text());
 }
 
-void TVNX_7350V240::EdWepKeyChange(TObject*) { Page(*this).MirrorKey(KeyRead); }
-
 void TVNX_7350V240::EdWepKeyExit(TObject* Sender) { Page(*this).KeyExitComplete(Sender); }
-
-void TVNX_7350V240::EdWepKeytoUserKeyPress(TObject*, char& Key) { Page(*this).EntryKeyPress(Key); }
-
-void TVNX_7350V240::EdWepKeytoUserExit(TObject*) { Page(*this).EntryExit(); }
 
 // ---- The WPA settings of the entry ----
 

@@ -19,41 +19,7 @@
 
 using namespace pages;
 
-namespace {
-
-size_t Count(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
-
-}  // namespace
-
-// ---- Remote AP lists ----
-
-void TVNX_7350V240::Btn11aRemoteAPMacAddClick(TObject*) {
-    AddRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac, RemoteApMacRefusal11a(CBox11aAPMode->Text(), Count(LB11aRemoteAPMac)));
-}
-
-void TVNX_7350V240::Btn11gRemoteAPMacAddClick(TObject*) {
-    AddRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac, RemoteApMacRefusal11g(CBox11gAPMode->Text(), Count(LB11gRemoteAPMac)));
-}
-
-void TVNX_7350V240::Btn11aRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
-
-void TVNX_7350V240::Btn11gRemoteAPMacDelClick(TObject*) { DeleteRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
-
-void TVNX_7350V240::Ed11aRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
-
-void TVNX_7350V240::Ed11gRemoteAPMacChange(TObject*) { SelectRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
-
-void TVNX_7350V240::LB11aRemoteAPMacClick(TObject*) { TakeRemoteAp(Ed11aRemoteAPMac, LB11aRemoteAPMac); }
-
-void TVNX_7350V240::LB11gRemoteAPMacClick(TObject*) { TakeRemoteAp(Ed11gRemoteAPMac, LB11gRemoteAPMac); }
-
-// ---- 802.11a mode ----
-
-void TVNX_7350V240::CBox11aAPModeChange(TObject*) {
-    ApplyApMode11a(CBox11aAPMode->Text(), Label11aAPModeMacAddress, RemoteAPMacPanel11a, LB11aRemoteAPMac, Ed11aRootMac);
-}
-
-// ---- 802.11g mode ----
+// ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
 
 void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     const std::string mode = CBox11gAPMode->Text();

@@ -87,8 +87,6 @@ void TakePrimarySecurity(TVNX_7350V240& f) {
 
 // ---- The lists ----
 
-void TVNX_7350V240::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiSSID); }
-
 void TVNX_7350V240::RefreshMssidVlanColumn() {
     ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanEnabled, State.MasterVlanId);
 }
@@ -148,12 +146,6 @@ void TVNX_7350V240::CBoxMIndexChange(TObject*) {
     CBoxMSecruChange(CBoxMSecru);
 }
 
-// ---- Field checks ----
-
-void TVNX_7350V240::EdSSIDExit(TObject*) { Page(*this).SsidExit(); }
-
-void TVNX_7350V240::EdGroupIDExit(TObject*) { Page(*this).GroupIdExit(); }
-
 // ---- Save and Delete ----
 
 void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
@@ -191,7 +183,7 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
     if (IsWpaAuthType(security)) page.FreeSlotsForWpa(MssidVlanTail::OldTail);
     // The primary's WPA counts only while there are secondary SSIDs to share its slots with.
     ApplyKeyIndexChoices(*this, std::string(), LVMultiSSID->Items()->Count() > 1);
-    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, KeyRead);
+    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, MssidKeys);
     if (State.MssidWdsSupported) TakePrimarySecurity(*this);
     page.StoreVisibleRows();
 }

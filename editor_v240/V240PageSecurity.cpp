@@ -113,26 +113,13 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     page.ShowPrimaryRow(auth);
 }
 
-void TVNX_7350V240::CBox11aAuthTypeChange(TObject*) { Page(*this).AuthType11aChange(); }
-
 void TVNX_7350V240::Chk11gAuthTypeToUserClick(TObject*) {
     // The group's own box follows; its click refreshes the group when its state changes.
     Chk11gAuthType->SetChecked(Chk11gAuthTypeToUser->Checked());
     if (Chk11gAuthTypeToUser->Checked()) CBox11gAuthTypeChange(CBox11gAuthType);
 }
 
-void TVNX_7350V240::CBox11gAuthTypeExit(TObject*) {
-    EdSecurity->SetText(CBox11gAuthType->Text());
-    ExitControl(CBox11gAuthType);
-}
-
 // ---- Field checks ----
 
 // A refused pass phrase is neither remembered nor recorded, whatever its fault.
 void TVNX_7350V240::EdPassPhraseExit(TObject* Sender) { Page(*this).PassPhraseExit(Sender, State.PassPhrase11g); }
-
-void TVNX_7350V240::EdRadiusPortExit(TObject* Sender) { Page(*this).CheckRangeOrZero(Sender, 1, 65535); }
-
-void TVNX_7350V240::EdGrpKeyUpdIntevalExit(TObject* Sender) { Page(*this).CheckRangeOrZero(Sender, 300, 9999999); }
-
-void TVNX_7350V240::Ed11gRadiusSecretExit(TObject*) { Page::CheckSecret(Ed11gRadiusSecret, "Radius Secret"); }

@@ -1,11 +1,9 @@
 // The WEP Key page of the Security page: the four keys of each radio with their sizes and entry
-// modes, the 802.11g entry edits, the active key index and the WEP status (the page's rules and the
-// handlers both editors share: WepKeyPage.h).
+// modes, the 802.11g entry edits, the active key index and the WEP status. The page's rules are
+// both editors' (WepKeyPage.h), and so are its handlers (TEditorForm) but this one.
 #include "VNX_7350V240.h"
 #include "WepKeyControls.h"
 #include "WepKeyPage.h"
-
-WEP_KEY_PAGE_HANDLERS(TVNX_7350V240)
 
 // An 802.11a key typed as characters is turned into hex, and in this editor its entry mode says so
 // (no handler runs, so the mask stays).

@@ -1,8 +1,8 @@
-// The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, the
-// range checks of the numeric edits, and the advanced data rates of the 802.11g radio. The rules
-// the newer editor has too come from its units (channel lists, SSID broadcast and channel by AP
-// mode, Super A, numeric exits, the SSID exit, 802.11a XR, what a Super G choice decides); what
-// differs on this form is written here.
+// The Wireless page: the two radios' settings, the channel lists by country, Super G and XR, and
+// the advanced data rates of the 802.11g radio. The rules the newer editor has too come from its
+// units (channel lists, SSID broadcast and channel by AP mode, Super A, what a Super G choice
+// decides), and the handlers that are only such a rule (the numeric exits, the SSID exit, 802.11a
+// XR) are both editors' (TEditorForm); what differs on this form is written here.
 #include <initializer_list>
 
 #include "ApModeRules.h"
@@ -54,8 +54,6 @@ void TVNX_7350V240::CBox11gSuperGChange(TObject*) {
     ApplySuperGChoice(*this, CBox11bRate, mode, superG);
 }
 
-void TVNX_7350V240::CBox11bChannelChange(TObject*) { Channel11gChange(*this); }
-
 void TVNX_7350V240::CBoxAutoChannelScanChange(TObject*) {
     const std::string scan = CBoxAutoChannelScan->Text();
     if (scan == "Enable") {
@@ -91,22 +89,6 @@ void TVNX_7350V240::CBox11gXRChange(TObject*) {
     CBox11gAPModeChange(CBox11gAPMode);
 }
 
-void TVNX_7350V240::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
-
-// ---- Range checks of both radios' edits ----
-
-void TVNX_7350V240::EdBconIntervalExit(TObject* Sender) {
-    ExitNumericEdit(*this, Sender, true, [this](const std::string& text) { return IntCheck(20, 1000, text); });
-}
-
-void TVNX_7350V240::EdDtimExit(TObject* Sender) {
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(1, 255, text); });
-}
-
-void TVNX_7350V240::EdThresholdExit(TObject* Sender) {
-    ExitNumericEdit(*this, Sender, false, [this](const std::string& text) { return IntCheck(256, 2346, text); });
-}
-
 // ---- 802.11a: Super A, XR, channel ----
 
 void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
@@ -114,16 +96,6 @@ void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
     ApplySuperAChoice(
         *this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
         {State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a, State.ChannelOption11g});
-}
-
-void TVNX_7350V240::CBox11aXRChange(TObject*) { XrChange11a(*this); }
-
-void TVNX_7350V240::CBox11aChannelChange(TObject* Sender) {
-    if (auto* combo = dynamic_cast<TComboBox*>(Sender)) combo->SetStyle(csDropDownList);
-}
-
-void TVNX_7350V240::Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    if (Chk11aWireless->Checked()) CBox11aSuperAChange(CBox11aSuperA);
 }
 
 // ---- Advance data rates ----

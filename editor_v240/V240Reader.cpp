@@ -22,7 +22,6 @@
 #include "PageControls.h"
 #include "ReaderSteps.h"
 #include "ScopeExit.h"
-#include "SortOnce.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "V240ConfigText.h"
@@ -250,7 +249,7 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
     // However the load ends, the handlers no longer hold back.
     const ScopeExit done([&f] { f.State.ConfigLoaded = true; });
     std::vector<std::string> loaded;
-    try {
+    config_reader::LoadStep(result, [&] {
         ResetForLoad(f, deviceFile);
         if (read) {
             f.LBoxCfgFile->Items()->Assign(*read);
@@ -260,29 +259,17 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
         ReadRowFirmware(scan.Row);
         TStrings* lines = f.LBoxCfgFile->Items();
         for (int i = 0; i < lines->Count(); ++i) loaded.push_back(lines->Strings(i));
-        config_reader::ReadFileMssidVersion(*lines, f.State.MssidVersion);
-        LineRules rules(f, scan);
-        const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
-        config_reader::ReadLines(*lines, [&rules](const std::string& text) { return rules.Read(text); });
-        config_reader::FillKeyTable(f);
+        config_reader::ReadConfigLines<LineRules>(f, *lines, scan);
         if (scan.Row) ReadDeviceRow(f, scan);
-    } catch (const std::exception&) {
-        result = -1;
-    }
-    try {
-        RunView(f, scan, loaded);
-    } catch (const std::exception&) {
-        result = -1;
-    }
+    });
+    config_reader::LoadStep(result, [&] { RunView(f, scan, loaded); });
     f.State.ConfigLoaded = true;
-    try {
+    config_reader::LoadStep(result, [&] {
         ShowLastPage(f.PageConfig, f.State.LastPageIndex);
         if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") {
             f.ChkDynaPool->SetChecked(false);
         }
-    } catch (const std::exception&) {
-        result = -1;
-    }
+    });
     return result;
 }
 
@@ -295,5 +282,3 @@ int TVNX_7350V240::LoadConfigFile(const std::string& fileName) {
 int TVNX_7350V240::OpenConfigFile(const std::string& fileName) {
     return config_reader::LoadConfigurationFile(*this, fileName, false, LoadConfiguration);
 }
-
-std::string TVNX_7350V240::WepKeyFromDevice(const std::string& keyText) { return ::WepKeyFromDevice(keyText); }

@@ -90,8 +90,6 @@ int TVNX_7350V240::SaveConfigFile(TListItem* device, const std::string& fileName
     return config_writer::SaveConfigText(*this, fileName, [this, device] { ConfigWriter(*this, device).Build(); });
 }
 
-std::string TVNX_7350V240::WepKeyToDevice(const std::string& keyText) { return ::WepKeyToDevice(keyText); }
-
 void TVNX_7350V240::BuildMssidParaLines() {
     // The row that stands for each secondary network: its caption's last digit, 1 to 7; the
     // first such row wins.

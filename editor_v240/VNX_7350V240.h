@@ -41,11 +41,6 @@ public:
     void SetChannelList(const std::string& channels) override;
     // -- end of the form's section --
 
-    // ---- Configuration files: Open and Save (V240Files.cpp) ----
-    void ConfigButtonsBtnOpenConfigClick(TObject* Sender);
-    void ConfigButtonsBtnSaveConfigClick(TObject* Sender);
-    // -- end of the files' section --
-
     // ---- Reader (V240Reader.cpp) ----
     // A device's upload into the editor: 0, or -1 when the file is missing or its load failed (the
     // editor is then emptied). An empty name is the editor's reset.
@@ -55,9 +50,6 @@ public:
     // capability stays as the last read left it, and the client mode's root SSID and the Super G
     // and AP-mode handlers are not run.
     int OpenConfigFile(const std::string& fileName);
-    // A device's WEP key ("0x1a 0x2b ...", "EMPTY", "KEEP") as the editor holds it ("1A 2B ...",
-    // "empty", "").
-    std::string WepKeyFromDevice(const std::string& keyText);
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----
@@ -65,8 +57,6 @@ public:
     // enciphered when the configuration came enciphered. Written beside the file and renamed into
     // place. 0, or -1 on any failure (the file is then as it was).
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
-    // A key as the device writes it: "0x" before every blank-separated group.
-    std::string WepKeyToDevice(const std::string& keyText);
     // The seven "80211g_mssid_secondary<N>_para=" lines of the page with VLANs, from its list.
     void BuildMssidParaLines();
     // -- end of the writer's section --
@@ -77,132 +67,71 @@ public:
     void CopyConfiguration(TListItem* source, TListItem* target) override;
     // -- end of the device operations' section --
 
-    // ---- Apply (V240Apply.cpp) ----
-    // Checks the pages in their order and, when every check passes, hands the form to the main
-    // window's apply operation and closes the editor.
-    void BtnWriteConfigClick(TObject* Sender);
+    // ---- Apply (V240Apply.cpp; the button and the hand-over: TEditorForm) ----
+    // Checks the pages in their order: true when every check passed.
+    bool RunApplySteps();
+    // The writer reads the copy mode while a copy is written: several copy targets keep the name.
+    static constexpr bool WriterSeesCopyMode = true;
     // -- end of Apply's section --
 
-    // ---- General page (V240PageGeneral.cpp) ----
-    void CBoxConsoleProtocolChange(TObject* Sender);
-    void CBoxDhcpCliStatusChange(TObject* Sender);
-    void CBoxLoadBalanceChange(TObject* Sender);
+    // ---- General page (V240PageGeneral.cpp; the handlers both editors share: TEditorForm) ----
     void CBoxSNMPStatusChange(TObject* Sender);
-    void CBoxTelnetTimeoutChange(TObject* Sender);
-    void ChkTelnetClick(TObject* Sender);
-    void ChkTrapstatusClick(TObject* Sender);
-    void EdUserLimitExit(TObject* Sender);
     // -- end of the General page's section --
 
-    // ---- Wireless page and data rates (V240PageWireless.cpp) ----
+    // ---- Wireless page and data rates (V240PageWireless.cpp; the handlers both editors share:
+    // TEditorForm) ----
     // The channel lists from the device's channel list, else from the country's row.
     void GetChannelsFromCountryId();
     void BtnResetRateClick(TObject* Sender);
-    void CBox11aChannelChange(TObject* Sender);
     void CBox11aSuperAChange(TObject* Sender);
-    void CBox11aXRChange(TObject* Sender);
-    void CBox11bChannelChange(TObject* Sender);
     void CBox11gRateControlChange(TObject* Sender);
     void CBox11gSuperGChange(TObject* Sender);
     void CBox11gXRChange(TObject* Sender);
     void CBoxAutoChannelScanChange(TObject* Sender);
-    void Chk11aWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Chk11gWirelessClick(TObject* Sender);
     void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    void Ed11bSSidExit(TObject* Sender);
-    void EdBconIntervalExit(TObject* Sender);
-    void EdDtimExit(TObject* Sender);
-    void EdThresholdExit(TObject* Sender);
     // -- end of the Wireless page's section --
 
-    // ---- AP Mode page (V240PageApMode.cpp) ----
-    void Btn11aRemoteAPMacAddClick(TObject* Sender);
-    void Btn11aRemoteAPMacDelClick(TObject* Sender);
-    void Btn11gRemoteAPMacAddClick(TObject* Sender);
-    void Btn11gRemoteAPMacDelClick(TObject* Sender);
-    void CBox11aAPModeChange(TObject* Sender);
+    // ---- AP Mode page (V240PageApMode.cpp; the 802.11a mode and the remote AP lists: TEditorForm) ----
     void CBox11gAPModeChange(TObject* Sender);
-    void Ed11aRemoteAPMacChange(TObject* Sender);
-    void Ed11gRemoteAPMacChange(TObject* Sender);
-    void LB11aRemoteAPMacClick(TObject* Sender);
-    void LB11gRemoteAPMacClick(TObject* Sender);
     // -- end of the AP Mode page's section --
 
-    // ---- Security: authentication and WPA (V240PageSecurity.cpp) ----
-    void CBox11aAuthTypeChange(TObject* Sender);
+    // ---- Security: authentication and WPA (V240PageSecurity.cpp; the handlers both editors share:
+    // TEditorForm) ----
     void CBox11gAuthTypeChange(TObject* Sender);
-    void CBox11gAuthTypeExit(TObject* Sender);
     void Chk11gAuthTypeToUserClick(TObject* Sender);
-    void Ed11gRadiusSecretExit(TObject* Sender);
-    void EdGrpKeyUpdIntevalExit(TObject* Sender);
     void EdPassPhraseExit(TObject* Sender);
-    void EdRadiusPortExit(TObject* Sender);
     // -- end of the authentication section --
 
-    // ---- Security: WEP keys (V240PageWepKeys.cpp) ----
-    void CBox11aWepKeyAH1Change(TObject* Sender);
-    void CBox11aWepKeyLenChange(TObject* Sender);
-    void CBox11gKeyIdxChange(TObject* Sender);
-    void CBox11gWepKeyAH1Change(TObject* Sender);
-    void CBox11gWepKeyLenChange(TObject* Sender);
-    void CBox11gWepStatusChange(TObject* Sender);
+    // ---- Security: WEP keys (V240PageWepKeys.cpp; the other key handlers: TEditorForm) ----
     void Ed11aWepKey1Exit(TObject* Sender);
-    void Ed11gWepKey1Change(TObject* Sender);
-    void Ed11gWepKey1toUserExit(TObject* Sender);
-    void Ed11gWepKey1toUserKeyPress(TObject* Sender, char& Key);
-    // The active 802.11g key's entry edit taken into its key edit (leaving an entry edit, Apply):
-    // false when the entry was refused, with its message shown and the focus on the entry edit.
-    bool TakeActiveWepKeyEntry();
     // -- end of the WEP keys' section --
 
-    // ---- Multi-SSID page (V240PageMultiSsid.cpp) ----
-    void CBox11gKeyIndex1Change(TObject* Sender);
-    void CBox11gKeySize1Change(TObject* Sender);
-    void CBox11gKeyType1Change(TObject* Sender);
-    void CBox11gSecurity1Change(TObject* Sender);
-    void Chk11gSSIDStatus1Click(TObject* Sender);
-    void ChkMultiSSIDClick(TObject* Sender);
-    void Ed11gSSID1Exit(TObject* Sender);
-    // -- end of the Multi-SSID page's section --
-
-    // ---- Multi-SSID with VLAN page, entry security and save rules (V240PageMssidVlan.cpp) ----
+    // ---- Multi-SSID with VLAN page, entry security and save rules (V240PageMssidVlan.cpp,
+    // V240MssidSecurity.cpp; the handlers both editors share: TEditorForm) ----
+    // This editor reads its key edits' raw text, separators as a key is read.
+    static constexpr MssidKeyRead MssidKeys = MssidKeyRead::Raw;
     void BtnAddMSSIDClick(TObject* Sender);
     void BtnDeleteMSSIDClick(TObject* Sender);
     void CBoxKeySizeChange(TObject* Sender);
-    void CBoxKeyTypeChange(TObject* Sender);
     void CBoxMIndexChange(TObject* Sender);
     void CBoxMSecruChange(TObject* Sender);
     void ChkMultiSSIDverClick(TObject* Sender);
     void ChkVLANStateClick(TObject* Sender);
     void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
     void Ed11gMRadiusPortExit(TObject* Sender);
-    void EdGroupIDExit(TObject* Sender);
-    void EdSSIDExit(TObject* Sender);
-    void EdWepKeyChange(TObject* Sender);
     void EdWepKeyExit(TObject* Sender);
-    void EdWepKeytoUserExit(TObject* Sender);
-    void EdWepKeytoUserKeyPress(TObject* Sender, char& Key);
-    // The store's rows appended to the visible list, in order.
-    void CopyMssidRows();
     // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
     // others their para value's VLAN id; "OFF" while VLANs are off.
     void RefreshMssidVlanColumn();
-    // The para value of the entry the page shows.
-    std::string BuildMssidParaValue();
-    // The primary's key of its active slot into the page's key fields.
-    void LoadMssidKeyFields();
     // -- end of the Multi-SSID with VLAN page's section --
 
-    // ---- DHCP Server page (V240PageDhcp.cpp) ----
-    void BtnStaticPoolAddClick(TObject* Sender);
-    void BtnStaticPoolDelClick(TObject* Sender);
-    void BtnStaticPoolEditClick(TObject* Sender);
-    void CBoxDHCPSvrControlChange(TObject* Sender);
-    void DynaPollExit(TObject* Sender);
-    void EdDynaRangeEnter(TObject* Sender);
-    void EdLeaseTimeEnter(TObject* Sender);
-    // EdDynaPool from the pool's fields; empty address fields become "0.0.0.0".
-    void RebuildDynamicPoolLine();
+    // ---- DHCP Server page (the page's handlers: TEditorForm) ----
+    // A static entry takes any gateway; Edit asks a changed address for an echo.
+    static constexpr bool StaticEntryNeedsGateway = false;
+    static constexpr bool StaticEditPingsNewAddress = true;
+    // The character-code flag of the last read (this editor's own).
+    bool AsciiCodes() const { return State.UseAsciiCodes; }
     // -- end of the DHCP Server page's section --
 
     // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorForm) ----

@@ -1,9 +1,0 @@
-// The guest SSIDs of the first multi-SSID generation (the page's rules and handlers:
-// GuestSsidPage.h; Apply's checks: GuestSsidRules.h).
-#include "Config_VNX_7350.h"
-#include "GuestSsidPage.h"
-#include "GuestSsidRules.h"
-
-GUEST_SSID_PAGE_HANDLERS(TConfig_VNX_7350)
-
-bool TConfig_VNX_7350::ApplyGuestSsidChecks() { return ApplyGuestSsidRules(*this); }
