@@ -16,8 +16,7 @@ enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
 constexpr size_t BlockSize = 512;
 constexpr size_t ReadAhead = 64 * 1024;
 constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
-constexpr uint64_t CheckInterval = 20;    // ms between two looks at the time-outs
-constexpr int MaxWorkers = 8;
+constexpr uint64_t CheckInterval = 20;    // ms at least between two looks at the time-outs
 
 void Put16(uint8_t* p, unsigned value) {
     p[0] = static_cast<uint8_t>(value >> 8);
@@ -61,10 +60,7 @@ void CloseTFTPFile(int& fd) {
     fd = -1;
 }
 
-int DefaultTFTPWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(cores), 1, MaxWorkers);
-}
+int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 
 // ---- Transfer ----
 
@@ -457,12 +453,19 @@ void TTFTPWorker::Release(uint64_t id) {
     FLoad.fetch_sub(1, std::memory_order_relaxed);
 }
 
+// The next look at the time-outs within CheckInterval: a transfer was given, or may go on.
+void TTFTPWorker::CheckSoon() { FNextCheck = std::min(FNextCheck, GetTickCount64() + CheckInterval); }
+
 void TTFTPWorker::Run() {
-    uint64_t nextCheck = GetTickCount64() + CheckInterval;
+    FNextCheck = GetTickCount64() + CheckInterval;
     epoll_event events[64];
     while (!FQuit) {
         const uint64_t now = GetTickCount64();
-        const int timeout = nextCheck > now ? static_cast<int>(nextCheck - now) : 0;
+        // A worker without transfers sleeps until it is given one (or told to quit); one with
+        // transfers until a packet comes or a time-out may have run out.
+        const int timeout = FHeld.empty() ? -1
+                            : FNextCheck > now ? static_cast<int>(std::min<uint64_t>(FNextCheck - now, 60000))
+                                               : 0;
         const int n = ::epoll_wait(FEpoll, events, 64, timeout);
         for (int i = 0; i < n; ++i) {
             if (events[i].data.u64 == 0)
@@ -471,10 +474,7 @@ void TTFTPWorker::Run() {
                 Serve(events[i].data.u64);
         }
         const uint64_t after = GetTickCount64();
-        if (after >= nextCheck) {
-            Check(after);
-            nextCheck = after + CheckInterval;
-        }
+        if (after >= FNextCheck) FNextCheck = Check(after);
         // The turn's records in one go: the GUI thread is woken once, when this thread's work
         // for the turn is done.
         if (!FOutbox.empty()) FRecords.Push(FOutbox);
@@ -509,6 +509,7 @@ void TTFTPWorker::RunCommands() {
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };
             FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
+            CheckSoon();
             t->Start();
             if (t->Ended() && !t->Answering(GetTickCount64()))
                 Release(c.Id);
@@ -521,6 +522,7 @@ void TTFTPWorker::RunCommands() {
             if (it == FHeld.end() || !it->second.Transfer->Parked) break;
             TTFTPTransfer& t = *it->second.Transfer;
             t.Parked = false;
+            CheckSoon();
             Decided(t);
             if (it->second.Unwatched) Watch(t, EPOLL_CTL_MOD, true);
             it->second.Unwatched = false;
@@ -582,15 +584,25 @@ void TTFTPWorker::Serve(uint64_t id) {
 }
 
 // The time-outs: a data block sent again or a transfer given up, and ended uploads that have
-// answered long enough. A transfer still waiting for a verdict is left alone, as its session is busy.
-void TTFTPWorker::Check(uint64_t now) {
+// answered long enough. A transfer still waiting for a verdict is left alone, as its session is
+// busy. Returns when to look again: when the first time-out may run out (a packet handled meanwhile
+// only moves its transfer's later), or within CheckInterval while a transfer waits for a verdict.
+uint64_t TTFTPWorker::Check(uint64_t now) {
     std::vector<uint64_t> ended;
     const bool listening = FRecords.Listening.load();
+    uint64_t next = UINT64_MAX;
     for (auto& [id, held] : FHeld) {
         TTFTPTransfer& t = *held.Transfer;
-        if (t.Parked || !Decided(t)) continue;
+        if (t.Parked || !Decided(t)) {
+            next = 0;
+            continue;
+        }
         t.Expire(now);
-        if (t.Ended() && !(listening && t.Answering(now))) ended.push_back(id);
+        if (t.Ended() && !(listening && t.Answering(now)))
+            ended.push_back(id);
+        else
+            next = std::min(next, t.Ended() ? t.KeepUntil : t.Deadline);
     }
     for (uint64_t id : ended) Release(id);
+    return std::max(next, now + CheckInterval);
 }

@@ -133,6 +133,8 @@ private:
 // the status changed. The GUI thread is woken through an event descriptor only for a record that
 // needs it at once (a transfer's first status, its end, one that waits for a verdict) or when
 // WakeEvery records have gathered; the others wait for the server's tick or the next wake-up.
+// (Waking it every few records cost measurably more CPU time per block with many transfers at
+// once, and slowed them on a busy machine.)
 class TTFTPRecords {
 public:
     struct TRecord {
@@ -141,7 +143,7 @@ public:
         bool Waits;  // the transfer waits for the verdict
         bool Wakes;  // the GUI thread is to see it at once
     };
-    static constexpr size_t WakeEvery = 16;
+    static constexpr size_t WakeEvery = 1024;
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
@@ -179,6 +181,8 @@ public:
     void DropAnswering();
     // Transfers held, for picking the least busy worker.
     int Load() const { return FLoad.load(std::memory_order_relaxed); }
+    // The server's own: since when (monotonic ms) it has had nothing to do, 0 while it has.
+    uint64_t UnusedSince = 0;
 
 private:
     struct TCommand {
@@ -198,7 +202,8 @@ private:
     bool Decided(TTFTPTransfer& transfer);
     void Watch(const TTFTPTransfer& transfer, int op, bool readable);
     void Release(uint64_t id);
-    void Check(uint64_t now);
+    void CheckSoon();
+    uint64_t Check(uint64_t now);
 
     TTFTPRecords& FRecords;
     int FEpoll = -1;
@@ -212,10 +217,12 @@ private:
     bool FQuit = false;
     std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
     std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
+    uint64_t FNextCheck = 0;                     // monotonic ms of the next look at the time-outs
     std::thread FThread;
 };
 
-// Worker threads for a server: about one per core.
+// Worker threads a server may have at most: one for each transfer as many as one address may
+// hold at once.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
