@@ -60,7 +60,10 @@ void CloseTFTPFile(int& fd) {
     fd = -1;
 }
 
-int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
+int DefaultTFTPWorkers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(4 * cores, 4, MaxTFTPSessionsPerPeer);
+}
 
 // ---- Transfer ----
 
@@ -333,7 +336,7 @@ void TTFTPRecords::Push(std::vector<TRecord>& records) {
     {
         const std::lock_guard<std::mutex> lock(FLock);
         FList.insert(FList.end(), records.begin(), records.end());
-        wake = !FWoken && (urgent || FList.size() >= WakeEvery);
+        wake = !FWoken && urgent;
         FWoken = FWoken || wake;
     }
     records.clear();
@@ -346,6 +349,7 @@ void TTFTPRecords::Take(std::vector<TRecord>& records) {
     const std::lock_guard<std::mutex> lock(FLock);
     records.swap(FList);
     FWoken = false;
+    FTaken.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- Worker ----
@@ -503,8 +507,15 @@ void TTFTPWorker::RunCommands() {
                     transfer.Verdict->Await();
                 }
                 // The GUI thread sees at once what it must rule on, a transfer's first status and
-                // its end; the others wait for its tick, its next wake-up or a full batch.
-                const bool wakes = waits || !transfer.Reported || transfer.Ended();
+                // its end, and sees the others once WakeEvery of the transfer's have gathered since
+                // it last took them, at its tick or at its next wake-up for another transfer.
+                const uint64_t taken = FRecords.Taken();
+                if (transfer.SeenAt != taken) {
+                    transfer.SeenAt = taken;
+                    transfer.Unseen = 0;
+                }
+                const bool wakes = waits || !transfer.Reported || transfer.Ended() ||
+                                   ++transfer.Unseen >= TTFTPRecords::WakeEvery;
                 transfer.Reported = true;
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };

@@ -91,6 +91,8 @@ public:
     std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
     bool WaitsForVerdicts = true;           // else its handler only watches (a cancel still counts)
     bool Reported = false;                  // a worker has reported its first status
+    uint64_t SeenAt = 0;                    // the worker's: TTFTPRecords::Taken() at its last record
+    int Unseen = 0;                         // its records since then
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;
@@ -131,10 +133,12 @@ private:
 
 // The status changes the workers send to the GUI thread, each as the record's fields were when
 // the status changed. The GUI thread is woken through an event descriptor only for a record that
-// needs it at once (a transfer's first status, its end, one that waits for a verdict) or when
-// WakeEvery records have gathered; the others wait for the server's tick or the next wake-up.
-// (Waking it every few records cost measurably more CPU time per block with many transfers at
-// once, and slowed them on a busy machine.)
+// needs it at once (a transfer's first status, its end, one that waits for a verdict) or once
+// WakeEvery records of one transfer have gathered since it last took the records; the others wait
+// for the server's tick or the next wake-up. So a lone transfer's records are seen every few
+// blocks, and one wake-up carries the records of many transfers at once. (A wake-up every
+// WakeEvery records of all transfers together cost about a fifth more CPU time per block with 50
+// transfers at once, and slowed them on a busy machine.)
 class TTFTPRecords {
 public:
     struct TRecord {
@@ -143,16 +147,18 @@ public:
         bool Waits;  // the transfer waits for the verdict
         bool Wakes;  // the GUI thread is to see it at once
     };
-    static constexpr size_t WakeEvery = 1024;
+    static constexpr int WakeEvery = 16;
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
-    // Appends the records (and clears the list); wakes the GUI thread when one of them wakes it or
-    // WakeEvery are waiting, unless it was woken already and has not taken them yet.
+    // Appends the records (and clears the list); wakes the GUI thread when one of them wakes it,
+    // unless it was woken already and has not taken them yet.
     void Push(std::vector<TRecord>& records);
     // Everything queued so far into records, emptied first (clears the wake-up first, so that
     // nothing pushed later is missed).
     void Take(std::vector<TRecord>& records);
+    // How often the GUI thread has taken the records: a transfer counts its records from there.
+    uint64_t Taken() const { return FTaken.load(std::memory_order_relaxed); }
     std::atomic<bool> Listening{false};  // the server listens: ended uploads answer repeats
 
 private:
@@ -160,6 +166,7 @@ private:
     std::mutex FLock;
     std::vector<TRecord> FList;
     bool FWoken = false;  // the event is signalled and the list not yet taken
+    std::atomic<uint64_t> FTaken{0};
 };
 
 // One worker thread with its own readiness loop over the transfers it serves.
@@ -221,8 +228,9 @@ private:
     std::thread FThread;
 };
 
-// Worker threads a server may have at most: one for each transfer as many as one address may
-// hold at once.
+// Worker threads a server may have at most: four per core (measured with 50 parallel downloads
+// beside a busy machine: as fast as one per transfer, faster than two per core), at most as many
+// as one address may hold sessions.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
