@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "Application.h"
 #include "KsMessages.h"
@@ -104,7 +103,7 @@ void SetTFTPPortOverride(int port) { PortOverride = port == TFTPAnyPort || (port
 
 // ---- Server ----
 
-KsTFTPServer::KsTFTPServer(TComponent* AOwner) : TComponent(AOwner), FWorkerBound(DefaultTFTPWorkers()) {
+KsTFTPServer::KsTFTPServer(TComponent* AOwner) : TComponent(AOwner), FWorkerCount(DefaultTFTPWorkers()) {
     Info.Message = GetTFTPMessage(Info.Code);
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
@@ -186,64 +185,22 @@ void KsTFTPServer::Stop() {
 }
 
 void KsTFTPServer::SetWorkerThreads(int count) {
-    if (!FWorkersStarted) FWorkerBound = std::max(count, 0);
+    if (!FWorkersStarted) FWorkerCount = std::max(count, 0);
 }
 
-// The way from the workers to this thread, once; the workers themselves are made as transfers
-// need them (WorkerForTransfer).
+// The workers, once: a worker that cannot be made leaves the sessions to the ones made before,
+// or, with none, to this thread.
 void KsTFTPServer::StartWorkers() {
     if (FWorkersStarted) return;
     FWorkersStarted = true;
-    if (FWorkerBound == 0) return;
+    if (FWorkerCount == 0) return;
     FRecords = std::make_unique<TTFTPRecords>();
-    if (FRecords->Handle() < 0) {
-        FRecords.reset();
-        return;
+    if (FRecords->Handle() < 0) return;
+    try {
+        for (int i = 0; i < FWorkerCount; ++i) FWorkers.push_back(std::make_unique<TTFTPWorker>(*FRecords));
+    } catch (const std::exception&) {
     }
-    FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
-}
-
-// The worker a transfer is handed to: one without transfers, else a new one while the bound
-// allows, else the least loaded (a worker that cannot be made leaves the transfer to the ones
-// made before); none when no worker can be had, and this thread serves the transfer.
-TTFTPWorker* KsTFTPServer::WorkerForTransfer() {
-    if (!FRecords) return nullptr;
-    for (const auto& w : FWorkers) {
-        if (w->Load() == 0) {
-            w->UnusedSince = 0;
-            return w.get();
-        }
-    }
-    if (static_cast<int>(FWorkers.size()) < FWorkerBound) {
-        try {
-            FWorkers.push_back(std::make_unique<TTFTPWorker>(*FRecords));
-            return FWorkers.back().get();
-        } catch (const std::exception&) {
-        }
-    }
-    if (FWorkers.empty()) return nullptr;
-    return std::min_element(FWorkers.begin(), FWorkers.end(),
-                            [](const auto& a, const auto& b) { return a->Load() < b->Load(); })
-        ->get();
-}
-
-// A worker that has had no transfer and no session for WorkerIdleLimit ends, so that a burst
-// of transfers leaves no threads behind.
-void KsTFTPServer::EndIdleWorkers(uint64_t now) {
-    if (FWorkers.empty()) return;
-    std::vector<const TTFTPWorker*> used;
-    for (const _TFTPSession* s : FSessions) {
-        if (s->FWorker) used.push_back(s->FWorker);
-    }
-    std::sort(used.begin(), used.end());
-    std::erase_if(FWorkers, [&](const std::unique_ptr<TTFTPWorker>& w) {
-        if (w->Load() > 0 || std::binary_search(used.begin(), used.end(), w.get())) {
-            w->UnusedSince = 0;
-            return false;
-        }
-        if (w->UnusedSince == 0) w->UnusedSince = now;
-        return now - w->UnusedSince >= WorkerIdleLimit;
-    });
+    if (!FWorkers.empty()) FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
 }
 
 // Sessions are listed in the order they were made, so by id.
@@ -260,8 +217,7 @@ _TFTPSession* KsTFTPServer::SessionOf(uint64_t id) const {
 void KsTFTPServer::DrainRecords() {
     const std::weak_ptr<bool> life = FLife;
     std::vector<TTFTPRecords::TRecord> records;
-    std::vector<std::pair<TTFTPWorker*, uint64_t>> parked;  // by worker, for one Resume each
-    std::vector<uint64_t> ids;
+    std::vector<std::vector<uint64_t>> parked(FWorkers.size());
     for (;;) {
         FRecords->Take(records);
         if (records.empty()) return;
@@ -274,18 +230,16 @@ void KsTFTPServer::DrainRecords() {
             if (!s || !s->FWorker || !s->FVerdict) continue;
             // A handler that only watches is not waited for; its cancel is told all the same.
             if (!r.Waits && !s->FCancel) continue;
-            if (s->FVerdict->Give(s->FCancel)) parked.emplace_back(s->FWorker, r.Id);
+            if (!s->FVerdict->Give(s->FCancel)) continue;
+            for (size_t w = 0; w < FWorkers.size(); ++w) {
+                if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
+            }
         }
-        // A worker is only ended once no session names it, so a parked transfer's worker is
-        // still there.
-        std::stable_sort(parked.begin(), parked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < parked.size();) {
-            TTFTPWorker* worker = parked[i].first;
-            ids.clear();
-            for (; i < parked.size() && parked[i].first == worker; ++i) ids.push_back(parked[i].second);
-            worker->Resume(ids);
+        for (size_t w = 0; w < FWorkers.size(); ++w) {
+            if (parked[w].empty()) continue;
+            FWorkers[w]->Resume(parked[w]);
+            parked[w].clear();
         }
-        parked.clear();
     }
 }
 
@@ -558,7 +512,6 @@ void KsTFTPServer::OnTimer() {
     }
     const uint64_t now = GetTickCount64();
     std::erase_if(FFinalAcks, [now](const std::unique_ptr<TTFTPTransfer>& t) { return !t->Answering(now); });
-    EndIdleWorkers(now);
     // Without workers the sessions' time-outs run here. Status handlers may pump messages: new
     // sessions may come and listed ones go meanwhile.
     const std::vector<_TFTPSession*> snapshot = FSessions;
@@ -670,11 +623,14 @@ void _TFTPSession::Start() {
     // Under a status handler, one transfer at a time is served on the server's own loop: the
     // handler runs there, so a lone transfer (the common case) needs no hand-over between threads
     // at every block, which costs about twice the CPU time per block even when the records go
-    // over in batches. Every other transfer gets a worker of its own while the bound allows
-    // (else it shares the least loaded one), which need not wait for a handler that only watches.
+    // over in batches. Every other transfer goes to the least loaded worker, which need not wait
+    // for a handler that only watches.
     const bool loopHelps = FOnStatus && FServer && FServer->FOneOnTheLoop;
-    if (FServer && (!loopHelps || FServer->LoopIsTaken(this))) FWorker = FServer->WorkerForTransfer();
-    if (FWorker) {
+    if (FServer && !FServer->FWorkers.empty() && (!loopHelps || FServer->LoopIsTaken(this))) {
+        const auto& workers = FServer->FWorkers;
+        FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {
+                      return a->Load() < b->Load();
+                  })->get();
         if (FOnStatus) {
             FVerdict = std::make_shared<TTFTPVerdict>();
             FTransfer->Verdict = FVerdict;

@@ -103,19 +103,16 @@ public:
     void Start(const std::string& rootDir, int port);
     // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
     void Stop();
-    // The worker threads that serve the sessions at most, set before the first Start (default:
-    // DefaultTFTPWorkers()); 0 serves them on this thread's message loop. A worker is made for a
-    // transfer when every one has a transfer already, up to the bound (beyond it the least loaded
-    // one takes it), so that no transfer waits behind another; one left without transfers for a
-    // while (WorkerIdleLimit) ends.
+    // The worker threads that serve the sessions, set before the first Start (default:
+    // DefaultTFTPWorkers(), four per core); 0 serves them on this thread's message loop. A transfer
+    // goes to the least loaded worker, so each has one of its own while there are fewer transfers
+    // than workers, and no transfer waits behind another.
     void SetWorkerThreads(int count);
     // Whether, under a status handler, one transfer at a time is served on this thread's loop
     // (the default: a lone transfer then waits for no hand-over between threads at every block)
     // or every one on a worker. Without a handler every one is on a worker.
     void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
-    // The worker threads running now.
     int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
-    static constexpr uint64_t WorkerIdleLimit = 2000;  // ms
 
     // Why the last Start could not listen ("port 69: Permission denied") and the system's error
     // number; empty and 0 after a Start that listens.
@@ -173,8 +170,6 @@ private:
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
     TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);
     void StartWorkers();
-    TTFTPWorker* WorkerForTransfer();
-    void EndIdleWorkers(uint64_t now);
     void DrainRecords();
     _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
@@ -202,7 +197,7 @@ private:
     std::vector<std::unique_ptr<TTFTPTransfer>> FFinalAcks;
     TTimer* FTimer = nullptr;
     bool FInTick = false;
-    int FWorkerBound;
+    int FWorkerCount;
     bool FWorkersStarted = false;
     bool FOneOnTheLoop = true;
     TTFTPHandler FHandlerKind = TTFTPHandler::MayCancel;

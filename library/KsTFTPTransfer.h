@@ -188,8 +188,6 @@ public:
     void DropAnswering();
     // Transfers held, for picking the least busy worker.
     int Load() const { return FLoad.load(std::memory_order_relaxed); }
-    // The server's own: since when (monotonic ms) it has had nothing to do, 0 while it has.
-    uint64_t UnusedSince = 0;
 
 private:
     struct TCommand {
@@ -228,9 +226,9 @@ private:
     std::thread FThread;
 };
 
-// Worker threads a server may have at most: four per core (measured with 50 parallel downloads
-// beside a busy machine: as fast as one per transfer, faster than two per core), at most as many
-// as one address may hold sessions.
+// Worker threads for a server: four per core (measured with 50 parallel downloads beside a busy
+// machine: as fast as one per transfer, faster than one or two per core), at most as many as one
+// address may hold sessions. An idle worker sleeps until it is given a transfer.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");

@@ -1191,32 +1191,6 @@ TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryRecordOfSixtyFourSessionsInOr
     EXPECT_EQ(log.Codes.size(), 64u);
 }
 
-// Every transfer gets a worker thread of its own while the bound allows and shares one beyond
-// it, so that a flood of sessions makes no more threads than the bound; the threads end once
-// they have had nothing to do for a while.
-TEST(TftpServerWorkers, StayWithinTheirBoundAndEndWhenIdle) {
-    vantrel::test::TempDir dir;
-    KsTFTPServer server(nullptr);
-    server.SetWorkerThreads(3);
-    server.SetOneTransferOnTheLoop(false);
-    server.SetTimeout(1000, 3);
-    int most = 0;
-    server.SetStatusCallback([&](KsTFTPMsg*, bool*) { most = std::max(most, server.WorkerThreads()); },
-                             TTFTPHandler::WatchesOnly);
-    server.Start(dir.Path(), 0);
-    EXPECT_EQ(server.WorkerThreads(), 0);  // none before a transfer needs one
-    Fleet fleet(dir, 8, 0, 300 * 512 + 5);
-    ASSERT_TRUE(fleet.Run(server.Port(), server));
-    for (const auto& [name, content] : fleet.Contents) {
-        EXPECT_TRUE(fleet.DeviceOf[name]->Complete) << name;
-        EXPECT_TRUE(fleet.DeviceOf[name]->Got == content) << name;
-    }
-    EXPECT_EQ(most, 3);
-    const uint64_t deadline = GetTickCount64() + 20000;
-    while (server.WorkerThreads() > 0 && GetTickCount64() < deadline) Application->WaitMessage(20);
-    EXPECT_EQ(server.WorkerThreads(), 0);
-}
-
 TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
     vantrel::test::TempDir dir;
     dir.Write("d.bin", Pattern(2000));
