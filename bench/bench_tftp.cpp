@@ -96,6 +96,14 @@ uint16_t FreeLoopbackPort() {
     return probe.LocalPort();
 }
 
+// A new temporary folder named prefix + six characters in $TMPDIR (default /tmp), its path with a
+// "/" at the end; empty when it cannot be made. (TMPDIR=/dev/shm keeps the files off the disk.)
+std::string MakeTempFolder(const std::string& prefix) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+}
+
 // The reference daemon of package (tftpd-hpa or atftpd), unpacked on first use; empty when it
 // cannot be had.
 std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
@@ -164,12 +172,11 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void BM_Serve32MBToTftpHpa(benchmark::State& state) {
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    const std::string root = MakeTempFolder("vantrel-bench-");
+    if (root.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string root = std::string(pattern) + "/";
     std::string image(ImageSize, '\0');
     std::mt19937 rng(5);
     for (auto& c : image) c = static_cast<char>(rng());
@@ -256,8 +263,7 @@ struct TBenchFolder {
     std::string Root;
     std::vector<std::string> Made;
     TBenchFolder() {
-        char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-        if (::mkdtemp(pattern)) Root = std::string(pattern) + "/";
+        Root = MakeTempFolder("vantrel-bench-");
         ::chmod(Root.c_str(), 0777);
     }
     ~TBenchFolder() {
@@ -379,8 +385,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
     server.SetTimeout(500, 3);
     server.Start(dir.Root, 0);
-    char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
-    const std::string outDir = std::string(::mkdtemp(outPattern)) + "/";
+    const std::string outDir = MakeTempFolder("vantrel-bench-out-");
     const TLoad load(loaded);
     std::vector<double> times[3];  // ours, tftpd-hpa, atftpd
     std::vector<double> ourCpu, atftpdCpu;
@@ -444,8 +449,7 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
     const bool loaded = state.range(0) != 0;
     state.SetLabel(LoadLabel(loaded));
     TBenchFolder dir;
-    char srcPattern[] = "/tmp/vantrel-bench-src-XXXXXX";
-    const std::string src = std::string(::mkdtemp(srcPattern)) + "/upload.bin";
+    const std::string src = MakeTempFolder("vantrel-bench-src-") + "upload.bin";
     std::string image(SmallImage, '\0');
     std::mt19937 rng(11);
     for (auto& c : image) c = static_cast<char>(rng());
@@ -530,8 +534,7 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
     WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
     server.SetTimeout(500, 3);
     server.Start(dir.Root, 0);
-    char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
-    const std::string out = std::string(::mkdtemp(outPattern)) + "/copy.bin";
+    const std::string out = MakeTempFolder("vantrel-bench-out-") + "copy.bin";
     const double blocks = static_cast<double>(ImageSize / 512 + 1);
     const TLoad load(loaded);
     std::vector<double> cpu[2], wall[2];  // ours, atftpd
