@@ -342,6 +342,14 @@ double CpuMicrosOf(pid_t pid) {
     return ticks * 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// User + system time in µs of the clients this process has waited for.
+double ClientCpuMicros() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return us(u.ru_utime) + us(u.ru_stime);
+}
+
 // The times this thread (our server's GUI thread) went to sleep and was woken.
 long ThreadWakeUps() {
     rusage u{};
@@ -389,6 +397,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     const TLoad load(loaded);
     std::vector<double> times[3];  // ours, tftpd-hpa, atftpd
     std::vector<double> ourCpu, atftpdCpu;
+    std::vector<double> clientCpu[3];
     bool identical = true;
     int round = 0;
     for (auto _ : state) {
@@ -399,6 +408,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
             const double cpuBefore = which == 0 ? OurCpuMicros() : which == 2 ? CpuMicrosOf(refs.Atftpd) : 0;
             std::vector<pid_t> pids;
+            const double clientsBefore = ClientCpuMicros();
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < Parallel; ++i)
                 pids.push_back(Spawn(GetCommand(client, port, name, outDir + std::to_string(i))));
@@ -407,6 +417,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             else
                 WaitAll(pids);
             t[which] = Seconds(start);
+            clientCpu[which].push_back(ClientCpuMicros() - clientsBefore);
             if (which == 0) ourCpu.push_back(OurCpuMicros() - cpuBefore);
             if (which == 2) atftpdCpu.push_back(CpuMicrosOf(refs.Atftpd) - cpuBefore);
             state.PauseTiming();
@@ -433,6 +444,10 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     state.counters["ratio_atftpd"] = atftpd > 0 ? ours / atftpd : 0;
     state.counters["ours_us_per_block"] = Median(ourCpu) / blocks;
     state.counters["atftpd_us_per_block"] = Median(atftpdCpu) / blocks;
+    // The clients' CPU time per block with each server (tftpd-hpa's forked servers count here).
+    state.counters["clients_ours_us"] = Median(clientCpu[0]) / blocks;
+    state.counters["clients_hpa_us"] = Median(clientCpu[1]) / blocks;
+    state.counters["clients_atftpd_us"] = Median(clientCpu[2]) / blocks;
     state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * Parallel * round);
 }
 

@@ -60,10 +60,7 @@ void CloseTFTPFile(int& fd) {
     fd = -1;
 }
 
-int DefaultTFTPWorkers() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(4 * cores, 4, MaxTFTPSessionsPerPeer);
-}
+int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 
 // ---- Transfer ----
 
@@ -330,31 +327,43 @@ TTFTPRecords::TTFTPRecords() : FEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) 
 
 TTFTPRecords::~TTFTPRecords() { CloseTFTPFile(FEvent); }
 
-void TTFTPRecords::Push(std::vector<TRecord>& records) {
+TTFTPRecords::TLane& TTFTPRecords::NewLane() {
+    FLanes.push_back(std::make_unique<TLane>());
+    return *FLanes.back();
+}
+
+void TTFTPRecords::Push(TLane& lane, std::vector<TRecord>& records) {
     const bool urgent = std::any_of(records.begin(), records.end(), [](const TRecord& r) { return r.Wakes; });
-    bool wake;
     {
-        const std::lock_guard<std::mutex> lock(FLock);
-        FList.insert(FList.end(), records.begin(), records.end());
-        wake = !FWoken && urgent;
-        FWoken = FWoken || wake;
+        const std::lock_guard<std::mutex> lock(lane.FLock);
+        lane.FList.insert(lane.FList.end(), records.begin(), records.end());
     }
     records.clear();
-    if (wake) Signal(FEvent);
+    // After the records are in: a Take that cleared the flag before them wakes again.
+    if (urgent && !FWoken.exchange(true, std::memory_order_acq_rel)) Signal(FEvent);
 }
 
 void TTFTPRecords::Take(std::vector<TRecord>& records) {
     Clear(FEvent);
+    // An exchange, not a store: the lanes are read after it, and a Push that set the flag before
+    // it is seen with its records.
+    FWoken.exchange(false, std::memory_order_acq_rel);
     records.clear();
-    const std::lock_guard<std::mutex> lock(FLock);
-    records.swap(FList);
-    FWoken = false;
+    for (const std::unique_ptr<TLane>& lane : FLanes) {
+        const std::lock_guard<std::mutex> lock(lane->FLock);
+        if (records.empty()) {
+            records.swap(lane->FList);
+        } else {
+            records.insert(records.end(), lane->FList.begin(), lane->FList.end());
+            lane->FList.clear();
+        }
+    }
     FTaken.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- Worker ----
 
-TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records) {
+TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records), FLane(records.NewLane()) {
     FEpoll = ::epoll_create1(EPOLL_CLOEXEC);
     FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
@@ -481,7 +490,7 @@ void TTFTPWorker::Run() {
         if (after >= FNextCheck) FNextCheck = Check(after);
         // The turn's records in one go: the GUI thread is woken once, when this thread's work
         // for the turn is done.
-        if (!FOutbox.empty()) FRecords.Push(FOutbox);
+        if (!FOutbox.empty()) FRecords.Push(FLane, FOutbox);
     }
     for (auto& [id, held] : FHeld) held.Transfer->OnStatus = nullptr;
     FHeld.clear();

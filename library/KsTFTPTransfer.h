@@ -138,7 +138,9 @@ private:
 // for the server's tick or the next wake-up. So a lone transfer's records are seen every few
 // blocks, and one wake-up carries the records of many transfers at once. (A wake-up every
 // WakeEvery records of all transfers together cost about a fifth more CPU time per block with 50
-// transfers at once, and slowed them on a busy machine.)
+// transfers at once, and slowed them on a busy machine.) Each worker queues its records in a lane
+// of its own, so that workers never wait for one another; a transfer keeps its worker, so its
+// records stay in order.
 class TTFTPRecords {
 public:
     struct TRecord {
@@ -147,13 +149,20 @@ public:
         bool Waits;  // the transfer waits for the verdict
         bool Wakes;  // the GUI thread is to see it at once
     };
+    class TLane {
+        friend class TTFTPRecords;
+        std::mutex FLock;
+        std::vector<TRecord> FList;
+    };
     static constexpr int WakeEvery = 16;
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
-    // Appends the records (and clears the list); wakes the GUI thread when one of them wakes it,
-    // unless it was woken already and has not taken them yet.
-    void Push(std::vector<TRecord>& records);
+    // A lane for one more worker (GUI thread, before that worker runs).
+    TLane& NewLane();
+    // Appends the records to the lane (and clears the list); wakes the GUI thread when one of
+    // them wakes it, unless it was woken already and has not taken them yet.
+    void Push(TLane& lane, std::vector<TRecord>& records);
     // Everything queued so far into records, emptied first (clears the wake-up first, so that
     // nothing pushed later is missed).
     void Take(std::vector<TRecord>& records);
@@ -163,9 +172,8 @@ public:
 
 private:
     int FEvent = -1;
-    std::mutex FLock;
-    std::vector<TRecord> FList;
-    bool FWoken = false;  // the event is signalled and the list not yet taken
+    std::vector<std::unique_ptr<TLane>> FLanes;  // the GUI thread's
+    std::atomic<bool> FWoken{false};  // the event is signalled and the lanes not yet taken
     std::atomic<uint64_t> FTaken{0};
 };
 
@@ -211,6 +219,7 @@ private:
     uint64_t Check(uint64_t now);
 
     TTFTPRecords& FRecords;
+    TTFTPRecords::TLane& FLane;
     int FEpoll = -1;
     int FWake = -1;
     std::mutex FLock;
@@ -226,9 +235,11 @@ private:
     std::thread FThread;
 };
 
-// Worker threads for a server: four per core (measured with 50 parallel downloads beside a busy
-// machine: as fast as one per transfer, faster than one or two per core), at most as many as one
-// address may hold sessions. An idle worker sleeps until it is given a transfer.
+// The bound on a server's worker threads: as many as one address may hold sessions, so that each
+// transfer of a batch has a thread of its own, as a server with a thread per transfer gives it
+// (measured with 50 parallel downloads beside a busy machine: one thread per transfer kept up with
+// such a server, four per core fell behind it by a fifth). An idle worker sleeps until it is given
+// a transfer.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
