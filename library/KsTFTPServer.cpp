@@ -188,39 +188,20 @@ void KsTFTPServer::SetWorkerThreads(int count) {
     if (!FWorkersStarted) FWorkerCount = std::max(count, 0);
 }
 
-// The way from the workers to this thread, once; the workers themselves are made as transfers
-// need them (WorkerForTransfer).
+// The workers, once: a worker that cannot be made leaves the sessions to the ones made before,
+// or, with none, to this thread. They are made here rather than as transfers come: a thread's
+// start at a request would delay the records of the transfers already running.
 void KsTFTPServer::StartWorkers() {
     if (FWorkersStarted) return;
     FWorkersStarted = true;
     if (FWorkerCount == 0) return;
     FRecords = std::make_unique<TTFTPRecords>();
-    if (FRecords->Handle() < 0) {
-        FRecords.reset();
-        return;
+    if (FRecords->Handle() < 0) return;
+    try {
+        for (int i = 0; i < FWorkerCount; ++i) FWorkers.push_back(std::make_unique<TTFTPWorker>(*FRecords));
+    } catch (const std::exception&) {
     }
-    FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
-}
-
-// The worker a transfer goes to: one that serves none, else a new one while the bound allows,
-// else the least loaded. A worker once made stays, asleep while it has nothing to serve. None
-// when no worker can be had: this thread serves the transfer.
-TTFTPWorker* KsTFTPServer::WorkerForTransfer() {
-    if (!FRecords) return nullptr;
-    const auto least = std::min_element(FWorkers.begin(), FWorkers.end(),
-                                        [](const auto& a, const auto& b) { return a->Load() < b->Load(); });
-    if (least != FWorkers.end() && (*least)->Load() == 0) return least->get();
-    if (static_cast<int>(FWorkers.size()) < FWorkerCount) {
-        try {
-            FWorkers.push_back(std::make_unique<TTFTPWorker>(*FRecords));
-            return FWorkers.back().get();
-        } catch (const std::exception&) {
-        }
-    }
-    return FWorkers.empty() ? nullptr
-                            : std::min_element(FWorkers.begin(), FWorkers.end(), [](const auto& a, const auto& b) {
-                                  return a->Load() < b->Load();
-                              })->get();
+    if (!FWorkers.empty()) FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
 }
 
 // Sessions are listed in the order they were made, so by id.
@@ -648,7 +629,11 @@ void _TFTPSession::Start() {
     // over in batches. Every other transfer goes to the least loaded worker, which need not wait
     // for a handler that only watches.
     const bool loopHelps = FOnStatus && FServer && FServer->FOneOnTheLoop;
-    if (FServer && (!loopHelps || FServer->LoopIsTaken(this)) && (FWorker = FServer->WorkerForTransfer())) {
+    if (FServer && !FServer->FWorkers.empty() && (!loopHelps || FServer->LoopIsTaken(this))) {
+        const auto& workers = FServer->FWorkers;
+        FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {
+                      return a->Load() < b->Load();
+                  })->get();
         if (FOnStatus) {
             FVerdict = std::make_shared<TTFTPVerdict>();
             FTransfer->Verdict = FVerdict;

@@ -103,16 +103,16 @@ public:
     void Start(const std::string& rootDir, int port);
     // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
     void Stop();
-    // The bound on the worker threads that serve the sessions, set before the first Start
-    // (default: DefaultTFTPWorkers()); 0 serves them on this thread's message loop. A transfer goes
-    // to a worker that serves none, made for it while the bound allows, else to the least loaded:
-    // each transfer has a thread of its own up to the bound, and no transfer waits behind another.
+    // The worker threads that serve the sessions, made at the first Start (default:
+    // DefaultTFTPWorkers()); 0 serves them on this thread's message loop. A transfer goes to the
+    // least loaded worker: each transfer has a thread of its own while there are no more transfers
+    // than workers, and no transfer waits behind another.
     void SetWorkerThreads(int count);
     // Whether, under a status handler, one transfer at a time is served on this thread's loop
     // (the default: a lone transfer then waits for no hand-over between threads at every block)
     // or every one on a worker. Without a handler every one is on a worker.
     void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
-    int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }  // made so far
+    int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 
     // Why the last Start could not listen ("port 69: Permission denied") and the system's error
     // number; empty and 0 after a Start that listens.
@@ -171,7 +171,6 @@ private:
     TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);
     void StartWorkers();
     void DrainRecords();
-    TTFTPWorker* WorkerForTransfer();
     _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request) const;

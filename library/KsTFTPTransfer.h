@@ -235,11 +235,10 @@ private:
     std::thread FThread;
 };
 
-// The bound on a server's worker threads: as many as one address may hold sessions, so that each
-// transfer of a batch has a thread of its own, as a server with a thread per transfer gives it
-// (measured with 50 parallel downloads beside a busy machine: one thread per transfer kept up with
-// such a server, four per core fell behind it by a fifth). An idle worker sleeps until it is given
-// a transfer.
+// A server's worker threads: as many as one address may hold sessions, so that each transfer of a
+// batch has a thread of its own, as a server with a thread per transfer gives it (measured with 50
+// parallel downloads beside a busy machine: a thread per transfer kept up with such a server, four
+// per core fell behind it by a fifth). An idle worker sleeps until it is given a transfer.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
