@@ -1,8 +1,10 @@
 // Our TFTP server against Debian's tftpd-hpa and atftpd on loopback, interleaved in the same run:
 // one 32 MB image to the tftp-hpa client (also the CPU time per block against atftpd), 50
 // parallel 8 MB downloads with each of the real clients (tftp-hpa, atftp, curl), and one 8 MB
-// upload from tftp-hpa. Reports the times and the ratios (ours / reference). The reference
-// daemons are unpacked into the build folder by scripts/fetch-reference-tftpd.
+// upload from tftp-hpa. Reports the median times of the rounds and their ratios (ours /
+// reference), and the servers' CPU time per block sent; a benchmark whose last argument is 1 runs
+// `stress-ng --cpu 8` beside the servers the whole time. The reference daemons are unpacked into
+// the build folder by scripts/fetch-reference-tftpd.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +96,14 @@ uint16_t FreeLoopbackPort() {
     return probe.LocalPort();
 }
 
+// A new temporary folder named prefix + six characters in $TMPDIR (default /tmp), its path with a
+// "/" at the end; empty when it cannot be made. (TMPDIR=/dev/shm keeps the files off the disk.)
+std::string MakeTempFolder(const std::string& prefix) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+    return ::mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+}
+
 // The reference daemon of package (tftpd-hpa or atftpd), unpacked on first use; empty when it
 // cannot be had.
 std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
@@ -109,21 +120,63 @@ std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
 
 // Our server as the program runs it: with a status handler that sees every status change and only
 // watches, or (kind MayCancel) with one that may cancel, for which each block waits.
+// The environment's VANTREL_BENCH_TFTP_WORKERS bounds the worker threads and
+// VANTREL_BENCH_TFTP_ALL_ON_WORKERS serves a lone transfer on a worker too, for comparing the ways
+// transfers map to threads.
 void WatchStatuses(KsTFTPServer& server, int64_t& statuses, TTFTPHandler kind = TTFTPHandler::WatchesOnly) {
     server.SetStatusCallback([&statuses](KsTFTPMsg*, bool*) { ++statuses; }, kind);
+    if (const char* workers = std::getenv("VANTREL_BENCH_TFTP_WORKERS")) server.SetWorkerThreads(std::atoi(workers));
+    if (std::getenv("VANTREL_BENCH_TFTP_ALL_ON_WORKERS")) server.SetOneTransferOnTheLoop(false);
 }
+
+// The middle value of one time per round.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Load beside the servers while it lives: `stress-ng --cpu 8` (in a process group of its own, so
+// that its workers go with it), or nothing.
+struct TLoad {
+    pid_t Group = -1;
+    explicit TLoad(bool on) {
+        if (!on) return;
+        std::vector<std::string> args = {"stress-ng", "--cpu", "8", "--timeout", "3600", "--quiet"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ) == 0) Group = pid;
+        posix_spawnattr_destroy(&attr);
+        ::usleep(500000);  // its workers running
+    }
+    ~TLoad() {
+        if (Group <= 0) return;
+        ::kill(-Group, SIGTERM);
+        ::waitpid(Group, nullptr, 0);
+    }
+    TLoad(const TLoad&) = delete;
+    TLoad& operator=(const TLoad&) = delete;
+};
+
+const char* LoadLabel(bool loaded) { return loaded ? "stress-ng --cpu 8" : "quiet"; }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 void BM_Serve32MBToTftpHpa(benchmark::State& state) {
-    char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    const std::string root = MakeTempFolder("vantrel-bench-");
+    if (root.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string root = std::string(pattern) + "/";
     std::string image(ImageSize, '\0');
     std::mt19937 rng(5);
     for (auto& c : image) c = static_cast<char>(rng());
@@ -210,8 +263,7 @@ struct TBenchFolder {
     std::string Root;
     std::vector<std::string> Made;
     TBenchFolder() {
-        char pattern[] = "/tmp/vantrel-bench-XXXXXX";
-        if (::mkdtemp(pattern)) Root = std::string(pattern) + "/";
+        Root = MakeTempFolder("vantrel-bench-");
         ::chmod(Root.c_str(), 0777);
     }
     ~TBenchFolder() {
@@ -267,156 +319,6 @@ struct TReferences {
     }
 };
 
-// The command of one download by client (0 tftp-hpa, 1 atftp, 2 curl).
-std::vector<std::string> GetCommand(int client, uint16_t port, const std::string& name, const std::string& out) {
-    const std::string p = std::to_string(port);
-    if (client == 1) return {"atftp", "-g", "-r", name, "-l", out, "127.0.0.1", p};
-    if (client == 2)
-        return {"curl", "-s", "--tftp-no-options", "-o", out, "tftp://127.0.0.1:" + p + "/" + name};
-    return {"tftp", "-m", "binary", "127.0.0.1", p, "-c", "get", name, out};
-}
-
-const char* const ClientNames[] = {"tftp-hpa", "atftp", "curl"};
-constexpr int Parallel = 50;
-constexpr size_t SmallImage = 8u * 1024 * 1024;
-
-// 50 clients fetch the same 8 MB image at once from each server in turn (the order rotates per
-// round); the time is from the first spawn to the last exit. Arguments: the client, and 1 for a
-// status handler that may cancel (the program's only watches).
-void BM_Serve50x8MBParallel(benchmark::State& state) {
-    const int client = static_cast<int>(state.range(0));
-    const bool mayCancel = state.range(1) != 0;
-    state.SetLabel(std::string(ClientNames[client]) + (mayCancel ? ", handler may cancel" : ""));
-    TBenchFolder dir;
-    const std::string image = dir.Make("image8.bin", SmallImage, 7);
-    TReferences refs;
-    if (!refs.Start(dir.Root)) {
-        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
-    server.SetTimeout(500, 3);
-    server.Start(dir.Root, 0);
-    char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
-    const std::string outDir = std::string(::mkdtemp(outPattern)) + "/";
-    double total[3] = {0, 0, 0};  // ours, tftpd-hpa, atftpd
-    bool identical = true;
-    int round = 0;
-    for (auto _ : state) {
-        double t[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            const int which = (k + round) % 3;
-            const uint16_t port = which == 0 ? server.Port() : which == 1 ? refs.HpaPort : refs.AtftpdPort;
-            const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
-            std::vector<pid_t> pids;
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < Parallel; ++i)
-                pids.push_back(Spawn(GetCommand(client, port, name, outDir + std::to_string(i))));
-            if (which == 0)
-                PumpUntilExit(pids);
-            else
-                WaitAll(pids);
-            t[which] = Seconds(start);
-            state.PauseTiming();
-            for (int i = 0; i < Parallel; ++i) {
-                identical = identical && ReadFile(outDir + std::to_string(i)) == image;
-                ::unlink((outDir + std::to_string(i)).c_str());
-            }
-            state.ResumeTiming();
-        }
-        ++round;
-        for (int i = 0; i < 3; ++i) total[i] += t[i];
-        state.SetIterationTime(t[0]);
-    }
-    server.Stop();
-    ::rmdir(outDir.c_str());
-    if (!identical) state.SkipWithError("a copy differs from the image");
-    state.counters["ours_s"] = total[0] / round;
-    state.counters["workers"] = server.WorkerThreads();
-    state.counters["tftpd_hpa_s"] = total[1] / round;
-    state.counters["atftpd_s"] = total[2] / round;
-    state.counters["ratio_hpa"] = total[1] > 0 ? total[0] / total[1] : 0;
-    state.counters["ratio_atftpd"] = total[2] > 0 ? total[0] / total[2] : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * Parallel * round);
-}
-
-BENCHMARK(BM_Serve50x8MBParallel)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({0, 1})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
-// One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately.
-void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
-    TBenchFolder dir;
-    char srcPattern[] = "/tmp/vantrel-bench-src-XXXXXX";
-    const std::string src = std::string(::mkdtemp(srcPattern)) + "/upload.bin";
-    std::string image(SmallImage, '\0');
-    std::mt19937 rng(11);
-    for (auto& c : image) c = static_cast<char>(rng());
-    {
-        FILE* f = std::fopen(src.c_str(), "wb");
-        std::fwrite(image.data(), 1, image.size(), f);
-        std::fclose(f);
-    }
-    dir.Will("up.bin");
-    TReferences refs;
-    if (!refs.Start(dir.Root)) {
-        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses);
-    server.SetTimeout(500, 3);
-    server.SetMaxUploadBytes(16u << 20);  // the benchmark's upload is larger than a device's file
-    server.Start(dir.Root, 0);
-    double total[2] = {0, 0};  // ours, atftpd
-    bool identical = true;
-    int round = 0;
-    for (auto _ : state) {
-        double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const bool ourTurn = (k == 0) == (round % 2 == 0);
-            ::unlink((dir.Root + "up.bin").c_str());
-            const std::string port = std::to_string(ourTurn ? server.Port() : refs.AtftpdPort);
-            const auto start = std::chrono::steady_clock::now();
-            const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", port, "-c", "put", src, "up.bin"});
-            if (ourTurn) {
-                PumpUntilExit(std::vector<pid_t>{c});
-                // The upload is complete once the file is in place (the last ACK follows the rename).
-                t[0] = Seconds(start);
-            } else {
-                ::waitpid(c, nullptr, 0);
-                t[1] = Seconds(start);
-            }
-            state.PauseTiming();
-            identical = identical && ReadFile(dir.Root + "up.bin") == image;
-            state.ResumeTiming();
-        }
-        ++round;
-        total[0] += t[0];
-        total[1] += t[1];
-        state.SetIterationTime(t[0]);
-    }
-    server.Stop();
-    ::unlink(src.c_str());
-    ::rmdir(src.substr(0, src.rfind('/')).c_str());
-    if (!identical) state.SkipWithError("an upload differs from the file sent");
-    state.counters["ours_s"] = total[0] / round;
-    state.counters["workers"] = server.WorkerThreads();
-    state.counters["atftpd_s"] = total[1] / round;
-    state.counters["ratio"] = total[1] > 0 ? total[0] / total[1] : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * round);
-}
-
-BENCHMARK(BM_Upload8MBFromTftpHpa)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
 // User + system time in µs: of this process (our server, its workers, the benchmark's own
 // waiting), and of another process from /proc (10 ms steps).
 double OurCpuMicros() {
@@ -440,6 +342,14 @@ double CpuMicrosOf(pid_t pid) {
     return ticks * 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+// User + system time in µs of the clients this process has waited for.
+double ClientCpuMicros() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return us(u.ru_utime) + us(u.ru_stime);
+}
+
 // The times this thread (our server's GUI thread) went to sleep and was woken.
 long ThreadWakeUps() {
     rusage u{};
@@ -447,13 +357,186 @@ long ThreadWakeUps() {
     return u.ru_nvcsw;
 }
 
+// The command of one download by client (0 tftp-hpa, 1 atftp, 2 curl).
+std::vector<std::string> GetCommand(int client, uint16_t port, const std::string& name, const std::string& out) {
+    const std::string p = std::to_string(port);
+    if (client == 1) return {"atftp", "-g", "-r", name, "-l", out, "127.0.0.1", p};
+    if (client == 2)
+        return {"curl", "-s", "--tftp-no-options", "-o", out, "tftp://127.0.0.1:" + p + "/" + name};
+    return {"tftp", "-m", "binary", "127.0.0.1", p, "-c", "get", name, out};
+}
+
+const char* const ClientNames[] = {"tftp-hpa", "atftp", "curl"};
+constexpr int Parallel = 50;
+constexpr size_t SmallImage = 8u * 1024 * 1024;
+
+// 50 clients fetch the same 8 MB image at once from each server in turn (the order rotates per
+// round); the time is from the first spawn to the last exit. Also each server's CPU time (user +
+// system, of the whole process) per block sent; tftpd-hpa forks a process per transfer, so its
+// CPU time is not measured. Arguments: the client, 1 for a status handler that may cancel (the
+// program's only watches), and 1 for load beside the servers.
+void BM_Serve50x8MBParallel(benchmark::State& state) {
+    const int client = static_cast<int>(state.range(0));
+    const bool mayCancel = state.range(1) != 0;
+    const bool loaded = state.range(2) != 0;
+    state.SetLabel(std::string(ClientNames[client]) + (mayCancel ? ", handler may cancel" : "") + ", " +
+                   LoadLabel(loaded));
+    TBenchFolder dir;
+    const std::string image = dir.Make("image8.bin", SmallImage, 7);
+    TReferences refs;
+    if (!refs.Start(dir.Root)) {
+        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+        return;
+    }
+    KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
+    server.SetTimeout(500, 3);
+    server.Start(dir.Root, 0);
+    const std::string outDir = MakeTempFolder("vantrel-bench-out-");
+    const TLoad load(loaded);
+    std::vector<double> times[3];  // ours, tftpd-hpa, atftpd
+    std::vector<double> ourCpu, atftpdCpu;
+    std::vector<double> clientCpu[3];
+    bool identical = true;
+    int round = 0;
+    for (auto _ : state) {
+        double t[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int which = (k + round) % 3;
+            const uint16_t port = which == 0 ? server.Port() : which == 1 ? refs.HpaPort : refs.AtftpdPort;
+            const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
+            const double cpuBefore = which == 0 ? OurCpuMicros() : which == 2 ? CpuMicrosOf(refs.Atftpd) : 0;
+            std::vector<pid_t> pids;
+            const double clientsBefore = ClientCpuMicros();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < Parallel; ++i)
+                pids.push_back(Spawn(GetCommand(client, port, name, outDir + std::to_string(i))));
+            if (which == 0)
+                PumpUntilExit(pids);
+            else
+                WaitAll(pids);
+            t[which] = Seconds(start);
+            clientCpu[which].push_back(ClientCpuMicros() - clientsBefore);
+            if (which == 0) ourCpu.push_back(OurCpuMicros() - cpuBefore);
+            if (which == 2) atftpdCpu.push_back(CpuMicrosOf(refs.Atftpd) - cpuBefore);
+            state.PauseTiming();
+            for (int i = 0; i < Parallel; ++i) {
+                identical = identical && ReadFile(outDir + std::to_string(i)) == image;
+                ::unlink((outDir + std::to_string(i)).c_str());
+            }
+            state.ResumeTiming();
+        }
+        ++round;
+        for (int i = 0; i < 3; ++i) times[i].push_back(t[i]);
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    ::rmdir(outDir.c_str());
+    if (!identical) state.SkipWithError("a copy differs from the image");
+    const double ours = Median(times[0]), hpa = Median(times[1]), atftpd = Median(times[2]);
+    const double blocks = static_cast<double>(Parallel) * static_cast<double>(SmallImage / 512 + 1);
+    state.counters["ours_s"] = ours;
+    state.counters["workers"] = server.WorkerThreads();
+    state.counters["tftpd_hpa_s"] = hpa;
+    state.counters["atftpd_s"] = atftpd;
+    state.counters["ratio_hpa"] = hpa > 0 ? ours / hpa : 0;
+    state.counters["ratio_atftpd"] = atftpd > 0 ? ours / atftpd : 0;
+    state.counters["ours_us_per_block"] = Median(ourCpu) / blocks;
+    state.counters["atftpd_us_per_block"] = Median(atftpdCpu) / blocks;
+    // The clients' CPU time per block with each server (tftpd-hpa's forked servers count here).
+    state.counters["clients_ours_us"] = Median(clientCpu[0]) / blocks;
+    state.counters["clients_hpa_us"] = Median(clientCpu[1]) / blocks;
+    state.counters["clients_atftpd_us"] = Median(clientCpu[2]) / blocks;
+    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * Parallel * round);
+}
+
+BENCHMARK(BM_Serve50x8MBParallel)
+    ->ArgsProduct({{0, 1, 2}, {0}, {0, 1}})
+    ->Args({0, 1, 0})
+    ->UseManualTime()
+    ->Iterations(5)
+     ->Unit(benchmark::kMillisecond);
+
+// One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately. Argument: 1
+// for load beside the servers.
+void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
+    const bool loaded = state.range(0) != 0;
+    state.SetLabel(LoadLabel(loaded));
+    TBenchFolder dir;
+    const std::string src = MakeTempFolder("vantrel-bench-src-") + "upload.bin";
+    std::string image(SmallImage, '\0');
+    std::mt19937 rng(11);
+    for (auto& c : image) c = static_cast<char>(rng());
+    {
+        FILE* f = std::fopen(src.c_str(), "wb");
+        std::fwrite(image.data(), 1, image.size(), f);
+        std::fclose(f);
+    }
+    dir.Will("up.bin");
+    TReferences refs;
+    if (!refs.Start(dir.Root)) {
+        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+        return;
+    }
+    KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses);
+    server.SetTimeout(500, 3);
+    server.SetMaxUploadBytes(16u << 20);  // the benchmark's upload is larger than a device's file
+    server.Start(dir.Root, 0);
+    const TLoad load(loaded);
+    std::vector<double> times[2];  // ours, atftpd
+    bool identical = true;
+    int round = 0;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const bool ourTurn = (k == 0) == (round % 2 == 0);
+            ::unlink((dir.Root + "up.bin").c_str());
+            const std::string port = std::to_string(ourTurn ? server.Port() : refs.AtftpdPort);
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", port, "-c", "put", src, "up.bin"});
+            if (ourTurn) {
+                PumpUntilExit(std::vector<pid_t>{c});
+                // The upload is complete once the file is in place (the last ACK follows the rename).
+                t[0] = Seconds(start);
+            } else {
+                ::waitpid(c, nullptr, 0);
+                t[1] = Seconds(start);
+            }
+            state.PauseTiming();
+            identical = identical && ReadFile(dir.Root + "up.bin") == image;
+            state.ResumeTiming();
+        }
+        ++round;
+        times[0].push_back(t[0]);
+        times[1].push_back(t[1]);
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    ::unlink(src.c_str());
+    ::rmdir(src.substr(0, src.rfind('/')).c_str());
+    if (!identical) state.SkipWithError("an upload differs from the file sent");
+    const double ours = Median(times[0]), atftpd = Median(times[1]);
+    state.counters["ours_s"] = ours;
+    state.counters["workers"] = server.WorkerThreads();
+    state.counters["atftpd_s"] = atftpd;
+    state.counters["ratio"] = atftpd > 0 ? ours / atftpd : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * round);
+}
+
+BENCHMARK(BM_Upload8MBFromTftpHpa)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // One 32 MB download by the tftp-hpa client from our server and from atftpd, alternately: the CPU
 // time each server spends per block sent, and how often our GUI thread was woken for it.
-// Argument: 1 for a status handler that may cancel (a lone transfer then served on the GUI
-// thread's loop), 0 for one that only watches, as the program's (the transfer on a worker).
+// Arguments: 1 for a status handler that may cancel, 0 for one that only watches, as the
+// program's (either way the lone transfer is served on the GUI thread's loop); and 1 for load
+// beside the servers. Reports the median time of the rounds.
 void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
     const bool mayCancel = state.range(0) != 0;
-    state.SetLabel(mayCancel ? "handler may cancel" : "handler only watches");
+    const bool loaded = state.range(1) != 0;
+    state.SetLabel(std::string(mayCancel ? "handler may cancel" : "handler only watches") + ", " + LoadLabel(loaded));
     TBenchFolder dir;
     const std::string image = dir.Make("image.bin", ImageSize, 5);
     TReferences refs;
@@ -466,10 +549,10 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
     WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
     server.SetTimeout(500, 3);
     server.Start(dir.Root, 0);
-    char outPattern[] = "/tmp/vantrel-bench-out-XXXXXX";
-    const std::string out = std::string(::mkdtemp(outPattern)) + "/copy.bin";
+    const std::string out = MakeTempFolder("vantrel-bench-out-") + "copy.bin";
     const double blocks = static_cast<double>(ImageSize / 512 + 1);
-    double cpu[2] = {0, 0}, wall[2] = {0, 0};  // ours, atftpd
+    const TLoad load(loaded);
+    std::vector<double> cpu[2], wall[2];  // ours, atftpd
     double wakeUps = 0;
     bool identical = true;
     int round = 0;
@@ -490,34 +573,40 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
             }
             t[ourTurn ? 0 : 1] = Seconds(start);
             if (ourTurn) {
-                cpu[0] += OurCpuMicros() - cpuBefore;
+                cpu[0].push_back(OurCpuMicros() - cpuBefore);
                 wakeUps += static_cast<double>(ThreadWakeUps() - wakeUpsBefore);
             } else {
-                cpu[1] += CpuMicrosOf(refs.Atftpd) - cpuBefore;
+                cpu[1].push_back(CpuMicrosOf(refs.Atftpd) - cpuBefore);
             }
             state.PauseTiming();
             identical = identical && ReadFile(out) == image;
             state.ResumeTiming();
         }
         ++round;
-        wall[0] += t[0];
-        wall[1] += t[1];
+        wall[0].push_back(t[0]);
+        wall[1].push_back(t[1]);
         state.SetIterationTime(t[0]);
     }
     server.Stop();
     ::unlink(out.c_str());
     ::rmdir(out.substr(0, out.rfind('/')).c_str());
     if (!identical) state.SkipWithError("a copy differs from the image");
-    state.counters["ours_us_per_block"] = cpu[0] / round / blocks;
-    state.counters["atftpd_us_per_block"] = cpu[1] / round / blocks;
-    state.counters["cpu_ratio"] = cpu[1] > 0 ? cpu[0] / cpu[1] : 0;
+    const double ourCpu = Median(cpu[0]), atftpdCpu = Median(cpu[1]);
+    state.counters["ours_us_per_block"] = ourCpu / blocks;
+    state.counters["atftpd_us_per_block"] = atftpdCpu / blocks;
+    state.counters["cpu_ratio"] = atftpdCpu > 0 ? ourCpu / atftpdCpu : 0;
     state.counters["gui_wake_ups"] = wakeUps / round;
-    state.counters["ours_s"] = wall[0] / round;
-    state.counters["atftpd_s"] = wall[1] / round;
+    state.counters["ours_s"] = Median(wall[0]);
+    state.counters["atftpd_s"] = Median(wall[1]);
+    state.counters["ratio"] = Median(wall[1]) > 0 ? Median(wall[0]) / Median(wall[1]) : 0;
     state.SetBytesProcessed(static_cast<int64_t>(ImageSize) * round);
 }
 
-BENCHMARK(BM_CpuPerBlockOfOneDownload)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuPerBlockOfOneDownload)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -189,7 +189,8 @@ void KsTFTPServer::SetWorkerThreads(int count) {
 }
 
 // The workers, once: a worker that cannot be made leaves the sessions to the ones made before,
-// or, with none, to this thread.
+// or, with none, to this thread. They are made here rather than as transfers come: a thread's
+// start at a request would delay the records of the transfers already running.
 void KsTFTPServer::StartWorkers() {
     if (FWorkersStarted) return;
     FWorkersStarted = true;
@@ -231,11 +232,13 @@ void KsTFTPServer::DrainRecords() {
             // A handler that only watches is not waited for; its cancel is told all the same.
             if (!r.Waits && !s->FCancel) continue;
             if (!s->FVerdict->Give(s->FCancel)) continue;
+            // A handler may have started transfers that needed new workers.
+            parked.resize(std::max(parked.size(), FWorkers.size()));
             for (size_t w = 0; w < FWorkers.size(); ++w) {
                 if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
             }
         }
-        for (size_t w = 0; w < FWorkers.size(); ++w) {
+        for (size_t w = 0; w < parked.size(); ++w) {
             if (parked[w].empty()) continue;
             FWorkers[w]->Resume(parked[w]);
             parked[w].clear();

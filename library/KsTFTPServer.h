@@ -103,8 +103,10 @@ public:
     void Start(const std::string& rootDir, int port);
     // Closes the listening socket and waits, pumping messages, up to 10 s for the sessions to end.
     void Stop();
-    // The worker threads that serve the sessions, set before the first Start (default: about
-    // one per core); 0 serves them on this thread's message loop.
+    // The worker threads that serve the sessions, made at the first Start (default:
+    // DefaultTFTPWorkers()); 0 serves them on this thread's message loop. A transfer goes to the
+    // least loaded worker: each transfer has a thread of its own while there are no more transfers
+    // than workers, and no transfer waits behind another.
     void SetWorkerThreads(int count);
     // Whether, under a status handler, one transfer at a time is served on this thread's loop
     // (the default: a lone transfer then waits for no hand-over between threads at every block)

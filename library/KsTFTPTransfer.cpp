@@ -16,8 +16,7 @@ enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
 constexpr size_t BlockSize = 512;
 constexpr size_t ReadAhead = 64 * 1024;
 constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
-constexpr uint64_t CheckInterval = 20;    // ms between two looks at the time-outs
-constexpr int MaxWorkers = 8;
+constexpr uint64_t CheckInterval = 20;    // ms at least between two looks at the time-outs
 
 void Put16(uint8_t* p, unsigned value) {
     p[0] = static_cast<uint8_t>(value >> 8);
@@ -61,10 +60,7 @@ void CloseTFTPFile(int& fd) {
     fd = -1;
 }
 
-int DefaultTFTPWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(cores), 1, MaxWorkers);
-}
+int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 
 // ---- Transfer ----
 
@@ -331,30 +327,43 @@ TTFTPRecords::TTFTPRecords() : FEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) 
 
 TTFTPRecords::~TTFTPRecords() { CloseTFTPFile(FEvent); }
 
-void TTFTPRecords::Push(std::vector<TRecord>& records) {
+TTFTPRecords::TLane& TTFTPRecords::NewLane() {
+    FLanes.push_back(std::make_unique<TLane>());
+    return *FLanes.back();
+}
+
+void TTFTPRecords::Push(TLane& lane, std::vector<TRecord>& records) {
     const bool urgent = std::any_of(records.begin(), records.end(), [](const TRecord& r) { return r.Wakes; });
-    bool wake;
     {
-        const std::lock_guard<std::mutex> lock(FLock);
-        FList.insert(FList.end(), records.begin(), records.end());
-        wake = !FWoken && (urgent || FList.size() >= WakeEvery);
-        FWoken = FWoken || wake;
+        const std::lock_guard<std::mutex> lock(lane.FLock);
+        lane.FList.insert(lane.FList.end(), records.begin(), records.end());
     }
     records.clear();
-    if (wake) Signal(FEvent);
+    // After the records are in: a Take that cleared the flag before them wakes again.
+    if (urgent && !FWoken.exchange(true, std::memory_order_acq_rel)) Signal(FEvent);
 }
 
 void TTFTPRecords::Take(std::vector<TRecord>& records) {
     Clear(FEvent);
+    // An exchange, not a store: the lanes are read after it, and a Push that set the flag before
+    // it is seen with its records.
+    FWoken.exchange(false, std::memory_order_acq_rel);
     records.clear();
-    const std::lock_guard<std::mutex> lock(FLock);
-    records.swap(FList);
-    FWoken = false;
+    for (const std::unique_ptr<TLane>& lane : FLanes) {
+        const std::lock_guard<std::mutex> lock(lane->FLock);
+        if (records.empty()) {
+            records.swap(lane->FList);
+        } else {
+            records.insert(records.end(), lane->FList.begin(), lane->FList.end());
+            lane->FList.clear();
+        }
+    }
+    FTaken.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---- Worker ----
 
-TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records) {
+TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records), FLane(records.NewLane()) {
     FEpoll = ::epoll_create1(EPOLL_CLOEXEC);
     FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
@@ -457,12 +466,19 @@ void TTFTPWorker::Release(uint64_t id) {
     FLoad.fetch_sub(1, std::memory_order_relaxed);
 }
 
+// The next look at the time-outs within CheckInterval: a transfer was given, or may go on.
+void TTFTPWorker::CheckSoon() { FNextCheck = std::min(FNextCheck, GetTickCount64() + CheckInterval); }
+
 void TTFTPWorker::Run() {
-    uint64_t nextCheck = GetTickCount64() + CheckInterval;
+    FNextCheck = GetTickCount64() + CheckInterval;
     epoll_event events[64];
     while (!FQuit) {
         const uint64_t now = GetTickCount64();
-        const int timeout = nextCheck > now ? static_cast<int>(nextCheck - now) : 0;
+        // A worker without transfers sleeps until it is given one (or told to quit); one with
+        // transfers until a packet comes or a time-out may have run out.
+        const int timeout = FHeld.empty() ? -1
+                            : FNextCheck > now ? static_cast<int>(std::min<uint64_t>(FNextCheck - now, 60000))
+                                               : 0;
         const int n = ::epoll_wait(FEpoll, events, 64, timeout);
         for (int i = 0; i < n; ++i) {
             if (events[i].data.u64 == 0)
@@ -471,13 +487,10 @@ void TTFTPWorker::Run() {
                 Serve(events[i].data.u64);
         }
         const uint64_t after = GetTickCount64();
-        if (after >= nextCheck) {
-            Check(after);
-            nextCheck = after + CheckInterval;
-        }
+        if (after >= FNextCheck) FNextCheck = Check(after);
         // The turn's records in one go: the GUI thread is woken once, when this thread's work
         // for the turn is done.
-        if (!FOutbox.empty()) FRecords.Push(FOutbox);
+        if (!FOutbox.empty()) FRecords.Push(FLane, FOutbox);
     }
     for (auto& [id, held] : FHeld) held.Transfer->OnStatus = nullptr;
     FHeld.clear();
@@ -503,12 +516,20 @@ void TTFTPWorker::RunCommands() {
                     transfer.Verdict->Await();
                 }
                 // The GUI thread sees at once what it must rule on, a transfer's first status and
-                // its end; the others wait for its tick, its next wake-up or a full batch.
-                const bool wakes = waits || !transfer.Reported || transfer.Ended();
+                // its end, and sees the others once WakeEvery of the transfer's have gathered since
+                // it last took them, at its tick or at its next wake-up for another transfer.
+                const uint64_t taken = FRecords.Taken();
+                if (transfer.SeenAt != taken) {
+                    transfer.SeenAt = taken;
+                    transfer.Unseen = 0;
+                }
+                const bool wakes = waits || !transfer.Reported || transfer.Ended() ||
+                                   ++transfer.Unseen >= TTFTPRecords::WakeEvery;
                 transfer.Reported = true;
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };
             FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
+            CheckSoon();
             t->Start();
             if (t->Ended() && !t->Answering(GetTickCount64()))
                 Release(c.Id);
@@ -521,6 +542,7 @@ void TTFTPWorker::RunCommands() {
             if (it == FHeld.end() || !it->second.Transfer->Parked) break;
             TTFTPTransfer& t = *it->second.Transfer;
             t.Parked = false;
+            CheckSoon();
             Decided(t);
             if (it->second.Unwatched) Watch(t, EPOLL_CTL_MOD, true);
             it->second.Unwatched = false;
@@ -582,15 +604,25 @@ void TTFTPWorker::Serve(uint64_t id) {
 }
 
 // The time-outs: a data block sent again or a transfer given up, and ended uploads that have
-// answered long enough. A transfer still waiting for a verdict is left alone, as its session is busy.
-void TTFTPWorker::Check(uint64_t now) {
+// answered long enough. A transfer still waiting for a verdict is left alone, as its session is
+// busy. Returns when to look again: when the first time-out may run out (a packet handled meanwhile
+// only moves its transfer's later), or within CheckInterval while a transfer waits for a verdict.
+uint64_t TTFTPWorker::Check(uint64_t now) {
     std::vector<uint64_t> ended;
     const bool listening = FRecords.Listening.load();
+    uint64_t next = UINT64_MAX;
     for (auto& [id, held] : FHeld) {
         TTFTPTransfer& t = *held.Transfer;
-        if (t.Parked || !Decided(t)) continue;
+        if (t.Parked || !Decided(t)) {
+            next = 0;
+            continue;
+        }
         t.Expire(now);
-        if (t.Ended() && !(listening && t.Answering(now))) ended.push_back(id);
+        if (t.Ended() && !(listening && t.Answering(now)))
+            ended.push_back(id);
+        else
+            next = std::min(next, t.Ended() ? t.KeepUntil : t.Deadline);
     }
     for (uint64_t id : ended) Release(id);
+    return std::max(next, now + CheckInterval);
 }

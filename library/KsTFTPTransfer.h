@@ -91,6 +91,8 @@ public:
     std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
     bool WaitsForVerdicts = true;           // else its handler only watches (a cancel still counts)
     bool Reported = false;                  // a worker has reported its first status
+    uint64_t SeenAt = 0;                    // the worker's: TTFTPRecords::Taken() at its last record
+    int Unseen = 0;                         // its records since then
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;
@@ -131,8 +133,14 @@ private:
 
 // The status changes the workers send to the GUI thread, each as the record's fields were when
 // the status changed. The GUI thread is woken through an event descriptor only for a record that
-// needs it at once (a transfer's first status, its end, one that waits for a verdict) or when
-// WakeEvery records have gathered; the others wait for the server's tick or the next wake-up.
+// needs it at once (a transfer's first status, its end, one that waits for a verdict) or once
+// WakeEvery records of one transfer have gathered since it last took the records; the others wait
+// for the server's tick or the next wake-up. So a lone transfer's records are seen every few
+// blocks, and one wake-up carries the records of many transfers at once. (A wake-up every
+// WakeEvery records of all transfers together cost about a fifth more CPU time per block with 50
+// transfers at once, and slowed them on a busy machine.) Each worker queues its records in a lane
+// of its own, so that workers never wait for one another; a transfer keeps its worker, so its
+// records stay in order.
 class TTFTPRecords {
 public:
     struct TRecord {
@@ -141,23 +149,32 @@ public:
         bool Waits;  // the transfer waits for the verdict
         bool Wakes;  // the GUI thread is to see it at once
     };
-    static constexpr size_t WakeEvery = 16;
+    class TLane {
+        friend class TTFTPRecords;
+        std::mutex FLock;
+        std::vector<TRecord> FList;
+    };
+    static constexpr int WakeEvery = 16;
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
-    // Appends the records (and clears the list); wakes the GUI thread when one of them wakes it or
-    // WakeEvery are waiting, unless it was woken already and has not taken them yet.
-    void Push(std::vector<TRecord>& records);
+    // A lane for one more worker (GUI thread, before that worker runs).
+    TLane& NewLane();
+    // Appends the records to the lane (and clears the list); wakes the GUI thread when one of
+    // them wakes it, unless it was woken already and has not taken them yet.
+    void Push(TLane& lane, std::vector<TRecord>& records);
     // Everything queued so far into records, emptied first (clears the wake-up first, so that
     // nothing pushed later is missed).
     void Take(std::vector<TRecord>& records);
+    // How often the GUI thread has taken the records: a transfer counts its records from there.
+    uint64_t Taken() const { return FTaken.load(std::memory_order_relaxed); }
     std::atomic<bool> Listening{false};  // the server listens: ended uploads answer repeats
 
 private:
     int FEvent = -1;
-    std::mutex FLock;
-    std::vector<TRecord> FList;
-    bool FWoken = false;  // the event is signalled and the list not yet taken
+    std::vector<std::unique_ptr<TLane>> FLanes;  // the GUI thread's
+    std::atomic<bool> FWoken{false};  // the event is signalled and the lanes not yet taken
+    std::atomic<uint64_t> FTaken{0};
 };
 
 // One worker thread with its own readiness loop over the transfers it serves.
@@ -198,9 +215,11 @@ private:
     bool Decided(TTFTPTransfer& transfer);
     void Watch(const TTFTPTransfer& transfer, int op, bool readable);
     void Release(uint64_t id);
-    void Check(uint64_t now);
+    void CheckSoon();
+    uint64_t Check(uint64_t now);
 
     TTFTPRecords& FRecords;
+    TTFTPRecords::TLane& FLane;
     int FEpoll = -1;
     int FWake = -1;
     std::mutex FLock;
@@ -212,10 +231,14 @@ private:
     bool FQuit = false;
     std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
     std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
+    uint64_t FNextCheck = 0;                     // monotonic ms of the next look at the time-outs
     std::thread FThread;
 };
 
-// Worker threads for a server: about one per core.
+// A server's worker threads: as many as one address may hold sessions, so that each transfer of a
+// batch has a thread of its own, as a server with a thread per transfer gives it (measured with 50
+// parallel downloads beside a busy machine: a thread per transfer kept up with such a server, four
+// per core fell behind it by a fifth). An idle worker sleeps until it is given a transfer.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
