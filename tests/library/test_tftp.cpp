@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <set>
@@ -891,8 +892,10 @@ TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
 // comes within a second.
 class DeviceThread {
 public:
-    DeviceThread(uint16_t port, int opcode, const std::string& name, const Bytes& content = "")
-        : FThread([this, port, opcode, name, content] {
+    // A paced device waits that long after each of its packets, as a slow device does.
+    DeviceThread(uint16_t port, int opcode, const std::string& name, const Bytes& content = "",
+                 std::chrono::microseconds pace = {})
+        : FPace(pace), FThread([this, port, opcode, name, content] {
               Run(port, opcode, name, content);
               FDone = true;
           }) {}
@@ -927,6 +930,7 @@ private:
         to.sin_port = htons(port);
         auto send = [&](const Bytes& b) {
             ::sendto(fd, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            if (FPace.count() > 0) std::this_thread::sleep_for(FPace);
         };
         auto receive = [&]() -> std::optional<Bytes> {
             char buf[1024];
@@ -965,6 +969,7 @@ private:
         ::close(fd);
     }
 
+    const std::chrono::microseconds FPace;
     std::atomic<bool> FDone{false};
     std::atomic<bool> FStop{false};
     std::thread FThread;
@@ -1022,10 +1027,12 @@ struct Fleet {
             dir.Write(name, i < downloads ? Contents[name] : "old");
         }
     }
-    // Starts the devices; true when all have finished and the server has freed every session.
-    bool Run(uint16_t port, const KsTFTPServer& server) {
+    // Starts the devices (the paced ones slow); true when all have finished and the server has
+    // freed every session.
+    bool Run(uint16_t port, const KsTFTPServer& server, const std::set<std::string>& paced = {}) {
         for (const auto& [name, content] : Contents) {
-            Devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content));
+            const auto pace = paced.count(name) ? std::chrono::microseconds(1000) : std::chrono::microseconds(0);
+            Devices.push_back(std::make_unique<DeviceThread>(port, name[0] == 'd' ? 1 : 2, name, content, pace));
             DeviceOf[name] = Devices.back().get();
         }
         return PumpUntilFinished(Devices, server);
@@ -1136,7 +1143,10 @@ TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryStatusAndItsCancelStillCounts
             if (m->Code == 0 && cancelled.count(m->FileName) && fleet.DeviceOf.count(m->FileName)) fleet.DeviceOf[m->FileName]->Stop();
         },
         TTFTPHandler::WatchesOnly);
-    ASSERT_TRUE(fleet.Run(port, *server));
+    // The handler is not waited for: its cancel counts from the packet after the GUI thread saw
+    // it, so the devices it cancels are slow enough for that to come before their last block,
+    // however busy the machine.
+    ASSERT_TRUE(fleet.Run(port, *server, cancelled));
     const auto& contents = fleet.Contents;
     for (const auto& [name, content] : contents) {
         const DeviceThread& device = *fleet.DeviceOf[name];
