@@ -232,13 +232,11 @@ void KsTFTPServer::DrainRecords() {
             // A handler that only watches is not waited for; its cancel is told all the same.
             if (!r.Waits && !s->FCancel) continue;
             if (!s->FVerdict->Give(s->FCancel)) continue;
-            // A handler may have started transfers that needed new workers.
-            parked.resize(std::max(parked.size(), FWorkers.size()));
             for (size_t w = 0; w < FWorkers.size(); ++w) {
                 if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
             }
         }
-        for (size_t w = 0; w < parked.size(); ++w) {
+        for (size_t w = 0; w < FWorkers.size(); ++w) {
             if (parked[w].empty()) continue;
             FWorkers[w]->Resume(parked[w]);
             parked[w].clear();
