@@ -320,13 +320,15 @@ struct TReferences {
 };
 
 // User + system time in µs: of this process (our server, its workers, the benchmark's own
-// waiting), and of another process from /proc (10 ms steps).
-double OurCpuMicros() {
+// waiting), of the clients it has waited for, and of another process from /proc (10 ms steps).
+double UsageMicros(int who) {
     rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
+    ::getrusage(who, &u);
     auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
     return us(u.ru_utime) + us(u.ru_stime);
 }
+
+double OurCpuMicros() { return UsageMicros(RUSAGE_SELF); }
 
 double CpuMicrosOf(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
@@ -342,13 +344,7 @@ double CpuMicrosOf(pid_t pid) {
     return ticks * 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// User + system time in µs of the clients this process has waited for.
-double ClientCpuMicros() {
-    rusage u{};
-    ::getrusage(RUSAGE_CHILDREN, &u);
-    auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
-    return us(u.ru_utime) + us(u.ru_stime);
-}
+double ClientCpuMicros() { return UsageMicros(RUSAGE_CHILDREN); }
 
 // The times this thread (our server's GUI thread) went to sleep and was woken.
 long ThreadWakeUps() {
