@@ -9,14 +9,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Application.h"
@@ -53,31 +55,31 @@ pid_t Spawn(const std::vector<std::string>& args, bool quiet = true) {
     return pid;
 }
 
-// Waits for children while the message loop keeps serving (our server runs in this thread).
-// One child is watched through its pidfd; many are looked for every 10 ms instead, so that the
-// benchmark adds no descriptors of its own to the loop our server's sockets share.
-void PumpUntilExit(const std::vector<pid_t>& pids) {
-    if (pids.size() == 1) {
-        const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pids[0], 0));
-        bool done = false;
-        TSocketNotifier notifier(fd, [&] { done = ::waitpid(pids[0], nullptr, WNOHANG) == pids[0]; });
-        while (!done) Application->WaitMessage(1000);
+// Runs the commands as client processes at once and returns when the last has exited. A thread of
+// its own spawns them and waits for them, so that this thread, which runs our server, serves
+// requests from the first client on, as the reference daemons serve theirs in their own processes
+// (spawning 50 clients from this thread held our server's requests back behind the spawning, which
+// a busy machine stretches). With ours set, this thread pumps its message loop meanwhile; the
+// thread's end wakes it through an event descriptor.
+void RunClients(const std::vector<std::vector<std::string>>& commands, bool ours) {
+    const int done = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::atomic<bool> finished{false};
+    std::thread runner([&] {
+        std::vector<pid_t> pids;
+        for (const auto& command : commands) pids.push_back(Spawn(command));
+        for (pid_t pid : pids)
+            if (pid > 0) ::waitpid(pid, nullptr, 0);
+        finished = true;
+        const uint64_t one = 1;
+        if (::write(done, &one, sizeof one) < 0) std::perror("eventfd");
+    });
+    if (ours) {
+        TSocketNotifier notifier(done, [] {});
+        while (!finished) Application->WaitMessage(1000);
         notifier.SetEnabled(false);
-        ::close(fd);
-        return;
     }
-    std::vector<pid_t> left = pids;
-    uint64_t looked = 0;
-    while (!left.empty()) {
-        Application->WaitMessage(10);
-        if (GetTickCount64() - looked < 10) continue;
-        looked = GetTickCount64();
-        std::erase_if(left, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; });
-    }
-}
-
-void WaitAll(const std::vector<pid_t>& pids) {
-    for (pid_t pid : pids) ::waitpid(pid, nullptr, 0);
+    runner.join();
+    ::close(done);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -121,8 +123,8 @@ std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
 // Our server as the program runs it: with a status handler that sees every status change and only
 // watches, or (kind MayCancel) with one that may cancel, for which each block waits.
 // The environment's VANTREL_BENCH_TFTP_WORKERS bounds the worker threads and
-// VANTREL_BENCH_TFTP_ALL_ON_WORKERS serves a lone transfer on a worker too, for comparing the ways
-// transfers map to threads.
+// VANTREL_BENCH_TFTP_ALL_ON_WORKERS serves a lone transfer under a handler that may cancel on a
+// worker too, for comparing the ways transfers map to threads.
 void WatchStatuses(KsTFTPServer& server, int64_t& statuses, TTFTPHandler kind = TTFTPHandler::WatchesOnly) {
     server.SetStatusCallback([&statuses](KsTFTPMsg*, bool*) { ++statuses; }, kind);
     if (const char* workers = std::getenv("VANTREL_BENCH_TFTP_WORKERS")) server.SetWorkerThreads(std::atoi(workers));
@@ -222,17 +224,10 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
             const bool ourTurn = (k == 0) == (round % 2 == 0);
             ::unlink(out.c_str());
             const auto start = std::chrono::steady_clock::now();
-            if (ourTurn) {
-                const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", ourPort, "-c", "get", "image.bin", out});
-                PumpUntilExit(std::vector<pid_t>{c});
-                t[0] = Seconds(start);
-            } else {
-                const pid_t c =
-                    Spawn({"tftp", "-m", "binary", "127.0.0.1", std::to_string(refPort), "-c", "get", refName, out});
-                int status = 0;
-                ::waitpid(c, &status, 0);
-                t[1] = Seconds(start);
-            }
+            const std::string port = ourTurn ? ourPort : std::to_string(refPort);
+            RunClients({{"tftp", "-m", "binary", "127.0.0.1", port, "-c", "get", ourTurn ? "image.bin" : refName, out}},
+                       ourTurn);
+            t[ourTurn ? 0 : 1] = Seconds(start);
             state.PauseTiming();
             identical = identical && ReadFile(out) == image;
             state.ResumeTiming();
@@ -403,15 +398,11 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             const uint16_t port = which == 0 ? server.Port() : which == 1 ? refs.HpaPort : refs.AtftpdPort;
             const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
             const double cpuBefore = which == 0 ? OurCpuMicros() : which == 2 ? CpuMicrosOf(refs.Atftpd) : 0;
-            std::vector<pid_t> pids;
+            std::vector<std::vector<std::string>> commands;
+            for (int i = 0; i < Parallel; ++i) commands.push_back(GetCommand(client, port, name, outDir + std::to_string(i)));
             const double clientsBefore = ClientCpuMicros();
             const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < Parallel; ++i)
-                pids.push_back(Spawn(GetCommand(client, port, name, outDir + std::to_string(i))));
-            if (which == 0)
-                PumpUntilExit(pids);
-            else
-                WaitAll(pids);
+            RunClients(commands, which == 0);
             t[which] = Seconds(start);
             clientCpu[which].push_back(ClientCpuMicros() - clientsBefore);
             if (which == 0) ourCpu.push_back(OurCpuMicros() - cpuBefore);
@@ -492,15 +483,9 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
             ::unlink((dir.Root + "up.bin").c_str());
             const std::string port = std::to_string(ourTurn ? server.Port() : refs.AtftpdPort);
             const auto start = std::chrono::steady_clock::now();
-            const pid_t c = Spawn({"tftp", "-m", "binary", "127.0.0.1", port, "-c", "put", src, "up.bin"});
-            if (ourTurn) {
-                PumpUntilExit(std::vector<pid_t>{c});
-                // The upload is complete once the file is in place (the last ACK follows the rename).
-                t[0] = Seconds(start);
-            } else {
-                ::waitpid(c, nullptr, 0);
-                t[1] = Seconds(start);
-            }
+            // The upload is complete once the file is in place (the last ACK follows the rename).
+            RunClients({{"tftp", "-m", "binary", "127.0.0.1", port, "-c", "put", src, "up.bin"}}, ourTurn);
+            t[ourTurn ? 0 : 1] = Seconds(start);
             state.PauseTiming();
             identical = identical && ReadFile(dir.Root + "up.bin") == image;
             state.ResumeTiming();
@@ -527,8 +512,9 @@ BENCHMARK(BM_Upload8MBFromTftpHpa)->Arg(0)->Arg(1)->UseManualTime()->Iterations(
 // One 32 MB download by the tftp-hpa client from our server and from atftpd, alternately: the CPU
 // time each server spends per block sent, and how often our GUI thread was woken for it.
 // Arguments: 1 for a status handler that may cancel, 0 for one that only watches, as the
-// program's (either way the lone transfer is served on the GUI thread's loop); and 1 for load
-// beside the servers. Reports the median time of the rounds.
+// program's (the server serves the lone transfer on the GUI thread's loop under the first and on a
+// worker under the second); and 1 for load beside the servers. Reports the median time of the
+// rounds.
 void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
     const bool mayCancel = state.range(0) != 0;
     const bool loaded = state.range(1) != 0;
@@ -561,12 +547,7 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
             const double cpuBefore = ourTurn ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd);
             const long wakeUpsBefore = ThreadWakeUps();
             const auto start = std::chrono::steady_clock::now();
-            const pid_t c = Spawn(GetCommand(0, port, "image.bin", out));
-            if (ourTurn) {
-                PumpUntilExit(std::vector<pid_t>{c});
-            } else {
-                ::waitpid(c, nullptr, 0);
-            }
+            RunClients({GetCommand(0, port, "image.bin", out)}, ourTurn);
             t[ourTurn ? 0 : 1] = Seconds(start);
             if (ourTurn) {
                 cpu[0].push_back(OurCpuMicros() - cpuBefore);

@@ -621,12 +621,14 @@ void _TFTPSession::Start() {
         SetStatus(-1114);
         return;
     }
-    // Under a status handler, one transfer at a time is served on the server's own loop: the
-    // handler runs there, so a lone transfer (the common case) needs no hand-over between threads
-    // at every block, which costs about twice the CPU time per block even when the records go
-    // over in batches. Every other transfer goes to the least loaded worker, which need not wait
-    // for a handler that only watches.
-    const bool loopHelps = FOnStatus && FServer && FServer->FOneOnTheLoop;
+    // Under a status handler that may cancel, one transfer at a time is served on the server's
+    // own loop: each of its blocks waits for the handler, which runs there, so a lone transfer (the
+    // common case) needs no hand-over between threads at every block, which would cost twice the
+    // CPU time per block. Every other transfer goes to the least loaded worker, which need not
+    // wait for a handler that only watches: a lone download there costs less CPU time per block
+    // than on the loop, whose every turn is heavier than a worker's.
+    const bool loopHelps =
+        FOnStatus && FServer && FServer->FOneOnTheLoop && FHandlerKind == TTFTPHandler::MayCancel;
     if (FServer && !FServer->FWorkers.empty() && (!loopHelps || FServer->LoopIsTaken(this))) {
         const auto& workers = FServer->FWorkers;
         FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {

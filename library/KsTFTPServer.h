@@ -14,10 +14,10 @@
 // session is made for it.
 //
 // Requests are admitted on the thread that runs the server (the GUI thread); the sessions'
-// packets are served by a few worker threads. Everything the owner sees stays on the server's
-// thread: the status handler runs there with a copy of the record taken when the status changed,
-// and the session's next packet waits until the handler has returned, so that a cancel takes
-// effect at once.
+// packets are served by worker threads. Everything the owner sees stays on the server's thread:
+// the status handler runs there with a copy of the record taken when the status changed, and,
+// under a handler that may cancel, the session's next packet waits until the handler has
+// returned, so that a cancel takes effect at once.
 #pragma once
 
 #include <cstdint>
@@ -108,9 +108,10 @@ public:
     // least loaded worker: each transfer has a thread of its own while there are no more transfers
     // than workers, and no transfer waits behind another.
     void SetWorkerThreads(int count);
-    // Whether, under a status handler, one transfer at a time is served on this thread's loop
-    // (the default: a lone transfer then waits for no hand-over between threads at every block)
-    // or every one on a worker. Without a handler every one is on a worker.
+    // Whether, under a status handler that may cancel, one transfer at a time is served on this
+    // thread's loop (the default: a lone transfer then waits for no hand-over between threads at
+    // every block) or every one on a worker. Under a handler that only watches, or none, every
+    // one is on a worker.
     void SetOneTransferOnTheLoop(bool on) { FOneOnTheLoop = on; }
     int WorkerThreads() const { return static_cast<int>(FWorkers.size()); }
 

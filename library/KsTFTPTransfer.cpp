@@ -516,15 +516,15 @@ void TTFTPWorker::RunCommands() {
                     transfer.Verdict->Await();
                 }
                 // The GUI thread sees at once what it must rule on, a transfer's first status and
-                // its end, and sees the others once WakeEvery of the transfer's have gathered since
-                // it last took them, at its tick or at its next wake-up for another transfer.
+                // its end; the others at its tick or at its next wake-up for another transfer, or
+                // once WakeAfter of the transfer's have gathered since it last took them.
                 const uint64_t taken = FRecords.Taken();
                 if (transfer.SeenAt != taken) {
                     transfer.SeenAt = taken;
                     transfer.Unseen = 0;
                 }
                 const bool wakes = waits || !transfer.Reported || transfer.Ended() ||
-                                   ++transfer.Unseen >= TTFTPRecords::WakeEvery;
+                                   ++transfer.Unseen >= TTFTPRecords::WakeAfter;
                 transfer.Reported = true;
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };

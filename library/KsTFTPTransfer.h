@@ -133,14 +133,15 @@ private:
 
 // The status changes the workers send to the GUI thread, each as the record's fields were when
 // the status changed. The GUI thread is woken through an event descriptor only for a record that
-// needs it at once (a transfer's first status, its end, one that waits for a verdict) or once
-// WakeEvery records of one transfer have gathered since it last took the records; the others wait
-// for the server's tick or the next wake-up. So a lone transfer's records are seen every few
-// blocks, and one wake-up carries the records of many transfers at once. (A wake-up every
-// WakeEvery records of all transfers together cost about a fifth more CPU time per block with 50
-// transfers at once, and slowed them on a busy machine.) Each worker queues its records in a lane
-// of its own, so that workers never wait for one another; a transfer keeps its worker, so its
-// records stay in order.
+// needs it at once (a transfer's first status, its end, one that waits for a verdict); the others
+// wait for the server's 20 ms tick, or the next wake-up for another transfer, so that one wake-up
+// carries many records. Should the tick come late (a busy machine, a handler that takes its time),
+// a transfer that has gathered WakeAfter records since the GUI thread last took them wakes it, so
+// that records do not pile up. (Measured: a wake-up every 16 records of a lone download cost a
+// tenth more CPU time per block than the tick alone, and with 50 downloads at once, a wake-up
+// every 16 records of all of them together cost about a fifth more.) Each worker queues its records
+// in a lane of its own, so that workers never wait for one another; a transfer keeps its worker,
+// so its records stay in order.
 class TTFTPRecords {
 public:
     struct TRecord {
@@ -154,7 +155,7 @@ public:
         std::mutex FLock;
         std::vector<TRecord> FList;
     };
-    static constexpr int WakeEvery = 16;
+    static constexpr int WakeAfter = 1024;  // a lone download makes about 700 in a tick
     TTFTPRecords();
     ~TTFTPRecords();
     int Handle() const { return FEvent; }
