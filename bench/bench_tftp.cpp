@@ -445,8 +445,9 @@ BENCHMARK(BM_Serve50x8MBParallel)
     ->Iterations(5)
      ->Unit(benchmark::kMillisecond);
 
-// One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately. Argument: 1
-// for load beside the servers.
+// One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately, in eleven
+// rounds (half a second each: five left the median to the machine's moods). Argument: 1 for load
+// beside the servers.
 void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
     const bool loaded = state.range(0) != 0;
     state.SetLabel(LoadLabel(loaded));
@@ -507,7 +508,7 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * round);
 }
 
-BENCHMARK(BM_Upload8MBFromTftpHpa)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Upload8MBFromTftpHpa)->Arg(0)->Arg(1)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // One 32 MB download by the tftp-hpa client from our server and from atftpd, alternately: the CPU
 // time each server spends per block sent, and how often our GUI thread was woken for it.

@@ -1,7 +1,10 @@
 #include "KsTFTPTransfer.h"
 
+#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +46,29 @@ void Clear(int event) {
     uint64_t count;
     while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
     }
+}
+
+// The calling thread asks the scheduler for the shortest time slice it grants (0.1 ms, against a
+// default of a few), keeping its priority and so its share of the processors: a thread that
+// works a few microseconds per packet and then sleeps is then run soon after its packet arrives,
+// also while other programs hold every processor (measured with 50 parallel downloads beside
+// `stress-ng --cpu 8`: about a tenth less time). A kernel without slices of a thread's own choosing
+// refuses or ignores it, and the thread runs as before.
+void AskShortSlice() {
+    struct {
+        uint32_t Size, Policy;
+        uint64_t Flags;
+        int32_t Nice;
+        uint32_t Priority;
+        uint64_t Runtime, Deadline, Period;  // ns; Runtime is the slice of a normal thread
+    } attr{};
+    attr.Size = sizeof attr;
+    attr.Policy = SCHED_OTHER;
+    errno = 0;
+    attr.Nice = ::getpriority(PRIO_PROCESS, 0);  // this thread's
+    if (errno != 0) return;
+    attr.Runtime = 100'000;
+    ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
 }  // namespace
@@ -470,6 +496,7 @@ void TTFTPWorker::Release(uint64_t id) {
 void TTFTPWorker::CheckSoon() { FNextCheck = std::min(FNextCheck, GetTickCount64() + CheckInterval); }
 
 void TTFTPWorker::Run() {
+    AskShortSlice();
     FNextCheck = GetTickCount64() + CheckInterval;
     epoll_event events[64];
     while (!FQuit) {
