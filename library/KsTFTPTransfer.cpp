@@ -48,26 +48,29 @@ void Clear(int event) {
     }
 }
 
-// The calling thread asks the scheduler for the shortest time slice it grants (0.1 ms, against a
-// default of a few), keeping its priority and so its share of the processors: a thread that
-// works a few microseconds per packet and then sleeps is then run soon after its packet arrives,
-// also while other programs hold every processor (measured with 50 parallel downloads beside
-// `stress-ng --cpu 8`: about a tenth less time). A kernel without slices of a thread's own choosing
-// refuses or ignores it, and the thread runs as before.
-void AskShortSlice() {
+// The calling thread's time slice: a short one (1 ms) or the scheduler's default (about 3 ms); its
+// priority, and so its share of the processors, stays. A thread that works a few microseconds per
+// packet and then sleeps is run sooner after its packet arrives on a short slice, while other
+// programs hold every processor (measured with 50 parallel downloads beside `stress-ng --cpu 8`:
+// a tenth less time; the shortest slice granted, 0.1 ms, gained as much but cost more CPU time per
+// block, the threads being switched more often). A kernel without slices of a thread's own
+// choosing refuses or ignores it, and the thread runs as before.
+void SetShortSlice(bool on) {
     struct {
         uint32_t Size, Policy;
         uint64_t Flags;
         int32_t Nice;
         uint32_t Priority;
-        uint64_t Runtime, Deadline, Period;  // ns; Runtime is the slice of a normal thread
+        uint64_t Runtime, Deadline, Period;  // ns; Runtime is a normal thread's slice, 0 the default
     } attr{};
+    const int policy = ::sched_getscheduler(0);
+    if (policy != SCHED_OTHER && policy != SCHED_BATCH) return;  // another policy, set by the user
     attr.Size = sizeof attr;
-    attr.Policy = SCHED_OTHER;
+    attr.Policy = static_cast<uint32_t>(policy);
     errno = 0;
     attr.Nice = ::getpriority(PRIO_PROCESS, 0);  // this thread's
     if (errno != 0) return;
-    attr.Runtime = 100'000;
+    attr.Runtime = on ? 1'000'000 : 0;
     ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
@@ -496,7 +499,6 @@ void TTFTPWorker::Release(uint64_t id) {
 void TTFTPWorker::CheckSoon() { FNextCheck = std::min(FNextCheck, GetTickCount64() + CheckInterval); }
 
 void TTFTPWorker::Run() {
-    AskShortSlice();
     FNextCheck = GetTickCount64() + CheckInterval;
     epoll_event events[64];
     while (!FQuit) {
@@ -555,6 +557,13 @@ void TTFTPWorker::RunCommands() {
                 transfer.Reported = true;
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };
+            // A transfer whose every block waits for the GUI thread's verdict goes at that
+            // thread's pace: its worker keeps the default slice, as short-sliced workers would
+            // take the processors from the GUI thread (measured: 50 such downloads took a quarter
+            // longer). Any other asks for the short slice.
+            const bool shortSlice = !(t->Verdict && t->WaitsForVerdicts);
+            if (shortSlice != FShortSlice) SetShortSlice(shortSlice);
+            FShortSlice = shortSlice;
             FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
             CheckSoon();
             t->Start();
