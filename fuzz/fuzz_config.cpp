@@ -14,6 +14,7 @@
 #include "ConfigForm.h"
 #include "ConfigText.h"
 #include "DhcpPool.h"
+#include "FuzzScratch.h"
 #include "ListFiles.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-std::string ScratchFolder;
 std::string Scratch;
 TConfig_Form* Form = nullptr;
 TListBox* Box = nullptr;
@@ -32,14 +32,7 @@ TListView* View = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-config-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    ScratchFolder = folder;
-    Scratch = ScratchFolder + "/file";
-    std::atexit([] {
-        unlink(Scratch.c_str());
-        rmdir(ScratchFolder.c_str());
-    });
+    Scratch = FuzzScratchFolder("vantrel-fuzz-config") + "/file";
     Form = new TConfig_Form(nullptr);
     Box = new TListBox(Form);
     View = new TListView(Form);

@@ -75,14 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    const std::string folder = FuzzScratchFolder("vantrel-fuzz-load");
-    Folder = folder + "/";
-    std::atexit([] {
-        for (const char* name : {"config.RD", "config.WR", "config.WR.part", "system.ini"}) {
-            unlink((Folder + name).c_str());
-        }
-        rmdir(Folder.c_str());
-    });
+    Folder = FuzzScratchFolder("vantrel-fuzz-load") + "/";
     auto* main = new FuzzMainForm;
     main->AppDir = Folder;
     Row = main->DeviceListView->Items()->Add();

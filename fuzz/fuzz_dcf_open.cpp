@@ -102,8 +102,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::string folder = FuzzScratchFolder("vantrel-fuzz-dcf");
     Folder = folder + "/Config/";
     Outside = folder + "/outside.dcf";
-    static const std::string top = folder;
-    std::atexit([] { Clear(top); });
     ForceDirectories(Folder);
     auto* main = new FuzzMainForm;
     main->AppDir = folder + "/";

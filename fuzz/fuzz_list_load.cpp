@@ -76,8 +76,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::string folder = FuzzScratchFolder("vantrel-fuzz-lists");
     Folder = folder + "/Temp/";
     Outside = folder + "/outside";
-    static const std::string top = folder;
-    std::atexit([] { Clear(top); });
     ForceDirectories(Folder);
     Form = new TConfig_Form(nullptr);
     Box = new TListBox(Form);

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "FuzzScratch.h"
 #include "KsMessages.h"
 #include "KsQUMPRequest2Edits.h"
 #include "MainFormBase.h"
@@ -134,13 +134,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
     SetQUMPAddress("127.0.0.1:9");
-    char folder[] = "/tmp/vantrel-fuzz-qump-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    Folder = folder;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder, ec);
-    });
+    Folder = FuzzScratchFolder("vantrel-fuzz-qump");
     SetNetInterfaceSource([](KsNetInterface out[10]) {
         out[0].Address = "127.0.0.1";
         out[0].Netmask = "255.0.0.0";

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "FuzzScratch.h"
 #include "KsIni.h"
 #include "KsInterfaceText.h"
 #include "KsMessages.h"
@@ -48,13 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    char folder[] = "/tmp/vantrel-fuzz-ini-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    Folder = std::string(folder) + "/";
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder, ec);
-    });
+    Folder = FuzzScratchFolder("vantrel-fuzz-ini") + "/";
     Memory = memfd_create("system.ini", 0);
     if (Memory < 0) std::abort();
     Ini = "/proc/self/fd/" + std::to_string(Memory);

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "Application.h"
+#include "FuzzScratch.h"
 #include "KsTFTPServer.h"
 #include "UdpSocket.h"
 
@@ -43,13 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     static TApplication app;
     world = new World;
-    char pattern[] = "/tmp/vantrel-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern)) std::abort();
-    world->root = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(world->root, ec);
-    });
+    world->root = FuzzScratchFolder("vantrel-fuzz-tftp") + "/";
     world->server = std::make_unique<KsTFTPServer>(nullptr);
     world->server->SetWorkerThreads(0);  // the sessions' packets handled here, at once
     world->server->SetTimeout(0, 2);     // every tick finds the packet overdue

@@ -57,12 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication qt(*argc, *argv);
     new TApplication;
     Application->OnShowException = [](const std::string&) {};
-    const std::string folder = FuzzScratchFolder("vantrel-fuzz-wizard");
-    Folder = folder + "/";
-    std::atexit([] {
-        unlink((Folder + "config.RD").c_str());
-        rmdir(Folder.c_str());
-    });
+    Folder = FuzzScratchFolder("vantrel-fuzz-wizard") + "/";
     auto* main = new FuzzMainForm;
     main->AppDir = Folder;
     // The main window's log takes the refusals; it is emptied after every input.
