@@ -41,7 +41,9 @@ namespace {
 
 constexpr size_t ImageSize = 32u * 1024 * 1024;
 
-pid_t Spawn(const std::vector<std::string>& args, bool quiet = true) {
+// The program with its arguments, its input from /dev/null and, when quiet, its output too; in a
+// process group of its own when ownGroup is set. Its process id, -1 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& args, bool quiet = true, bool ownGroup = false) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -49,8 +51,15 @@ pid_t Spawn(const std::vector<std::string>& args, bool quiet = true) {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     if (quiet) posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     return pid;
 }
@@ -145,17 +154,7 @@ struct TLoad {
     pid_t Group = -1;
     explicit TLoad(bool on) {
         if (!on) return;
-        std::vector<std::string> args = {"stress-ng", "--cpu", "8", "--timeout", "3600", "--quiet"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attr, 0);
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ) == 0) Group = pid;
-        posix_spawnattr_destroy(&attr);
+        Group = Spawn({"stress-ng", "--cpu", "8", "--timeout", "3600", "--quiet"}, true, true);
         ::usleep(500000);  // its workers running
     }
     ~TLoad() {
@@ -172,86 +171,6 @@ const char* LoadLabel(bool loaded) { return loaded ? "stress-ng --cpu 8" : "quie
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
-
-void BM_Serve32MBToTftpHpa(benchmark::State& state) {
-    const std::string root = MakeTempFolder("vantrel-bench-");
-    if (root.empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    std::string image(ImageSize, '\0');
-    std::mt19937 rng(5);
-    for (auto& c : image) c = static_cast<char>(rng());
-    {
-        FILE* f = std::fopen((root + "image.bin").c_str(), "wb");
-        std::fwrite(image.data(), 1, image.size(), f);
-        std::fclose(f);
-        ::chmod((root + "image.bin").c_str(), 0644);
-    }
-
-    const std::string daemon = ReferenceDaemon();
-    if (daemon.empty()) {
-        state.SkipWithError("tftpd-hpa could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    const uint16_t refPort = FreeLoopbackPort();
-    std::vector<std::string> refArgs = {daemon, "-L", "-a", "127.0.0.1:" + std::to_string(refPort)};
-    std::string refName = "image.bin";
-    if (::geteuid() == 0) {
-        refArgs.insert(refArgs.end(), {"-u", "root", "-s", root});
-    } else {
-        refArgs.insert(refArgs.end(), {"-u", std::getenv("USER") ? std::getenv("USER") : "nobody"});
-        refName = root + "image.bin";
-    }
-    const pid_t ref = Spawn(refArgs, false);
-    ::usleep(200000);
-
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses);
-    server.SetTimeout(500, 3);
-    server.Start(root, 0);
-    const std::string ourPort = std::to_string(server.Port());
-    const std::string out = root + "copy.bin";
-
-    double ours = 0, reference = 0;
-    bool identical = true;
-    int round = 0;
-    for (auto _ : state) {
-        double t[2] = {0, 0};
-        // Alternate which server goes first, so that neither always finds a warm cache.
-        for (int k = 0; k < 2; ++k) {
-            const bool ourTurn = (k == 0) == (round % 2 == 0);
-            ::unlink(out.c_str());
-            const auto start = std::chrono::steady_clock::now();
-            const std::string port = ourTurn ? ourPort : std::to_string(refPort);
-            RunClients({{"tftp", "-m", "binary", "127.0.0.1", port, "-c", "get", ourTurn ? "image.bin" : refName, out}},
-                       ourTurn);
-            t[ourTurn ? 0 : 1] = Seconds(start);
-            state.PauseTiming();
-            identical = identical && ReadFile(out) == image;
-            state.ResumeTiming();
-        }
-        ++round;
-        ours += t[0];
-        reference += t[1];
-        state.SetIterationTime(t[0]);
-    }
-    ::kill(ref, SIGTERM);
-    ::waitpid(ref, nullptr, 0);
-    server.Stop();
-    if (!identical) state.SkipWithError("a copy differs from the image");
-    state.counters["ours_s"] = ours / round;
-    state.counters["workers"] = server.WorkerThreads();
-    state.counters["reference_s"] = reference / round;
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
-    state.SetBytesProcessed(static_cast<int64_t>(ImageSize) * round);
-    ::unlink(out.c_str());
-    ::unlink((root + "image.bin").c_str());
-    ::rmdir(root.c_str());
-}
-
-BENCHMARK(BM_Serve32MBToTftpHpa)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A temporary folder holding files of random bytes, removed at the end.
 struct TBenchFolder {
@@ -313,6 +232,58 @@ struct TReferences {
             }
     }
 };
+
+// One 32 MB download by the tftp-hpa client from our server and from tftpd-hpa, alternately.
+void BM_Serve32MBToTftpHpa(benchmark::State& state) {
+    TBenchFolder dir;
+    const std::string image = dir.Make("image.bin", ImageSize, 5);
+    dir.Will("copy.bin");
+    TReferences refs;
+    if (!refs.Start(dir.Root)) {
+        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+        return;
+    }
+    KsTFTPServer server(nullptr);
+    int64_t statuses = 0;
+    WatchStatuses(server, statuses);
+    server.SetTimeout(500, 3);
+    server.Start(dir.Root, 0);
+    const std::string out = dir.Root + "copy.bin";
+
+    double ours = 0, reference = 0;
+    bool identical = true;
+    int round = 0;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        // Alternate which server goes first, so that neither always finds a warm cache.
+        for (int k = 0; k < 2; ++k) {
+            const bool ourTurn = (k == 0) == (round % 2 == 0);
+            ::unlink(out.c_str());
+            const auto start = std::chrono::steady_clock::now();
+            const std::string port = std::to_string(ourTurn ? server.Port() : refs.HpaPort);
+            const std::string name = (ourTurn ? "" : refs.HpaPrefix) + "image.bin";
+            RunClients({{"tftp", "-m", "binary", "127.0.0.1", port, "-c", "get", name, out}}, ourTurn);
+            t[ourTurn ? 0 : 1] = Seconds(start);
+            state.PauseTiming();
+            identical = identical && ReadFile(out) == image;
+            state.ResumeTiming();
+        }
+        ++round;
+        ours += t[0];
+        reference += t[1];
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    if (!identical) state.SkipWithError("a copy differs from the image");
+    state.counters["ours_s"] = ours / round;
+    state.counters["workers"] = server.WorkerThreads();
+    state.counters["reference_s"] = reference / round;
+    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(ImageSize) * round);
+}
+
+BENCHMARK(BM_Serve32MBToTftpHpa)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 
 // User + system time in µs: of this process (our server, its workers, the benchmark's own
 // waiting), of the clients it has waited for, and of another process from /proc (10 ms steps).
