@@ -129,17 +129,6 @@ std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
     return ::access(daemon.c_str(), X_OK) == 0 ? daemon : "";
 }
 
-// Our server as the program runs it: with a status handler that sees every status change and only
-// watches, or (kind MayCancel) with one that may cancel, for which each block waits.
-// The environment's VANTREL_BENCH_TFTP_WORKERS bounds the worker threads and
-// VANTREL_BENCH_TFTP_ALL_ON_WORKERS serves a lone transfer under a handler that may cancel on a
-// worker too, for comparing the ways transfers map to threads.
-void WatchStatuses(KsTFTPServer& server, int64_t& statuses, TTFTPHandler kind = TTFTPHandler::WatchesOnly) {
-    server.SetStatusCallback([&statuses](KsTFTPMsg*, bool*) { ++statuses; }, kind);
-    if (const char* workers = std::getenv("VANTREL_BENCH_TFTP_WORKERS")) server.SetWorkerThreads(std::atoi(workers));
-    if (std::getenv("VANTREL_BENCH_TFTP_ALL_ON_WORKERS")) server.SetOneTransferOnTheLoop(false);
-}
-
 // The middle value of one time per round.
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -233,21 +222,40 @@ struct TReferences {
     }
 };
 
+// Our server and the two references, all serving one folder. Ours runs as the program runs it:
+// with a status handler that sees every status change and only watches, or (kind MayCancel) with
+// one that may cancel, for which each block waits. The environment's VANTREL_BENCH_TFTP_WORKERS
+// bounds its worker threads and VANTREL_BENCH_TFTP_ALL_ON_WORKERS serves a lone transfer under a
+// handler that may cancel on a worker too, for comparing the ways transfers map to threads.
+struct TServers {
+    TReferences Refs;
+    KsTFTPServer Ours{nullptr};
+    int64_t Statuses = 0;
+    // false, with the benchmark skipped, when the references cannot be had.
+    bool Start(benchmark::State& state, const std::string& root, TTFTPHandler kind = TTFTPHandler::WatchesOnly) {
+        if (!Refs.Start(root)) {
+            state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
+            return false;
+        }
+        Ours.SetStatusCallback([this](KsTFTPMsg*, bool*) { ++Statuses; }, kind);
+        if (const char* workers = std::getenv("VANTREL_BENCH_TFTP_WORKERS")) Ours.SetWorkerThreads(std::atoi(workers));
+        if (std::getenv("VANTREL_BENCH_TFTP_ALL_ON_WORKERS")) Ours.SetOneTransferOnTheLoop(false);
+        Ours.SetTimeout(500, 3);
+        Ours.SetMaxUploadBytes(16u << 20);  // the benchmark's upload is larger than a device's file
+        Ours.Start(root, 0);
+        return true;
+    }
+};
+
 // One 32 MB download by the tftp-hpa client from our server and from tftpd-hpa, alternately.
 void BM_Serve32MBToTftpHpa(benchmark::State& state) {
     TBenchFolder dir;
     const std::string image = dir.Make("image.bin", ImageSize, 5);
     dir.Will("copy.bin");
-    TReferences refs;
-    if (!refs.Start(dir.Root)) {
-        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses);
-    server.SetTimeout(500, 3);
-    server.Start(dir.Root, 0);
+    TServers servers;
+    if (!servers.Start(state, dir.Root)) return;
+    KsTFTPServer& server = servers.Ours;
+    const TReferences& refs = servers.Refs;
     const std::string out = dir.Root + "copy.bin";
 
     double ours = 0, reference = 0;
@@ -345,16 +353,10 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
                    LoadLabel(loaded));
     TBenchFolder dir;
     const std::string image = dir.Make("image8.bin", SmallImage, 7);
-    TReferences refs;
-    if (!refs.Start(dir.Root)) {
-        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
-    server.SetTimeout(500, 3);
-    server.Start(dir.Root, 0);
+    TServers servers;
+    if (!servers.Start(state, dir.Root, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly)) return;
+    KsTFTPServer& server = servers.Ours;
+    const TReferences& refs = servers.Refs;
     const std::string outDir = MakeTempFolder("vantrel-bench-out-");
     const TLoad load(loaded);
     std::vector<double> times[3];  // ours, tftpd-hpa, atftpd
@@ -433,17 +435,10 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
         std::fclose(f);
     }
     dir.Will("up.bin");
-    TReferences refs;
-    if (!refs.Start(dir.Root)) {
-        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses);
-    server.SetTimeout(500, 3);
-    server.SetMaxUploadBytes(16u << 20);  // the benchmark's upload is larger than a device's file
-    server.Start(dir.Root, 0);
+    TServers servers;
+    if (!servers.Start(state, dir.Root)) return;
+    KsTFTPServer& server = servers.Ours;
+    const TReferences& refs = servers.Refs;
     const TLoad load(loaded);
     std::vector<double> times[2];  // ours, atftpd
     bool identical = true;
@@ -493,16 +488,10 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
     state.SetLabel(std::string(mayCancel ? "handler may cancel" : "handler only watches") + ", " + LoadLabel(loaded));
     TBenchFolder dir;
     const std::string image = dir.Make("image.bin", ImageSize, 5);
-    TReferences refs;
-    if (!refs.Start(dir.Root)) {
-        state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
-        return;
-    }
-    KsTFTPServer server(nullptr);
-    int64_t statuses = 0;
-    WatchStatuses(server, statuses, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly);
-    server.SetTimeout(500, 3);
-    server.Start(dir.Root, 0);
+    TServers servers;
+    if (!servers.Start(state, dir.Root, mayCancel ? TTFTPHandler::MayCancel : TTFTPHandler::WatchesOnly)) return;
+    KsTFTPServer& server = servers.Ours;
+    const TReferences& refs = servers.Refs;
     const std::string out = MakeTempFolder("vantrel-bench-out-") + "copy.bin";
     const double blocks = static_cast<double>(ImageSize / 512 + 1);
     const TLoad load(loaded);
