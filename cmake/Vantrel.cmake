@@ -27,13 +27,16 @@ function(vantrel_tests)
   endforeach()
 endfunction()
 
-# vantrel_form(<target> <resource> [BASE_MEMBERS <names...>])
+# vantrel_form(<target> <resource> [BASE_MEMBERS <names...>] [INHERITS <base resource>] [BASE_FORM])
 # Compiles a form resource into target: tools/formgen checks it against the component layer's
 # class table and generates <stem>.form.h (the form's members, LoadResource) and <stem>.form.cpp
 # (the embedded text, registered as one of the program's resources) in the build folder.
 # BASE_MEMBERS names components whose members a base class of the form declares.
+# INHERITS names the resource (from the source tree's top) whose form this one inherits: the
+# target links the base's target, whose generated class declares the inherited components.
+# BASE_FORM marks a resource that forms inherit, no form of its own.
 function(vantrel_form target resource)
-  cmake_parse_arguments(ARG "" "" "BASE_MEMBERS" ${ARGN})
+  cmake_parse_arguments(ARG "BASE_FORM" "INHERITS" "BASE_MEMBERS" ${ARGN})
   get_filename_component(stem ${resource} NAME_WE)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/forms)
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/${resource})
@@ -43,11 +46,19 @@ function(vantrel_form target resource)
     string(JOIN "," joined ${ARG_BASE_MEMBERS})
     set(options --base-members ${joined})
   endif()
+  set(base_src)
+  if(ARG_INHERITS)
+    set(base_src ${PROJECT_SOURCE_DIR}/${ARG_INHERITS})
+    list(APPEND options --inherits ${base_src} ${ARG_INHERITS})
+  endif()
+  if(ARG_BASE_FORM)
+    list(APPEND options --base-form)
+  endif()
   add_custom_command(
     OUTPUT ${dir}/${stem}.form.h ${dir}/${stem}.form.cpp
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
     COMMAND vantrel_formgen ${src} ${shown} ${dir}/${stem}.form.h ${dir}/${stem}.form.cpp ${options}
-    DEPENDS vantrel_formgen ${src}
+    DEPENDS vantrel_formgen ${src} ${base_src}
     COMMENT "Form resource ${shown}"
     VERBATIM)
   target_sources(${target} PRIVATE ${dir}/${stem}.form.cpp ${dir}/${stem}.form.h)

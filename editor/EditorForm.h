@@ -29,6 +29,7 @@
 #include "DcfFiles.h"
 #include "DeviceConfigText.h"
 #include "DhcpPage.h"
+#include "EditorFormBase.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "GeneralPage.h"
@@ -52,9 +53,9 @@
 #include "WepKeyPage.h"
 
 template <class Form>
-class TEditorForm : public TConfig_Form {
+class TEditorForm : public TEditorFormBase {
 public:
-    explicit TEditorForm(TComponent* AOwner) : TConfig_Form(AOwner) {}
+    explicit TEditorForm(TComponent* AOwner) : TEditorFormBase(AOwner) {}
 
     // The reader's static-pool dialog, kept from load to load.
     TStaticPoolEntryReader StaticPoolEntries;

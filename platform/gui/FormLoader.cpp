@@ -74,6 +74,7 @@ private:
     }
 
     void LoadRoot(const TResObject& root) {
+        if (root.Inherited) Fail(root.Line, root.ClassName, "the resource inherits a form that is not given");
         const TClassInfo* formClass = ClassOf(FForm);
         if (FMode == TLoadMode::Bind) {
             const std::string actual = TypeName(typeid(*FForm));
@@ -109,6 +110,7 @@ private:
         const TClassInfo* cls = FindClass(o.ClassName);
         if (!cls) Fail(o.Line, o.ClassName, "unknown class");
         if (!cls->Create) Fail(o.Line, o.ClassName, "a resource cannot create a " + o.ClassName);
+        if (o.Inherited) Fail(o.Line, o.ClassName + " " + o.Name, "inherited from no base form");
         const std::string key = Upper(o.Name);
         if (FByName.count(key) || key == Upper(FForm->Name()) || FForm->FindComponent(o.Name))
             Fail(o.Line, o.ClassName + " " + o.Name, "the form has a component " + o.Name + " already");
@@ -238,6 +240,12 @@ void LoadFormResource(TForm* form, const std::string& text, const std::string& f
     LoadFormResource(form, root, fileName, bindings, mode);
 }
 
+TResObject FormResourceTree(const TFormResource& resource) {
+    TResObject tree = ParseFormResource(resource.Text, resource.FileName);
+    if (!resource.Base) return tree;
+    return InheritFormResource(FormResourceTree(*resource.Base), tree, resource.FileName);
+}
+
 void LoadFormResource(TForm* form, const TFormResource& resource, const TFormBindings& bindings, TLoadMode mode) {
-    LoadFormResource(form, std::string(resource.Text), resource.FileName, bindings, mode);
+    LoadFormResource(form, FormResourceTree(resource), resource.FileName, bindings, mode);
 }

@@ -32,12 +32,17 @@ class TForm;
 struct TFormResource {
     const char* FileName;  // as the source tree names it, for messages
     const char* Text;
+    // The resource this one inherits ("inherited" blocks over its components), or none.
+    const TFormResource* Base = nullptr;
 };
 
-// Every resource compiled into the program, in registration order.
+// Every form resource compiled into the program, in registration order (a base that forms
+// inherit is no form of its own and is not listed).
 const std::vector<const TFormResource*>& FormResources();
 // Called by the generated code of each resource (at static initialisation).
 bool RegisterFormResource(const TFormResource* resource);
+// The resource's whole tree: parsed, over its base's whole tree when it inherits one.
+TResObject FormResourceTree(const TFormResource& resource);
 
 // The form's members and handlers that a resource binds to, by name.
 class TFormBindings {
@@ -90,7 +95,8 @@ enum class TLoadMode {
     Design,
 };
 
-// Loads the resource into form (which must hold no components of a resource yet).
+// Loads the resource into form (which must hold no components of a resource yet): its base's
+// components first, with what the resource changes and adds (FormResourceTree).
 void LoadFormResource(TForm* form, const TFormResource& resource, const TFormBindings& bindings,
                       TLoadMode mode = TLoadMode::Bind);
 void LoadFormResource(TForm* form, const std::string& text, const std::string& fileName,

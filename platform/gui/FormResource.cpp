@@ -20,7 +20,7 @@ public:
     Parser(const std::string& text, const std::string& fileName) : FText(text), FFile(fileName) { Next(); }
 
     TResObject Root() {
-        if (!IsName("object")) Fail("the resource must start with \"object\"");
+        if (!IsName("object") && !IsName("inherited")) Fail("the resource must start with \"object\" or \"inherited\"");
         TResObject root = Object();
         if (FToken.Type != Token::tEnd) Fail("unexpected " + Describe(FToken) + " after the form's end");
         return root;
@@ -59,11 +59,12 @@ private:
         return name;
     }
 
-    // object Name: Class ... end
+    // object Name: Class ... end (or inherited Name: Class ... end)
     TResObject Object() {
         TResObject object;
         object.Line = FToken.Line;
-        Next();  // "object"
+        object.Inherited = IsName("inherited");
+        Next();  // "object" or "inherited"
         object.Name = ExpectName("a component name");
         if (object.Name.find('.') != std::string::npos) Fail("a component name has no dots: " + object.Name);
         Expect(':');
@@ -76,7 +77,7 @@ private:
                 Next();
                 return object;
             }
-            if (IsName("object")) {
+            if (IsName("object") || IsName("inherited")) {
                 object.Children.push_back(Object());
             } else if (IsName("turns")) {
                 Next();
@@ -289,4 +290,77 @@ std::string TResValue::Describe() const {
 
 TResObject ParseFormResource(const std::string& text, const std::string& fileName) {
     return Parser(text, fileName).Root();
+}
+
+namespace {
+
+// The whole tree of a resource that inherits nothing: inherited blocks are faults there.
+void CheckNothingInherited(const TResObject& o, const std::string& fileName) {
+    if (o.Inherited)
+        throw EFormResourceError(fileName + ":" + std::to_string(o.Line) + ": " + o.ClassName + " " + o.Name +
+                                 ": inherited from no base form");
+    for (const TResObject& child : o.Children) CheckNothingInherited(child, fileName);
+}
+
+// The base's object with the derived's block over it (both of one name and class).
+TResObject Merge(const TResObject& base, const TResObject& derived, const std::string& fileName) {
+    auto fail = [&](const TResObject& o, const std::string& what) -> void {
+        throw EFormResourceError(fileName + ":" + std::to_string(o.Line) + ": " + o.ClassName + " " + o.Name + ": " +
+                                 what);
+    };
+    TResObject merged = base;
+    merged.Name = derived.Name;
+    merged.ClassName = derived.ClassName;
+    merged.Line = derived.Line;
+    merged.Inherited = false;
+    if (!derived.Turns.empty()) merged.Turns = derived.Turns;
+    // The base's properties first, then the derived's: a property given again overrides.
+    merged.Properties.insert(merged.Properties.end(), derived.Properties.begin(), derived.Properties.end());
+
+    // The children: each derived child at its place; a base child the derived block does not
+    // name comes just before the first named child that follows it in the base, or at the end.
+    std::vector<bool> named(base.Children.size(), false), placed(base.Children.size(), false);
+    auto baseIndex = [&](const TResObject& child) -> size_t {
+        for (size_t i = 0; i < base.Children.size(); ++i)
+            if (base.Children[i].Name == child.Name) return i;
+        fail(child, "the base form has no component " + child.Name + " in " + base.Name);
+        return 0;
+    };
+    for (const TResObject& child : derived.Children) {
+        if (!child.Inherited) continue;
+        const size_t i = baseIndex(child);
+        if (base.Children[i].ClassName != child.ClassName)
+            fail(child, "the base form's " + child.Name + " is a " + base.Children[i].ClassName);
+        if (named[i]) fail(child, "inherited twice");
+        named[i] = true;
+    }
+    merged.Children.clear();
+    for (const TResObject& child : derived.Children) {
+        if (!child.Inherited) {
+            CheckNothingInherited(child, fileName);
+            merged.Children.push_back(child);
+            continue;
+        }
+        const size_t i = baseIndex(child);
+        for (size_t k = 0; k < i; ++k) {
+            if (named[k] || placed[k]) continue;
+            merged.Children.push_back(base.Children[k]);
+            placed[k] = true;
+        }
+        merged.Children.push_back(Merge(base.Children[i], child, fileName));
+        placed[i] = true;
+    }
+    for (size_t k = 0; k < base.Children.size(); ++k)
+        if (!placed[k]) merged.Children.push_back(base.Children[k]);
+    return merged;
+}
+
+}  // namespace
+
+TResObject InheritFormResource(const TResObject& base, const TResObject& derived, const std::string& fileName) {
+    if (!derived.Inherited)
+        throw EFormResourceError(fileName + ":" + std::to_string(derived.Line) +
+                                 ": a form that inherits another starts with \"inherited\"");
+    CheckNothingInherited(base, "the base of " + fileName);
+    return Merge(base, derived, fileName);
 }

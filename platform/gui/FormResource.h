@@ -17,6 +17,16 @@
 // dotted paths (Font.Style). A line "turns Name" inside an object says that the control takes
 // turns with the other controls of its parent marked with the same name: they share one place
 // and are never shown together (the layout check lets them overlap). "//" starts a comment.
+//
+// A form may inherit another form's resource (its base, which the build names): its resource then
+// starts with "inherited Name: Class", and an "inherited Name: Class" block inside it stands for
+// the base's component of that name and class under the same parent. Such a block gives only
+// what differs: its properties are set after the base's (a property given again overrides), its
+// "turns" replaces the base's, its "object" blocks add components and its "inherited" blocks go
+// on likewise into the base's children. A child the derived block names keeps the place the
+// derived block gives it; a base child it does not name comes just before the first named child
+// that follows it in the base (or last), so that an added component comes right after the
+// inherited block before it, and a block that reorders the base's children names all of them.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +71,8 @@ struct TResObject {
     std::string Name;
     std::string ClassName;
     int Line = 0;
-    std::string Turns;  // the "turns" group, or ""
+    bool Inherited = false;  // an "inherited" block: the base's component of this name
+    std::string Turns;       // the "turns" group, or ""
     std::vector<TResProperty> Properties;
     std::vector<TResObject> Children;
 };
@@ -69,3 +80,9 @@ struct TResObject {
 // Parses a whole resource: exactly one root object. Throws EFormResourceError naming the file and
 // the line of the first fault.
 TResObject ParseFormResource(const std::string& text, const std::string& fileName);
+
+// The whole tree of a form whose resource (derived, parsed from fileName) inherits base's: the
+// base's objects with the derived's blocks over them. Throws EFormResourceError when the derived
+// does not start with "inherited", or names a component the base has not under that parent or of
+// another class, or when an added object holds an "inherited" block.
+TResObject InheritFormResource(const TResObject& base, const TResObject& derived, const std::string& fileName);

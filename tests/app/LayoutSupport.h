@@ -166,7 +166,7 @@ std::vector<std::string> DataRateProblems(Form& f) {
 // The parsed resource of the form class compiled into the program (an empty root when none is).
 inline TResObject ResourceOf(const std::string& className) {
     for (const TFormResource* resource : FormResources()) {
-        TResObject root = ParseFormResource(resource->Text, resource->FileName);
+        TResObject root = FormResourceTree(*resource);
         if (root.ClassName == className) return root;
     }
     return {};

@@ -79,7 +79,7 @@ TEST_F(LayoutTest, EveryFormResourceIsLaidOutCleanly) {
     std::set<std::string> seen;
     for (const TFormResource* resource : FormResources()) {
         SCOPED_TRACE(resource->FileName);
-        const TResObject root = ParseFormResource(resource->Text, resource->FileName);
+        const TResObject root = FormResourceTree(*resource);
         seen.insert(root.ClassName);
         TForm* form = nullptr;
         const auto own = OwnForms().find(root.ClassName);
@@ -107,10 +107,10 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     [[maybe_unused]] volatile auto linksTheProgram = &CreateStartupForms;
     const TFormResource* editorResource = nullptr;
     for (const TFormResource* resource : FormResources()) {
-        if (ParseFormResource(resource->Text, resource->FileName).ClassName == "TConfig_VNX_7350") editorResource = resource;
+        if (FormResourceTree(*resource).ClassName == "TConfig_VNX_7350") editorResource = resource;
     }
     ASSERT_NE(editorResource, nullptr);
-    const TResObject root = ParseFormResource(editorResource->Text, editorResource->FileName);
+    const TResObject root = FormResourceTree(*editorResource);
     auto* f = MakeForm<TConfig_VNX_7350>(nullptr);
     f->TabShtMultiSSIDver->SetTabVisible(true);
     f->TabShtMultiSSID->SetTabVisible(true);
@@ -334,7 +334,7 @@ TEST_F(LayoutTest, TheDhcpAndMonitorPagesWithRowsInTheirLists) {
         row->SubItems()->Add("");
     }
     for (const TFormResource* resource : FormResources()) {
-        const TResObject root = ParseFormResource(resource->Text, resource->FileName);
+        const TResObject root = FormResourceTree(*resource);
         if (root.ClassName != "TConfig_VNX_7350") continue;
         for (const std::string& problem : LayoutProblems(editor, root)) ADD_FAILURE() << problem;
     }

@@ -1,4 +1,5 @@
 // formgen <resource> <shown name> <header out> <source out> [--base-members A,B,...]
+//         [--inherits <base resource> <base shown name>] [--base-form]
 //
 // Reads a form resource, checks every class, property and value form against the component
 // layer's class table, and writes:
@@ -6,6 +7,10 @@
 //     (except those that a base class of the form declares, --base-members) and LoadResource(form),
 //     which binds those members and the form's handlers named by the resource and loads it;
 //   - the source: the resource's text, registered as one of the program's form resources.
+// A resource that inherits a base form's (--inherits) is checked as the whole form it makes; its
+// class declares only the components it adds, the base's class (T<Base>Components, which the
+// form derives from too) the inherited ones. A base form (--base-form) is not registered as a
+// form of its own.
 // A fault is reported as "file:line: Class.Property: what is wrong" and fails the build.
 #include <cstdio>
 #include <fstream>
@@ -142,24 +147,59 @@ void WriteFile(const std::string& path, const std::string& text) {
     if (!out) throw Exception("cannot write " + path);
 }
 
+// The names of every component of a resource's tree.
+void ComponentNames(const TResObject& o, std::set<std::string>& names) {
+    for (const TResObject& child : o.Children) {
+        names.insert(child.Name);
+        ComponentNames(child, names);
+    }
+}
+
+// The file name without its folder and extension ("editorbase/EditorFormBase.form": EditorFormBase).
+std::string Stem(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.substr(0, name.find('.'));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::cerr << "usage: formgen <resource> <shown name> <header> <source> [--base-members A,B]\n";
+        std::cerr << "usage: formgen <resource> <shown name> <header> <source> [--base-members A,B]"
+                     " [--inherits <base resource> <base shown name>] [--base-form]\n";
         return 2;
     }
     try {
         Generator g;
         g.Shown = argv[2];
-        for (int i = 5; i + 1 < argc; i += 2) {
-            if (std::string(argv[i]) != "--base-members") throw Exception(std::string("unknown option ") + argv[i]);
-            std::stringstream names(argv[i + 1]);
-            for (std::string name; std::getline(names, name, ',');)
-                if (!name.empty()) g.BaseMembers.insert(name);
+        std::string basePath, baseShown;
+        bool baseForm = false;
+        for (int i = 5; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (option == "--base-members" && i + 1 < argc) {
+                std::stringstream names(argv[++i]);
+                for (std::string name; std::getline(names, name, ',');)
+                    if (!name.empty()) g.BaseMembers.insert(name);
+            } else if (option == "--inherits" && i + 2 < argc) {
+                basePath = argv[++i];
+                baseShown = argv[++i];
+            } else if (option == "--base-form") {
+                baseForm = true;
+            } else {
+                throw Exception("unknown option " + option);
+            }
         }
         const std::string text = ReadFile(argv[1]);
-        const TResObject root = ParseFormResource(text, g.Shown);
+        TResObject root = ParseFormResource(text, g.Shown);
+        std::string baseClass;
+        std::set<std::string> inherited;
+        if (!basePath.empty()) {
+            const TResObject base = ParseFormResource(ReadFile(basePath), baseShown);
+            baseClass = base.ClassName;
+            ComponentNames(base, inherited);
+            root = InheritFormResource(base, root, g.Shown);
+        }
         g.Root(root);
         for (const std::string& name : g.BaseMembers) {
             bool found = false;
@@ -170,27 +210,36 @@ int main(int argc, char** argv) {
         const std::string form = root.ClassName;
         const std::string header = std::string(argv[3]);
         const std::string headerName = header.substr(header.find_last_of('/') + 1);
+        auto own = [&](const std::string& name) { return !g.BaseMembers.count(name) && !inherited.count(name); };
 
         std::ostringstream h;
         h << "// Generated from " << g.Shown << " by the build (tools/formgen): do not edit.\n"
-          << "#pragma once\n\n#include \"FormLoader.h\"\n#include \"Gui.h\"\n\n"
-          << "extern const TFormResource " << form << "Resource;\n\n"
-          << "// The components of " << form << "'s resource, each the form's member of its name.\n"
-          << "class " << form << "Components {\npublic:\n";
+          << "#pragma once\n\n#include \"FormLoader.h\"\n#include \"Gui.h\"\n";
+        if (!baseClass.empty()) h << "#include \"" << Stem(basePath) << ".form.h\"\n";
+        h << "\nextern const TFormResource " << form << "Resource;\n\n"
+          << "// The components of " << form << "'s resource, each the form's member of its name";
+        if (!baseClass.empty()) h << " (those it inherits: " << baseClass << "Components)";
+        h << ".\nclass " << form << "Components {\npublic:\n";
         for (const auto& [name, cls] : g.Members)
-            if (!g.BaseMembers.count(name)) h << "    " << cls << "* " << name << " = nullptr;\n";
-        h << "\nprotected:\n"
-          << "    // Loads the resource into form: its components into these members, its events bound to\n"
-          << "    // the form's handlers of the names the resource gives.\n"
-          << "    template <class F>\n    static void LoadResource(F* form) {\n        TFormBindings b;\n";
-        for (const auto& [name, cls] : g.Members) {
-            h << "        b.Member(\"" << name << "\", form->";
-            if (!g.BaseMembers.count(name)) h << form << "Components::";
-            h << name << ");\n";
+            if (own(name)) h << "    " << cls << "* " << name << " = nullptr;\n";
+        if (baseForm) {
+            // A base form is loaded only as a part of the forms that inherit it.
+            h << "};\n";
+        } else {
+            h << "\nprotected:\n"
+              << "    // Loads the resource into form: its components into these members, its events bound to\n"
+              << "    // the form's handlers of the names the resource gives.\n"
+              << "    template <class F>\n    static void LoadResource(F* form) {\n        TFormBindings b;\n";
+            for (const auto& [name, cls] : g.Members) {
+                h << "        b.Member(\"" << name << "\", form->";
+                if (inherited.count(name)) h << baseClass << "Components::";
+                else if (own(name)) h << form << "Components::";
+                h << name << ");\n";
+            }
+            for (const std::string& handler : g.Handlers)
+                h << "        b.Handler(\"" << handler << "\", form, &F::" << handler << ");\n";
+            h << "        LoadFormResource(form, " << form << "Resource, b);\n    }\n};\n";
         }
-        for (const std::string& handler : g.Handlers)
-            h << "        b.Handler(\"" << handler << "\", form, &F::" << handler << ");\n";
-        h << "        LoadFormResource(form, " << form << "Resource, b);\n    }\n};\n";
 
         std::ostringstream c;
         c << "// Generated from " << g.Shown << " by the build (tools/formgen): do not edit.\n"
@@ -200,8 +249,11 @@ int main(int argc, char** argv) {
             c << ' ' << static_cast<int>(static_cast<signed char>(text[i])) << ',';
         }
         c << "\n    0};\n}  // namespace\n\n"
-          << "const TFormResource " << form << "Resource{\"" << g.Shown << "\", Text};\n\n"
-          << "namespace {\n[[maybe_unused]] const bool Registered = RegisterFormResource(&" << form << "Resource);\n}\n";
+          << "const TFormResource " << form << "Resource{\"" << g.Shown << "\", Text"
+          << (baseClass.empty() ? std::string() : ", &" + baseClass + "Resource") << "};\n";
+        if (!baseForm)
+            c << "\nnamespace {\n[[maybe_unused]] const bool Registered = RegisterFormResource(&" << form
+              << "Resource);\n}\n";
 
         WriteFile(argv[3], h.str());
         WriteFile(argv[4], c.str());

@@ -251,4 +251,100 @@ TEST(FormResourceTest, AResourceIsForItsOwnFormClass) {
     form->Free();
 }
 
+// A form inheriting another's resource: the base's components with the derived's changes, its
+// additions where the derived places them, and the base's children reordered when it names them.
+TEST(FormResourceTest, AnInheritedFormChangesAndAddsToItsBase) {
+    static const TFormResource base{"base.form", R"(object Base: TBaseForm
+  Caption = 'Base'
+  ClientWidth = 300
+  object Pages: TPageControl
+    Width = 300
+    object SheetA: TTabSheet
+      Caption = 'First'
+      object Check: TCheckBox
+        Left = 8
+        Caption = 'Enabled'
+        OnClick = CheckClick
+      end
+    end
+    object SheetB: TTabSheet
+      Caption = 'Second'
+    end
+  end
+  object Ok: TButton
+    Caption = 'OK'
+    OnClick = OkClick
+  end
+end
+)"};
+    static const TFormResource derived{"derived.form", R"(inherited Sample: TSampleForm
+  ClientWidth = 320
+  inherited Pages: TPageControl
+    inherited SheetB: TTabSheet
+      object Combo: TComboBox
+        Left = 4
+      end
+    end
+    inherited SheetA: TTabSheet
+      inherited Check: TCheckBox
+        Left = 12
+      end
+      object Edit: TEdit
+        OnChange = EditChange
+      end
+    end
+  end
+end
+)", &base};
+    const TResObject tree = FormResourceTree(derived);
+    EXPECT_EQ(tree.ClassName, "TSampleForm");
+    auto* form = new TSampleForm;
+    LoadFormResource(form, derived, form->Bindings());
+    EXPECT_EQ(form->Name(), "Sample");
+    EXPECT_EQ(form->Caption(), "Base");
+    EXPECT_EQ(form->ClientWidth(), 320);
+    ASSERT_NE(form->Check, nullptr);
+    EXPECT_EQ(form->Check->Left(), 12);
+    EXPECT_EQ(form->Check->Caption(), "Enabled");
+    EXPECT_EQ(form->Pages->Pages(0), form->SheetB);
+    EXPECT_EQ(form->Combo->Parent(), form->SheetB);
+    // The added edit comes right after the inherited check box it follows.
+    EXPECT_EQ(form->Edit->Parent(), form->SheetA);
+    EXPECT_EQ(form->SheetA->Controls(1), form->Edit);
+    form->Check->OnClick(form->Check);
+    form->Edit->OnChange(form->Edit);
+    form->Ok->OnClick(form->Ok);
+    EXPECT_EQ(form->Log, (std::vector<std::string>{"check click", "edit change", "ok click"}));
+    form->Free();
+
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    const Case faults[] = {
+        {"object Sample: TSampleForm\nend\n", "d.form:1: a form that inherits another starts with \"inherited\""},
+        {"inherited Sample: TSampleForm\n  inherited Check: TCheckBox\n  end\nend\n",
+         "d.form:2: TCheckBox Check: the base form has no component Check in Base"},
+        {"inherited Sample: TSampleForm\n  inherited Ok: TEdit\n  end\nend\n",
+         "d.form:2: TEdit Ok: the base form's Ok is a TButton"},
+    };
+    for (const Case& c : faults) {
+        SCOPED_TRACE(c.Text);
+        const TFormResource faulty{"d.form", c.Text.c_str(), &base};
+        try {
+            FormResourceTree(faulty);
+            ADD_FAILURE() << "merged";
+        } catch (const EFormResourceError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.Message.size()), c.Message);
+        }
+    }
+    // Without its base, an inherited block is a fault of the resource.
+    auto* alone = new TSampleForm;
+    EXPECT_THROW(LoadFormResource(alone, "object Sample: TSampleForm\n  inherited Ok: TButton\n  end\nend\n", "a.form",
+                                  alone->Bindings()),
+                 EFormResourceError);
+    EXPECT_EQ(alone->ComponentCount(), 0);
+    alone->Free();
+}
+
 }  // namespace

@@ -1,0 +1,5 @@
+#include "EditorFormBase.h"
+
+TEditorFormBase::TEditorFormBase(TComponent* AOwner) : TConfig_Form(AOwner) {}
+
+TEditorFormBase::~TEditorFormBase() = default;
