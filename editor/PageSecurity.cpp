@@ -58,15 +58,16 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
 
     page.EnableWepKeys11g(!IsWpaAuthType(auth()));
 
-    const bool newRules = NewCipherRules(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText,
+    const bool newRules = NewCipherRules(State.RowFirmware.FirmwareVersion, State.RowFirmware.FirmwareVersionText,
                                          State.DeviceCapabilities[Capability::WdsForUs]);
     const std::string mode = CBox11gAPMode->Text();
     if (!page.ShowWpaServer11g(auth(), mode, newRules, PskCipherItems(mode)) && device) {
         // The AP modes that the device's model offers come back.
         const std::string model = GetDeviceField(device, "Model Name");
         if (model == "VNX-7350AP") {
-            SetItems(CBox11gAPMode, ApModeItems11g(State.DeviceCapabilities[Capability::ApModeStringChangeSupported],
-                                                   RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText));
+            SetItems(CBox11gAPMode,
+                     ApModeItems11g(State.DeviceCapabilities[Capability::ApModeStringChangeSupported],
+                                    State.RowFirmware.FirmwareVersion, State.RowFirmware.FirmwareVersionText));
         } else if (model == "VNX-7450AP") {
             SetItems(CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"});
         } else {
