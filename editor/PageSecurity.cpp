@@ -80,7 +80,10 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     // This form's pass phrase has a second label.
     page.ShowPassPhrase11g(auth(), State.StoredPassPhrase, {Label11gPassPhrase, Label32});
 
-    if (IsWpaAuthType(auth()) && PageConfig->ActivePage() == TabShtMultiSSID) {
+    // A person's change on the guest SSIDs' page: WPA takes their security away, and that is all.
+    // A read derives every page from the values read, whatever page was shown (ConfigLoaded is
+    // false while it runs).
+    if (IsWpaAuthType(auth()) && State.ConfigLoaded && PageConfig->ActivePage() == TabShtMultiSSID) {
         GuestSsidPage<TConfig_VNX_7350>(*this).DropGuestSecurity();
         return;
     }
