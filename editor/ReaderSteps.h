@@ -377,9 +377,9 @@ void ShowReadChoices(Form& f, bool xr11g, bool xr11a, const std::string& mssidSu
 }
 
 // The AP-mode names the device's firmware shows, as a comma text.
-inline const char* ApModeCommaText(bool apModeStringChange) {
+inline const char* ApModeCommaText(bool apModeStringChange, const TRowFirmware& firmware) {
     if (apModeStringChange) return R"("Access Point","WDS with AP",WDS,"Universal Repeater","Wireless Client")";
-    if (BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText)) {
+    if (BridgeModesShowWds(firmware.FirmwareVersion, firmware.FirmwareVersionText)) {
         return R"("Access Point","WDS with AP",WDS,"AP Repeater","AP Client")";
     }
     return R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")";
