@@ -13,7 +13,11 @@ constexpr int MaxAclMacs = 256;
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-// Six pairs of hex digits joined by ":".
+// The edit's whole address: places not typed read "0", as the person sees them.
+std::string TypedMac(const AclListControls& g) { return g.Mac->RawText(); }
+
+}  // namespace
+
 bool IsMacAddress(const std::string& text) {
     if (text.size() != 17) return false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -21,11 +25,6 @@ bool IsMacAddress(const std::string& text) {
     }
     return true;
 }
-
-// The edit's whole address: places not typed read "0", as the person sees them.
-std::string TypedMac(const AclListControls& g) { return g.Mac->RawText(); }
-
-}  // namespace
 
 void AclAddMac(const AclListControls& g) {
     const std::string mac = TypedMac(g);

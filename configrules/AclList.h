@@ -4,6 +4,8 @@
 // which the mode decides.
 #pragma once
 
+#include <string>
+
 class TComboBox;
 class TListBox;
 class TMaskEdit;
@@ -17,6 +19,9 @@ struct AclListControls {
     const char* Accept;  // the mode items that use the list, in the case of this list's items
     const char* Reject;
 };
+
+// Six pairs of hex digits joined by ":", the only form an access list holds.
+bool IsMacAddress(const std::string& text);
 
 // The edit's address is always read whole, the places not typed as "0" ("00a0c5" typed reads
 // 00:A0:C5:00:00:00), so a list holds only six pairs.

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "AclList.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigLoad.h"
@@ -270,11 +271,14 @@ bool ReadPrimarySecurityLine(Form& f, const std::string& name, const std::string
     return true;
 }
 
-// A MAC list line adds its address to its list. False when the line is none.
+// A MAC list line adds its address to its list. False when the line is none. An access list takes
+// only a whole address: a damaged entry is left out, so it is never written back.
 template <class Form>
 bool ReadMacListLine(Form& f, const std::string& name, const std::string& value) {
     MacList list;
     if (!MacListOfLine(name, list)) return false;
+    const bool accessList = list == MacList::Acl11a || list == MacList::Acl11g;
+    if (accessList && !IsMacAddress(value)) return true;
     TListBox* boxes[] = {f.LB11aAclMac, f.LB11bAclMac, f.LB11aRemoteAPMac, f.LB11gRemoteAPMac};
     boxes[static_cast<size_t>(list)]->Items()->Add(value);
     return true;

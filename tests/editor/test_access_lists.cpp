@@ -92,4 +92,17 @@ TYPED_TEST(AccessListTest, AddressesAreTakenWholeAsTheEditShowsThem) {
                               "80211g_acl_mac_add =00:A0:C5:00:00:01", "80211g_acl_mac_add =00:A0:C5:00:10:00"}));
 }
 
+// A file's entries are taken as they stand only when they are whole addresses: a damaged one is
+// left out of the list and so never written back to a device.
+TYPED_TEST(AccessListTest, DamagedEntriesOfAFileAreLeftOut) {
+    using Texts = std::vector<std::string>;
+    ASSERT_EQ(this->Read({"80211g_ap_mode=normal", "80211a_acl_mode=accept", "80211a_acl_mac_add=00:A0:C5",
+                          "80211a_acl_mac_add=00:a0:c5:00:00:01", "80211g_acl_mac_add=00:A0:C5:00:1",
+                          "80211g_acl_mac_add=zz:A0:C5:00:00:02", "80211g_acl_mac_add=00:A0:C5:00:00:03"}),
+              0);
+    const auto both = this->Both();
+    EXPECT_EQ(this->Listed(both[0].List), Texts{"00:a0:c5:00:00:01"});
+    EXPECT_EQ(this->Listed(both[1].List), Texts{"00:A0:C5:00:00:03"});
+}
+
 }  // namespace
