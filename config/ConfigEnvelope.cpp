@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "Classes.h"
 #include "KsDes.h"
@@ -86,34 +87,88 @@ void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
     if (!out) throw EInOutError("Cannot write file \"" + fileName + "\".");
 }
 
-void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
-    std::string partial = fileName + ".XXXXXX";
-    int fd = ::mkstemp(partial.data());
-    if (fd < 0) throw EInOutError("Cannot create a file beside \"" + fileName + "\".");
+std::function<void(const char* step)> ReplaceFileStep;
+
+std::string ReplacementName(const std::string& name) { return name + ".new"; }
+
+void RemoveReplacementLeftover(int folder, const std::string& name) {
+    (void)::unlinkat(folder, ReplacementName(name).c_str(), 0);
+}
+
+namespace {
+
+void Step(const char* step) {
+    if (ReplaceFileStep) ReplaceFileStep(step);
+}
+
+// The unnamed file given the name in folder; false when it cannot be.
+bool NameUnnamedFile(int fd, int folder, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // Without /proc, the descriptor itself (a right the process may lack).
+    return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+}  // namespace
+
+void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& bytes, const std::string& shownName,
+                        std::optional<mode_t> mode) {
+    const std::string temp = ReplacementName(name);
+    RemoveReplacementLeftover(folder, name);
+    bool named = false;
+    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A file system without unnamed files: the new file has its name from the start.
+        fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        named = fd >= 0;
+    }
+    if (fd < 0) throw EInOutError("Cannot create a file beside \"" + shownName + "\".");
     bool replaced = false;
     const ScopeExit cleanup([&] {
         if (fd >= 0) ::close(fd);
-        if (!replaced) ::unlink(partial.c_str());
+        if (named && !replaced) ::unlinkat(folder, temp.c_str(), 0);
     });
-    struct stat old{};
-    if (::stat(fileName.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+    // The rights kept exactly, whatever the process's mask takes away.
+    if (mode) (void)::fchmod(fd, *mode);
+    Step("created");
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EInOutError("Cannot write file \"" + partial + "\".");
+        if (n <= 0) throw EInOutError("Cannot write a file beside \"" + shownName + "\".");
         done += static_cast<size_t>(n);
     }
-    const bool written = ::fsync(fd) == 0;
+    if (::fsync(fd) != 0) throw EInOutError("Cannot write a file beside \"" + shownName + "\".");
+    Step("written");
+    if (!named) {
+        if (!NameUnnamedFile(fd, folder, temp)) throw EInOutError("Cannot create a file beside \"" + shownName + "\".");
+        named = true;
+    }
+    Step("named");
     const bool closed = ::close(fd) == 0;
     fd = -1;
-    if (!written || !closed) throw EInOutError("Cannot write file \"" + partial + "\".");
-    if (::rename(partial.c_str(), fileName.c_str()) != 0) throw EInOutError("Cannot replace file \"" + fileName + "\".");
-    replaced = true;
-    // The new name is lasting once its folder is synced too.
-    const std::string folder = ExtractFilePath(fileName);
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
+    if (!closed) throw EInOutError("Cannot write a file beside \"" + shownName + "\".");
+    if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
+        throw EInOutError("Cannot replace file \"" + shownName + "\".");
     }
+    replaced = true;
+    Step("replaced");
+    // The new name is lasting once its folder is synced too.
+    const int sync = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (sync >= 0) {
+        (void)::fsync(sync);
+        ::close(sync);
+    }
+}
+
+void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
+    const std::string path = ExtractFilePath(fileName);
+    const int folder = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) throw EInOutError("Cannot create a file beside \"" + fileName + "\".");
+    const ScopeExit closeFolder([folder] { ::close(folder); });
+    const std::string name = ExtractFileName(fileName);
+    // A file that is there keeps its rights; a new one takes those the process gives.
+    struct stat old{};
+    std::optional<mode_t> mode;
+    if (::fstatat(folder, name.c_str(), &old, 0) == 0) mode = old.st_mode & 07777;
+    ReplaceFileBytesAt(folder, name, bytes, fileName, mode);
 }

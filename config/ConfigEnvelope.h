@@ -4,7 +4,10 @@
 // every configuration file, written by either editor or uploaded by a device.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
+#include <optional>
 #include <string>
 
 class TStringList;
@@ -34,7 +37,26 @@ bool IsPlainConfigHead(const std::string& firstLine);
 // Whole-file helpers; both throw EInOutError when the file cannot be read or written.
 std::string ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
-// A file's content replaced: the bytes are written whole into a new file beside it (its mode
-// taken over), synced, and renamed over it. EInOutError when any step fails; the file then holds
-// what it held and nothing is left beside it.
+// A file's content replaced. The bytes are written whole into an unnamed file of its folder,
+// synced, named ReplacementName(name) and renamed over the file; where the file system has no
+// unnamed files, the file of that name is written instead. A kill at any moment leaves the old
+// file or the new one, and at most the replacement name beside it (the new bytes, whole with an
+// unnamed file), which the next replacement of that file removes, as does
+// RemoveReplacementLeftover. The new file takes the rights of the one it replaces (for a new file,
+// those the process gives). EInOutError when any step fails; the file then holds what it held and
+// nothing is left beside it.
 void ReplaceFileBytes(const std::string& fileName, const std::string& bytes);
+// The same for the file name in the folder of the descriptor, with the rights given (without,
+// those the process gives a new file); shownName names the file in messages.
+void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& bytes, const std::string& shownName,
+                        std::optional<mode_t> mode);
+// The name a replacement of the file name takes in its folder before it is renamed over it.
+std::string ReplacementName(const std::string& name);
+// What a replacement of the file name that was stopped (the program killed) left in the folder of
+// the descriptor is removed.
+void RemoveReplacementLeftover(int folder, const std::string& name);
+
+// Told each step of a replacement: "created" (the new file open), "written" (its bytes on disk),
+// "named" (it has the replacement name), "replaced" (it has the file's name). Empty by default;
+// tests stop the program there.
+extern std::function<void(const char* step)> ReplaceFileStep;

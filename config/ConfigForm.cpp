@@ -253,8 +253,10 @@ std::string RawFirstLine(const std::string& bytes) { return bytes.substr(0, byte
 int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice) {
     ConfigFileRefusal.clear();
     try {
-        std::string realName;
-        const std::string bytes = ReadOutsideFile(fileName, &realName);
+        // Opened once: the checks, the read and the rewrite below are of that one file.
+        OutsideFile file(fileName);
+        RemoveReplacementLeftover(file.Folder(), file.Name());
+        const std::string bytes = file.Read();
         if (bytes.empty()) return -1;
         // The form is told by the first line of the file read as text. An envelope whose digest
         // begins with a zero byte has an empty first line and is still an envelope; one whose
@@ -273,7 +275,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
             // The lines are read; a file that cannot be rewritten (a full disk, a read-only
             // medium) stays as it was, byte for byte.
             try {
-                ReplaceFileBytes(realName, EncipherConfigText(ConfigText(lines)));
+                file.Replace(EncipherConfigText(ConfigText(lines)));
             } catch (const std::exception&) {
             }
             return 0;

@@ -4,6 +4,8 @@
 // which the mode decides.
 #pragma once
 
+#include <string>
+
 class TComboBox;
 class TListBox;
 class TMaskEdit;
@@ -18,14 +20,21 @@ struct AclListControls {
     const char* Reject;
 };
 
-// Add: the edit's address is appended and selected; nothing typed, the zero address and an
-// address already listed add nothing; a 257th address is refused with a message.
+// Six pairs of hex digits joined by ":", the only form an access list holds.
+bool IsMacAddress(const std::string& text);
+
+// The edit's address is always read whole, the places not typed as "0" ("00a0c5" typed reads
+// 00:A0:C5:00:00:00), so a list holds only six pairs.
+//
+// Add: the edit's address is appended and selected; nothing typed, the zero address, an address
+// already listed and anything but six hex pairs add nothing; a 257th address is refused with a
+// message.
 void AclAddMac(const AclListControls& acl);
-// Del: the entry equal to the edit's text goes (whatever is selected), and the edit is emptied.
+// Del: the entry equal to the edit's address goes (whatever is selected), and the edit is emptied.
 void AclDeleteMac(const AclListControls& acl);
 // A click on the list: the selected address into the edit.
 void AclShowSelectedMac(const AclListControls& acl);
-// Typing: the row equal to the edit's text is selected, none when there is none.
+// Typing: the row equal to the edit's address is selected, none when there is none.
 void AclSelectTypedMac(const AclListControls& acl);
 // The mode: accept or reject shows the panel and enables the list; any other hides and disables.
 void AclFollowMode(const AclListControls& acl);

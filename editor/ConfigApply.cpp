@@ -185,7 +185,8 @@ void ApplySteps::ApMode() {
         throw Stop{};
     }
     const bool client = OneOf(mode, {"AP Client", "Wireless Client"});
-    const bool rootSsidClient = RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs];
+    const bool rootSsidClient =
+        F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs];
     const std::string noMac = "00:00:00:00:00:00";
     const std::string rootMac = F.Ed11gRootMac->Text();
     if (client && !rootSsidClient && rootMac == noMac) {

@@ -57,7 +57,8 @@ std::string LinePass::Read(const std::string& text) {
     ReadingRules rules;
     rules.UseAsciiCodes = UseAsciiCodes;
     rules.ApModeStringChange = F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported];
-    rules.BridgeModesShowWds = BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText);
+    rules.BridgeModesShowWds =
+        BridgeModesShowWds(F.State.RowFirmware.FirmwareVersion, F.State.RowFirmware.FirmwareVersionText);
     std::string value = ShownValue(name, raw, rules);
 
     if (IsApModeKey(name) && IsBridgeModeToken(raw)) F.State.ReadApModeToken = raw;
@@ -193,7 +194,7 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
     config_reader::LoadStep(result, [&] {
         ResetForLoad(f, deviceFile);
         memory.Row = config_reader::SelectedDeviceRow();
-        ReadRowFirmware(memory.Row);
+        ReadRowFirmware(f.State.RowFirmware, memory.Row);
         if (read) {
             f.LBoxCfgFile->Items()->Assign(*read);
             result = 0;

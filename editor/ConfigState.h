@@ -4,19 +4,21 @@
 // for the whole run, so each value keeps what the previous load left unless the reader's reset
 // names it.
 //
-// What the editor shares with other units lives where those units see it: the selected row's
-// firmware and a pending paste in engine/EditorLinks.h (RowFirmware, PasteTarget, both editors),
-// CountryId in engine/CmdQueue.h, WrittenDeviceName in engine/EditorLinks.h.
+// What the editor shares with other units lives where those units see it: a pending paste in
+// engine/EditorLinks.h (PasteTarget, both editors), CountryId in engine/CmdQueue.h,
+// WrittenDeviceName in engine/EditorLinks.h.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "DeviceConfigText.h"
+#include "EditorLinks.h"
 
 struct TConfigState {
     // ---- Set by the reader; reset at the start of every load as noted ----
     DeviceCapabilitySet DeviceCapabilities;  // see DeviceCapabilitySet::ResetForLoad
+    TRowFirmware RowFirmware;                // the selected row's, before the line scan; kept without a row
     std::string AuthTypeDisplay;             // "80211g_auth_type" as shown; reset to ""
     std::string ReadApModeToken;             // the last bridge-family AP-mode token read; reset to ""
     std::string StoredPassPhrase;            // "80211g_passphrase", decoded; reset to ""

@@ -99,7 +99,7 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
     if (name == "80211g_ssid" || name == "80211a_ssid") {
         const bool rootSsid =
             OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater"}) &&
-            (RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs]);
+            (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs]);
         return rootSsid ? F.Ed11gRootSSID->Text() : value;
     }
     if (name == "80211g_passphrase") return F.State.StoredPassPhrase;

@@ -33,17 +33,14 @@ std::string DcfFileName(const std::string& chosen) {
 }
 
 int SaveDcfFile(TConfig_Form& form, const std::string& fileName) {
-    const std::string partial = fileName + ".new";
-    bool saved = false;
-    const ScopeExit cleanup([&] {
-        if (!saved) DeleteFile(partial);
-    });
     try {
-        if (form.SaveConfigFile(nullptr, partial) == 0 && form.EncipherConfigFile(partial) == 0 &&
-            RenameFile(partial, fileName)) {
-            saved = true;
-            return 0;
-        }
+        // While the configuration counts as enciphered, the writer enciphers the text in memory
+        // and writes the envelope once, whole, over the file: a .dcf is never on disk in plain
+        // text, not even for a moment.
+        const bool ciphered = form.CipheredConfig;
+        const ScopeExit restore([&form, ciphered] { form.CipheredConfig = ciphered; });
+        form.CipheredConfig = true;
+        if (form.SaveConfigFile(nullptr, fileName) == 0) return 0;
     } catch (const std::exception&) {
         // A writer that could not create its file: said below, like any other failure.
     }

@@ -1,6 +1,6 @@
 // The .dcf files of both configuration editors: the names the Open and Save buttons accept, the
-// message for a file the form's reader did not take, and a save that is written whole beside the
-// file and renamed into place. The buttons' dialogs start in the Config folder of the program folder.
+// message for a file the form's reader did not take, and a save that is enciphered in memory and
+// written whole over the file. The buttons' dialogs start in the Config folder of the program folder.
 #pragma once
 
 #include <functional>
@@ -16,9 +16,9 @@ bool IsDcfFileName(const std::string& name);
 // its first ".dcf".
 std::string DcfFileName(const std::string& chosen);
 
-// The form's configuration as a .dcf file: its writer with no device into "<name>.new",
-// enciphered there, then renamed over the name. 0; or -1 with the failure shown (also when the
-// writer throws) and no partial file left, the old file untouched.
+// The form's configuration as a .dcf file: its writer with no device, the text enciphered in
+// memory and written whole over the name (ReplaceFileBytes). 0; or -1 with the failure shown
+// (also when the writer throws) and no partial file left, the old file untouched.
 int SaveDcfFile(TConfig_Form& form, const std::string& fileName);
 
 // The Open button: the file chosen in the open dialog, if it has a .dcf name, goes to openFile

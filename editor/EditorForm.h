@@ -375,7 +375,7 @@ public:
     // ---- Monitor pages: site survey, client information, rogue-AP filters, system log ----
     void BT_SitSurveyClick(TObject*) {
         FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime,
-                         "Get site survey", "Get sitesurvey...", "The site survey");
+                         "Get site survey", "Get sitesurvey...", "The site survey", Self().LVSiteSurvey);
     }
     void BT_ClientClick(TObject*) {
         FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime,

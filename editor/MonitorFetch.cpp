@@ -26,13 +26,22 @@ int SelectedPosition(TListView* view) {
     return row ? view->Items()->IndexOf(row) + 1 : 0;
 }
 
-void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
-                     const std::vector<std::string>& files, const std::string& what) {
+namespace {
+
+// Set by a list load that found no file it could read and so left its view empty; looked at when
+// the run that brought the file has ended.
+bool ListLeftEmpty = false;
+
+// The run of RunMonitorQueue; `emptied`: the list was emptied before the device was asked.
+void RunQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
+              const std::vector<std::string>& files, const std::string& what, bool emptied) {
     for (const std::string& file : files) {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
     }
+    ListLeftEmpty = false;
     MainForm->RunQueueInProgressWindow(editor, title, prompt);
+    const std::string list = emptied || ListLeftEmpty ? "; the list is empty." : "; the list is unchanged.";
     bool arrived = true;
     for (const std::string& file : files) {
         std::error_code error;
@@ -40,27 +49,35 @@ void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& tit
         if (error) {
             arrived = false;
         } else if (size > MaxListFileBytes) {
-            ShowMessage("The file \"" + ExtractFileName(file) + "\" from the device is larger than 4 MB; the list is "
-                        "unchanged.");
+            ShowMessage("The file \"" + ExtractFileName(file) + "\" from the device is larger than 4 MB" + list);
             return;
         }
     }
     if (arrived || !IsListedDevice(row)) return;
     const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
     ShowMessage(what + " did not arrive from the device" + (status.empty() ? std::string() : " (" + status + ")") +
-                "; the list is unchanged.");
+                list);
+}
+
+}  // namespace
+
+void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
+                     const std::vector<std::string>& files, const std::string& what) {
+    RunQueue(editor, row, title, prompt, files, what, false);
 }
 
 void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
-                      const std::string& title, const std::string& prompt, const std::string& what) {
+                      const std::string& title, const std::string& prompt, const std::string& what,
+                      TListView* emptyFirst) {
     CommandQueue1->CheckIdle();
     TListItem* row = MonitoredDevice();
     if (!row) return;
+    if (emptyFirst) emptyFirst->Items()->Clear();
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(upload, row, MonitorUploadTicks(), MainForm->AccessPassword, file);
     CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(waitTime));
     CommandQueue1->AddCommand(load, row, 0, MonitorFile(file));
-    RunMonitorQueue(editor, row, title, prompt, {MonitorFile(file)}, what);
+    RunQueue(editor, row, title, prompt, {MonitorFile(file)}, what, emptyFirst != nullptr);
 }
 
 bool MonitorFileFits(const std::string& fileName) {
@@ -73,8 +90,15 @@ bool MonitorFileFits(const std::string& fileName) {
 }
 
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view) {
-    if (!MonitorFileFits(fileName)) return -1;
-    return parse(box, view, fileName);
+    int result = -1;
+    if (MonitorFileFits(fileName)) {
+        result = parse(box, view, fileName);
+    } else {
+        box->Items()->Clear();
+        view->Items()->Clear();
+    }
+    if (result != 0 && view->Items()->Count() == 0) ListLeftEmpty = true;
+    return result;
 }
 
 void ClearDeviceLog(TWinControl* editor, TListView* rows) {

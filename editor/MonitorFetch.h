@@ -3,8 +3,9 @@
 // the run of the queued commands in the editor's own progress window, and the load of a list file
 // that the engine's load step hands back.
 //
-// A list that did not arrive, or a file larger than 4 MB (no device keeps a list of that size),
-// leaves the page's list as it was, and the run says so once it has ended.
+// A list file that did not arrive, or one larger than 4 MB (no device keeps a list of that size),
+// leaves the page's list empty (the system log shows the lines read last again), and the run says
+// so once it has ended; a list whose fetch failed before its load stays as it was.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +29,15 @@ int SelectedPosition(TListView* view);
 // Runs the commands queued for the row in the editor's progress window. `files` are the list
 // files the run brings (full names): each is removed first, so that only this run's upload counts.
 // Afterwards, when one of them is larger than 4 MB, or did not arrive, the page says so ("what"
-// names the lists).
+// names the lists), and whether the list is now empty or as it was.
 void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
                      const std::vector<std::string>& files, const std::string& what);
 // Queues the upload of one list (`file`, a bare name), a wait of `waitTime` ticks and its load
-// for the selected device row, and runs them; nothing without a selected row.
+// for the selected device row, and runs them; nothing without a selected row. `emptyFirst`, when
+// given, is emptied before the device is asked, so that only this run's list can show.
 void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
-                      const std::string& title, const std::string& prompt, const std::string& what);
+                      const std::string& title, const std::string& prompt, const std::string& what,
+                      TListView* emptyFirst = nullptr);
 
 // Has the selected device clear its system log and waits for its answer; the log table is
 // emptied only when the device has cleared it (a clear refused or unanswered leaves the entries
@@ -45,7 +48,7 @@ void ClearDeviceLog(TWinControl* editor, TListView* rows);
 bool MonitorFileFits(const std::string& fileName);
 
 using ListFileParser = int (*)(TListBox*, TListView*, const std::string&);
-// A list file into the view (its lines into the box): the parser's result; -1 and both untouched
+// A list file into the view (its lines into the box): the parser's result; -1 and both emptied
 // when the file is missing, too large or not a regular file.
 int LoadMonitorList(const std::string& fileName, ListFileParser parse, TListBox* box, TListView* view);
 // The system log: the file's lines into the box, then one row a line (time, type, message).

@@ -88,7 +88,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     const ApModeClass modeClass = ApModeClassOf(mode);
     const bool accessPoint = modeClass == ApModeClass::AccessPoint;
     const bool wdsForUs = State.DeviceCapabilities[Capability::WdsForUs];
-    const bool newFirmware = FirmwareAtLeast(RowFirmware.FirmwareVersion, "2.20") || wdsForUs;
+    const bool newFirmware = FirmwareAtLeast(State.RowFirmware.FirmwareVersion, "2.20") || wdsForUs;
     const bool siteSurvey = State.DeviceCapabilities[Capability::SiteSurveySupported];
 
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
@@ -98,7 +98,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     // configuration or the site survey; a client's by MAC address on firmware before 2), and the
     // authentication types of the mode.
     const RootApField client =
-        RowFirmware.FirmwareMajor < 2 && !wdsForUs ? RootApField::Mac : RootApField::OpenSsid;
+        State.RowFirmware.FirmwareMajor < 2 && !wdsForUs ? RootApField::Mac : RootApField::OpenSsid;
     ShowRemoteOrRootAp11g(*this, mode, RootApField::ShutSsid, client, siteSurvey);
     SetItems(CBox11gAuthType,
              AuthTypeItems11g(modeClass, newFirmware, State.DeviceCapabilities[Capability::RepeaterWpaAuthSupported]));

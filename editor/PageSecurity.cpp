@@ -58,15 +58,16 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
 
     page.EnableWepKeys11g(!IsWpaAuthType(auth()));
 
-    const bool newRules = NewCipherRules(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText,
+    const bool newRules = NewCipherRules(State.RowFirmware.FirmwareVersion, State.RowFirmware.FirmwareVersionText,
                                          State.DeviceCapabilities[Capability::WdsForUs]);
     const std::string mode = CBox11gAPMode->Text();
     if (!page.ShowWpaServer11g(auth(), mode, newRules, PskCipherItems(mode)) && device) {
         // The AP modes that the device's model offers come back.
         const std::string model = GetDeviceField(device, "Model Name");
         if (model == "VNX-7350AP") {
-            SetItems(CBox11gAPMode, ApModeItems11g(State.DeviceCapabilities[Capability::ApModeStringChangeSupported],
-                                                   RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText));
+            SetItems(CBox11gAPMode,
+                     ApModeItems11g(State.DeviceCapabilities[Capability::ApModeStringChangeSupported],
+                                    State.RowFirmware.FirmwareVersion, State.RowFirmware.FirmwareVersionText));
         } else if (model == "VNX-7450AP") {
             SetItems(CBox11gAPMode, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"});
         } else {
@@ -79,7 +80,10 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     // This form's pass phrase has a second label.
     page.ShowPassPhrase11g(auth(), State.StoredPassPhrase, {Label11gPassPhrase, Label32});
 
-    if (IsWpaAuthType(auth()) && PageConfig->ActivePage() == TabShtMultiSSID) {
+    // A person's change on the guest SSIDs' page: WPA takes their security away, and that is all.
+    // A read derives every page from the values read, whatever page was shown (ConfigLoaded is
+    // false while it runs).
+    if (IsWpaAuthType(auth()) && State.ConfigLoaded && PageConfig->ActivePage() == TabShtMultiSSID) {
         GuestSsidPage<TConfig_VNX_7350>(*this).DropGuestSecurity();
         return;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "AclList.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigLoad.h"
@@ -270,11 +271,14 @@ bool ReadPrimarySecurityLine(Form& f, const std::string& name, const std::string
     return true;
 }
 
-// A MAC list line adds its address to its list. False when the line is none.
+// A MAC list line adds its address to its list. False when the line is none. An access list takes
+// only a whole address: a damaged entry is left out, so it is never written back.
 template <class Form>
 bool ReadMacListLine(Form& f, const std::string& name, const std::string& value) {
     MacList list;
     if (!MacListOfLine(name, list)) return false;
+    const bool accessList = list == MacList::Acl11a || list == MacList::Acl11g;
+    if (accessList && !IsMacAddress(value)) return true;
     TListBox* boxes[] = {f.LB11aAclMac, f.LB11bAclMac, f.LB11aRemoteAPMac, f.LB11gRemoteAPMac};
     boxes[static_cast<size_t>(list)]->Items()->Add(value);
     return true;
@@ -377,9 +381,9 @@ void ShowReadChoices(Form& f, bool xr11g, bool xr11a, const std::string& mssidSu
 }
 
 // The AP-mode names the device's firmware shows, as a comma text.
-inline const char* ApModeCommaText(bool apModeStringChange) {
+inline const char* ApModeCommaText(bool apModeStringChange, const TRowFirmware& firmware) {
     if (apModeStringChange) return R"("Access Point","WDS with AP",WDS,"Universal Repeater","Wireless Client")";
-    if (BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText)) {
+    if (BridgeModesShowWds(firmware.FirmwareVersion, firmware.FirmwareVersionText)) {
         return R"("Access Point","WDS with AP",WDS,"AP Repeater","AP Client")";
     }
     return R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")";

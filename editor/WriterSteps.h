@@ -3,8 +3,8 @@
 // controls have one name in both). What differs between the firmware generations comes in as a
 // parameter; each editor's writer keeps its key values and the order of its steps.
 //
-// A file is replaced only by a complete text: it is written beside the target and renamed into
-// place.
+// A file is replaced only by a complete text (ReplaceFileBytes), enciphered in memory when it is
+// to be enciphered.
 #pragma once
 
 #include <exception>
@@ -40,21 +40,6 @@ std::string DataRatesText(const Form& f) {
     return DataStatusText(rates);
 }
 
-// The text into the file: complete before it replaces what the file held.
-inline void SaveText(const std::string& fileName, const std::string& bytes) {
-    const std::string partial = fileName + ".part";
-    try {
-        WriteFileBytes(partial, bytes);
-    } catch (const std::exception&) {
-        DeleteFile(partial);
-        throw;
-    }
-    if (!RenameFile(partial, fileName)) {
-        DeleteFile(partial);
-        throw EInOutError("Cannot replace file \"" + fileName + "\".");
-    }
-}
-
 // The form's configuration built by `build` into LBoxCfgFile and saved, enciphered when it came
 // enciphered from the device. 0 when saved, -1 when building or saving failed.
 template <class Form, class Build>
@@ -65,7 +50,7 @@ int SaveConfigText(Form& f, const std::string& fileName, Build build) {
     try {
         build();
         const std::string text = ConfigText(out.List());
-        SaveText(fileName, f.CipheredConfig ? EncipherConfigText(text) : text);
+        ReplaceFileBytes(fileName, f.CipheredConfig ? EncipherConfigText(text) : text);
         return 0;
     } catch (const std::exception&) {
         return -1;

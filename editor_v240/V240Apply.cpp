@@ -185,7 +185,7 @@ void ApplySteps::ApMode() {
     }
     const bool client = IsClientMode(mode);
     // Firmware 2 and the devices for the US join their root AP by its SSID, the others by its MAC.
-    const bool joinsBySsid = RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs;
+    const bool joinsBySsid = F.State.RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs;
     const std::string rootMac = F.Ed11gRootMac->Text();
     if (client && !joinsBySsid && rootMac == NoMac) {
         Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode");

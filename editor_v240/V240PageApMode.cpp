@@ -26,7 +26,7 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     const ApModeClass modeClass = ApModeClassOf(mode);
     const bool accessPoint = mode == "Access Point";
     const bool roaming = modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client;
-    const bool newFirmware = FirmwareAtLeast(RowFirmware.FirmwareVersion, "2.20") || State.WdsForUs;
+    const bool newFirmware = FirmwareAtLeast(State.RowFirmware.FirmwareVersion, "2.20") || State.WdsForUs;
 
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
     const std::string authType = CBox11gAuthType->Text();
@@ -34,7 +34,7 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     // The remote AP list or the root AP field: this firmware's repeater finds its root AP by MAC
     // address, a client by SSID from firmware 2 on.
     const RootApField client =
-        RowFirmware.FirmwareMajor >= 2 || State.WdsForUs ? RootApField::Ssid : RootApField::Mac;
+        State.RowFirmware.FirmwareMajor >= 2 || State.WdsForUs ? RootApField::Ssid : RootApField::Mac;
     ShowRemoteOrRootAp11g(*this, mode, RootApField::Mac, client, State.SiteSurveySupported);
     SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware, State.RepeaterWpaAuthSupported, true));
     SelectText(CBox11gAuthType, authType);

@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> PskCiphers(const std::string& apMode) {
 }
 
 bool NewCipherRulesHold(const TV240State& state) {
-    return NewCipherRules(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText, state.WdsForUs);
+    return NewCipherRules(state.RowFirmware.FirmwareVersion, state.RowFirmware.FirmwareVersionText, state.WdsForUs);
 }
 
 TListItem* SelectedDevice() {
@@ -84,8 +84,10 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     page.ShowWepStatus11g(auth);
     page.ShowPassPhrase11g(auth, State.PassPhrase11g, {Label11gPassPhrase});
 
-    // On the guest SSIDs' page WPA takes their security away, and that is all.
-    if (wpa && PageConfig->ActivePage() == TabShtMultiSSID) {
+    // A person's change on the guest SSIDs' page: WPA takes their security away, and that is all.
+    // A read derives every page from the values read, whatever page was shown (ConfigLoaded is
+    // false while it runs).
+    if (wpa && State.ConfigLoaded && PageConfig->ActivePage() == TabShtMultiSSID) {
         GuestSsidPage<TVNX_7350V240>(*this).DropGuestSecurity();
         return;
     }

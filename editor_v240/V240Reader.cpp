@@ -73,7 +73,8 @@ std::string LineRules::Read(const std::string& text) {
     ReadingRules rules;
     rules.UseAsciiCodes = F.State.UseAsciiCodes;
     rules.ApModeStringChange = F.State.ApModeStringChangeSupported;
-    rules.BridgeModesShowWds = BridgeModesShowWds(RowFirmware.FirmwareVersion, RowFirmware.FirmwareVersionText);
+    rules.BridgeModesShowWds =
+        BridgeModesShowWds(F.State.RowFirmware.FirmwareVersion, F.State.RowFirmware.FirmwareVersionText);
     std::string value = V240ShownValue(name, raw, rules);
 
     if (name == "80211g_ap_mode") {
@@ -148,8 +149,8 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
 
 // The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
-    if (CountryId.empty()) CountryId = Copy(RowFirmware.FirmwareVersionText, 6, 2);
-    f.State.ApModeList = config_reader::ApModeCommaText(f.State.ApModeStringChangeSupported);
+    if (CountryId.empty()) CountryId = Copy(f.State.RowFirmware.FirmwareVersionText, 6, 2);
+    f.State.ApModeList = config_reader::ApModeCommaText(f.State.ApModeStringChangeSupported, f.State.RowFirmware);
     f.CBox11gAPMode->Items()->SetCommaText(f.State.ApModeList);
     SelectItem(f.CBox11gAPMode, scan.ApMode11g);
     config_reader::ShowDeviceCountry(f);
@@ -256,7 +257,7 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
             result = 0;
         }
         scan.Row = config_reader::SelectedDeviceRow();
-        ReadRowFirmware(scan.Row);
+        ReadRowFirmware(f.State.RowFirmware, scan.Row);
         TStrings* lines = f.LBoxCfgFile->Items();
         for (int i = 0; i < lines->Count(); ++i) loaded.push_back(lines->Strings(i));
         config_reader::ReadConfigLines<LineRules>(f, *lines, scan);

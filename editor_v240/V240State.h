@@ -1,7 +1,7 @@
 // The editor for firmware below 2.50: the state its units share, held by the form, written mainly
 // by the reader and read by the writer, Apply and the pages. The form lives for the program's run,
-// and so does its state. The selected row's firmware and a pending paste are the main window's
-// (RowFirmware and PasteTarget in EditorLinks.h), shared with the newer editor.
+// and so does its state. A pending paste is the main window's (PasteTarget in EditorLinks.h),
+// shared with the newer editor.
 #pragma once
 
 #include <array>
@@ -14,6 +14,8 @@ struct TV240State {
     // Set by the reader when the configuration holds the "USEASCII" line: quoted texts then travel
     // as character codes.
     bool UseAsciiCodes = false;
+    // The selected row's firmware, read before the line scan; kept while no row is selected.
+    TRowFirmware RowFirmware;
     // "80211g_MSSID_supported" and "80211g_mssid_version" as last read.
     std::string MssidSupported = "disable";
     std::string MssidVersion = "1";

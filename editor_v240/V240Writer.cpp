@@ -74,7 +74,7 @@ void ConfigWriter::Build() {
 std::string ConfigWriter::KeyValue(const std::string& name, const std::string& value) const {
     if (name == "80211g_ssid" || name == "80211a_ssid") {
         const bool client = OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client"});
-        return client && (RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs) ? F.Ed11gRootSSID->Text() : value;
+        return client && (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs) ? F.Ed11gRootSSID->Text() : value;
     }
     if (name == "80211g_passphrase") return F.State.PassPhrase11g;
     if (name == "80211g_radius_server") return F.State.RadiusServer11g;

@@ -7,15 +7,14 @@ std::string WrittenDeviceName;
 std::string WrittenDeviceMac;
 int ConfigWriteDeviceCount = 0;
 std::function<int(const std::string& fileName)> WizardLoadConfigFile;
-TRowFirmware RowFirmware;
 TPasteTarget PasteTarget;
 
-void ReadRowFirmware(TListItem* row) {
+void ReadRowFirmware(TRowFirmware& firmware, TListItem* row) {
     if (!row) return;
-    RowFirmware.FirmwareVersionText = GetDeviceField(row, "F/W Version");
-    RowFirmware.FirmwareVersion = Copy(RowFirmware.FirmwareVersionText, 2, 4);
-    const std::string& text = RowFirmware.FirmwareVersionText;
+    firmware.FirmwareVersionText = GetDeviceField(row, "F/W Version");
+    firmware.FirmwareVersion = Copy(firmware.FirmwareVersionText, 2, 4);
+    const std::string& text = firmware.FirmwareVersionText;
     const char major = text.size() > 1 ? text[1] : '\0';
-    RowFirmware.FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
-    if (GetDeviceField(row, "Model Name") == "VNX-7450AP") RowFirmware.FirmwareMajor = 2;
+    firmware.FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
+    if (GetDeviceField(row, "Model Name") == "VNX-7450AP") firmware.FirmwareMajor = 2;
 }

@@ -24,19 +24,19 @@ extern std::function<int(const std::string& fileName)> WizardLoadConfigFile;
 
 // The selected device row's firmware as an editor read it at its last load: the row's
 // "F/W Version" text, its characters 2 to 5, and its character 2 as a digit (-1 when it is none).
-// Kept while no row is selected. Both editors read and write this one value.
+// Kept while no row is selected. Each editor keeps its own in its state: what one editor read
+// never changes what the other offers.
 struct TRowFirmware {
     std::string FirmwareVersionText;
     std::string FirmwareVersion;
     int FirmwareMajor = -1;
 };
-extern TRowFirmware RowFirmware;
 
 class TListItem;
 
-// RowFirmware from the device row's "F/W Version" (nothing when there is no row). A row whose
+// `firmware` from the device row's "F/W Version" (nothing when there is no row). A row whose
 // "Model Name" is "VNX-7450AP" counts as major version 2 whatever its text, in both editors.
-void ReadRowFirmware(TListItem* row);
+void ReadRowFirmware(TRowFirmware& firmware, TListItem* row);
 
 // A paste of one device's configuration onto another: the main window sets it before the copy's
 // read; the next load of a device file, in either editor, takes the target's address for "ip",

@@ -1,5 +1,7 @@
 #include "KsQUMPRequest2Edits.h"
 
+#include <string>
+
 #include "ExtCtrls.h"
 #include "KsEditConstraint.h"
 #include "KsMessages.h"
@@ -106,6 +108,7 @@ void KsQUMPRequest2Edits::EndExecute(int) {}
 
 void KsQUMPRequest2Edits::ClearRows() {
     if (ListView) ListView->Items()->Clear();
+    FFullNoted = false;
 }
 
 void KsQUMPRequest2Edits::BuildColumns(int) {
@@ -141,6 +144,14 @@ void KsQUMPRequest2Edits::AddResultRow(int command) {
         for (int k = 0; k < values.GetCount(); ++k) {
             if (values.Item(k)->Id == MacAddressId && rows->HasCell(k, values.Item(k)->Value)) return;
         }
+    }
+    if (ListView->Items()->Count() >= MaxReplyRows) {
+        if (!FFullNoted) {
+            FFullNoted = true;
+            Log("The list holds " + std::to_string(MaxReplyRows) +
+                " rows, as many as it takes: further replies were dropped.");
+        }
+        return;
     }
     TListItem* row = ListView->Items()->Add();
     bool first = true;

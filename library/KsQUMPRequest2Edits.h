@@ -16,6 +16,11 @@
 
 class KsEditConstraint;
 
+// The most rows replies may bring into a list view: far more than the devices of any LAN (one pass
+// lists 20,000), few enough that a flood of forged replies fills neither the memory nor the saved
+// list. A reply beyond them is dropped, and the log says so once.
+constexpr int MaxReplyRows = 65536;
+
 // A control bound to variable Var of the request (Sub >= 0: item Sub of its sub-list).
 struct KsQUMPControlBinding {
     TObject* Control = nullptr;
@@ -44,12 +49,14 @@ public:
     // Read-only report view with whole-row selection kept visible; its selection events come
     // here. Attaching another view first gives the earlier one its handler back.
     void AttachListView(TListView* view);
+    // The rows deleted; a full list is noted in the log again.
     void ClearRows();
     // When the request has more readable values than the view has columns, the columns are
     // replaced by one per value, named after it and as wide as its name in the view's font.
     void BuildColumns(int command);
     // Appends a row of the reply's value texts, unless a discover reply's MAC address equals
-    // (exactly) the one of a listed row.
+    // (exactly) the one of a listed row, or the view holds MaxReplyRows rows (the reply is then
+    // dropped, and the first one dropped since ClearRows noted in the log).
     void AddResultRow(int command);
     // The first selected row's cells into the plain readable variables, each from the cell that
     // AddResultRow gives it (the cells of sub-values are passed over).
@@ -68,6 +75,7 @@ private:
     struct SelectHandler;
     void DetachListView();
     std::shared_ptr<ViewTie> FTie;
+    bool FFullNoted = false;
 };
 
 class KsQUMPRequest2EditsRepeat : public KsQUMPRequest2Edits {

@@ -1,6 +1,7 @@
 #include "ORDEL.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,41 @@ void ReplaceFile(const char* name, const std::string& text) {
     }
 }
 
+// The bytes of the file at path: a regular file of at most MaxSavedListBytes; false otherwise,
+// also for a file that grew while it was read.
+bool ReadBounded(const char* path, std::string& bytes) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSavedListBytes;
+    if (read) {
+        bytes.assign(static_cast<size_t>(st.st_size) + 1, '\0');
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                read = n == 0;
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        read = read && got <= static_cast<size_t>(st.st_size);
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return read;
+}
+
+// The nodes at depth 2, each a row of the table.
+size_t RowCount(const pugi::xml_document& document) {
+    size_t rows = 0;
+    for (const pugi::xml_node& top : document.children()) {
+        for (auto it = top.begin(); it != top.end(); ++it) ++rows;
+    }
+    return rows;
+}
+
 void CopyField(const std::optional<std::string>& field, char* buffer) {
     if (!field || !buffer) return;
     const size_t length = std::min(field->size(), FieldBufferSize - 1);
@@ -210,9 +246,12 @@ int XMLSave(void) {
 int OpenXMLDocument(const char* path) {
     if (!path) return UnreadableFile;
     try {
+        std::string bytes;
+        if (!ReadBounded(path, bytes)) return UnreadableFile;
         pugi::xml_document document;
         const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-        if (!document.load_file(path, options)) return UnreadableFile;
+        if (!document.load_buffer_inplace(bytes.data(), bytes.size(), options)) return UnreadableFile;
+        if (RowCount(document) > static_cast<size_t>(MaxSavedDevices)) return UnreadableFile;
         // Each reading fills the table from its first row.
         DeviceEntryTable.assign(1, DeviceRow{});
         DeviceCount = 0;

@@ -10,6 +10,10 @@
 #ifdef __cplusplus
 // The saved list's file, in the current directory; the program loads, saves and deletes this name.
 inline constexpr const char* DeviceInfoFileName = "Deviceinfo.xml";
+// The most devices a saved list may hold (as many as discovery lists), and the largest file it
+// may be (that many devices of 1 KB each); a larger list is not read.
+inline constexpr int MaxSavedDevices = 65536;
+inline constexpr long long MaxSavedListBytes = MaxSavedDevices * 1024LL;
 
 extern "C" {
 #endif
@@ -34,8 +38,9 @@ ORDEL_EXPORT int CreateNode(const struct DeviceInfoEntry* entry);
 ORDEL_EXPORT int XMLSave(void);
 
 // Reads the file at path into the table of devices (rows 1..count, every device the file holds)
-// and returns the count. A file that cannot be read or parsed returns -1 and leaves the table and
-// the count as they were, so that a caller can tell it from a list without devices.
+// and returns the count. A file that cannot be read or parsed, that is not a regular file, or that
+// is larger than MaxSavedListBytes or holds more than MaxSavedDevices devices returns -1 and leaves
+// the table and the count as they were, so that a caller can tell it from a list without devices.
 ORDEL_EXPORT int OpenXMLDocument(const char* path);
 // Copies the fields of row index (1..count) into the caller's buffers of 128 bytes each, cutting
 // longer texts; a field the file did not give leaves its buffer untouched, as does an index

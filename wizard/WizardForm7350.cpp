@@ -441,7 +441,7 @@ int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& 
         lines->Add("80211g_ap_mode =normal");
         if (ascii) lines->Insert(0, "USEASCII");
         if (device) lines->Insert(0, GetDeviceField(device, "Model Name"));
-        WriteFileBytes(fileName, ConfigText(lines->List()));
+        ReplaceFileBytes(fileName, ConfigText(lines->List()));
         return 0;
     } catch (const std::exception&) {
         // Nothing half written stays behind.

@@ -97,13 +97,13 @@ TEST_F(EditorWorkflowTest, TheTryApsimDevicesOpenTheEditorOfTheirFirmware) {
             const std::vector<std::string> boxes = Boxes();
             seen.Boxes.assign(boxes.begin() + static_cast<std::ptrdiff_t>(shown), boxes.end());
             if (&form == Newer) {
-                seen.Major = RowFirmware.FirmwareMajor;
+                seen.Major = Newer->State.RowFirmware.FirmwareMajor;
                 seen.AdminPage = Newer->TabShtAdmin->TabVisible();
                 ChooseIn(Newer->CBox11gAPMode, "AP Client", Newer->BtnWriteConfig);
                 seen.SiteSurvey = Newer->GBox11gSiteSurvey->Visible();
                 seen.RootSsid = Newer->Ed11gRootSSID->Visible();
             } else if (&form == Older) {
-                seen.Major = RowFirmware.FirmwareMajor;
+                seen.Major = Older->State.RowFirmware.FirmwareMajor;
                 ChooseIn(Older->CBox11gAPMode, "AP Client", Older->BtnWriteConfig);
                 seen.SiteSurvey = Older->GBox11gSiteSurvey->Visible();
                 seen.RootSsid = Older->Ed11gRootSSID->Visible();

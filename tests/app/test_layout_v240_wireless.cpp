@@ -30,7 +30,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
         Save(window, "TVNX_7350V240-" + page->Name() + "-" + name);
     };
 
-    const int major = RowFirmware.FirmwareMajor;
+    const int major = f->State.RowFirmware.FirmwareMajor;
     const std::string country = CountryId;
     f->State.SiteSurveySupported = true;
     CountryId = "us";
@@ -38,7 +38,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
     // The AP Mode page in each mode of both radios, side by side; a client finds its root AP by
     // MAC address on firmware 1 and by SSID on firmware 2.
     for (int firmware : {1, 2}) {
-        RowFirmware.FirmwareMajor = firmware;
+        f->State.RowFirmware.FirmwareMajor = firmware;
         for (int i = 0; i < f->CBox11gAPMode->Items()->Count() && i < f->CBox11aAPMode->Items()->Count(); ++i) {
             const std::string mode = f->CBox11gAPMode->Items()->Strings(i);
             if (firmware == 1 && mode != "AP Client") continue;
@@ -68,7 +68,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
     f->GBox11gDateRate->SetVisible(false);
     state(f->TabShtWireless, "NoRateControl");
 
-    RowFirmware.FirmwareMajor = major;
+    f->State.RowFirmware.FirmwareMajor = major;
     CountryId = country;
     f->Hide();
     f->Free();

@@ -58,18 +58,20 @@ TYPED_TEST(BothMonitorsTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploade
     EXPECT_TRUE(this->Boxes().empty());
 }
 
-// A fetch that fails leaves the list as it was and says so; the next one that arrives fills it.
-TYPED_TEST(BothMonitorsTest, AFetchThatFailsLeavesTheListAndSaysSo) {
+// A fetch that fails says so: the site survey was emptied before the device was asked, the client
+// list stays as it was; the next one that arrives fills it.
+TYPED_TEST(BothMonitorsTest, AFetchThatFailsSaysSo) {
     using Form = typename TypeParam::Form;
     struct Case {
         TButton* Form::*Button;
         TListView* Form::*List;
         size_t Rows;
         const char* What;
+        bool Emptied;
     };
     const Case cases[] = {
-        {&Form::BT_SitSurvey, &Form::LVSiteSurvey, 40, "site survey"},
-        {&Form::BT_Client, &Form::LVClientInfo, 24, "client list"},
+        {&Form::BT_SitSurvey, &Form::LVSiteSurvey, 40, "site survey", true},
+        {&Form::BT_Client, &Form::LVClientInfo, 24, "client list", false},
     };
     std::vector<std::string> statuses;
     this->WhileOpen([&](Form& e) {
@@ -81,14 +83,14 @@ TYPED_TEST(BothMonitorsTest, AFetchThatFailsLeavesTheListAndSaysSo) {
             EXPECT_EQ(before.size(), c.Rows);
             this->Ap().Settings().Mode = apsim::Behaviour::Silent;
             this->Press(e.*c.Button);
-            EXPECT_EQ(RowsOf(e.*c.List), before);
+            EXPECT_EQ(RowsOf(e.*c.List), c.Emptied ? std::vector<std::string>{} : before);
             statuses.push_back(GetDeviceStatus(this->Row));
         }
     });
     EXPECT_EQ(statuses, (std::vector<std::string>{"No Response!", "No Response!"}));
     EXPECT_EQ(this->Boxes(),
               (std::vector<std::string>{
-                  this->Plain("The site survey did not arrive from the device (No Response!); the list is unchanged."),
+                  this->Plain("The site survey did not arrive from the device (No Response!); the list is empty."),
                   this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
     EXPECT_EQ(ProgressForm, nullptr);
 }

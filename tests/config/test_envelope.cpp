@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes.h"
@@ -313,4 +319,90 @@ TEST_F(Envelope, DamagedAndOutOfBoundsFilesAreRefusedWhole) {
         }
     }
     ConfigFileLog = nullptr;
+}
+
+// A folder on the way to the file is swapped for a link out of the Config folder, again and
+// again, while files are read and opened: what is read is the file inside or nothing, and no file
+// outside is ever read or replaced.
+TEST_F(Envelope, AFolderSwappedForALinkMeanwhileLeadsNoReadNorRewriteOutOfTheFolder) {
+    const std::string inside = "VNX-7350AP\r\nname=inside\r\n";
+    const std::string outside = "VNX-7350AP\r\nname=outside\r\n";
+    // r.dcf is only read; each p<n>.dcf is opened once (a plain file, rewritten enciphered).
+    constexpr int opened = 250;
+    std::vector<std::string> names = {"r.dcf"};
+    for (int n = 0; n < opened; ++n) names.push_back("p" + std::to_string(n) + ".dcf");
+    for (const std::string& name : names) {
+        Dir.Write("Config/sub/" + name, inside);
+        Dir.Write("outside/" + name, outside);
+        ASSERT_EQ(::symlink(("sub/" + name).c_str(), Dir.File("Config/" + name).c_str()), 0);
+    }
+    ASSERT_EQ(::symlink(Dir.File("outside").c_str(), Dir.File("Config/link").c_str()), 0);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::string a = Dir.File("Config/sub"), b = Dir.File("Config/link");
+        while (!stop) {
+            ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+            std::this_thread::yield();
+        }
+    });
+    const std::vector<std::string> insideLines = {"VNX-7350AP", "name=inside"};
+    int read = 0;
+    for (int i = 0; i < opened * 16; ++i) {
+        try {
+            EXPECT_EQ(ReadOutsideFile(Dir.File("Config/r.dcf")), inside);
+            ++read;
+        } catch (const EInOutError&) {
+            // Refused, or not found on the way: both are right while the folder is away.
+        }
+        if (i % 16 != 0) continue;
+        Box->Items()->Clear();
+        if (Form->ReadConfigLines(Box, Dir.File("Config/p" + std::to_string(i / 16) + ".dcf")) == 0) {
+            EXPECT_EQ(Lines(Box), insideLines);
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(read, 0);
+    std::string listing;
+    for (const std::string& name : names) {
+        EXPECT_EQ(Dir.Read("outside/" + name), outside) << name;
+        listing += name + "\n";
+    }
+    EXPECT_EQ(Shell("ls -A " + Dir.File("outside") + " | sort"), Shell("printf '" + listing + "' | sort"));
+}
+
+// A replacement killed at each of its steps leaves the old file or the new one, and beside it at
+// most the whole new bytes under the replacement name, which the next replacement removes.
+TEST(FileReplacement, AKillAtAnyStepLeavesTheOldFileOrTheNewOne) {
+    TempDir dir;
+    const std::string file = dir.File("k.dcf");
+    const std::string before = EncipherConfigText("ip=1.1.1.1\r\n");
+    const std::string after = EncipherConfigText("ip=2.2.2.2\r\n");
+    for (const char* step : {"created", "written", "named", "replaced"}) {
+        dir.Write("k.dcf", before);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ReplaceFileStep = [step](const char* now) {
+                if (std::strcmp(now, step) == 0) ::kill(::getpid(), SIGKILL);
+            };
+            try {
+                ReplaceFileBytes(file, after);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << step;
+        EXPECT_EQ(dir.Read("k.dcf"), std::strcmp(step, "replaced") == 0 ? after : before) << step;
+        const std::string left = Shell("ls -A " + dir.Path());
+        EXPECT_TRUE(left == "k.dcf\n" || left == "k.dcf\nk.dcf.new\n") << step << ": " << left;
+        if (left != "k.dcf\n") {
+            EXPECT_EQ(dir.Read("k.dcf.new"), after) << step;
+        }
+        ReplaceFileBytes(file, before);
+        EXPECT_EQ(Shell("ls -A " + dir.Path()), "k.dcf\n") << step;
+        EXPECT_EQ(dir.Read("k.dcf"), before) << step;
+    }
 }

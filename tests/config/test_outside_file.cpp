@@ -1,6 +1,6 @@
-// Files from outside the program are read within bounds: a regular file of at most 4 MB, through a
-// link only to a file in its own folder; a FIFO is refused at once, never waited for. A
-// configuration text with a zero byte, an overlong line or too many lines is damaged.
+// Files from outside the program are read within bounds: a regular file of at most 4 MB with no
+// other name, through a link only to a file in its own folder; a FIFO is refused at once, never
+// waited for. A configuration text with a zero byte, an overlong line or too many lines is damaged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +47,14 @@ TEST(OutsideFile, OnlyARegularFileWithinTheBoundIsRead) {
     ASSERT_EQ(::symlink(dir.File("outside.dcf").c_str(), (folder + "out.dcf").c_str()), 0);
     ASSERT_EQ(::symlink("../outside.dcf", (folder + "up.dcf").c_str()), 0);
     ASSERT_EQ(::symlink("/dev/zero", (folder + "zero.dcf").c_str()), 0);
+    // An absolute link into the folder, and a chain of links that stays in it, are followed.
+    ASSERT_EQ(::symlink((folder + "a.dcf").c_str(), (folder + "absolute.dcf").c_str()), 0);
+    ASSERT_EQ(::symlink("sub/back.dcf", (folder + "chain.dcf").c_str()), 0);
+    ASSERT_EQ(::symlink("../a.dcf", (folder + "sub/back.dcf").c_str()), 0);
+    ASSERT_EQ(::symlink("sub/../../Config/a.dcf", (folder + "around.dcf").c_str()), 0);
+    // A file with a second name elsewhere may be any file of the system.
+    dir.Write("Config/twice.dcf", "VNX-7350AP\r\n");
+    ASSERT_EQ(::link((folder + "twice.dcf").c_str(), dir.File("twice.dcf").c_str()), 0);
     ASSERT_EQ(::mkfifo((folder + "fifo.dcf").c_str(), 0600), 0);
     ASSERT_TRUE(ForceDirectories(folder + "dir.dcf"));
     // Sparse files: the size is what counts, not what was written.
@@ -63,6 +71,10 @@ TEST(OutsideFile, OnlyARegularFileWithinTheBoundIsRead) {
         {"in.dcf", ""},
         {"below.dcf", ""},
         {"edge.dcf", ""},
+        {"absolute.dcf", ""},
+        {"chain.dcf", ""},
+        {"around.dcf", "it is a link out of its folder"},
+        {"twice.dcf", "it has more than one name"},
         {"out.dcf", "it is a link out of its folder"},
         {"up.dcf", "it is a link out of its folder"},
         {"zero.dcf", "it is a link out of its folder"},

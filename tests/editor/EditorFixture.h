@@ -63,6 +63,7 @@ protected:
         if (Editor) {
             TConfigState& s = Editor->State;
             s.DeviceCapabilities = DeviceCapabilitySet();
+            s.RowFirmware = {};
             s.MssidSupportedValue.clear();
             s.MssidVersion.clear();
             s.MasterVlanId.clear();
@@ -79,7 +80,6 @@ protected:
             s.RogueSecurityBits = {};
         }
         CountryId.clear();
-        RowFirmware = {};
         PasteTarget = {};
         UseAsciiCodes = false;
         ConfigWriteDeviceCount = 0;

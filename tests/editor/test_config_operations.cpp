@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "ApConfig.h"
 #include "ListFiles.h"
 #include "PageFixture.h"
@@ -241,6 +244,53 @@ TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) 
     EXPECT_EQ(Shown(), Texts{});
     EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
     EXPECT_EQ(Dir.Read("Config/plain.dcf"), hall);
+}
+
+// Save, and Open of a plain file (rewritten enciphered), stopped at any step of their writes: what
+// stands in the folder at each step is what a kill there leaves. The configuration is never on
+// disk in plain text beside the file, nor in the saved file; beside it stands at most the whole
+// new envelope under the replacement name, and what a kill left there goes at the next Open or
+// Save of that file.
+TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile) {
+    LoadWhole("Hall");
+    const std::string folder = Dir.File("Config/");
+    Dir.Write("Config/p.dcf", "VNX-7350AP\r\ndevice_name =\"Porch\"\r\n");
+    std::string target;
+    std::vector<std::string> steps;
+    ReplaceFileStep = [&](const char* step) {
+        steps.push_back(step);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename();
+            const std::string bytes = Dir.Read("Config/" + name);
+            // The user's plain file stays plain until the envelope takes its place.
+            if (name == "p.dcf") continue;
+            EXPECT_EQ(bytes.find("device_name"), std::string::npos) << step << ": " << name;
+            if (name == "k.dcf") continue;
+            EXPECT_EQ(name, target + ".new") << step;
+            EXPECT_NE(DcfText("Config/" + name), "") << step << ": " << name;
+        }
+    };
+    target = "k.dcf";
+    Save(folder + target);
+    target = "p.dcf";
+    Open(folder + target);
+    ReplaceFileStep = nullptr;
+    const std::vector<std::string> each = {"created", "written", "named", "replaced"};
+    std::vector<std::string> twice = each;
+    twice.insert(twice.end(), each.begin(), each.end());
+    EXPECT_EQ(steps, twice);
+    EXPECT_EQ(Editor->EdDeviceName->Text(), "Porch");
+    EXPECT_NE(DcfText("Config/k.dcf").find("device_name =\"Hall\""), std::string::npos);
+    EXPECT_NE(DcfText("Config/p.dcf").find("device_name =\"Porch\""), std::string::npos);
+
+    // What a kill left beside a file goes when the file is next opened or saved.
+    for (const char* file : {"k.dcf", "p.dcf"}) Dir.Write("Config/" + std::string(file) + ".new", "left by a kill");
+    Open(folder + "p.dcf");
+    ScriptedDialogs().QueueReply(IDOK);
+    Save(folder + "k.dcf");
+    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
+    EXPECT_FALSE(FileExists(folder + "p.dcf.new"));
+    EXPECT_FALSE(FileExists(folder + "k.dcf.new"));
 }
 
 // A device's upload that is damaged or out of bounds is refused whole: the form keeps what it

@@ -149,7 +149,7 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
         ASSERT_EQ(Load(c.Lines), 0);
         EXPECT_EQ(Items(Editor->CBox11gAPMode), c.Items) << c.Firmware;
         EXPECT_EQ(Editor->CBox11gAPMode->Text(), c.Shown) << c.Firmware;
-        EXPECT_EQ(RowFirmware.FirmwareMajor, c.Major) << c.Firmware;
+        EXPECT_EQ(Editor->State.RowFirmware.FirmwareMajor, c.Major) << c.Firmware;
     }
 }
 

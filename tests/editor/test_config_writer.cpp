@@ -188,7 +188,7 @@ TEST_F(WriterTest, AFileThatCannotBeWrittenGivesMinusOneAndKeepsWhatWasThere) {
     EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("no such folder/x.WR")), -1);
     Dir.Write("kept.dcf", "old");
     // A folder in the way of the file's name: nothing replaces it, nothing is left beside it.
-    CreateDir(Dir.File("kept.dcf.part"));
+    CreateDir(Dir.File("kept.dcf.new"));
     EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("kept.dcf")), -1);
     EXPECT_EQ(Dir.Read("kept.dcf"), "old");
 }

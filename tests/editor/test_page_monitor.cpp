@@ -138,12 +138,14 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
         EXPECT_EQ(Batches[0], c.Steps) << c.Button->Name();
         EXPECT_EQ(Main->Windows, std::vector<std::string>{c.Window});
         EXPECT_EQ(GetDeviceStatus(DeviceRow), ".....") << c.Button->Name();
-        // Nothing came back: the page says so and its list stays.
+        // Nothing came back: the page says so; the site survey was emptied before the device was
+        // asked, the other lists stay.
+        const std::string list = c.Button == Editor->BT_SitSurvey ? "empty." : "unchanged.";
         EXPECT_EQ(Shown(), c.Failure.empty()
                                ? Texts{}
-                               : Texts{c.Failure + " did not arrive from the device (.....); the list is unchanged."});
+                               : Texts{c.Failure + " did not arrive from the device (.....); the list is " + list});
     }
-    EXPECT_EQ(Editor->LVSiteSurvey->Items()->Count(), 2);
+    EXPECT_EQ(Editor->LVSiteSurvey->Items()->Count(), 0);
     // The held-back queue leaves the row "....." as a device's acknowledgement does: cleared.
     EXPECT_EQ(Editor->LVLog->Items()->Count(), 0);
 
@@ -337,24 +339,27 @@ TEST_F(MonitorTest, TheLoadsFillTheListsAndAFileThatDidNotArriveLeavesThem) {
     ASSERT_EQ(f.LoadApListFile(Temp("APlist")), 0);
     EXPECT_TRUE(RowsOf(f.LVAPList).empty());
 
-    // Files that are not there: -1, and every list stays as it was.
+    // Files that are not there: -1; the lists are emptied, the log shows the lines read last.
     for (const char* name : {"sitesurvey", "clientinfo", "rogueAP", "APlist", "Log"}) DeleteFile(Temp(name));
     EXPECT_EQ(f.LoadLogFile(Temp("Log")), -1);
     EXPECT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), -1);
     EXPECT_EQ(f.LoadRogueApListFile(Temp("rogueAP")), -1);
     EXPECT_EQ(f.LoadSiteSurveyFile(Temp("sitesurvey")), -1);
     EXPECT_EQ(f.LVLog->Items()->Count(), 3);
-    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 2);
-    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 1);
+    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 0);
+    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 0);
 
-    // A file far larger than any list a device keeps is not read: -1, the list as it was.
+    // A file far larger than any list a device keeps is not read: -1, the list emptied, the log
+    // as it was.
     const std::string row = "00:11:22:33:44:77 2 6 55 1 Lab Net\r\n";
     std::string huge;
     while (huge.size() <= (4u << 20)) huge += row;
+    Dir.Write("Config/Temp/clientinfo", "00:11:22:33:44:55 2 6 55 1 Lab Net\r\n");
+    ASSERT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), 0);
     for (const char* name : {"clientinfo", "Log"}) Dir.Write(std::string("Config/Temp/") + name, huge);
     EXPECT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), -1);
     EXPECT_EQ(f.LoadLogFile(Temp("Log")), -1);
-    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 2);
+    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 0);
     EXPECT_EQ(f.LVLog->Items()->Count(), 3);
 }
 

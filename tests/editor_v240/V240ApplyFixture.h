@@ -96,15 +96,14 @@ protected:
         CommandQueue1 = nullptr;
         Form.reset();
         delete Main;
-        RowFirmware.FirmwareMajor = -1;
     }
 
     // The state Apply reads at its start values: the form's (after its creation) and the selected
     // row's firmware.
     void ResetUnitState() {
-        RowFirmware.FirmwareMajor = -1;
         if (!Form) return;
         TV240State& s = Form->State;
+        s.RowFirmware.FirmwareMajor = -1;
         s.DhcpClientEnabled = false;
         s.LbsSupported = false;
         s.UseAsciiCodes = false;

@@ -21,8 +21,8 @@ protected:
     // The form's state (after its creation) and the selected row's firmware as a device that
     // reported no capabilities leaves them.
     void ResetRadioState() {
-        RowFirmware.FirmwareVersion = "2.00";
-        RowFirmware.FirmwareMajor = 2;
+        Form->State.RowFirmware.FirmwareVersion = "2.00";
+        Form->State.RowFirmware.FirmwareMajor = 2;
         TV240State& s = Form->State;
         s.ConfigLoaded = true;
         s.WdsForUs = s.SiteSurveySupported = s.RepeaterWpaAuthSupported = s.MssidWdsSupported = false;

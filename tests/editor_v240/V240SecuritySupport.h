@@ -39,12 +39,10 @@ protected:
     ~SecurityPageTest() override {
         Form.reset();
         Main.reset();
-        RowFirmware = {};
     }
 
     void ResetState() {
-        RowFirmware.FirmwareVersion.clear();
-        RowFirmware.FirmwareVersionText.clear();
+        Form->State.RowFirmware = {};
         Form->State.WdsForUs = false;
         Form->State.ApModeList.clear();
         Form->State.PassPhrase11g.clear();

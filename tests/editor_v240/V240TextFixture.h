@@ -58,7 +58,6 @@ protected:
         ResetLinks();
     }
     static void ResetLinks() {
-        RowFirmware = {};
         PasteTarget = {};
         CountryId.clear();
         ConfigWriteDeviceCount = 0;

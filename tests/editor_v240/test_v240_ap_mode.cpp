@@ -136,8 +136,8 @@ TEST_F(ApModeTest, EachModeShowsItsRootApFieldsAndOffersItsAuthentications) {
          {"Open", "Shared", "WPA-PSK", "WPA2-PSK"}},
     };
     for (const Case& c : cases) {
-        RowFirmware.FirmwareVersion = c.Firmware;
-        RowFirmware.FirmwareMajor = c.Major;
+        Form->State.RowFirmware.FirmwareVersion = c.Firmware;
+        Form->State.RowFirmware.FirmwareMajor = c.Major;
         Form->State.WdsForUs = c.WdsForUs;
         Form->State.RepeaterWpaAuthSupported = c.RepeaterWpa;
         Choose(Form->CBox11gAPMode, c.Mode);
@@ -173,7 +173,7 @@ TEST_F(ApModeTest, TheSiteSurveyShowsForRootApModesOfADeviceThatHasIt) {
 }
 
 TEST_F(ApModeTest, AnAuthenticationTheModeLacksFallsBackToOpen) {
-    RowFirmware.FirmwareVersion = "2.20";
+    Form->State.RowFirmware.FirmwareVersion = "2.20";
     Choose(Form->CBox11gAPMode, "Access Point");
     Select(Form->CBox11gAuthType, "WPA-EAP");
     Choose(Form->CBox11gAPMode, "AP Client");

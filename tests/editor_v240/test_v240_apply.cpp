@@ -285,7 +285,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          "Ed11gRemoteAPMac"},
         {"a client of firmware 1 without a root AP MAC",
          [](F& f) {
-             RowFirmware.FirmwareMajor = 1;
+             f.State.RowFirmware.FirmwareMajor = 1;
              ClientWithoutRootMac(f);
          },
          {"802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode"}},
@@ -298,7 +298,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          {"802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Repeater "}},
         {"a client of firmware 2 whose root SSID is control characters",
          [](F& f) {
-             RowFirmware.FirmwareMajor = 2;
+             f.State.RowFirmware.FirmwareMajor = 2;
              Select(f.CBox11gAPMode, "AP Client");
              f.Ed11gRootSSID->SetText("\t\t");
          },

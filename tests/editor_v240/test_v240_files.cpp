@@ -26,7 +26,8 @@ public:
     std::vector<TListItem*> Devices;
     int SaveConfigFile(TListItem* device, const std::string& fileName) override {
         Devices.push_back(device);
-        if (Result == 0) WriteFileBytes(fileName, Text);
+        // Enciphered while the configuration counts as enciphered, as the writer does.
+        if (Result == 0) WriteFileBytes(fileName, CipheredConfig ? EncipherConfigText(Text) : Text);
         return Result;
     }
 };

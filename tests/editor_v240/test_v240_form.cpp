@@ -493,16 +493,17 @@ TEST_F(FormTest, TheRogueApPageListsComeFromTheirFilesAndAListThatDidNotArriveSt
     ASSERT_EQ(F().LVAPList->Items()->Count(), 2);
     EXPECT_EQ(F().LVAPList->Items()->Item(1)->Caption(), "C");
 
-    // A file that did not arrive, and one larger than any device's list: -1, the lists stay.
+    // A file that did not arrive, and one larger than any device's list: -1, the lists emptied.
     std::string huge;
     while (huge.size() <= (4u << 20)) huge += "1 \"068 \" 00:A0:C5:00:00:04 0 6 2 1 0\r\n";
     Dir.Write("huge", huge);
     for (const std::string& file : {Dir.File("missing"), Dir.File("huge")}) {
+        ASSERT_EQ(F().LoadApListFile(Dir.File("APlist")), 0);
         EXPECT_EQ(F().LoadRogueApListFile(file), -1) << file;
         EXPECT_EQ(F().LoadApListFile(file), -1) << file;
+        EXPECT_EQ(F().LVRogueAPList->Items()->Count(), 0) << file;
+        EXPECT_EQ(F().LVAPList->Items()->Count(), 0) << file;
     }
-    EXPECT_EQ(F().LVRogueAPList->Items()->Count(), 1);
-    EXPECT_EQ(F().LVAPList->Items()->Count(), 2);
     EXPECT_EQ(Shown(), Texts{});
 }
 

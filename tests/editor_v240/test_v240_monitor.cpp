@@ -96,10 +96,13 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
         EXPECT_EQ(Main->Windows, Texts{c.Window});
         EXPECT_EQ(Main->Parents, std::vector<TWinControl*>{Form.get()});
         EXPECT_EQ(GetDeviceStatus(DeviceRow), ".....");
-        // Nothing came back: the page says so, and no list was emptied.
-        EXPECT_EQ(Shown(), Texts{c.Failure + " did not arrive from the device (.....); the list is unchanged."});
+        // Nothing came back: the page says so; the site survey was emptied before the device was
+        // asked, the other lists stay.
+        const std::string list = c.Window == "Get site survey|Get sitesurvey..." ? "empty." : "unchanged.";
+        EXPECT_EQ(Shown(), Texts{c.Failure + " did not arrive from the device (.....); the list is " + list});
     }
-    for (TListView* view : {f.LVSiteSurvey, f.LVClientInfo, f.LVRogueAPList, f.LVLog})
+    EXPECT_EQ(f.LVSiteSurvey->Items()->Count(), 0);
+    for (TListView* view : {f.LVClientInfo, f.LVRogueAPList, f.LVLog})
         EXPECT_EQ(view->Items()->Count(), 2) << view->Name();
     EXPECT_EQ(Lines(f.LBLog), Texts{"12:00:00 [SYS] kept"});
 
@@ -122,7 +125,7 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
     EXPECT_TRUE(Batches.empty());
 }
 
-TEST_F(V240MonitorTest, AListThatArrivesFillsItsViewAndAnOversizedOneLeavesItAndSaysSo) {
+TEST_F(V240MonitorTest, AListThatArrivesFillsItsViewAndAnOversizedOneEmptiesItAndSaysSo) {
     TVNX_7350V240& f = *Form;
     DeviceUploads("clientinfo",
                   "MAC Band 802.11\r\n00:11:22:33:44:55 2 6 55 1 Lab Net\r\n00:11:22:33:44:66 0 0 10 0 x\r\n",
@@ -141,15 +144,13 @@ TEST_F(V240MonitorTest, AListThatArrivesFillsItsViewAndAnOversizedOneLeavesItAnd
     while (huge.size() <= (4u << 20)) huge += row;
     DeviceUploads("clientinfo", huge, &TVNX_7350V240::LoadClientInfoFile);
     Press(f.BT_Client);
-    EXPECT_EQ(Shown(), Texts{"The file \"clientinfo\" from the device is larger than 4 MB; the list is unchanged."});
-    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 2);
+    EXPECT_EQ(Shown(), Texts{"The file \"clientinfo\" from the device is larger than 4 MB; the list is empty."});
+    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 0);
     EXPECT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), -1);
-    // A file that is not there: -1, and the lists stay.
+    // A file that is not there: -1, and the list is emptied.
     for (const char* name : {"clientinfo", "sitesurvey", "Log"}) DeleteFile(Temp(name));
-    EXPECT_EQ(f.LoadClientInfoFile(Temp("clientinfo")), -1);
     EXPECT_EQ(f.LoadSiteSurveyFile(Temp("sitesurvey")), -1);
-    EXPECT_EQ(f.LVClientInfo->Items()->Count(), 2);
-    EXPECT_EQ(f.LVSiteSurvey->Items()->Count(), 1);
+    EXPECT_EQ(f.LVSiteSurvey->Items()->Count(), 0);
 }
 
 TEST_F(V240MonitorTest, TheLogIsReadAsTimeTypeAndMessageAndAMissingFileLeavesBothLists) {

@@ -226,9 +226,9 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         Main->DeviceListView->Items()->Clear();
         Device(r.firmware, r.model);
         ASSERT_EQ(Load({}), 0);
-        EXPECT_EQ(RowFirmware.FirmwareVersionText, r.firmware);
-        EXPECT_EQ(RowFirmware.FirmwareVersion, r.version);
-        EXPECT_EQ(RowFirmware.FirmwareMajor, r.major) << r.firmware << " " << r.model;
+        EXPECT_EQ(Editor->State.RowFirmware.FirmwareVersionText, r.firmware);
+        EXPECT_EQ(Editor->State.RowFirmware.FirmwareVersion, r.version);
+        EXPECT_EQ(Editor->State.RowFirmware.FirmwareMajor, r.major) << r.firmware << " " << r.model;
     }
 }
 

@@ -104,8 +104,8 @@ TEST_F(SecurityTest, PskCiphersFollowTheFirmwareAndTheApMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Version) + " " + c.ApMode);
-        RowFirmware.FirmwareVersion = c.Version;
-        RowFirmware.FirmwareVersionText = c.VersionText;
+        Form->State.RowFirmware.FirmwareVersion = c.Version;
+        Form->State.RowFirmware.FirmwareVersionText = c.VersionText;
         Form->State.WdsForUs = c.WdsForUs;
         SetItems(Form->CBox11gCipherType, {"Auto", "AES", "TKIP"});
         Form->CBox11gCipherType->SetItemIndex(Form->CBox11gCipherType->Items()->IndexOf(c.CipherBefore));

@@ -159,7 +159,7 @@ TEST_F(WriterTest, TheClientModeWritesTheRootApsNetwork) {
         {2, false, "AP Client", "", {}},
     };
     for (const auto& c : cases) {
-        RowFirmware.FirmwareMajor = c.major;
+        Editor->State.RowFirmware.FirmwareMajor = c.major;
         Editor->State.WdsForUs = c.wdsForUs;
         Select(Editor->CBox11gAPMode, c.mode);
         Editor->Ed11gRootSSID->SetText(c.root);

@@ -157,6 +157,29 @@ TEST_F(EditsRequest, RepliesFindTheListedRowsAfterEveryChangeOfTheList) {
     }
 }
 
+// A flood of replies fills the list up to its bound and no further; the log says once per
+// discovery that replies were dropped.
+TEST_F(EditsRequest, AFullListDropsFurtherRepliesAndSaysSoOnce) {
+    for (const char* mac : {"001122330001", "001122330002", "001122330003"}) AddDevice(mac);
+    TListView* view = DeviceList();
+    auto* log = Add<TMemo>();
+    auto r = Discovery<KsQUMPRequest2EditsRepeat>(view);
+    r->SetLogControl(log);
+    const std::string full = "The list holds 65536 rows, as many as it takes: further replies were dropped.";
+    for (int pass = 0; pass < 2; ++pass) {
+        r->ClearRows();
+        view->Items()->BeginUpdate();
+        for (int i = 1; i < MaxReplyRows; ++i) AddRow(view, {"", "VNX-7350AP", "saved" + std::to_string(i)});
+        view->Items()->EndUpdate();
+        Run(*r, 1);
+        Run(*r, 1);
+        ASSERT_EQ(view->Items()->Count(), MaxReplyRows);
+        EXPECT_EQ(Row(view->Items()->Item(MaxReplyRows - 1))[2], "001122330001");
+        ASSERT_EQ(log->Lines()->Count(), pass + 1);
+        EXPECT_EQ(log->Lines()->Strings(pass), full);
+    }
+}
+
 TEST_F(EditsRequest, EveryRunStartsEmptyUnlessRepeating) {
     AddDevice("001122330001");
     TListView* view = DeviceList();

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
@@ -184,6 +185,26 @@ TEST_F(DeviceInfoStore, FailuresLeaveTheTableAndTheFile) {
     ASSERT_TRUE(CreateDir(Dir.File("Deviceinfo.xml.tmp")));
     Write({{"M2", "A2", "I2", "N2", "F2", "D2"}});
     EXPECT_EQ(Dir.Read("Deviceinfo.xml"), saved);
+}
+
+// A list as long as discovery makes is read; one device more, a larger file or a FIFO is not
+// read at all (the caller sets such a list aside), and the table stays as it was.
+TEST_F(DeviceInfoStore, AListBeyondItsBoundsIsNotRead) {
+    const auto list = [](int devices) {
+        std::string text = "<Root>";
+        for (int i = 0; i < devices; ++i) text += "<device><MacAddress Value=\"" + std::to_string(i) + "\"/></device>";
+        return text + "</Root>";
+    };
+    Dir.Write("full.xml", list(MaxSavedDevices));
+    ASSERT_EQ(OpenXMLDocument("full.xml"), MaxSavedDevices);
+    EXPECT_EQ(Read(MaxSavedDevices)[1], std::to_string(MaxSavedDevices - 1));
+
+    Dir.Write("more.xml", list(MaxSavedDevices + 1));
+    Dir.Write("large.xml", "<Root><!--" + std::string(static_cast<size_t>(MaxSavedListBytes), ' ') + "--></Root>");
+    ASSERT_EQ(::mkfifo(Dir.File("fifo.xml").c_str(), 0600), 0);
+    for (const char* path : {"more.xml", "large.xml", "fifo.xml"}) EXPECT_EQ(OpenXMLDocument(path), -1) << path;
+    EXPECT_EQ(Read(MaxSavedDevices)[1], std::to_string(MaxSavedDevices - 1));
+    EXPECT_EQ(XMLClose(), MaxSavedDevices);
 }
 
 TEST(DeviceInfoExports, UndecoratedNames) {
