@@ -110,7 +110,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
         const char* What;
         std::function<void(TConfig_VNX_7350&)> Setup;
         Texts Messages;
-        TTabSheet* TConfig_VNX_7350Components::*Page;  // nullptr: the page stays
+        TTabSheet* TConfig_VNX_7350::*Page;  // nullptr: the page stays
     };
     auto mode = [this](const char* apMode) {
         return [this, apMode](TConfig_VNX_7350& f) {
@@ -132,14 +132,14 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
              f.Ed11gRootSSID->SetText("");
          },
          {"Please input SSID."},
-         &TConfig_VNX_7350Components::TabShtAPMode},
+         &TConfig_VNX_7350::TabShtAPMode},
         {"a root SSID that starts with a blank",
          [&](TConfig_VNX_7350& f) {
              mode("AP Client")(f);
              f.Ed11gRootSSID->SetText(" lobby");
          },
          {"The first character can't be blank"},
-         &TConfig_VNX_7350Components::TabShtAPMode},
+         &TConfig_VNX_7350::TabShtAPMode},
         {"a device name beyond ASCII", [](TConfig_VNX_7350& f) { f.EdDeviceName->SetText("Caf\xe9"); },
          {"Invalid value in Device name."}, nullptr},
         {"an SSID beyond ASCII", [](TConfig_VNX_7350& f) { f.Ed11bSSid->SetText("Caf\xe9"); },
@@ -161,19 +161,19 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
              }
              f.LB11gRemoteAPMac->Items()->Clear();
          },
-         {"802.11g remote AP MAC Address can't be empty"}, &TConfig_VNX_7350Components::TabShtAPMode},
+         {"802.11g remote AP MAC Address can't be empty"}, &TConfig_VNX_7350::TabShtAPMode},
         {"an address that is no host's",
          [](TConfig_VNX_7350& f) {
              f.ChkIP->SetChecked(true);
              KsEditConstraintExt::SetPanelText(f.PanelIP, "127.0.0.1");
          },
-         {"IP Address is invalid in General!"}, &TConfig_VNX_7350Components::TabShtComm},
+         {"IP Address is invalid in General!"}, &TConfig_VNX_7350::TabShtComm},
         {"a netmask with a gap",
          [](TConfig_VNX_7350& f) {
              f.ChkIP->SetChecked(true);
              KsEditConstraintExt::SetPanelText(f.PanelMask, "255.0.255.0");
          },
-         {"SubMask is invalid in General"}, &TConfig_VNX_7350Components::TabShtComm},
+         {"SubMask is invalid in General"}, &TConfig_VNX_7350::TabShtComm},
         {"the trap server left empty",
          [](TConfig_VNX_7350& f) {
              f.State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
@@ -211,15 +211,15 @@ TEST_F(ApplyTest, WhatAFieldsCheckRefusedApplyRefusesAlike) {
     struct Case {
         const char* What;
         const char* AuthType;
-        TEdit* TConfig_VNX_7350Components::*Field;
+        TEdit* TConfig_VNX_7350::*Field;
         const char* Text;
     };
     const Case cases[] = {
-        {"a group key interval made 0", "WPA-PSK", &TConfig_VNX_7350Components::Ed11gGrpKeyUpdInteval, "12"},
-        {"a pass phrase beyond ASCII", "WPA-PSK", &TConfig_VNX_7350Components::Ed11gPassPhrase, "ph\xe4se-long"},
-        {"a RADIUS port out of range", "WPA-EAP", &TConfig_VNX_7350Components::Ed11gRadiusPort, "70000"},
-        {"a RADIUS secret beyond ASCII", "WPA-EAP", &TConfig_VNX_7350Components::Ed11gRadiusSecret, "s\xe9"},
-        {"a user limit above 64", "Open", &TConfig_VNX_7350Components::EdUserLimit, "99"},
+        {"a group key interval made 0", "WPA-PSK", &TConfig_VNX_7350::Ed11gGrpKeyUpdInteval, "12"},
+        {"a pass phrase beyond ASCII", "WPA-PSK", &TConfig_VNX_7350::Ed11gPassPhrase, "ph\xe4se-long"},
+        {"a RADIUS port out of range", "WPA-EAP", &TConfig_VNX_7350::Ed11gRadiusPort, "70000"},
+        {"a RADIUS secret beyond ASCII", "WPA-EAP", &TConfig_VNX_7350::Ed11gRadiusSecret, "s\xe9"},
+        {"a user limit above 64", "Open", &TConfig_VNX_7350::EdUserLimit, "99"},
     };
     for (const Case& c : cases) {
         LoadWhole();
