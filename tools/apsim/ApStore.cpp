@@ -64,8 +64,7 @@ Slot SlotOf(const std::string& line) {
 }
 
 bool IsWholeQuotedText(const std::string& value) {
-    return value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
-           value.find('"', 1) == value.size() - 1;
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"' && value.find('"', 1) == value.size() - 1;
 }
 
 // A kept line whose value is one quoted text, coded as the write codes its texts.
@@ -77,6 +76,25 @@ std::string Recoded(const std::string& line, bool fromAscii, bool toAscii) {
     return line.substr(0, eq + 1) + QuotedDeviceText(UnquotedDeviceText(value, fromAscii), toAscii);
 }
 
+// A text's lines after its model line with what each is to the store; the WEP key lines of one
+// radio (or one secondary SSID) are numbered in the text's order: the N-th is key N.
+struct Entry {
+    std::string Line;
+    Slot What;
+};
+std::vector<Entry> Entries(const std::vector<std::string>& lines) {
+    std::vector<Entry> entries;
+    std::map<std::string, int> keysSeen;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        Slot slot = SlotOf(lines[i]);
+        if (slot.What == Slot::Key && slot.Group.find(":wep") != std::string::npos) {
+            slot.Group += "#" + std::to_string(++keysSeen[slot.Group]);
+        }
+        entries.push_back({lines[i], slot});
+    }
+    return entries;
+}
+
 std::string MergedText(const std::string& stored, const std::string& written) {
     const std::vector<std::string> storedLines = SplitLines(stored);
     const std::vector<std::string> writtenLines = SplitLines(written);
@@ -84,72 +102,75 @@ std::string MergedText(const std::string& stored, const std::string& written) {
     const bool writtenAscii = std::any_of(writtenLines.begin(), writtenLines.end(), IsUseAsciiLine);
 
     // The store's body after its model line, without its "USEASCII" line.
-    std::vector<std::string> body;
-    for (size_t i = 1; i < storedLines.size(); ++i) {
-        if (!IsUseAsciiLine(storedLines[i])) body.push_back(Recoded(storedLines[i], storedAscii, writtenAscii));
+    std::vector<Entry> body;
+    for (Entry& entry : Entries(storedLines)) {
+        if (IsUseAsciiLine(entry.Line)) continue;
+        entry.Line = Recoded(entry.Line, storedAscii, writtenAscii);
+        body.push_back(std::move(entry));
     }
     const auto firstOf = [&body](const std::string& group) {
-        for (size_t i = 0; i < body.size(); ++i) {
-            if (SlotOf(body[i]).Group == group) return i;
-        }
-        return body.size();
+        return static_cast<size_t>(
+            std::find_if(body.begin(), body.end(), [&group](const Entry& e) { return e.What.Group == group; }) -
+            body.begin());
     };
     const auto removeAll = [&body](const std::string& group) {
-        body.erase(std::remove_if(body.begin(), body.end(),
-                                  [&group](const std::string& line) { return SlotOf(line).Group == group; }),
+        body.erase(std::remove_if(body.begin(), body.end(), [&group](const Entry& e) { return e.What.Group == group; }),
                    body.end());
+    };
+    // A cleared list leaves a mark where it stood, so that its new entries take its place.
+    const auto markOf = [&body](const std::string& group) {
+        return std::find_if(body.begin(), body.end(), [&group](const Entry& e) {
+            return e.What.What == Slot::ListClear && e.What.Group == group;
+        });
     };
 
     // The written keys, each with all its lines, in the order of their first line.
     std::vector<std::string> keyOrder;
     std::map<std::string, std::vector<std::string>> keyLines;
-    // A cleared list leaves a mark where it stood, so that its new entries take its place.
-    const auto mark = [](const std::string& group) { return std::string(1, '\x01') + group; };
-    for (size_t i = 1; i < writtenLines.size(); ++i) {
-        const std::string& line = writtenLines[i];
-        const Slot slot = SlotOf(line);
+    for (const Entry& entry : Entries(writtenLines)) {
+        const Slot& slot = entry.What;
         switch (slot.What) {
             case Slot::Other:
                 break;
             case Slot::Key:
                 if (keyLines.find(slot.Group) == keyLines.end()) keyOrder.push_back(slot.Group);
-                keyLines[slot.Group].push_back(line);
+                keyLines[slot.Group].push_back(entry.Line);
                 break;
             case Slot::ListClear: {
                 const size_t at = firstOf(slot.Group);
                 removeAll(slot.Group);
-                if (std::find(body.begin(), body.end(), mark(slot.Group)) == body.end()) {
-                    body.insert(body.begin() + static_cast<std::ptrdiff_t>(at), mark(slot.Group));
-                }
+                if (markOf(slot.Group) == body.end())
+                    body.insert(body.begin() + static_cast<std::ptrdiff_t>(at), entry);
                 break;
             }
             case Slot::ListAdd: {
-                const std::string value = SplitConfigLine(line).Value;
-                auto after = std::find(body.begin(), body.end(), mark(slot.Group));
+                const std::string value = SplitConfigLine(entry.Line).Value;
+                auto after = markOf(slot.Group);
                 bool held = false;
                 for (auto it = body.begin(); it != body.end(); ++it) {
-                    if (SlotOf(*it).Group != slot.Group) continue;
+                    if (it->What.What != Slot::ListAdd || it->What.Group != slot.Group) continue;
                     after = it + 1;
-                    held = held || SplitConfigLine(*it).Value == value;
+                    held = held || SplitConfigLine(it->Line).Value == value;
                 }
-                if (!held) body.insert(after, line);
+                if (!held) body.insert(after, entry);
                 break;
             }
         }
     }
-    body.erase(std::remove_if(body.begin(), body.end(),
-                              [](const std::string& line) { return !line.empty() && line[0] == '\x01'; }),
+    // The clearing lines are what a device does, not what it keeps.
+    body.erase(std::remove_if(body.begin(), body.end(), [](const Entry& e) { return e.What.What == Slot::ListClear; }),
                body.end());
     for (const std::string& group : keyOrder) {
-        const std::vector<std::string>& lines = keyLines[group];
         const size_t at = firstOf(group);
         removeAll(group);
+        std::vector<Entry> lines;
+        for (const std::string& line : keyLines[group]) lines.push_back({line, {Slot::Key, group}});
         body.insert(body.begin() + static_cast<std::ptrdiff_t>(std::min(at, body.size())), lines.begin(), lines.end());
     }
 
     std::string text = storedLines.front() + "\r\n";
     if (writtenAscii) text += "USEASCII\r\n";
-    for (const std::string& line : body) text += line + "\r\n";
+    for (const Entry& entry : body) text += entry.Line + "\r\n";
     return text;
 }
 
@@ -161,7 +182,8 @@ bool ConfigurationText(const std::string& config, std::string& text) {
         return true;
     }
     bool digestMatches = false;
-    return DecipherConfigText(config, text, digestMatches) && IsPlainConfigHead(text.substr(0, text.find_first_of("\r\n")));
+    return DecipherConfigText(config, text, digestMatches) &&
+           IsPlainConfigHead(text.substr(0, text.find_first_of("\r\n")));
 }
 
 std::string MergedConfiguration(const std::string& stored, const std::string& written) {

@@ -1,9 +1,10 @@
 // The configuration store of a simulated access point: as a real device does, it keeps what a
 // write does not bring. A written configuration is merged into the stored one line by line: a key
 // the write holds takes the written line(s) in place of the stored one(s), a key it lacks keeps
-// its stored line, a new key is added at the end; a radio's WEP key lines are one key (the N-th
-// key line of a radio is its key N, whatever size its name gives); the list lines (access
-// control, remote APs, static pool) are added to their list, which a clearing line empties. The
+// its stored line, a new key is added at the end; the N-th WEP key line of a radio (or of a
+// secondary SSID) is its key N, whatever size its name gives, and replaces the stored key N; the
+// list lines (access control, remote APs, static pool) are added to their list, which a clearing
+// line empties (the clearing line itself is not kept). The
 // store keeps its own model line and its own form (plain or enciphered); when the write's quoted
 // texts travel otherwise ("USEASCII" or not), the kept quoted texts are recoded to match.
 #pragma once

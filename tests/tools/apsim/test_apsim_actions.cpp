@@ -142,8 +142,9 @@ TEST_F(ApsimActions, ADeviceTransfersFromItsOwnAddressOrSaysWhyItCannot) {
 
 // The device uploads its whole configuration; a write that brings part of one changes what it
 // brings and keeps the rest, as a device does: the lines the writer leaves out (capabilities,
-// country, the other radio's keys and lists) stay, a list the write clears holds what the write
-// adds to it, and the device's name follows the written one. The store stays enciphered.
+// country, the other radio's keys and lists, the keys after the ones written) stay, a list the
+// write clears holds what the write adds to it, and the device's name follows the written one.
+// The store stays enciphered.
 TEST_F(ApsimActions, AWriteChangesWhatItBringsAndTheDeviceKeepsTheRest) {
     apsim::DeviceSettings& s = Device->Settings();
     s.Enciphered = true;
@@ -198,7 +199,8 @@ TEST_F(ApsimActions, AWriteChangesWhatItBringsAndTheDeviceKeepsTheRest) {
          false,
          {"80211g_wep_status=disable",
           "80211g_wep128_key =0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1a 0x1b 0x1c",
-          "80211g_wep64_key =empty 0x00 0x00 0x00 0x00"}},
+          "80211g_wep64_key =empty 0x00 0x00 0x00 0x00", "80211g_wep64_key=0x00 0x00 0x00 0x00 0x00",
+          "80211g_wep64_key=0x00 0x00 0x00 0x00 0x00"}},
         {"80211g_acl_mac_add", false, {"80211g_acl_mac_add =00:A0:C5:00:00:09"}},
         {"dhcps_static_entry", false, {}},
         {"new_key", false, {"new_key=1"}},
@@ -214,8 +216,8 @@ TEST_F(ApsimActions, AWriteChangesWhatItBringsAndTheDeviceKeepsTheRest) {
             EXPECT_FALSE(linesOf(before, c.Prefix).empty()) << c.Prefix;
         }
     }
-    // Two 802.11g keys for four, one access-control entry for two, no static entry, one new key.
-    EXPECT_EQ(linesOf(after, "*").size(), linesOf(before, "*").size() - 2 - 1 - 1 + 1);
+    // One access-control entry for two, no static entry, one new key.
+    EXPECT_EQ(linesOf(after, "*").size(), linesOf(before, "*").size() - 1 - 1 + 1);
     EXPECT_EQ(s.Name, "Hall");
     std::string name;
     EXPECT_EQ(Ask(NameTable, {}, QUMP_GET, 300, &name), 0);
