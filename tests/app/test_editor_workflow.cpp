@@ -411,6 +411,58 @@ TYPED_TEST(BothEditorsWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
     EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
 }
 
+// A .dcf file that holds no configuration the editor takes (junk after the model line, only keys
+// the editor does not know, bytes of no text) is refused as a damaged file is, plain or
+// enciphered: the form keeps what it showed, and Apply writes nothing to the device.
+TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoConfigurationIsRefusedAndApplyWritesNothing) {
+    auto* f = this->Form();
+    this->Device(11);
+    const std::string config = this->DeviceOf(11).Settings().Config;
+    ForceDirectories(this->Dir.Path() + "Config");
+    std::string binary = "VNX-7350AP";
+    for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } files[] = {
+        {"junk.dcf", "VNX-7350AP\r\n#!~ 3f 9a ..\r\nnot a line of any configuration\r\n"},
+        {"unknown.dcf", "VNX-7350AP\r\nsome_setting=1\r\nCountry=us\r\n80211g_channellist=1 2 3\r\n"},
+        {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n")},
+        {"binary.dcf", binary},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        const std::string name = this->Dir.Path() + "Config/" + file.Name;
+        this->Dir.Write(std::string("Config/") + file.Name, file.Bytes);
+        ScriptedDialogs().Reset();
+        std::string ssidBefore, ssidAfter;
+        int linesBefore = -1, linesAfter = -2;
+        std::vector<std::string> boxesAfterOpen;
+        ScriptedDialogs().QueueModal([&](TForm& form) {
+            Application->ProcessMessages();
+            ssidBefore = f->Ed11bSSid->Text();
+            linesBefore = f->LBoxCfgFile->Items()->Count();
+            ScriptedDialogs().QueueFile(name);
+            f->BtnOpenConfig->UserClick();
+            boxesAfterOpen = this->Boxes();
+            ssidAfter = f->Ed11bSSid->Text();
+            linesAfter = f->LBoxCfgFile->Items()->Count();
+            f->BtnWriteConfig->UserClick();
+            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+        });
+        this->Main->TB_ConfigUpdate->UserClick();
+        EXPECT_EQ(boxesAfterOpen, std::vector<std::string>{this->Plain("File format error! Please try again.")});
+        EXPECT_EQ(ssidBefore, "AP 11");
+        EXPECT_EQ(ssidAfter, ssidBefore);
+        EXPECT_EQ(linesAfter, linesBefore);
+        ASSERT_EQ(this->Boxes().size(), 2u);
+        EXPECT_NE(this->Boxes()[1].find("There is no configuration to apply"), std::string::npos);
+        EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
+        EXPECT_EQ(this->DeviceOf(11).Settings().Config, config);
+        EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
+    }
+}
+
 // The radios' security switched as a person does it, then Apply: 802.11g from WPA-PSK to WEP with a
 // typed 128-bit key, 802.11a from WEP to WPA-PSK with its own pass phrase. The device holds every
 // line of the writer's text, and reading it again shows the same choices.
