@@ -6,6 +6,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,7 +49,10 @@ int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
     }
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
-    if (f.ReadConfigFileLines(read, fileName, deviceFile) != 0 || (!deviceFile && !IsEditorConfiguration(read, f))) {
+    // A file refused for its lines is left as it was: a plain one is not rewritten enciphered.
+    std::function<bool(const TStringList&)> takes;
+    if (!deviceFile) takes = [&f](const TStringList& lines) { return IsEditorConfiguration(lines, f); };
+    if (f.ReadConfigFileLines(read, fileName, deviceFile, takes) != 0) {
         // Whatever the file, the form does not hold what this load was to bring: Apply writes
         // none of it until a load succeeds.
         f.LoadedContent = false;

@@ -413,7 +413,8 @@ TYPED_TEST(BothEditorsWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
 
 // A .dcf file that holds no configuration the editor takes (junk after the model line, only keys
 // the editor does not know, bytes of no text) is refused as a damaged file is, plain or
-// enciphered: the form keeps what it showed, and Apply writes nothing to the device.
+// enciphered: the form keeps what it showed, the file keeps its bytes (a plain one is not rewritten
+// enciphered), and Apply writes nothing to the device.
 TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoConfigurationIsRefusedAndApplyWritesNothing) {
     auto* f = this->Form();
     this->Device(11);
@@ -455,6 +456,7 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoConfigurationIsRefusedAnd
         EXPECT_EQ(ssidBefore, "AP 11");
         EXPECT_EQ(ssidAfter, ssidBefore);
         EXPECT_EQ(linesAfter, linesBefore);
+        EXPECT_EQ(this->Dir.Read(std::string("Config/") + file.Name), file.Bytes);
         ASSERT_EQ(this->Boxes().size(), 2u);
         EXPECT_NE(this->Boxes()[1].find("There is no configuration to apply"), std::string::npos);
         EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
