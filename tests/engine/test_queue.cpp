@@ -139,13 +139,13 @@ TEST_F(Queue, RunReturnsWhileTheLastStepHoldsAndTheNextRunWaitsForIt) {
 
     TListItem* row = ReadyRow(Form, "000000000001");
     CommandQueue1->AddCommand(CmdBlock, row, 20);
+    const uint64_t start = GetTickCount64();
     CommandQueue1->Run();
     EXPECT_TRUE(CommandQueue1->IsBlocked());  // returned while the hold runs
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdSetRetry, row, 0, "3");
-    const uint64_t start = GetTickCount64();
     CommandQueue1->Run();
-    EXPECT_GE(GetTickCount64() - start, 150u);
+    EXPECT_GE(GetTickCount64() - start, 200u);  // the hold's time from its start
     EXPECT_EQ(GetDeviceStatus(row), "No Response!");  // the hold ran out first, so the step was skipped
     EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
 }
