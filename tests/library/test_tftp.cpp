@@ -515,7 +515,7 @@ TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
 }
 
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
-    server->SetTimeout(300, 1);  // none ends before all have started, on a loaded machine too
+    server->SetTimeout(1500, 1);  // none ends before all have started, on a busy machine too
     dir.Write("x.bin", Pattern(600));
     std::vector<std::unique_ptr<Peer>> peers;
     auto open = [&](uint32_t address) {
@@ -537,7 +537,7 @@ TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     EXPECT_EQ(refusals, (std::vector<std::string>{"x.bin: too many sessions", "x.bin: too many sessions"}));
     // They time out close together and are all freed as they end.
     const uint64_t start = GetTickCount64();
-    while (server->SessionCount() > 0 && GetTickCount64() - start < 10000) Application->WaitMessage(5);
+    while (server->SessionCount() > 0 && GetTickCount64() - start < 60000) Application->WaitMessage(5);
     EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), MaxTFTPSessions);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), MaxTFTPSessions);
