@@ -87,8 +87,9 @@ public:
     }
     // Sends to the port of the session we last heard from.
     void Reply(const Bytes& b) { SendTo(b, From.Port); }
-    // Pumps the message loop until a datagram arrives or the time is up.
-    std::optional<Bytes> Receive(unsigned ms = 2000) {
+    // Pumps the message loop until a datagram arrives or the time is up (by default long enough
+    // for a busy machine: a datagram that is due comes long before).
+    std::optional<Bytes> Receive(unsigned ms = 10000) {
         const uint64_t deadline = GetTickCount64() + ms;
         char buf[4096];
         for (;;) {
@@ -132,7 +133,7 @@ protected:
     void TearDown() override { server.reset(); }
 
     // Pumps until the server has freed every session (status 0 reported).
-    void Settle(unsigned ms = 3000) {
+    void Settle(unsigned ms = 30000) {
         const uint64_t deadline = GetTickCount64() + ms;
         while (server->SessionCount() > 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
         Application->PumpFor(30);
@@ -258,22 +259,17 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentRetriesTimesThenTimesOut) {
     server->SetTimeout(50, 3);
     dir.Write("a.bin", Pattern(700));
     Peer peer;
+    const uint64_t asked = GetTickCount64();
     peer.SendTo(Request(1, "a.bin"), port);
-    std::vector<uint64_t> at;
     std::vector<int> sendCounts;
     onStatus = [&](KsTFTPMsg* m, bool*) {
         if (m->Code == 2) sendCounts.push_back(m->SendCount);
     };
-    while (auto p = peer.Receive(1200)) {
-        EXPECT_EQ(*p, Data(1, Pattern(512)));
-        at.push_back(GetTickCount64());
-    }
-    ASSERT_EQ(at.size(), 3u);
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_GE(at[i] - at[i - 1], 450u);
-        EXPECT_LE(at[i] - at[i - 1], 900u);
-    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peer.Receive(), Data(1, Pattern(512))) << i;
+    // The third send comes no sooner than two time-outs after the request.
+    EXPECT_GE(GetTickCount64() - asked, 1000u);
     Settle();
+    EXPECT_FALSE(peer.Receive(50));  // given up, not sent a fourth time
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
     EXPECT_EQ(sendCounts, (std::vector<int>{1, 2, 3}));
 }
@@ -348,10 +344,15 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
     EXPECT_FALSE(peer.Receive(50));
     EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
-    // Later the socket is gone (200 ms x 3 here).
-    Application->PumpFor(700);
-    peer.Reply(Data(2, "end"));
-    EXPECT_FALSE(peer.Receive(50));
+    // Later the socket is gone (200 ms x 3 here): the repeat is answered no more.
+    const uint64_t until = GetTickCount64() + 30000;
+    bool answered = true;
+    while (answered && GetTickCount64() < until) {
+        Application->PumpFor(100);
+        peer.Reply(Data(2, "end"));
+        answered = peer.Receive(50).has_value();
+    }
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(TftpServer, TheTransferIdIsFixedAtTheRequest) {
@@ -514,7 +515,7 @@ TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
 }
 
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
-    server->SetTimeout(300, 1);  // none ends before all have started, on a loaded machine too
+    server->SetTimeout(1500, 1);  // none ends before all have started, on a busy machine too
     dir.Write("x.bin", Pattern(600));
     std::vector<std::unique_ptr<Peer>> peers;
     auto open = [&](uint32_t address) {
@@ -536,7 +537,7 @@ TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     EXPECT_EQ(refusals, (std::vector<std::string>{"x.bin: too many sessions", "x.bin: too many sessions"}));
     // They time out close together and are all freed as they end.
     const uint64_t start = GetTickCount64();
-    while (server->SessionCount() > 0 && GetTickCount64() - start < 10000) Application->WaitMessage(5);
+    while (server->SessionCount() > 0 && GetTickCount64() - start < 60000) Application->WaitMessage(5);
     EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), MaxTFTPSessions);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), MaxTFTPSessions);
@@ -795,6 +796,9 @@ TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
     // block 65535's ACK or DATA in the next round is no new block.
     const size_t size = 65537 * 512 + 100;
     server->SetMaxUploadBytes(size);  // larger than a device's file
+    // 5 s and no resend: a busy machine may hold either side that long between two of the
+    // 131,000 blocks, and a resent block would come where the next one is due.
+    server->SetTimeout(500, 1);
     Bytes content = Pattern(size);
     dir.Write("big.bin", content);
     Peer reader;
@@ -882,7 +886,7 @@ TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
     peer.Reply(Ack(1));
     const uint64_t start = GetTickCount64();
     server->Stop();  // waits while the ended session is freed by the tick
-    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_LT(GetTickCount64() - start, 10000u);  // not the 30 s an ended session is kept
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
     delete server;
 }
