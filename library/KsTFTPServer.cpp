@@ -249,7 +249,7 @@ void KsTFTPServer::DrainRecords() {
 void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP) {
     const std::string path = RootFolder(folder) + Trim(name);
     const std::string device = Trim(peerIP);
-    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}});
+    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}, {}});
 }
 
 void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
@@ -314,6 +314,10 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     Info.PeerPort = from.Port;
     Info.SendCount = 0;
     if (FindSession(Info)) return;  // a repeated request of a live session
+    // Asked again from a port whose session of the offer was ended to make room.
+    if (const TOffer* offer = FRestricted ? OfferTo(Info.Mode, RootDir + Trim(Info.FileName), Info.PeerIP) : nullptr;
+        offer && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port])
+        return;
 
     // The request as it came: a status handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
@@ -547,8 +551,15 @@ bool KsTFTPServer::Bounded(int bound, bool makeRoom, const std::function<bool(co
             return s->FState == _TFTPSession::Running && !s->FMoved && !s->Busy() && counted(*s);
         });
         if (oldest == FSessions.end()) return true;
-        (*oldest)->End(-1104, 3, true);  // or, its peer having answered meanwhile, marked as moved
+        const int mode = (*oldest)->FMsg.Mode;
+        const std::string path = (*oldest)->FPath, peer = (*oldest)->FMsg.PeerIP;
+        const auto port = static_cast<uint16_t>((*oldest)->FMsg.PeerPort);
+        if (!(*oldest)->End(-1104, 3, true)) continue;  // its peer has answered meanwhile: marked as moved
         if (life.expired()) return true;
+        if (TOffer* offer = OfferTo(mode, path, peer)) {
+            offer->EndedPorts.resize(65536);
+            offer->EndedPorts[port] = true;
+        }
     }
 }
 

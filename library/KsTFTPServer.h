@@ -16,7 +16,8 @@
 // that address, so a session that has not moved a block yet proves nothing: it never keeps out
 // a later request of its offer. Uploads of an offered file run beside each other, and the first
 // whole one is kept; at most MaxTFTPSessionsPerOffer sessions of one offer run at once, a newer
-// request taking the place of the oldest whose peer has not answered a block.
+// request taking the place of the oldest whose peer has not answered a block (whose port may
+// then not ask for the offer again).
 // A request that is not admitted is refused at once with an ERROR packet from the listening
 // socket and reported to OnRefused; no session is made for it.
 //
@@ -176,6 +177,9 @@ private:
         std::string Path;                  // root folder + name
         std::string PeerIP;                // the device it is offered to
         std::vector<std::string> Refused;  // other addresses that asked for it, reported once each
+        // The device's ports whose sessions were ended to make room: a request from one of them
+        // is not admitted again (the device asks anew from a new port).
+        std::vector<bool> EndedPorts;
     };
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
     TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);

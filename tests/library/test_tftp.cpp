@@ -1336,8 +1336,9 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
 
 // Requests in a device's name from ports that never answer: at most MaxTFTPSessionsPerOffer
 // sessions of the offer run, each newer request taking the place of the oldest (its peer told
-// ERROR 3), so the device's own fetch is served; once the device has answered a block, its
-// session keeps its place. One port's requests with other mode texts are repeats.
+// ERROR 3, its port not admitted for the offer again), so the device's own fetch is served; once
+// the device has answered a block, its session keeps its place. One port's requests with other
+// mode texts are repeats.
 TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     server->SetTimeout(500, 1);  // the unanswered ones are over 5 s after their DATA 1
     server->SetRestricted(true);
@@ -1362,6 +1363,8 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 64);
     EXPECT_EQ(forged.front()->Receive(), Data(1, Pattern(1300).substr(0, 512)));
     EXPECT_EQ(forged.front()->Receive(), ErrorPacket(3));
+    forged.front()->SendTo(Request(1, "dev.WR"), port);  // that port may not ask again
+    EXPECT_FALSE(forged.front()->Receive(100));
 
     Peer device(0x7F00000B);
     Bytes got;
