@@ -541,12 +541,21 @@ bool KsTFTPServer::BeingWritten(const std::string& path) const {
 // often as that makes room. The status handlers of the ended ones may delete the server.
 bool KsTFTPServer::Bounded(int bound, bool makeRoom, const std::function<bool(const _TFTPSession&)>& counted) {
     const std::weak_ptr<bool> life = FLife;
+    bool drained = false;
     for (;;) {
         const auto running = std::count_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
             return s->FState == _TFTPSession::Running && counted(*s);
         });
         if (running < bound) return false;
         if (!makeRoom) return true;
+        // First what the workers have reported: sessions whose peer is gone have ended there,
+        // and none of them should cost a newer session its place.
+        if (!drained && FRecordsNotifier) {
+            drained = true;
+            DrainRecords();
+            if (life.expired()) return true;
+            continue;
+        }
         const auto oldest = std::find_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
             return s->FState == _TFTPSession::Running && !s->FMoved && !s->Busy() && counted(*s);
         });

@@ -168,7 +168,8 @@ void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from
         return;
     }
     if (FWriting && opcode == OpAck && block == static_cast<uint16_t>(FBlock)) {
-        if (FBlock == 1 && FBreaksOff) {
+        // A break-off comes after the first block, or before it when that one would be the last.
+        if (FBreaksOff && (FBlock == 1 ? !FLastSent : FBlock == 0 && FData.size() < BlockSize)) {
             BreakOff();
             return;
         }

@@ -36,8 +36,9 @@ public:
     bool Finished() const { return FFinished; }
 
     // The next count uploads from the device at local break off as a device's do when its flash
-    // cannot be read: the first block is sent and acknowledged, then an ERROR goes to the server,
-    // and the device asks again at once from a new port, as its firmware retries.
+    // cannot be read: the first block is sent and acknowledged (unless it is the last one), then
+    // an ERROR goes to the server, and the device asks again at once from a new port, as its
+    // firmware retries.
     static void BreakOffUploads(uint32_t local, int count);
     const Bytes& Data() const { return FData; }
 
