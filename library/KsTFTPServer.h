@@ -89,7 +89,7 @@ constexpr const char* TFTPOfferedToAnother = "offered to another device";
 
 constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the largest batch
 constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
-constexpr int MaxTFTPSessionsPerOffer = 16; // of one offer (a device fetches or uploads a file once)
+constexpr int MaxTFTPSessionsPerOffer = 32; // of one offer (a device fetches or uploads a file once)
 
 class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
 class TSocketNotifier;
