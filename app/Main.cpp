@@ -429,7 +429,6 @@ void TMainForm::RefreshClick(TObject*) { CheckPresence(TPresenceMarks::BothWays)
 
 void TMainForm::Timer1Timer(TObject*) {
     if (FPresence) return;
-    AddActionMessage("Start refresh........");
     StartPresencePass(TPresenceMarks::AbsentOnly, true);
 }
 
@@ -503,12 +502,20 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
         TListItem*& row = pass.Rows[i];
         if (row && (listed.count(row) == 0 || GetDeviceField(row, "IP Address") != pass.Addresses[i])) row = nullptr;
     }
+    // Every second by default, the tick's pass is logged only when it changes an icon.
+    bool changed = false;
+    const auto mark = [&](TListItem* row, int icon) {
+        if (row->ImageIndex() == icon) return;
+        if (pass.Tick && !changed) AddActionMessage("Start refresh........");
+        changed = true;
+        row->SetImageIndex(icon);
+    };
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         TListItem* row = pass.Rows[i];
         if (!row) continue;
         const TEchoResult result = echo.Results[i];
         if (result == TEchoResult::Unresolved) {
-            row->SetImageIndex(IconAbsent);
+            mark(row, IconAbsent);
             if (FUnresolvedTold.insert(pass.Addresses[i]).second) {
                 AddActionMessage("Unable to resolve \"" + pass.Addresses[i] + "\" (" + GetDeviceField(row, "Mac Address") +
                                  "): the device is marked absent.");
@@ -516,16 +523,16 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
         } else if (!echo.Available) {
             continue;
         } else if (result == TEchoResult::NoAnswer) {
-            row->SetImageIndex(IconAbsent);
+            mark(row, IconAbsent);
         } else if (pass.Marks == TPresenceMarks::BothWays) {
-            row->SetImageIndex(IconPresent);
+            mark(row, IconPresent);
         }
     }
     // A name that did not resolve is not looked up a second time for its probe.
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved) SendProbe(pass.Addresses[i]);
     }
-    if (pass.Tick) AddActionMessage("End refresh.........");
+    if (pass.Tick && changed) AddActionMessage("End refresh.........");
 }
 
 void TMainForm::DropPresencePass() {

@@ -84,8 +84,9 @@ public:
 
     // ---- Presence checks ----
     void RefreshClick(TObject* Sender);
-    // The auto-refresh tick: "Start refresh........", a pass that only marks absent, and
-    // "End refresh........." when it has ended. A tick while a pass waits does nothing.
+    // The auto-refresh tick: a pass that only marks absent. A pass that marks a row absent is
+    // logged, "Start refresh........" before its first change and "End refresh........." when it
+    // has ended; one that changes nothing writes nothing. A tick while a pass waits does nothing.
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
     void SendProbe(const std::string& ip);

@@ -22,6 +22,13 @@ namespace {
 std::string Seconds(float ticks) { return FloatToStr(static_cast<double>(ticks) * 0.01); }
 }  // namespace
 
+void TSystemForm::KeepShownValues() {
+    if (!Constraints) return;
+    for (int i = 0; i < Constraints->Items->Count(); ++i) {
+        Constraints->SaveValue(static_cast<_EditConstraint_s*>(Constraints->Items->Items(i))->Edit);
+    }
+}
+
 TSystemForm::TSystemForm(TComponent* AOwner) : TForm(AOwner) { LoadResource(this); }
 
 TSystemForm::~TSystemForm() {
@@ -72,6 +79,9 @@ void TSystemForm::FormShow(TObject*) {
     CBoxAutoRefresh->SetText(m->AutoRefresh == 0 ? "Disable" : "Enable");
     CBoxAutoRefreshChange(CBoxAutoRefresh);
     EdInterval->SetText(IntToStr(m->RefreshInterval));
+    KeepShownValues();
+    // However it was left, the dialog opens on its first field.
+    SetActiveControl(FindNextControl(nullptr, true, true));
 }
 
 void TSystemForm::BtnParamDefaultClick(TObject*) {
@@ -92,6 +102,7 @@ void TSystemForm::BtnParamDefaultClick(TObject*) {
     EdClientInfoGetTime->SetText("6");
     CBoxAutoRefresh->SetText("Disable");
     CBoxAutoRefreshChange(CBoxAutoRefresh);
+    KeepShownValues();
 }
 
 void TSystemForm::BtnParamOKClick(TObject*) {

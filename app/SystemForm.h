@@ -42,6 +42,10 @@ public:
     void BtnParamOKClick(TObject* Sender);
     void EdQumpPasswordChange(TObject* Sender);
     void CBoxAutoRefreshChange(TObject* Sender);
+
+private:
+    // The values the fields show become the ones a refused value gives way to.
+    void KeepShownValues();
 };
 
 // Created on the first click of the main window's System button, kept afterwards.

@@ -250,7 +250,8 @@ std::string RawFirstLine(const std::string& bytes) { return bytes.substr(0, byte
 
 }  // namespace
 
-int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice) {
+int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
+                                      const std::function<bool(const TStringList&)>& takes) {
     ConfigFileRefusal.clear();
     try {
         // Opened once: the checks, the read and the rewrite below are of that one file.
@@ -270,7 +271,10 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         const bool deciphers = mayBeEnvelope && DecipherConfigText(bytes, text, digestMatches);
         if (!(deciphers && digestMatches) && IsPlainConfigHead(RawFirstLine(bytes))) {
             CheckConfigText(bytes, fileName);
-            lines.SetText(bytes);
+            TStringList read;
+            read.SetText(bytes);
+            if (takes && !takes(read)) return -1;
+            lines.Assign(read);
             CipheredConfig = false;
             // The lines are read; a file that cannot be rewritten (a full disk, a read-only
             // medium) stays as it was, byte for byte.
@@ -284,8 +288,11 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         // included.
         if (!deciphers || (!digestMatches && !fromDevice)) return -1;
         CheckConfigText(text, fileName);
+        TStringList read;
+        read.SetText(text);
+        if (takes && !takes(read)) return -1;
         if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
-        lines.SetText(text);
+        lines.Assign(read);
         CipheredConfig = fromDevice;
         return 0;
     } catch (const EFileRefused& refused) {

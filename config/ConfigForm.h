@@ -9,6 +9,7 @@
 // form is current; the base does nothing and its load and save operations report failure.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Forms.h"
@@ -105,7 +106,10 @@ public:
     // mismatch is only noted in ConfigFileLog, and so is a refusal.
     int ReadDeviceConfigLines(TListBox* box, const std::string& fileName);
     // The same into a list of lines, the readers' way to read a file before they reset the form.
-    int ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice);
+    // `takes`, when given, rules on the lines read: lines it refuses give -1, and a plain file
+    // is then left as it was, not rewritten.
+    int ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
+                            const std::function<bool(const TStringList&)>& takes = {});
     // Why the last read refused its file, naming it; "" after a read or a failure of its format.
     std::string ConfigFileRefusal;
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "AclList.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigContent.h"
 #include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
@@ -32,9 +34,11 @@ namespace config_reader {
 
 // ---- Loading ----
 
-// The file is read and checked before the form is reset: a file that cannot be read leaves the
-// form as it was. `load(f, read, deviceFile)` loads the lines read (none: the form only reset). A
-// paste's address serves only the file it was meant for.
+// The file is read and checked before the form is reset: a file that cannot be read, or a file
+// the user opened whose lines are no configuration the editor takes (IsEditorConfiguration; a
+// device's upload is the device's own text), leaves the form as it was. `load(f, read,
+// deviceFile)` loads the lines read (none: the form only reset). A paste's address serves only
+// the file it was meant for.
 template <class Form>
 int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
                           int (*load)(Form&, const TStringList*, bool)) {
@@ -45,9 +49,13 @@ int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
     }
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
-    if (f.ReadConfigFileLines(read, fileName, deviceFile) != 0) {
-        // What the form holds is not that device's configuration: Apply writes none of it.
-        if (deviceFile) f.LoadedContent = false;
+    // A file refused for its lines is left as it was: a plain one is not rewritten enciphered.
+    std::function<bool(const TStringList&)> takes;
+    if (!deviceFile) takes = [&f](const TStringList& lines) { return IsEditorConfiguration(lines, f); };
+    if (f.ReadConfigFileLines(read, fileName, deviceFile, takes) != 0) {
+        // Whatever the file, the form does not hold what this load was to bring: Apply writes
+        // none of it until a load succeeds.
+        f.LoadedContent = false;
         return -1;
     }
     const int result = load(f, &read, deviceFile);

@@ -1,6 +1,8 @@
 #include "KsTFTPServer.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,7 +249,7 @@ void KsTFTPServer::DrainRecords() {
 void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP) {
     const std::string path = RootFolder(folder) + Trim(name);
     const std::string device = Trim(peerIP);
-    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}});
+    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}, {}});
 }
 
 void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
@@ -312,24 +314,49 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     Info.PeerPort = from.Port;
     Info.SendCount = 0;
     if (FindSession(Info)) return;  // a repeated request of a live session
+    // Asked again from a port whose session of the offer was ended to make room.
+    if (const TOffer* offer = FRestricted ? OfferTo(Info.Mode, RootDir + Trim(Info.FileName), Info.PeerIP) : nullptr;
+        offer && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port])
+        return;
 
+    // The request as it came: a status handler that pumps messages meanwhile may take the next.
+    const KsTFTPMsg request = Info;
+    const std::weak_ptr<bool> life = FLife;
     TOpened opened;
     TRefusal refusal;
-    if (!OpenFor(Info.FileName, opened, refusal)) {
+    const bool admitted = OpenFor(request, opened, refusal);
+    if (life.expired()) return;  // a handler of a session ended to make room deleted the server
+    if (!admitted) {
+        const int number = Info.SessionNumber;
+        Info = request;
+        Info.SessionNumber = number;
         if (refusal.Reason.empty())
             FailAtOnce(from, refusal.Error, refusal.Code);
         else
             Refuse(from, refusal);
         return;
     }
+    const std::string path = RootDir + Trim(request.FileName);
+    // Uploads of one file beside each other share one claim to it: the first whole one is kept.
+    std::shared_ptr<std::atomic<bool>> claim;
+    if (request.Mode == WRQ) {
+        for (const _TFTPSession* s : FSessions) {
+            if (s->FClaim && s->FState == _TFTPSession::Running && s->FPath == path) claim = s->FClaim;
+        }
+        if (!claim) claim = std::make_shared<std::atomic<bool>>(false);
+    }
     Info.SessionNumber += 1;
-    auto* session = new _TFTPSession(Owner() ? Owner() : this, from, Info, OnStatus, RootDir);
+    KsTFTPMsg numbered = request;
+    numbered.SessionNumber = Info.SessionNumber;
+    auto* session = new _TFTPSession(Owner() ? Owner() : this, from, numbered, OnStatus, RootDir);
     session->FServer = this;
     session->FHandlerKind = FHandlerKind;
-    session->FPath = RootDir + Trim(Info.FileName);
+    session->FPath = path;
+    session->FClaim = claim;
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
         t->Retries = Retries;
         t->MaxUploadBytes = FMaxUploadBytes;
+        t->Claim = claim;
         std::swap(t->File, opened.File);
         std::swap(t->Folder, opened.Folder);
         std::swap(t->TempName, opened.TempName);
@@ -342,9 +369,9 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
 // Admits the request in Info and opens its file: the file to read, or a new temporary file beside
 // the one to write. false with the refusal: the ERROR to send, the status code and, for a request
 // that is refused rather than failed, the reason.
-bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, TRefusal& refusal) {
-    const bool reading = Info.Mode == RRQ;
-    const std::string name = Trim(requested);
+bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& refusal) {
+    const bool reading = request.Mode == RRQ;
+    const std::string name = Trim(request.FileName);
     const std::string path = RootDir + name;
     int& error = refusal.Error;
     int& code = refusal.Code;
@@ -355,26 +382,44 @@ bool KsTFTPServer::OpenFor(const std::string& requested, TOpened& opened, TRefus
         reason = "outside the folder";
         return false;
     }
-    if (FRestricted && !OfferTo(Info.Mode, path, Info.PeerIP)) {
+    const TOffer* offer = FRestricted ? OfferTo(request.Mode, path, request.PeerIP) : nullptr;
+    if (FRestricted && !offer) {
         reason = "not offered";
         // Someone else asks for what a device is to fetch or upload: told once per asker.
-        if (TOffer* offer = OfferToAnother(Info.Mode, path, Info.PeerIP)) {
+        if (TOffer* other = OfferToAnother(request.Mode, path, request.PeerIP)) {
             reason = TFTPOfferedToAnother;
-            std::vector<std::string>& askers = offer->Refused;
-            if (std::find(askers.begin(), askers.end(), Info.PeerIP) != askers.end()) {
+            std::vector<std::string>& askers = other->Refused;
+            if (std::find(askers.begin(), askers.end(), request.PeerIP) != askers.end()) {
                 refusal.Reporting = TRefusal::Never;
             } else if (askers.size() < RefusedPerOffer) {
-                askers.push_back(Info.PeerIP);
+                askers.push_back(request.PeerIP);
                 refusal.Reporting = TRefusal::Always;
             }
         }
         return false;
     }
-    if (BeingWritten(path)) {
+    // An offered upload goes beside any other of its file: which one is the device's shows only
+    // when one is whole.
+    if (!(offer && !reading) && BeingWritten(path)) {
         reason = "being written";
         return false;
     }
-    if (LiveSessions() >= MaxTFTPSessions || SessionsFrom(Info.PeerIP) >= MaxTFTPSessionsPerPeer) {
+    // The bounds. An offered request takes the place of the oldest session counted that has not
+    // moved a block: that one may have been asked for in the device's name by anyone.
+    const int mode = request.Mode;
+    const std::string& peer = request.PeerIP;
+    const bool room = offer != nullptr;
+    const std::weak_ptr<bool> life = FLife;
+    const bool full =
+        (offer && Bounded(MaxTFTPSessionsPerOffer, room,
+                          [&](const _TFTPSession& s) {
+                              return s.FMsg.Mode == mode && s.FPath == path && s.FMsg.PeerIP == peer;
+                          })) ||
+        (!life.expired() &&
+         Bounded(MaxTFTPSessionsPerPeer, room, [&](const _TFTPSession& s) { return s.FMsg.PeerIP == peer; })) ||
+        (!life.expired() && Bounded(MaxTFTPSessions, room, [](const _TFTPSession&) { return true; }));
+    if (life.expired()) return false;
+    if (full) {
         error = 3;
         code = -1104;
         reason = "too many sessions";
@@ -479,20 +524,65 @@ void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code) {
 }
 
 bool KsTFTPServer::FindSession(const KsTFTPMsg& request) const {
-    return std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) { return s->Matches(request); });
+    const std::string path = RootDir + Trim(request.FileName);
+    return std::any_of(FSessions.begin(), FSessions.end(),
+                       [&](const _TFTPSession* s) { return s->Matches(request, path); });
 }
 
+// An upload of the file runs whose peer has sent a block.
 bool KsTFTPServer::BeingWritten(const std::string& path) const {
     return std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
-        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path;
+        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path && s->FMoved;
     });
 }
 
-int KsTFTPServer::LiveSessions() const { return static_cast<int>(FSessions.size()); }
+// True when bound running sessions that counted picks are there already. With makeRoom, the
+// oldest of them whose peer has not answered a block is ended first (its peer told ERROR 3), as
+// often as that makes room. The status handlers of the ended ones may delete the server.
+bool KsTFTPServer::Bounded(int bound, bool makeRoom, const std::function<bool(const _TFTPSession&)>& counted) {
+    const std::weak_ptr<bool> life = FLife;
+    bool drained = false;
+    for (;;) {
+        const auto running = std::count_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
+            return s->FState == _TFTPSession::Running && counted(*s);
+        });
+        if (running < bound) return false;
+        if (!makeRoom) return true;
+        // First what the workers have reported: sessions whose peer is gone have ended there,
+        // and none of them should cost a newer session its place.
+        if (!drained && FRecordsNotifier) {
+            drained = true;
+            DrainRecords();
+            if (life.expired()) return true;
+            continue;
+        }
+        const auto oldest = std::find_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
+            return s->FState == _TFTPSession::Running && !s->FMoved && !s->Busy() && counted(*s);
+        });
+        if (oldest == FSessions.end()) return true;
+        const int mode = (*oldest)->FMsg.Mode;
+        const std::string path = (*oldest)->FPath, peer = (*oldest)->FMsg.PeerIP;
+        const auto port = static_cast<uint16_t>((*oldest)->FMsg.PeerPort);
+        if (!(*oldest)->End(-1104, 3, true)) continue;  // its peer has answered meanwhile: marked as moved
+        if (life.expired()) return true;
+        if (TOffer* offer = OfferTo(mode, path, peer)) {
+            offer->EndedPorts.resize(65536);
+            offer->EndedPorts[port] = true;
+        }
+    }
+}
 
-int KsTFTPServer::SessionsFrom(const std::string& peerIP) const {
-    return static_cast<int>(
-        std::count_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) { return s->FMsg.PeerIP == peerIP; }));
+// The first whole upload of a file is in place: the others of that file beside it are ended, and
+// their peers told that the file exists.
+void KsTFTPServer::EndUploadsBeside(_TFTPSession& kept) {
+    const std::weak_ptr<bool> life = FLife;
+    const std::vector<_TFTPSession*> snapshot = FSessions;
+    for (_TFTPSession* s : snapshot) {
+        if (s == &kept || !s->FClaim || s->FClaim != kept.FClaim) continue;
+        if (std::find(FSessions.begin(), FSessions.end(), s) == FSessions.end()) continue;
+        s->End(-1107, 6);
+        if (life.expired()) return;
+    }
 }
 
 void KsTFTPServer::Forget(_TFTPSession* session) {
@@ -575,6 +665,11 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
         SetStatus(-1109);
         return;
     }
+    // The socket hears of the ICMP errors its sends meet: the peer's host saying that nothing
+    // listens at the peer's port ends the transfer at once. (Not connected to the peer: a stranger
+    // inside the session is still told ERROR 5 by the session.)
+    const int on = 1;
+    ::setsockopt(FTransfer->Socket->Handle(), IPPROTO_IP, IP_RECVERR, &on, sizeof on);
     FLocalPort = FTransfer->Socket->LocalPort();
 }
 
@@ -585,9 +680,28 @@ _TFTPSession::~_TFTPSession() {
     SetStatus(0);
 }
 
-bool _TFTPSession::Matches(const KsTFTPMsg& request) const {
-    return FMsg.Mode == request.Mode && FMsg.TransferMode == request.TransferMode && FMsg.PeerIP == request.PeerIP &&
-           FMsg.PeerPort == request.PeerPort && FMsg.FileName == request.FileName;
+bool _TFTPSession::Matches(const KsTFTPMsg& request, const std::string& path) const {
+    return FMsg.Mode == request.Mode && FMsg.PeerIP == request.PeerIP && FMsg.PeerPort == request.PeerPort &&
+           FPath == path;
+}
+
+bool _TFTPSession::End(int code, int error, bool onlyUnmoved) {
+    if (FState != Running) return true;
+    if (FWorker) {
+        if (!FWorker->Drop(FId, error, onlyUnmoved)) {
+            FMoved = true;
+            return false;
+        }
+    } else if (FTransfer) {
+        if (onlyUnmoved && FTransfer->Moved() && !FTransfer->Ended()) {
+            FMoved = true;
+            return false;
+        }
+        if (error >= 0) FTransfer->Abandon(error);
+        FTransfer.reset();
+    }
+    SetStatus(code);
+    return true;
 }
 
 void _TFTPSession::SetStatus(int code) {
@@ -606,11 +720,18 @@ void _TFTPSession::SetStatus(int code) {
 }
 
 void _TFTPSession::Deliver(const TTFTPStatus& status) {
+    if (FState != Running) return;  // ended by the server meanwhile (a record still on its way)
     FMsg.BytesTransferred = status.BytesTransferred;
     FMsg.LastBlockSize = status.LastBlockSize;
     FMsg.SendCount = status.SendCount;
-    // The completed transfer uses its offer up before anyone hears of it.
-    if (status.Code == 3 && FServer) FServer->UseUpOffer(FMsg.Mode, FPath, FMsg.PeerIP);
+    FMoved = status.Moved;
+    // The completed transfer uses its offer up before anyone hears of it, and an upload ends
+    // those of its file beside it.
+    if (status.Code == 3 && FServer) {
+        FServer->UseUpOffer(FMsg.Mode, FPath, FMsg.PeerIP);
+        if (FClaim) FServer->EndUploadsBeside(*this);
+        if (FState != Running) return;
+    }
     SetStatus(status.Code);
 }
 

@@ -5,13 +5,21 @@
 // The server faces the LAN, so it admits little: names stay inside the root folder, also after
 // symbolic links are resolved; only regular files are read; an upload goes to a temporary file
 // beside its target and replaces the target only when its last block has arrived; a file being
-// uploaded is neither read nor written by another session meanwhile; a session answers only the
-// address and port that asked (the transfer identifier); at most MaxTFTPSessions run at once;
-// an upload that grows past a bound (MaxDeviceFileBytes) is ended and nothing of it is kept.
+// uploaded is neither read nor written by another session meanwhile, once its uploader has sent
+// a block; a session answers only the address and port that asked (the transfer identifier);
+// at most MaxTFTPSessions run at once; an upload that grows past a bound (MaxDeviceFileBytes) is
+// ended and nothing of it is kept. A session ends at once when its peer sends an ERROR or its
+// peer's host answers that nothing listens at the peer's port (a host that sent the request in
+// another's name, or a device that has given up).
 // A restricted server (the program's own) admits, besides, only what a running operation offers
-// to one device, and only from that device's address (Offer). A request that is not admitted is
-// refused at once with an ERROR packet from the listening socket and reported to OnRefused; no
-// session is made for it.
+// to one device, and only from that device's address (Offer). Anyone on the LAN can send from
+// that address, so a session that has not moved a block yet proves nothing: it never keeps out
+// a later request of its offer. Uploads of an offered file run beside each other, and the first
+// whole one is kept; at most MaxTFTPSessionsPerOffer sessions of one offer run at once, a newer
+// request taking the place of the oldest whose peer has not answered a block (whose port may
+// then not ask for the offer again).
+// A request that is not admitted is refused at once with an ERROR packet from the listening
+// socket and reported to OnRefused; no session is made for it.
 //
 // Requests are admitted on the thread that runs the server (the GUI thread); the sessions'
 // packets are served by worker threads. Everything the owner sees stays on the server's thread:
@@ -20,6 +28,7 @@
 // returned, so that a cancel takes effect at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +89,7 @@ constexpr const char* TFTPOfferedToAnother = "offered to another device";
 
 constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the largest batch
 constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
+constexpr int MaxTFTPSessionsPerOffer = 32; // of one offer (a device fetches or uploads a file once)
 
 class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
 class TSocketNotifier;
@@ -167,6 +177,9 @@ private:
         std::string Path;                  // root folder + name
         std::string PeerIP;                // the device it is offered to
         std::vector<std::string> Refused;  // other addresses that asked for it, reported once each
+        // The device's ports whose sessions were ended to make room: a request from one of them
+        // is not admitted again (the device asks anew from a new port).
+        std::vector<bool> EndedPorts;
     };
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
     TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);
@@ -176,15 +189,15 @@ private:
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request) const;
     bool BeingWritten(const std::string& path) const;
-    int LiveSessions() const;
-    int SessionsFrom(const std::string& peerIP) const;
+    bool Bounded(int bound, bool makeRoom, const std::function<bool(const _TFTPSession&)>& counted);
+    void EndUploadsBeside(_TFTPSession& kept);
     void Forget(_TFTPSession* session);
     void FreeEnded();
     bool LoopIsTaken(const _TFTPSession* except) const;
     void KeepFinalAck(_TFTPSession& session);
     void Refuse(const TInetAddress& to, const TRefusal& refusal);
     void FailAtOnce(const TInetAddress& to, int error, int code);
-    bool OpenFor(const std::string& name, TOpened& opened, TRefusal& refusal);
+    bool OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& refusal);
 
     TUdpSocket FSocket;
     bool FRestricted = false;
@@ -223,8 +236,10 @@ public:
 
     // Sends the first packet, or hands the transfer to a worker that does.
     void Start();
-    // The same request: mode, transfer mode, peer address and port, and file name.
-    bool Matches(const KsTFTPMsg& request) const;
+    // The same request: mode, peer address and port, and the file's path (root folder + name as
+    // admitted). The transfer mode is left out: a device asks once from one port, and whoever
+    // varies the mode text makes no second session of one request.
+    bool Matches(const KsTFTPMsg& request, const std::string& path) const;
     // One datagram for the session's socket, handled at once; only without worker threads.
     void OnReceive(const uint8_t* data, size_t length, const TInetAddress& from);
 
@@ -235,12 +250,17 @@ public:
     bool Busy() const { return FBusy > 0; }
     // The file's path as the server admitted it (root folder + name).
     const std::string& Path() const { return FPath; }
+    // Its peer has answered a block (as far as this thread has heard).
+    bool Moved() const { return FMoved; }
 
 private:
     friend class KsTFTPServer;
     void SetStatus(int code);
     // A status change of the transfer: the record's fields as they were when the status changed.
     void Deliver(const TTFTPStatus& status);
+    // Ends a running transfer at once with this status, its peer told by an ERROR of error.
+    // onlyUnmoved: not one whose peer has answered a block; false then.
+    bool End(int code, int error, bool onlyUnmoved = false);
 
     KsTFTPServer* FServer = nullptr;
     int FState = Running;
@@ -253,6 +273,8 @@ private:
     int FBusy = 0;
     uint16_t FLocalPort = 0;
     uint64_t FId = 0;
+    bool FMoved = false;
+    std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;
     TTFTPWorker* FWorker = nullptr;  // the worker serving the transfer

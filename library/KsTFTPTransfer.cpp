@@ -1,7 +1,11 @@
 #include "KsTFTPTransfer.h"
 
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+#include <netinet/ip_icmp.h>
 #include <sched.h>
 #include <sys/epoll.h>
+#include <sys/socket.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -122,10 +126,59 @@ void TTFTPTransfer::CloseFile() {
 
 bool TTFTPTransfer::Send(size_t length) {
     FSendLength = length;
-    return Socket->SendTo(FSendBuf, length, Peer);
+    return SendToPeer(FSendBuf, length);
+}
+
+// A send refused for an error the socket holds (the port of a stranger told ERROR 5 is closed)
+// goes once more; one refused as the peer is gone does not.
+bool TTFTPTransfer::SendToPeer(const uint8_t* data, size_t length) {
+    if (Socket->SendTo(data, length, Peer)) return true;
+    if (PeerRefused()) return false;
+    return Socket->SendTo(data, length, Peer);
+}
+
+// Takes every error the socket holds (IP_RECVERR); true, and the peer gone from then on, when one
+// of them is the peer's host saying that nothing listens at the peer's port: what a device's
+// stack answers to a packet for a transfer it never asked for, or one it has given up. An error
+// about anyone else (a stranger told ERROR 5) changes nothing.
+bool TTFTPTransfer::PeerRefused() {
+    for (int i = 0; i < 64; ++i) {
+        uint8_t data[64];
+        alignas(cmsghdr) uint8_t control[256];
+        sockaddr_in to{};
+        iovec iov{data, sizeof data};
+        msghdr msg{};
+        msg.msg_name = &to;
+        msg.msg_namelen = sizeof to;
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(Socket->Handle(), &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        const TInetAddress where{ntohl(to.sin_addr.s_addr), ntohs(to.sin_port)};
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR) continue;
+            sock_extended_err e{};
+            std::memcpy(&e, CMSG_DATA(c), sizeof e);
+            if (e.ee_origin == SO_EE_ORIGIN_ICMP && e.ee_type == ICMP_DEST_UNREACH && e.ee_code == ICMP_PORT_UNREACH &&
+                where == Peer)
+                FPeerGone = true;
+        }
+    }
+    return FPeerGone;
 }
 
 void TTFTPTransfer::SendError(int error, const char* text) { SendTFTPError(*Socket, error, Peer, text); }
+
+void TTFTPTransfer::Abandon(int error) {
+    if (Ended()) return;
+    Deadline = 0;
+    SendError(error);
+    CloseFile();
+    State = _TFTPSession::Failed;
+}
 
 void TTFTPTransfer::ArmDeadline() { Deadline = GetTickCount64() + static_cast<uint64_t>(Msg.Timeout) * 10; }
 
@@ -171,12 +224,15 @@ bool TTFTPTransfer::FlushWrites() {
     return true;
 }
 
-// The last block has arrived: the whole upload on disk, then in place of the old file.
-bool TTFTPTransfer::FinishUpload() {
-    if (!FlushWrites() || ::fdatasync(File) != 0) return false;
-    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return false;
+// The last block has arrived: the whole upload on disk, then in place of the old file. 0, or the
+// TFTP error to end with: 3 when it cannot be written, 6 when another upload of the file beside
+// it was whole first (that one is kept).
+int TTFTPTransfer::FinishUpload() {
+    if (!FlushWrites() || ::fdatasync(File) != 0) return 3;
+    if (Claim && Claim->exchange(true)) return 6;
+    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return 3;
     TempName.clear();
-    return true;
+    return 0;
 }
 
 void TTFTPTransfer::Start() {
@@ -221,13 +277,19 @@ bool TTFTPTransfer::Hold() {
     bool truncated = false;
     const long n = Socket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, FHeldFrom, truncated);
     FHeldLength = n >= 4 ? static_cast<size_t>(n) : 0;  // shorter ones are nothing to handle
+    if (n < 0 && !truncated) PeerRefused();  // the socket was ready for an error
     return n >= 0 || truncated;
 }
 
 void TTFTPTransfer::HandleHeld() {
     const size_t length = FHeldLength;
     FHeldLength = 0;
-    if (length > 0) Receive(FRecvBuf, length, FHeldFrom);
+    if (length > 0) {
+        Receive(FRecvBuf, length, FHeldFrom);
+    } else if (FPeerGone && !Ended()) {
+        Deadline = 0;
+        SetStatus(-1110);
+    }
 }
 
 // The block a received number stands for, -1 for none: the next block with that number above
@@ -257,6 +319,14 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
         return;
     }
     if (File < 0) return;
+    // The peer gives up (its disk is full, it was cancelled): the transfer ends at once, and an
+    // upload leaves nothing. Its error code is reported, as TFTP error 0 when it has none of ours.
+    if (Get16(data) == ERROR) {
+        const unsigned error = Get16(data + 2);
+        Deadline = 0;
+        SetStatus(error <= 7 ? -1101 - static_cast<int>(error) : -1101);
+        return;
+    }
     const bool reading = Msg.Mode == RRQ;
     if (Get16(data) != (reading ? ACK : DATA)) return;
     const unsigned number = Get16(data + 2);
@@ -312,9 +382,10 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
         SetStatus(-1104);
         return;
     }
-    if (!WriteAll(data + 4, bytes) || (last && !FinishUpload())) {
-        SendError(3);
-        SetStatus(-1104);
+    const int failed = !WriteAll(data + 4, bytes) ? 3 : last ? FinishUpload() : 0;
+    if (failed != 0) {
+        SendError(failed);
+        SetStatus(-1101 - failed);
         return;
     }
     Msg.LastBlockSize = static_cast<int>(bytes);
@@ -342,7 +413,7 @@ void TTFTPTransfer::Expire(uint64_t now) {
         return;
     }
     ++Msg.SendCount;
-    if (!Socket->SendTo(FSendBuf, FSendLength, Peer)) {
+    if (!SendToPeer(FSendBuf, FSendLength)) {
         SetStatus(-1110);
         return;
     }
@@ -446,8 +517,12 @@ void TTFTPWorker::Resume(const std::vector<uint64_t>& ids) {
     if (wake) Signal(FWake);
 }
 
-void TTFTPWorker::Drop(uint64_t id) {
+bool TTFTPWorker::Drop(uint64_t id, int error, bool onlyUnmoved) {
     TCommand c(TCommand::Drop, id);
+    bool kept = false;
+    c.Error = error;
+    c.OnlyUnmoved = onlyUnmoved;
+    c.Kept = &kept;
     std::unique_lock<std::mutex> lock(FLock);
     const uint64_t ticket = ++FDropsAsked;
     const bool wake = FCommands.empty();
@@ -456,6 +531,7 @@ void TTFTPWorker::Drop(uint64_t id) {
     if (wake) Signal(FWake);
     lock.lock();
     FDropped.wait(lock, [&] { return FDropsDone >= ticket; });
+    return !kept;
 }
 
 void TTFTPWorker::DropAnswering() { Post(TCommand(TCommand::DropAnswering)); }
@@ -552,9 +628,13 @@ void TTFTPWorker::RunCommands() {
                     transfer.SeenAt = taken;
                     transfer.Unseen = 0;
                 }
-                const bool wakes = waits || !transfer.Reported || transfer.Ended() ||
+                // The first status after the peer answered a block, too: the session is then no
+                // longer one that a newer request of its offer may take the place of.
+                const bool moved = transfer.Moved() && !transfer.MovedReported;
+                const bool wakes = waits || !transfer.Reported || transfer.Ended() || moved ||
                                    ++transfer.Unseen >= TTFTPRecords::WakeAfter;
                 transfer.Reported = true;
+                transfer.MovedReported = transfer.Moved();
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };
             // A transfer whose every block waits for the GUI thread's verdict goes at that
@@ -588,7 +668,16 @@ void TTFTPWorker::RunCommands() {
         }
         case TCommand::Drop: {
             const auto it = FHeld.find(c.Id);
-            if (it != FHeld.end()) it->second.Transfer->OnStatus = nullptr;
+            if (it != FHeld.end()) {
+                TTFTPTransfer& t = *it->second.Transfer;
+                if (c.OnlyUnmoved && t.Moved() && !t.Ended()) {
+                    *c.Kept = true;  // read by the asker after FDropsDone, under the lock
+                    ++drops;
+                    break;
+                }
+                t.OnStatus = nullptr;
+                if (c.Error >= 0) t.Abandon(c.Error);
+            }
             Release(c.Id);
             ++drops;
             break;

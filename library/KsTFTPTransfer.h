@@ -51,6 +51,7 @@ struct TTFTPStatus {
     int64_t BytesTransferred;
     int LastBlockSize;
     int SendCount;
+    bool Moved;  // the peer has answered a block: it receives what the transfer sends
 };
 
 // One transfer with one device: the file, the socket, block numbers and the time-out.
@@ -66,10 +67,16 @@ public:
     // Reads one datagram from the socket and handles it; false when none was waiting.
     bool ReceivePending();
     // Reads one datagram from the socket and keeps it for HandleHeld; false when none was waiting.
+    // With none waiting, reads the socket's errors instead: the peer's host telling that nothing
+    // listens at the peer's port (the peer is gone, or never asked) is kept for HandleHeld too.
     bool Hold();
-    // Handles the datagram that Hold kept, if any.
+    // Handles the datagram that Hold kept, if any, or ends the transfer whose peer is gone.
     void HandleHeld();
-    bool Holds() const { return FHeldLength > 0; }
+    bool Holds() const { return FHeldLength > 0 || (FPeerGone && !Ended()); }
+    // Tells the peer why with an ERROR and closes the file, without a status (the owner reports it).
+    void Abandon(int error);
+    // The peer has answered a block (a read's ACK, a write's DATA).
+    bool Moved() const { return FLastBlock >= 1; }
     // One datagram from the transfer's socket.
     void Receive(const uint8_t* data, size_t length, const TInetAddress& from);
     // The time-out of the current packet ran out by now: resends the data block or gives up.
@@ -77,7 +84,7 @@ public:
     // An ended upload keeps answering its repeated last block until then (monotonic ms).
     bool Answering(uint64_t now) const { return State == _TFTPSession::Done && Msg.Mode == 2 && now < KeepUntil; }
     bool Ended() const { return State != _TFTPSession::Running; }
-    TTFTPStatus Status() const { return {Msg.Code, Msg.BytesTransferred, Msg.LastBlockSize, Msg.SendCount}; }
+    TTFTPStatus Status() const { return {Msg.Code, Msg.BytesTransferred, Msg.LastBlockSize, Msg.SendCount, Moved()}; }
 
     // Called at every status change, Msg.Code holding the new status.
     std::function<void(TTFTPTransfer&)> OnStatus;
@@ -91,6 +98,7 @@ public:
     std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
     bool WaitsForVerdicts = true;           // else its handler only watches (a cancel still counts)
     bool Reported = false;                  // a worker has reported its first status
+    bool MovedReported = false;             // and the first status after the peer answered a block
     uint64_t SeenAt = 0;                    // the worker's: TTFTPRecords::Taken() at its last record
     int Unseen = 0;                         // its records since then
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
@@ -102,18 +110,23 @@ public:
     int Folder = -1;
     std::string TempName;
     std::string TargetName;
+    // Uploads of one file beside each other share it: the first whole one takes it and is put in
+    // place; the others are ended and leave nothing.
+    std::shared_ptr<std::atomic<bool>> Claim;
     int Retries = 3;  // sends of one data block before a read gives up
     std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 
 private:
     void SetStatus(int code);
     bool Send(size_t length);
+    bool SendToPeer(const uint8_t* data, size_t length);
+    bool PeerRefused();
     void SendError(int error, const char* text = "");
     void CloseFile();
     long ReadBlock(uint8_t* out);
     bool WriteAll(const uint8_t* data, size_t length);
     bool FlushWrites();
-    bool FinishUpload();
+    int FinishUpload();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
 
@@ -124,6 +137,7 @@ private:
     uint8_t FSendBuf[2048];
     uint8_t FRecvBuf[2048];
     size_t FHeldLength = 0;  // of the datagram in FRecvBuf that Hold kept
+    bool FPeerGone = false;  // the peer's host said that nothing listens at the peer's port
     TInetAddress FHeldFrom;
     std::vector<uint8_t> FReadBuf;
     std::vector<uint8_t> FWriteBuf;  // received data not yet written
@@ -191,8 +205,10 @@ public:
     void Adopt(std::unique_ptr<TTFTPTransfer> transfer);
     // The parked transfers have their verdicts: they go on, or are cancelled at their next packet.
     void Resume(const std::vector<uint64_t>& ids);
-    // Ends the transfer at once; returns when it is gone (its temporary upload removed).
-    void Drop(uint64_t id);
+    // Ends the transfer at once; returns when it is gone (its temporary upload removed). With an
+    // error code, the peer is told by an ERROR of it. onlyUnmoved: a transfer whose peer has
+    // answered a block is kept; false is returned for it.
+    bool Drop(uint64_t id, int error = -1, bool onlyUnmoved = false);
     // Ended uploads stop answering their repeated last block.
     void DropAnswering();
     // Transfers held, for picking the least busy worker.
@@ -203,6 +219,9 @@ private:
         enum Kind { Adopt, Resume, Drop, DropAnswering, Quit } What;
         uint64_t Id = 0;
         std::unique_ptr<TTFTPTransfer> Transfer;
+        int Error = -1;            // Drop: the ERROR the peer is told, -1 none
+        bool OnlyUnmoved = false;  // Drop: keep a transfer whose peer has answered a block
+        bool* Kept = nullptr;      // Drop: set when it was kept
         explicit TCommand(Kind what, uint64_t id = 0) : What(what), Id(id) {}
     };
     struct THeld {

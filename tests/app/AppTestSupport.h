@@ -2,15 +2,11 @@
 // also the current folder), with its TFTP server on a free port, QUMP pointed at loopback and the
 // presence checks answered by a scripted echo socket.
 //
-// Each test program runs in a network namespace of its own where the system permits one: the
-// program's single-instance marker lives in the namespace, so test runs of other worktrees and a
-// program the user runs meanwhile cannot see it (nor it them).
+// Each test program runs in a network namespace of its own where the system permits one
+// (NetworkOfItsOwn.cpp).
 #pragma once
 
 #include <gtest/gtest.h>
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,19 +33,9 @@
 
 namespace vantrel::test {
 
-// Made before main (while the process has one thread): a network namespace with its loopback up.
-inline const bool OwnNetwork = [] {
-    if (::unshare(CLONE_NEWNET) != 0) return false;
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    ::close(fd);
-    return up;
-}();
+// Whether this test program has a network namespace of its own (NetworkOfItsOwn.cpp, made
+// before main); without one it holds the lock that the tests sharing the marker take in turn.
+extern const bool OwnNetwork;
 
 // A UDP port that was free a moment ago (for a program started apart, which binds it itself).
 inline uint16_t FreeUdpPort() {

@@ -20,6 +20,7 @@
 
 #include "ApConfig.h"
 #include "ApSimulator.h"
+#include "ApStore.h"
 #include "AppTestSupport.h"
 #include "CmdQueue.h"
 #include "ConfigEnvelope.h"
@@ -256,6 +257,12 @@ protected:
             return text;
         }
         return bytes;
+    }
+
+    // The device holds every line the program wrote: a device keeps what a write does not bring
+    // (apsim's store), so writing the same text again would change nothing.
+    static bool Holds(const apsim::Device& device, const std::string& written) {
+        return apsim::MergedConfiguration(device.Settings().Config, written) == device.Settings().Config;
     }
 
     // Once the program's editor opens and has handled what was pending: the edit (as a person

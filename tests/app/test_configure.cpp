@@ -94,7 +94,7 @@ TEST_F(ConfigureTest, ADoubleClickOnThreeRowsReadsOnlyTheFirstInMultipleModeAndW
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_EQ(Main->DeviceListView->SelCount(), 3);
     for (int host : {11, 12, 13}) {
-        EXPECT_EQ(DeviceOf(host).Settings().Config, WrittenText(11)) << host;
+        EXPECT_TRUE(Holds(DeviceOf(host), WrittenText(11))) << host;
         EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
     }
 }
@@ -252,7 +252,7 @@ TEST_F(ConfigureTest, APastedConfigurationIsWrittenToTheTargetAndTheRowsAfterItN
     EXPECT_EQ(DeviceOf(11).Actions(), std::vector<int>{13});
     for (int index : {1, 2}) {
         const apsim::Device& device = DeviceOf(11 + index);
-        EXPECT_EQ(device.Settings().Config, WrittenText(11 + index)) << index;
+        EXPECT_TRUE(Holds(device, WrittenText(11 + index))) << index;
         EXPECT_EQ(device.Actions(), (std::vector<int>{10, 4, 1})) << index;
         EXPECT_EQ(GetDeviceStatus(Row(index)), "OK") << index;
         EXPECT_EQ(GetDeviceAction(Row(index)), "Config") << index;
@@ -341,7 +341,7 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));
-    EXPECT_EQ(DeviceOf(11).Settings().Config, WrittenText(11));
+    EXPECT_TRUE(Holds(DeviceOf(11), WrittenText(11)));
     EXPECT_EQ(LineValue(WrittenText(11), "ip"), "127.0.0.11");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(Row(0)), "Config");

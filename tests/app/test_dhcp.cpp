@@ -44,14 +44,17 @@ protected:
         e.EdLeaseTime->SetText(lease);
         e.DynaPollExit(e.EdLeaseTime);
     }
-    std::vector<std::string> DeviceLines(const std::string& prefix) const {
+    static std::vector<std::string> LinesOf(const std::string& text, const std::string& prefix) {
         std::vector<std::string> found;
         TStringList lines;
-        lines.SetText(Ap().Settings().Config);
+        lines.SetText(text);
         for (int i = 0; i < lines.Count(); ++i) {
             if (lines[i].compare(0, prefix.size(), prefix) == 0) found.push_back(lines[i]);
         }
         return found;
+    }
+    std::vector<std::string> DeviceLines(const std::string& prefix) const {
+        return LinesOf(Ap().Settings().Config, prefix);
     }
 };
 
@@ -75,10 +78,13 @@ TEST_F(DhcpApplyTest, ThePoolAndAStaticEntryReachTheDevice) {
     EXPECT_EQ(dynamic[0].substr(0, 21), "dhcps_dynamic_entry =");
     EXPECT_EQ((std::vector<std::string>{fields[0], fields[3], fields[4]}),
               (std::vector<std::string>{"127.0.0.100", "20", "7200"}));
+    // The writer clears the device's static pool and adds its entries; the device keeps the entries.
+    const std::vector<std::string> written = LinesOf(WrittenText(11), "dhcps_static_entry");
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written.front(), "dhcps_static_entry =clear 0 0 0 0 0 0 0");
+    EXPECT_EQ(written.back(), "dhcps_static_entry =" + entry);
     const std::vector<std::string> statics = DeviceLines("dhcps_static_entry");
-    ASSERT_GE(statics.size(), 2u);
-    EXPECT_EQ(statics.front(), "dhcps_static_entry =clear 0 0 0 0 0 0 0");
-    EXPECT_EQ(statics.back(), "dhcps_static_entry =" + entry);
+    EXPECT_EQ(statics, std::vector<std::string>(written.begin() + 1, written.end()));
     EXPECT_NE(std::find(Pinged.begin(), Pinged.end(), "127.0.0.150"), Pinged.end());
 }
 

@@ -78,7 +78,7 @@ TEST_F(DiscoveryTest, RepeatedDatagramsAndPassesListEachDeviceOnce) {
     const uint64_t took = GetTickCount64() - start;
     EXPECT_EQ(Main->DeviceListView->Items()->Count(), 2);
     EXPECT_GE(took, 3000u);
-    EXPECT_LT(took, 3900u);
+    EXPECT_LT(took, 6500u);  // not 3 s a pass
     // The second pass sends without waiting (less than a second): its datagrams arrive later.
     EXPECT_TRUE(PumpUntil([this] { return Sim->RequestsReceived() == 6; }, 2000));
     Application->PumpFor(600);

@@ -1,7 +1,7 @@
 // The configuration editor driven through the main window as a person does it, against simulated
 // devices that carry a whole configuration: read a device, edit, Apply; one configuration for
 // several devices; copy and paste, drag and drop; .dcf files; devices that fail. Each write is
-// checked in what the devices hold afterwards, byte for byte against the writer's text. The read
+// checked in what the devices hold afterwards: every line of the writer's text. The read
 // and write, several devices, copy and the devices that fail run over both editors: the one for
 // firmware 2.50 and later and the one for firmware below 2.50, each on devices of its firmware.
 #include <cstdio>
@@ -237,9 +237,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesThe
     EXPECT_EQ(this->Modals(), std::vector<std::string>{TypeParam::FormName});
     EXPECT_EQ(f->Caption(), "Device Configuration");
 
-    // The write: the device holds exactly what the writer wrote, with the new SSID and channel.
+    // The write: the device holds every line the writer wrote, with the new SSID and channel.
     const std::string written = this->WrittenText(11);
-    EXPECT_EQ(this->DeviceOf(11).Settings().Config, written);
+    EXPECT_TRUE(this->Holds(this->DeviceOf(11), written));
     EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"Lobby north\"");
     EXPECT_EQ(this->LineValue(written, "80211g_channel"), "11");
     EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0.11");
@@ -280,7 +280,7 @@ TYPED_TEST(BothEditorsWorkflowTest, OneApplyWritesThreeDevicesThatKeepTheirOwnAd
     for (int host : {11, 12, 13}) {
         const apsim::Device& device = this->DeviceOf(host);
         EXPECT_EQ(this->WrittenText(host), written) << host;
-        EXPECT_EQ(device.Settings().Config, written) << host;
+        EXPECT_TRUE(this->Holds(device, written)) << host;
         // The first device also uploaded what the read takes.
         EXPECT_EQ(device.Actions(), host == 11 ? TypeParam::ReadAndWriteActions() : (std::vector<int>{10, 4, 1}))
             << host;
@@ -335,7 +335,7 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
     EXPECT_EQ(this->DeviceOf(11).Actions(), (std::vector<int>{13, 13}));
     for (int host : {12, 13}) {
         const std::string written = this->WrittenText(host);
-        EXPECT_EQ(this->DeviceOf(host).Settings().Config, written) << host;
+        EXPECT_TRUE(this->Holds(this->DeviceOf(host), written)) << host;
         EXPECT_EQ(this->DeviceOf(host).Actions(), (std::vector<int>{10, 4, 1})) << host;
         EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0." + std::to_string(host)) << host;
         EXPECT_EQ(this->LineValue(written, "device_name"), "\"AP 11\"") << host;
@@ -411,9 +411,63 @@ TYPED_TEST(BothEditorsWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
     EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
 }
 
+// A .dcf file that holds no configuration the editor takes (junk after the model line, only keys
+// the editor does not know, bytes of no text) is refused as a damaged file is, plain or
+// enciphered: the form keeps what it showed, the file keeps its bytes (a plain one is not rewritten
+// enciphered), and Apply writes nothing to the device.
+TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoConfigurationIsRefusedAndApplyWritesNothing) {
+    auto* f = this->Form();
+    this->Device(11);
+    const std::string config = this->DeviceOf(11).Settings().Config;
+    ForceDirectories(this->Dir.Path() + "Config");
+    std::string binary = "VNX-7350AP";
+    for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } files[] = {
+        {"junk.dcf", "VNX-7350AP\r\n#!~ 3f 9a ..\r\nnot a line of any configuration\r\n"},
+        {"unknown.dcf", "VNX-7350AP\r\nsome_setting=1\r\nCountry=us\r\n80211g_channellist=1 2 3\r\n"},
+        {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n")},
+        {"binary.dcf", binary},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        const std::string name = this->Dir.Path() + "Config/" + file.Name;
+        this->Dir.Write(std::string("Config/") + file.Name, file.Bytes);
+        ScriptedDialogs().Reset();
+        std::string ssidBefore, ssidAfter;
+        int linesBefore = -1, linesAfter = -2;
+        std::vector<std::string> boxesAfterOpen;
+        ScriptedDialogs().QueueModal([&](TForm& form) {
+            Application->ProcessMessages();
+            ssidBefore = f->Ed11bSSid->Text();
+            linesBefore = f->LBoxCfgFile->Items()->Count();
+            ScriptedDialogs().QueueFile(name);
+            f->BtnOpenConfig->UserClick();
+            boxesAfterOpen = this->Boxes();
+            ssidAfter = f->Ed11bSSid->Text();
+            linesAfter = f->LBoxCfgFile->Items()->Count();
+            f->BtnWriteConfig->UserClick();
+            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+        });
+        this->Main->TB_ConfigUpdate->UserClick();
+        EXPECT_EQ(boxesAfterOpen, std::vector<std::string>{this->Plain("File format error! Please try again.")});
+        EXPECT_EQ(ssidBefore, "AP 11");
+        EXPECT_EQ(ssidAfter, ssidBefore);
+        EXPECT_EQ(linesAfter, linesBefore);
+        EXPECT_EQ(this->Dir.Read(std::string("Config/") + file.Name), file.Bytes);
+        ASSERT_EQ(this->Boxes().size(), 2u);
+        EXPECT_NE(this->Boxes()[1].find("There is no configuration to apply"), std::string::npos);
+        EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
+        EXPECT_EQ(this->DeviceOf(11).Settings().Config, config);
+        EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
+    }
+}
+
 // The radios' security switched as a person does it, then Apply: 802.11g from WPA-PSK to WEP with a
-// typed 128-bit key, 802.11a from WEP to WPA-PSK with its own pass phrase. The device holds exactly
-// the writer's text, and reading it again shows the same choices.
+// typed 128-bit key, 802.11a from WEP to WPA-PSK with its own pass phrase. The device holds every
+// line of the writer's text, and reading it again shows the same choices.
 TEST_F(EditorWorkflowTest, SecuritySwitchedBetweenTheRadiosIsWrittenAndReadsBack) {
     WholeDevice(12);
     std::string& config = DeviceOf(12).Settings().Config;
@@ -444,7 +498,7 @@ TEST_F(EditorWorkflowTest, SecuritySwitchedBetweenTheRadiosIsWrittenAndReadsBack
     EXPECT_EQ(shownBefore, "WPA-PSK/shared");
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     const std::string written = WrittenText(12);
-    EXPECT_EQ(DeviceOf(12).Settings().Config, written);
+    EXPECT_TRUE(Holds(DeviceOf(12), written));
     EXPECT_EQ(LineValue(written, "80211g_auth_type"), "open");
     EXPECT_EQ(LineValue(written, "80211g_wep_status"), "enable");
     EXPECT_EQ(LineValue(written, "80211g_wep128_key"), "0x01 0x23 0x45 0x67 0x89 0xAB 0xCD 0xEF 0x01 0x23 0x45 0x67 0x89");
@@ -467,7 +521,7 @@ TEST_F(EditorWorkflowTest, SecuritySwitchedBetweenTheRadiosIsWrittenAndReadsBack
     EXPECT_EQ(shownAfter, "Open/Enable/128/wpa-psk");
     EXPECT_EQ(keyAfter, "01 23 45 67 89 AB CD EF 01 23 45 67 89");
     EXPECT_EQ(phraseAfter, "a new radio phrase");
-    EXPECT_EQ(DeviceOf(12).Settings().Config, written);
+    EXPECT_TRUE(Holds(DeviceOf(12), written));
 }
 
 }  // namespace

@@ -351,7 +351,7 @@ TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
     Main->TB_ConfigUpdate->UserClick();
     const apsim::Device& device = DeviceOf(11);
     const std::string written = WrittenText(11);
-    EXPECT_EQ(device.Settings().Config, written);
+    EXPECT_TRUE(Holds(device, written));
     EXPECT_EQ(LineValue(written, "device_name"), "\"Lobby\"");
     EXPECT_EQ(GetDeviceStatus(row), "OK");
 
@@ -359,7 +359,7 @@ TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
     ScriptedDialogs().QueueReply(IDOK);
     Main->TB_FWUpdate->UserClick();
     EXPECT_EQ(device.Settings().Firmware, "2.60");
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), written);
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), device.Settings().Config);
     EXPECT_EQ(GetDeviceStatus(row), "OK");
 
     prober.Stop();

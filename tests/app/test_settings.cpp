@@ -278,6 +278,31 @@ TEST_F(SystemDialogTest, TabThenTypingReplacesAValueAndTheKeysEndTheDialog) {
     EXPECT_EQ(Key("RebootTime"), "33");
 }
 
+// A value out of its range gives way to the last valid one, the one shown or the default taken,
+// so OK writes that; the dialog opens on its first field however it was left.
+TEST_F(SystemDialogTest, ARefusedValueGivesWayToTheLastValidOneAndTheDialogOpensOnItsFirstField) {
+    for (const bool defaults : {false, true}) {
+        SCOPED_TRACE(defaults ? "after Default" : "as shown");
+        const size_t shown = ScriptedDialogs().Messages().size();
+        Open([defaults](TSystemForm& f) {
+            EXPECT_EQ(f.ActiveControl(), f.EdQumpPassword);
+            if (defaults) f.BtnParamDefault->UserClick();
+            f.EdRebootTime->SetFocus();
+            f.EdRebootTime->UserType("2");
+            f.UserPressKey(VK_TAB);
+            EXPECT_EQ(f.EdRebootTime->Text(), defaults ? "90" : "7");
+            EXPECT_EQ(f.ActiveControl(), f.EdRebootTime);
+            f.EdConfigUploadTime->SetFocus();
+            f.BtnParamOK->UserClick();
+            EXPECT_EQ(f.ModalResult(), mrOk);
+            if (f.ModalResult() == mrNone) f.SetModalResult(mrCancel);
+        });
+        ASSERT_EQ(ScriptedDialogs().Messages().size(), shown + 1);
+        EXPECT_EQ(Trim(ScriptedDialogs().LastText()), "Please enter a number between 5 and 180!");
+        EXPECT_EQ(Key("RebootTime"), defaults ? "90" : "7");
+    }
+}
+
 TEST_F(SystemDialogTest, ABadFieldWritesNothingAndKeepsTheDialogOpen) {
     bool stillOpen = false;
     Open([&stillOpen](TSystemForm& f) {

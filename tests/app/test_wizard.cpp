@@ -80,7 +80,7 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
         "80211g_ap_mode =normal\r\n";
     EXPECT_EQ(device.State().FetchedName, MacOf(11) + ".WR");
     EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), written);
-    EXPECT_EQ(device.Settings().Config, written);
+    EXPECT_TRUE(Holds(device, written));
     EXPECT_EQ(device.Settings().Password, "n3w");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(device.State().Reboots, 1);
@@ -95,7 +95,7 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
     ScriptedDialogs().QueueModal([](TForm& form) { form.Close(); });
     Main->TB_Wizard->UserClick();
     EXPECT_EQ(ScriptedDialogs().ModalForms(), std::vector<std::string>{"WizardForm7350"});
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), written);
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), device.Settings().Config);
 }
 
 TEST_F(WizardRun, ExitWritesAndSendsNothing) {

@@ -173,6 +173,9 @@ TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     EXPECT_EQ(Shown().size(), 1u);
 }
 
+// A file that is read but holds no configuration the editor takes is refused alike, plain or
+// enciphered; a refused file leaves the form as it was, and Apply writes nothing of it until a load
+// succeeds (a name that is no .dcf name is not read at all).
 TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOtherwise) {
     LoadWhole("Hall");
     Save(Dir.File("Config/hall.dcf"));
@@ -181,13 +184,22 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     std::string damaged = Dir.Read("Config/hall.dcf");
     damaged[20] = static_cast<char>(damaged[20] ^ 1);
     Dir.Write("Config/damaged.dcf", damaged);
+    Dir.Write("Config/junk.dcf", "VNX-7350AP\r\nthis is no configuration\r\n");
+    Dir.Write("Config/unknown.dcf", "VNX-7350AP\r\nsome_key=1\r\nCountry=us\r\n");
+    Dir.Write("Config/sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_key=1\r\n"));
     LoadWhole("Lobby");
 
-    for (const char* refused : {"X.DCF", "hall.dcf.old", "noise.dcf", "damaged.dcf", "absent.dcf"}) {
-        Open(Dir.File("Config/" + std::string(refused)));
-        EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << refused;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << refused;
-        EXPECT_TRUE(Editor->LoadedContent) << refused;
+    const struct {
+        const char* Name;
+        bool Read;
+    } cases[] = {{"X.DCF", false},     {"hall.dcf.old", false}, {"noise.dcf", true},   {"damaged.dcf", true},
+                 {"absent.dcf", true}, {"junk.dcf", true},      {"unknown.dcf", true}, {"sealed.dcf", true}};
+    for (const auto& c : cases) {
+        LoadWhole("Lobby");
+        Open(Dir.File("Config/" + std::string(c.Name)));
+        EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << c.Name;
+        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
+        EXPECT_EQ(Editor->LoadedContent, !c.Read) << c.Name;
     }
     Open(Dir.File("Config/hall.dcf"));
     EXPECT_EQ(Shown(), Texts{});
@@ -196,9 +208,9 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     EXPECT_EQ(Editor->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
 }
 
-// A file out of bounds or damaged is refused before the form is touched, with a message that
-// names the file and the reason; one that cannot be rewritten as an envelope (a full disk) still
-// opens, and stays as it was.
+// A file out of bounds or damaged is refused before the form is touched (Apply then writes
+// nothing), with a message that names the file and the reason; one that cannot be rewritten as an envelope (a full
+// disk) still opens, and stays as it was.
 TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
     LoadWhole("Hall");
     Save(Dir.File("Config/hall.dcf"));
@@ -232,7 +244,7 @@ TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) 
         EXPECT_EQ(Shown(), Texts{"The file \"" + name + "\" was not read: " + c.Reason + "."}) << c.Name;
         EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
         EXPECT_GT(Editor->LBoxCfgFile->Items()->Count(), 0) << c.Name;
-        EXPECT_TRUE(Editor->LoadedContent) << c.Name;
+        EXPECT_FALSE(Editor->LoadedContent) << c.Name;
     }
     EXPECT_EQ(Dir.Read("Config/zero.dcf"), hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
 

@@ -1,5 +1,6 @@
 // The configuration reader: lines of a device's text in, key lines, controls, lists and the unit
 // state out.
+#include "ConfigContent.h"
 #include "EditorFixture.h"
 #include "ExtCtrls.h"
 
@@ -255,6 +256,31 @@ TEST_F(ReaderTest, MalformedTextsAreReadWithoutHarm) {
     Dir.Write("noise.RD", std::string("\x01\x02\x03", 3));
     EXPECT_EQ(Editor->LoadConfigFile(Dir.File("noise.RD")), -1);
     EXPECT_TRUE(Editor->State.ConfigLoaded);
+}
+
+// What an opened file must hold to be taken: every line as a device writes it, and a key of the
+// editor's key table (a WEP key line counts as the key it is read as).
+TEST_F(ReaderTest, AnOpenedTextIsAConfigurationOnlyWithItsLinesAsADeviceWritesThemAndAKnownKey) {
+    const struct {
+        std::vector<std::string> Lines;
+        bool Taken;
+    } cases[] = {
+        {{"VNX-7350AP", "USEASCII", "", "ip=10.0.0.1", "  Mssid_Wds_supported = enable"}, true},
+        {{"device_name =\"a=b\"", "80211g_ssid=\"\xe9t\xe9\""}, true},  // a saved file has no model line
+        {{"VNX-7350AP", "80211g_wep128_key=0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0a 0x0b 0x0c 0x0d"}, true},
+        {{"VNX-7350AP"}, false},
+        {{"VNX-7350AP", "some_setting=1", "Country=us", "80211g_acl_mac_add=00:A0:C5:00:00:01"}, false},
+        {{"VNX-7350AP", "ip=10.0.0.1", "a line without its sign"}, false},
+        {{"VNX-7350AP", "ip=10.0.0.1", "bad name=1"}, false},
+        {{"VNX-7350AP", "ip=10.0.0.1", "=value"}, false},
+        {{"VNX-7350AP", "ip=10.0.0.1", "mask=255.0.\x01.0"}, false},
+        {{"ip=10.0.0.1", "VNX-7350AP"}, false},  // the model line comes first or not at all
+    };
+    for (const auto& c : cases) {
+        TStringList lines;
+        for (const std::string& line : c.Lines) lines.Add(line);
+        EXPECT_EQ(IsEditorConfiguration(lines, *Editor), c.Taken) << lines.Text();
+    }
 }
 
 TEST_F(ReaderTest, AnEncipheredTextIsReadAndMarkedForTheWriter) {

@@ -1,8 +1,12 @@
 // A plain driver for the fuzz targets, so that the ordinary (gcc, sanitizer) test build runs
 // every target on a bounded stream of pseudo-random inputs: random bytes, then mutations of the
-// previous input (bit flips, truncation, growth, splices). The stream is the same on every run.
-// Files and folders named after the run count (a target's checked-in corpus) are replayed first.
+// previous input (bit flips, truncation, growth, splices). The stream is the same on every run;
+// it ends after the run count or the time budget in seconds, whichever comes first, so that no
+// target's replay holds up the suite (a busy machine runs fewer of its inputs).
+// Files and folders named after the budget (a target's checked-in corpus) are replayed first, all
+// of them whatever the time.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,11 +59,14 @@ long ReplayCorpus(const char* path) {
 int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    const long seconds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 60;
     long replayed = 0;
-    for (int i = 2; i < argc; ++i) replayed += ReplayCorpus(argv[i]);
-    if (argc > 2) std::printf("%ld corpus inputs replayed\n", replayed);
+    for (int i = 3; i < argc; ++i) replayed += ReplayCorpus(argv[i]);
+    if (argc > 3) std::printf("%ld corpus inputs replayed\n", replayed);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::vector<uint8_t> input;
-    for (long run = 0; run < runs; ++run) {
+    long run = 0;
+    for (; run < runs && std::chrono::steady_clock::now() < end; ++run) {
         const uint64_t choice = Next() % 8;
         if (choice == 0 || input.empty()) {
             input.resize(Next() % 1024);
@@ -80,6 +87,6 @@ int main(int argc, char** argv) {
         std::vector<uint8_t> exact(input);  // exactly sized, so a read past the end is caught
         LLVMFuzzerTestOneInput(exact.data(), exact.size());
     }
-    std::printf("%ld inputs run\n", runs);
+    std::printf("%ld of %ld inputs run%s\n", run, runs, run < runs ? " (the time budget ended the stream)" : "");
     return 0;
 }

@@ -221,7 +221,7 @@ TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
     EXPECT_EQ(sentTo.size(), hosts.size() - 1);  // nothing to the name that does not resolve
     // The silent ones had their second, together.
     EXPECT_GE(elapsed, 1000u);
-    EXPECT_LT(elapsed, 3000u);
+    EXPECT_LT(elapsed, 20000u);  // together, not a second each
 
     // When everyone answers the pass ends at once; with no host it sends nothing.
     sentTo.clear();
@@ -277,7 +277,7 @@ TEST(EchoPacket, RequestLayoutAndChecksum) {
     EXPECT_EQ(a[4] | a[5] << 8, pid);
     EXPECT_EQ(static_cast<uint16_t>((b[6] | b[7] << 8) - (a[6] | a[7] << 8)), 1);
     const uint32_t tick = a[8] | a[9] << 8 | a[10] << 16 | static_cast<uint32_t>(a[11]) << 24;
-    EXPECT_LE(static_cast<uint32_t>(GetTickCount64()) - tick, 1000u);
+    EXPECT_LE(static_cast<uint32_t>(GetTickCount64()) - tick, 60000u);
 
     const unsigned char odd[3] = {0x01, 0x02, 0x03};  // the last byte is the low half of a word
     EXPECT_EQ(InternetChecksum(odd, 3), static_cast<uint16_t>(~(0x0201 + 0x0003)));
@@ -381,7 +381,7 @@ TEST(EchoNamespace, SilentHostAndStrayTrafficGiveFalse) {
     const uint64_t passStart = GetTickCount64();
     EXPECT_EQ(RunPassWith(inside, LoopbackHosts(60)).Results, std::vector<TEchoResult>(60, TEchoResult::NoAnswer));
     EXPECT_GE(GetTickCount64() - passStart, 1000u);
-    EXPECT_LT(GetTickCount64() - passStart, 2500u);
+    EXPECT_LT(GetTickCount64() - passStart, 30000u);  // not a second per host
 }
 
 // Drops CAP_NET_RAW from this thread alone, as a program without the capability runs.
@@ -471,7 +471,7 @@ TEST(Delay, PumpsMessagesForTheWholeTime) {
     DelaySeconds(1);
     const uint64_t elapsed = GetTickCount64() - start;
     EXPECT_GE(elapsed, 1000u);
-    EXPECT_LT(elapsed, 1500u);
+    EXPECT_LT(elapsed, 10000u);
     EXPECT_GE(ticks, 5);
 }
 

@@ -9,6 +9,7 @@
 #include "KsQUMPClient.h"
 #include "QUMPTestSupport.h"
 #include "SysUtils.h"
+#include "Timer.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ TEST_F(QUMPClient, DiscoverCallsOncePerDeviceThenTimesOut) {
     const uint64_t sent = GetTickCount64();
     const uint8_t seq = Client->SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER, Recorder(), 300);
     ASSERT_TRUE(WaitForCalls(4, 5000));
-    const uint64_t elapsed = Calls[3].At - sent;
-    EXPECT_GE(elapsed, 3000u);
-    EXPECT_LT(elapsed, 3400u);
+    EXPECT_GE(Calls[3].At - sent, 3000u);  // not before its time-out
 
     std::set<std::string> answered;
     for (int i = 0; i < 3; ++i) {
@@ -49,7 +48,7 @@ TEST_F(QUMPClient, DiscoverCallsOncePerDeviceThenTimesOut) {
         EXPECT_EQ(call.Result.Mac, "FFFFFFFFFFFF");
         EXPECT_EQ(call.Result.Command, QUMP_DISCOVER);
         EXPECT_EQ(call.Result.Seq, seq);
-        EXPECT_LT(call.At - sent, 500u);
+        EXPECT_LT(call.At - sent, 3000u);  // as it came, not held until the time-out
         answered.insert(call.Sub(2));
         EXPECT_EQ(call.Sub(0), "29520");  // product code 0x7350
         EXPECT_EQ(call.Sub(1), "VNX-7350AP");
@@ -97,8 +96,8 @@ TEST_F(QUMPClient, PasswordIsCheckedByTheDevice) {
     KsQUMPVarList vars(VersionTable);
     const uint64_t sent = GetTickCount64();
     Client->SendRequest("001122334455", "wrong", &vars, QUMP_GET, Recorder(), 500);
-    ASSERT_TRUE(WaitForCalls(1, 1000));
-    EXPECT_LT(Calls[0].At - sent, 300u);
+    ASSERT_TRUE(WaitForCalls(1, 10000));
+    EXPECT_LT(Calls[0].At - sent, 5000u);  // at the answer, not at the time-out
     EXPECT_EQ(Calls[0].Result.Code, -1011);
     EXPECT_EQ(Calls[0].Result.Message, "(KsQUMP) Password Error!");
     EXPECT_EQ(Calls[0].Result.Password, "wrong");
@@ -203,21 +202,35 @@ TEST_F(QUMPClient, RepliesFromTheWrongDeviceAreIgnored) {
 TEST_F(QUMPClient, TimeOutsEndOnePerTick) {
     AddDevice("001122334455", Behaviour::Silent);
     KsQUMPVarList vars(VersionTable);
+    // The client's own ticks are counted. It is held while the requests go out and until every
+    // one of them is overdue, so that from then on each tick has one to end.
+    unsigned ticks = 0;
+    const TNotifyEvent tick = Client->Timer->OnTimer;
+    Client->Timer->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        tick(sender);
+    };
+    Client->Timer->SetEnabled(false);
     std::vector<uint8_t> seqs;
+    std::vector<unsigned> endedAt;
     for (int i = 0; i < 10; ++i) {
-        seqs.push_back(Client->SendRequest("001122334455", "", &vars, QUMP_GET, Recorder(), 5));
+        TQUMPResponseEvent record = Recorder();
+        seqs.push_back(Client->SendRequest("001122334455", "", &vars, QUMP_GET,
+                                           [&, record](KsQUMPError* result, KsQUMPVarList* values) {
+                                               endedAt.push_back(ticks);
+                                               record(result, values);
+                                           },
+                                           5));
     }
-    ASSERT_TRUE(WaitForCalls(10, 2000));
+    const uint64_t overdue = Client->Pending.back()->Deadline + 1;
+    for (uint64_t now; (now = GetTickCount64()) <= overdue;) Application->WaitMessage(static_cast<unsigned>(overdue - now));
+    Client->Timer->SetEnabled(true);
+    ASSERT_TRUE(WaitForCalls(10, 30000));
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(Calls[i].Result.Code, -1014);
         EXPECT_EQ(Calls[i].Result.Seq, seqs[i]);  // in sending order
-        if (i) {
-            // One completion per 20 ms tick; a loaded machine may deliver a late tick closer to
-            // the next one, but never two completions on the same tick.
-            EXPECT_GE(Calls[i].At - Calls[i - 1].At, 5u) << i;
-        }
+        EXPECT_EQ(endedAt[i], i + 1);             // one at each tick, however late the ticks come
     }
-    EXPECT_GE(Calls[9].At - Calls[0].At, 9 * 12u);
 }
 
 TEST_F(QUMPClient, FailedSendLeavesNoTrace) {

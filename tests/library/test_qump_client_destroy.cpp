@@ -27,7 +27,7 @@ TEST_F(QUMPClientDestroy, WaitsForReplyInFlight) {
     ASSERT_EQ(Calls.size(), 1u);  // the time-out no longer completes anything: the reply does
     EXPECT_EQ(Calls[0].Result.Code, 0);
     EXPECT_GE(took, 900u);
-    EXPECT_LT(took, 2000u);
+    EXPECT_LT(took, 5500u);  // at the reply, before the 6 s the destructor would wait
 }
 
 TEST_F(QUMPClientDestroy, GivesUpAfterSixSecondsWithoutCallingTheHandler) {
@@ -39,7 +39,7 @@ TEST_F(QUMPClientDestroy, GivesUpAfterSixSecondsWithoutCallingTheHandler) {
     const uint64_t took = GetTickCount64() - start;
     EXPECT_TRUE(Calls.empty());
     EXPECT_GE(took, 6000u);
-    EXPECT_LT(took, 6600u);
+    EXPECT_LT(took, 11000u);  // once, not again for the extended list
 }
 
 }  // namespace

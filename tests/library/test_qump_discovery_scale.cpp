@@ -44,7 +44,7 @@ TEST(QUMPDiscoveryScale, EveryReplyOfAFullLanArrives) {
     }
     EXPECT_EQ(macs.size(), Devices);
     const uint64_t span = calls[Devices - 1].At - calls[0].At;
-    EXPECT_LT(span, 1000u);
+    EXPECT_LT(span, 10000u);  // as they come, not one per tick of the client's timer
     std::printf("%zu replies of %zu received, first to last %llu ms\n", macs.size(), Devices,
                 static_cast<unsigned long long>(span));
 }

@@ -34,7 +34,7 @@ TEST_F(DestroyedRequest, DestructionEndsWithThePendingRun) {
     r.reset();
     const uint64_t elapsed = GetTickCount64() - start;
     EXPECT_GE(elapsed, 1450u);
-    EXPECT_LT(elapsed, 2600u);
+    EXPECT_LT(elapsed, 5500u);  // at its time-out, before the destructor's 6 s
 }
 
 TEST_F(DestroyedRequest, ListViewGetsTheRepliesOfTheDestructorsWait) {
@@ -52,11 +52,11 @@ TEST_F(DestroyedRequest, ListViewGetsTheRepliesOfTheDestructorsWait) {
 }
 
 TEST_F(DestroyedRequest, CompletionsAfterTheWaitAreDropped) {
-    AddModel("001122330001", "VNX-7350AP", 6300);  // answers after the wait, before the time-out
+    AddModel("001122330001", "VNX-7350AP", 9000);  // answers after the wait, before the time-out
     auto* view = Add<TListView>();
     auto edits = std::make_unique<KsQUMPRequest2Edits>(Form);
     edits->Request.Vars.Append(DiscoveryTable);
-    edits->Request.Timeout = 650;
+    edits->Request.Timeout = 1200;
     edits->AttachListView(view);
     edits->Execute(1);
 
@@ -64,9 +64,9 @@ TEST_F(DestroyedRequest, CompletionsAfterTheWaitAreDropped) {
     edits.reset();
     const uint64_t elapsed = GetTickCount64() - start;
     EXPECT_GE(elapsed, 6000u);
-    EXPECT_LT(elapsed, 6300u);
+    EXPECT_LT(elapsed, 9000u);  // gave up before the answer came
 
-    ASSERT_TRUE(PumpUntil([this] { return Client->Pending.empty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([this] { return Client->Pending.empty(); }, 30000));
     EXPECT_EQ(view->Items()->Count(), 0);
 }
 

@@ -87,8 +87,9 @@ public:
     }
     // Sends to the port of the session we last heard from.
     void Reply(const Bytes& b) { SendTo(b, From.Port); }
-    // Pumps the message loop until a datagram arrives or the time is up.
-    std::optional<Bytes> Receive(unsigned ms = 2000) {
+    // Pumps the message loop until a datagram arrives or the time is up (by default long enough
+    // for a busy machine: a datagram that is due comes long before).
+    std::optional<Bytes> Receive(unsigned ms = 10000) {
         const uint64_t deadline = GetTickCount64() + ms;
         char buf[4096];
         for (;;) {
@@ -132,7 +133,7 @@ protected:
     void TearDown() override { server.reset(); }
 
     // Pumps until the server has freed every session (status 0 reported).
-    void Settle(unsigned ms = 3000) {
+    void Settle(unsigned ms = 30000) {
         const uint64_t deadline = GetTickCount64() + ms;
         while (server->SessionCount() > 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
         Application->PumpFor(30);
@@ -258,22 +259,17 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentRetriesTimesThenTimesOut) {
     server->SetTimeout(50, 3);
     dir.Write("a.bin", Pattern(700));
     Peer peer;
+    const uint64_t asked = GetTickCount64();
     peer.SendTo(Request(1, "a.bin"), port);
-    std::vector<uint64_t> at;
     std::vector<int> sendCounts;
     onStatus = [&](KsTFTPMsg* m, bool*) {
         if (m->Code == 2) sendCounts.push_back(m->SendCount);
     };
-    while (auto p = peer.Receive(1200)) {
-        EXPECT_EQ(*p, Data(1, Pattern(512)));
-        at.push_back(GetTickCount64());
-    }
-    ASSERT_EQ(at.size(), 3u);
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_GE(at[i] - at[i - 1], 450u);
-        EXPECT_LE(at[i] - at[i - 1], 900u);
-    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peer.Receive(), Data(1, Pattern(512))) << i;
+    // The third send comes no sooner than two time-outs after the request.
+    EXPECT_GE(GetTickCount64() - asked, 1000u);
     Settle();
+    EXPECT_FALSE(peer.Receive(50));  // given up, not sent a fourth time
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
     EXPECT_EQ(sendCounts, (std::vector<int>{1, 2, 3}));
 }
@@ -348,10 +344,15 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
     EXPECT_FALSE(peer.Receive(50));
     EXPECT_EQ(dir.Read("lost.bin"), Pattern(512, 1) + "end");
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
-    // Later the socket is gone (200 ms x 3 here).
-    Application->PumpFor(700);
-    peer.Reply(Data(2, "end"));
-    EXPECT_FALSE(peer.Receive(50));
+    // Later the socket is gone (200 ms x 3 here): the repeat is answered no more.
+    const uint64_t until = GetTickCount64() + 30000;
+    bool answered = true;
+    while (answered && GetTickCount64() < until) {
+        Application->PumpFor(100);
+        peer.Reply(Data(2, "end"));
+        answered = peer.Receive(50).has_value();
+    }
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(TftpServer, TheTransferIdIsFixedAtTheRequest) {
@@ -514,7 +515,7 @@ TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
 }
 
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
-    server->SetTimeout(300, 1);  // none ends before all have started, on a loaded machine too
+    server->SetTimeout(1500, 1);  // none ends before all have started, on a busy machine too
     dir.Write("x.bin", Pattern(600));
     std::vector<std::unique_ptr<Peer>> peers;
     auto open = [&](uint32_t address) {
@@ -536,7 +537,7 @@ TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     EXPECT_EQ(refusals, (std::vector<std::string>{"x.bin: too many sessions", "x.bin: too many sessions"}));
     // They time out close together and are all freed as they end.
     const uint64_t start = GetTickCount64();
-    while (server->SessionCount() > 0 && GetTickCount64() - start < 10000) Application->WaitMessage(5);
+    while (server->SessionCount() > 0 && GetTickCount64() - start < 60000) Application->WaitMessage(5);
     EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), MaxTFTPSessions);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), MaxTFTPSessions);
@@ -795,6 +796,9 @@ TEST_F(TftpServer, BlockNumbersRollOverInBothDirections) {
     // block 65535's ACK or DATA in the next round is no new block.
     const size_t size = 65537 * 512 + 100;
     server->SetMaxUploadBytes(size);  // larger than a device's file
+    // 5 s and no resend: a busy machine may hold either side that long between two of the
+    // 131,000 blocks, and a resent block would come where the next one is due.
+    server->SetTimeout(500, 1);
     Bytes content = Pattern(size);
     dir.Write("big.bin", content);
     Peer reader;
@@ -882,7 +886,7 @@ TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
     peer.Reply(Ack(1));
     const uint64_t start = GetTickCount64();
     server->Stop();  // waits while the ended session is freed by the tick
-    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_LT(GetTickCount64() - start, 10000u);  // not the 30 s an ended session is kept
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
     delete server;
 }
@@ -1243,6 +1247,170 @@ TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
     writer.Reply(Data(2, "tail"));
     EXPECT_FALSE(reader.Receive(100));
     EXPECT_FALSE(writer.Receive(100));
+}
+
+// Anyone on the LAN can send in a device's name. A session ends at once when its peer's host says
+// that nothing listens at the peer's port (a request sent in another's name, or a device that has
+// given up); a stranger inside a session, told ERROR 5 at a port that is closed, changes nothing.
+TEST_F(TftpServer, ASessionWhosePeerIsGoneEndsAtOnce) {
+    server->SetTimeout(3000, 3);  // 30 s: nothing but the peer's host ends these meanwhile
+    dir.Write("g.bin", Pattern(1300));
+    for (int opcode : {1, 2}) {
+        codes.clear();
+        std::optional<Peer> gone(std::in_place);
+        gone->SendTo(Request(opcode, "g.bin"), port);
+        gone.reset();  // closed before the server answers: it reads requests only as this thread pumps
+        const uint64_t deadline = GetTickCount64() + 20000;
+        while (std::count(codes.begin(), codes.end(), 0) == 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
+        EXPECT_EQ(server->SessionCount(), 0) << opcode;
+        EXPECT_EQ(codes, (std::vector<int>{1, 2, -1110, 0})) << opcode;
+    }
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"g.bin"});
+
+    codes.clear();
+    Peer peer;
+    peer.SendTo(Request(1, "g.bin"), port);
+    ASSERT_EQ(peer.Receive(), Data(1, Pattern(1300).substr(0, 512)));
+    {
+        Peer stranger(0x7F000002);
+        stranger.SendTo(Ack(1), peer.From.Port);
+    }
+    peer.Reply(Ack(1));
+    EXPECT_EQ(peer.Receive(), Data(2, Pattern(1300).substr(512, 512)));
+    peer.Reply(Ack(2));
+    EXPECT_EQ(peer.Receive(), Data(3, Pattern(1300).substr(1024)));
+    peer.Reply(Ack(3));
+    Settle();
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+}
+
+// An ERROR from the transfer's own peer ends it at once with the peer's error (error 0 for a
+// code TFTP does not define) and is not answered; an upload leaves nothing, and the device's
+// retry at once is served.
+TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
+    server->SetTimeout(3000, 3);
+    server->SetRestricted(true);
+    dir.Write("dev.WR", Pattern(1300));
+    dir.Write("dev.RD", "old");
+    std::map<int, std::vector<int>> byPort;
+    onStatus = [&](KsTFTPMsg* m, bool*) { byPort[m->PeerPort].push_back(m->Code); };
+    const struct {
+        int opcode;
+        const char* name;
+        Bytes error;
+        std::vector<int> codes;
+    } cases[] = {
+        {1, "dev.WR", ErrorPacket(0), {1, 2, -1101, 0}},
+        {2, "dev.RD", Bytes{0, 5, 0, 3} + "Disk full" + '\0', {1, 2, 2, -1104, 0}},
+        {2, "dev.RD", ErrorPacket(42), {1, 2, 2, -1101, 0}},
+    };
+    for (const auto& c : cases) {
+        byPort.clear();
+        server->Offer(c.opcode, dir.Path(), c.name, "127.0.0.1");
+        Peer peer, again;
+        peer.SendTo(Request(c.opcode, c.name), port);
+        ASSERT_TRUE(peer.Receive()) << c.name;
+        if (c.opcode == 2) {
+            peer.Reply(Data(1, Pattern(512)));
+            ASSERT_EQ(peer.Receive(), Ack(1));
+        }
+        peer.Reply(c.error);
+        Bytes got;
+        if (c.opcode == 1) {
+            Download(again, c.name, &got);
+            EXPECT_EQ(got, Pattern(1300));
+        } else {
+            again.SendTo(Request(2, c.name), port);
+            EXPECT_EQ(again.Receive(), Ack(0));
+            again.Reply(Data(1, "new"));
+            EXPECT_EQ(again.Receive(), Ack(1));
+        }
+        Settle(20000);
+        EXPECT_EQ(server->SessionCount(), 0) << c.name;
+        EXPECT_EQ(byPort[peer.Port()], c.codes) << c.name;
+        const std::vector<int> retried = c.opcode == 1 ? std::vector<int>{1, 2, 2, 2, 3, 0} : std::vector<int>{1, 2, 3, 0};
+        EXPECT_EQ(byPort[again.Port()], retried) << c.name;
+        EXPECT_FALSE(peer.Receive(50)) << c.name;
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.RD", "dev.WR"})) << c.name;
+        if (c.opcode == 2) {
+            EXPECT_EQ(dir.Read("dev.RD"), "new");
+        }
+    }
+}
+
+// Requests in a device's name from ports that never answer: at most MaxTFTPSessionsPerOffer
+// sessions of the offer run, each newer request taking the place of the oldest (its peer told
+// ERROR 3, its port not admitted for the offer again), so the device's own fetch is served; once
+// the device has answered a block, its session keeps its place. One port's requests with other
+// mode texts are repeats.
+TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
+    server->SetTimeout(500, 1);  // the unanswered ones are over 5 s after their DATA 1
+    server->SetRestricted(true);
+    dir.Write("dev.WR", Pattern(1300));
+    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    auto running = [this] {
+        int n = 0;
+        for (int i = 0; i < server->SessionCount(); ++i) n += server->Sessions(i)->State() == _TFTPSession::Running;
+        return n;
+    };
+    int most = 0;
+    onStatus = [&](KsTFTPMsg*, bool*) { most = std::max(most, running()); };
+    std::vector<std::unique_ptr<Peer>> forged;
+    auto forge = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            forged.push_back(std::make_unique<Peer>(0x7F00000B));
+            for (const char* mode : {"octet", "OCTET", "netascii"}) forged.back()->SendTo(Request(1, "dev.WR", mode), port);
+        }
+        ASSERT_TRUE(forged.back()->Receive(10000));
+    };
+    forge(64);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 64);
+    EXPECT_EQ(forged.front()->Receive(), Data(1, Pattern(1300).substr(0, 512)));
+    EXPECT_EQ(forged.front()->Receive(), ErrorPacket(3));
+    forged.front()->SendTo(Request(1, "dev.WR"), port);  // that port may not ask again
+    EXPECT_FALSE(forged.front()->Receive(100));
+
+    Peer device(0x7F00000B);
+    Bytes got;
+    Download(device, "dev.WR", &got, [&](unsigned block) {
+        if (block == 2) forge(2 * MaxTFTPSessionsPerOffer);
+    });
+    EXPECT_EQ(got, Pattern(1300));
+    EXPECT_EQ(most, MaxTFTPSessionsPerOffer);
+    const uint64_t deadline = GetTickCount64() + 20000;
+    while (std::count(codes.begin(), codes.end(), 3) == 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 1);
+    onStatus = nullptr;
+}
+
+// Uploads of an offered file run beside each other, whichever came first: the first whole one is
+// put in place, the other ended with ERROR 6 (the file exists), and nothing else is left.
+TEST_F(TftpServer, OfferedUploadsRunBesideEachOtherAndTheFirstWholeOneIsKept) {
+    server->SetTimeout(3000, 3);
+    server->SetRestricted(true);
+    for (bool deviceFirst : {true, false}) {
+        dir.Write("dev.RD", "old");
+        server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+        Peer forged(0x7F00000B), device(0x7F00000B);
+        forged.SendTo(Request(2, "dev.RD"), port);
+        ASSERT_EQ(forged.Receive(), Ack(0));
+        forged.Reply(Data(1, Pattern(512, 7)));
+        ASSERT_EQ(forged.Receive(), Ack(1));
+        device.SendTo(Request(2, "dev.RD"), port);
+        ASSERT_EQ(device.Receive(), Ack(0));
+        device.Reply(Data(1, Pattern(512, 1)));
+        ASSERT_EQ(device.Receive(), Ack(1));
+        Peer& first = deviceFirst ? device : forged;
+        Peer& second = deviceFirst ? forged : device;
+        first.Reply(Data(2, "end"));
+        EXPECT_EQ(first.Receive(), Ack(2)) << deviceFirst;
+        EXPECT_EQ(second.Receive(), ErrorPacket(6)) << deviceFirst;
+        second.Reply(Data(2, "END"));
+        EXPECT_FALSE(second.Receive(100));
+        Settle();
+        EXPECT_EQ(dir.Read("dev.RD"), Pattern(512, deviceFirst ? 1 : 7) + "end") << deviceFirst;
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.RD"});
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ApConfig.h"
 #include "ApLists.h"
 #include "ApSimulator.h"
+#include "ApStore.h"
 #include "SysUtils.h"
 #include "Timer.h"
 
@@ -105,23 +106,32 @@ void Simulator::InstallActions(Device& device) {
         d.Settings().Password = factory.Password;
         return true;
     });
-    // 3: save (a new address and netmask written with it are the device's from now on).
+    // 3: save: an address and netmask written with it are the device's from now on, in its
+    // configuration too.
     device.DefineAction(3, [](Device& d) {
         ++d.State().Saves;
+        std::vector<std::pair<std::string, std::string>> address;
+        for (const Item& item : d.State().LastSet) {
+            if (item.Name == Key{0, VarIp}) address.emplace_back("ip", d.Settings().Ip);
+            if (item.Name == Key{0, VarNetmask}) address.emplace_back("mask", d.Settings().Netmask);
+        }
+        if (!address.empty()) d.Settings().Config = WithKeyValues(d.Settings().Config, address);
         return true;
     });
-    // 4: write what was fetched: a firmware image (".tfp") changes the firmware text, anything
-    // else replaces the configuration text.
+    // 4: write what was fetched: a firmware image (".tfp") changes the firmware text, a
+    // configuration is merged into the stored one (ApStore.h).
     device.DefineAction(4, [](Device& d) {
         const DeviceState& state = d.State();
         if (state.FetchedName.empty()) return false;
         if (IsFirmwareImage(state.FetchedName)) {
             d.Settings().Firmware = ImageVersion(state.Fetched);
         } else {
-            d.Settings().Config.assign(state.Fetched.begin(), state.Fetched.end());
-            // The configuration's password is the device's access password from now on.
-            std::string password;
-            if (ConfigurationPassword(d.Settings().Config, password)) d.Settings().Password = password;
+            DeviceSettings& s = d.Settings();
+            s.Config = MergedConfiguration(s.Config, std::string(state.Fetched.begin(), state.Fetched.end()));
+            // The configuration's password and name are the device's from now on.
+            std::string password, name;
+            if (ConfigurationPassword(s.Config, password)) s.Password = password;
+            if (ConfigurationDeviceName(s.Config, name)) s.Name = name;
         }
         return true;
     });

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ApStore.h"
 #include "ConfigEnvelope.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
@@ -524,11 +525,8 @@ std::string OlderWholeConfiguration(const DeviceSettings& s) {
 }
 
 bool ConfigurationPassword(const std::string& config, std::string& password) {
-    std::string text = config;
-    if (!IsPlainConfigHead(text.substr(0, text.find_first_of("\r\n")))) {
-        bool digestMatches = false;
-        if (!DecipherConfigText(config, text, digestMatches)) return false;
-    }
+    std::string text;
+    if (!ConfigurationText(config, text)) return false;
     bool ascii = false;
     size_t start = 0;
     while (start < text.size()) {

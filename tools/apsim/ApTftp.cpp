@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "Timer.h"
 
@@ -19,7 +20,19 @@ void Put16(Bytes& out, uint16_t v) {
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
+std::map<uint32_t, int>& BreakingOff() {
+    static std::map<uint32_t, int> uploads;  // by device address: uploads still to break off
+    return uploads;
+}
+
 }  // namespace
+
+void TftpTransfer::BreakOffUploads(uint32_t local, int count) {
+    if (count > 0)
+        BreakingOff()[local] = count;
+    else
+        BreakingOff().erase(local);
+}
 
 TftpTransfer::TftpTransfer(bool writing, Bytes data, Done done)
     : FWriting(writing), FData(std::move(data)), FDone(std::move(done)) {}
@@ -36,20 +49,32 @@ std::unique_ptr<TftpTransfer> TftpTransfer::Read(uint32_t local, const TInetAddr
 std::unique_ptr<TftpTransfer> TftpTransfer::Write(uint32_t local, const TInetAddress& server, const std::string& name,
                                                   Bytes data, Done done) {
     std::unique_ptr<TftpTransfer> t(new TftpTransfer(true, std::move(data), std::move(done)));
+    const auto it = BreakingOff().find(local);
+    if (it != BreakingOff().end()) {
+        t->FBreaksOff = true;
+        if (--it->second <= 0) BreakingOff().erase(it);
+    }
     t->Start(local, server, name);
     return t;
 }
 
 bool TftpTransfer::Start(uint32_t local, const TInetAddress& server, const std::string& name) {
     FServer = server;
+    FLocal = local;
+    FName = name;
     FTimer = std::make_unique<TTimer>(nullptr);
     FTimer->SetEnabled(false);
     FTimer->SetInterval(RetryMs);
     FTimer->OnTimer = [this](TObject*) { OnTimer(); };
+    return Request();
+}
+
+// A socket of the transfer's own and the request sent from it.
+bool TftpTransfer::Request() {
     // A device sends from its own address, as on a LAN: the server tells devices apart by it.
-    if (!FSocket.Open(local, 0)) {
+    if (!FSocket.Open(FLocal, 0)) {
         // Reported from the loop, never inside the caller's own call.
-        FFailure = "cannot send from " + InetAddressToString(local) + ": " + std::strerror(FSocket.LastOpenError());
+        FFailure = "cannot send from " + InetAddressToString(FLocal) + ": " + std::strerror(FSocket.LastOpenError());
         FTimer->SetInterval(1);
         FTimer->SetEnabled(true);
         FPacket.clear();
@@ -59,7 +84,7 @@ bool TftpTransfer::Start(uint32_t local, const TInetAddress& server, const std::
     FSocket.SetOnReadable([this] { OnReadable(); });
     FPacket.clear();
     Put16(FPacket, FWriting ? OpWrq : OpRrq);
-    FPacket.insert(FPacket.end(), name.begin(), name.end());
+    FPacket.insert(FPacket.end(), FName.begin(), FName.end());
     FPacket.push_back(0);
     static const std::string mode = "octet";
     FPacket.insert(FPacket.end(), mode.begin(), mode.end());
@@ -111,7 +136,7 @@ void TftpTransfer::OnReadable() {
 }
 
 void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from) {
-    if (n < 4) return;
+    if (n < 4 || FRestart) return;
     if (FHavePeer && !(from == FPeer)) return;  // another transfer's packet
     const uint16_t opcode = Get16(p);
     if (opcode == OpError) {
@@ -143,6 +168,11 @@ void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from
         return;
     }
     if (FWriting && opcode == OpAck && block == static_cast<uint16_t>(FBlock)) {
+        // A break-off comes after the first block, or before it when that one would be the last.
+        if (FBreaksOff && (FBlock == 1 ? !FLastSent : FBlock == 0 && FData.size() < BlockSize)) {
+            BreakOff();
+            return;
+        }
         if (FBlock > 0 && FLastSent) {
             Finish(true, "");
             return;
@@ -152,8 +182,30 @@ void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from
     }
 }
 
+// The ERROR to the server's session; the same upload starts again from the loop at once, on a
+// new socket (the old one closed, as the device's stack frees it).
+void TftpTransfer::BreakOff() {
+    static const uint8_t error[] = {0, OpError, 0, 0, 'f', 'l', 'a', 's', 'h', ' ', 'r', 'e', 'a', 'd', 0};
+    FSocket.SendTo(error, sizeof error, FPeer);
+    FBreaksOff = false;
+    FRestart = true;
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(1);
+    FTimer->SetEnabled(true);
+}
+
 void TftpTransfer::OnTimer() {
     if (FFinished) return;
+    if (FRestart) {
+        FRestart = false;
+        FTimer->SetInterval(RetryMs);
+        FHavePeer = false;
+        FBlock = 0;
+        FLastSent = false;
+        FSends = 0;
+        Request();
+        return;
+    }
     if (FSends >= MaxSends || FPacket.empty()) {
         Finish(false, FFailure.empty() ? "no answer from the TFTP server" : FFailure);
         return;

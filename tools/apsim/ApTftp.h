@@ -34,6 +34,12 @@ public:
     TftpTransfer& operator=(const TftpTransfer&) = delete;
 
     bool Finished() const { return FFinished; }
+
+    // The next count uploads from the device at local break off as a device's do when its flash
+    // cannot be read: the first block is sent and acknowledged (unless it is the last one), then
+    // an ERROR goes to the server, and the device asks again at once from a new port, as its
+    // firmware retries.
+    static void BreakOffUploads(uint32_t local, int count);
     const Bytes& Data() const { return FData; }
 
     // Resends after this long without an answer, and gives up after this many sends.
@@ -43,6 +49,8 @@ public:
 private:
     TftpTransfer(bool writing, Bytes data, Done done);
     bool Start(uint32_t local, const TInetAddress& server, const std::string& name);
+    bool Request();
+    void BreakOff();
     void OnReadable();
     void OnPacket(const uint8_t* p, size_t n, const TInetAddress& from);
     void OnTimer();
@@ -65,6 +73,10 @@ private:
     bool FLastSent = false;  // writes: the block in flight is the last one
     bool FFinished = false;
     std::string FFailure;  // why the transfer could not start
+    uint32_t FLocal = 0;
+    std::string FName;
+    bool FBreaksOff = false;  // this upload breaks off after its first block and starts again
+    bool FRestart = false;    // it has broken off: the timer starts it again
 };
 
 }  // namespace apsim

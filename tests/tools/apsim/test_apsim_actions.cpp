@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "ApConfig.h"
 #include "ApSimulator.h"
+#include "ApStore.h"
+#include "DeviceConfigText.h"
 #include "Application.h"
 #include "KsQUMPClient.h"
 #include "KsTFTPServer.h"
@@ -22,6 +25,16 @@ const _QUMPVar TransferTable[] = {
 };
 const _QUMPVar ActionTable[] = {
     {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+const _QUMPVar AddressTable[] = {
+    {3, "IP Address", QUMP_IPADDRESS, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {4, "IP Netmask", QUMP_IPADDRESS, QUMP_READWRITE, nullptr, nullptr, nullptr},
+    {5, "Action", QUMP_INT8, QUMP_WRITEONLY, nullptr, nullptr, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+const _QUMPVar NameTable[] = {
+    {251, "Device Name", QUMP_DISPLAYSTR, QUMP_READWRITE, nullptr, nullptr, nullptr},
     {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
 };
 const _QUMPVar VersionTable[] = {
@@ -127,21 +140,115 @@ TEST_F(ApsimActions, ADeviceTransfersFromItsOwnAddressOrSaysWhyItCannot) {
     EXPECT_EQ(peers.size(), 2u);
 }
 
-TEST_F(ApsimActions, TheWholeConfigurationIsUploadedAndReplacedByWhatTheDeviceFetches) {
+// The device uploads its whole configuration; a write that brings part of one changes what it
+// brings and keeps the rest, as a device does: the lines the writer leaves out (capabilities,
+// country, the other radio's keys and lists, the keys after the ones written) stay, a list the
+// write clears holds what the write adds to it, and the device's name follows the written one.
+// The store stays enciphered.
+TEST_F(ApsimActions, AWriteChangesWhatItBringsAndTheDeviceKeepsTheRest) {
     apsim::DeviceSettings& s = Device->Settings();
     s.Enciphered = true;
     s.Config = apsim::WholeConfiguration(s);
     ASSERT_GT(s.Config.size(), 2048u);
     EXPECT_EQ(Ask(TransferTable, {nullptr, "0011223344.RD", "13"}), 0);
     EXPECT_EQ(Dir.Read("0011223344.RD"), s.Config);
+    std::string before;
+    ASSERT_TRUE(apsim::ConfigurationText(s.Config, before));
 
-    const std::string written = "VNX-7350AP\r\nUSEASCII\r\n80211g_ssid =\"065 080 \"\r\n";
+    const std::string written =
+        "VNX-7350AP\r\n"
+        "device_name =\"Hall\"\r\n"
+        "80211g_ssid =\"hall-net\"\r\n"
+        "80211g_wep128_key =0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1a 0x1b 0x1c\r\n"
+        "80211g_wep64_key =empty 0x00 0x00 0x00 0x00\r\n"
+        "80211g_acl_clr =enable\r\n"
+        "80211g_acl_mac_add =00:A0:C5:00:00:09\r\n"
+        "dhcps_static_entry =clear 0 0 0 0 0 0 0\r\n"
+        "new_key=1\r\n";
     Dir.Write("0011223344.WR", written);
     EXPECT_EQ(Ask(TransferTable, {nullptr, "0011223344.WR", "10"}), 0);
     EXPECT_EQ(Ask(ActionTable, {"4"}), 0);
-    EXPECT_EQ(s.Config, written);
     EXPECT_EQ(Ask(TransferTable, {nullptr, "again.RD", "13"}), 0);
-    EXPECT_EQ(Dir.Read("again.RD"), written);
+    const std::string uploaded = Dir.Read("again.RD");
+    EXPECT_EQ(uploaded, s.Config);
+    std::string after;
+    ASSERT_TRUE(apsim::ConfigurationText(uploaded, after)) << "still enciphered";
+    EXPECT_NE(uploaded, after);
+
+    // The lines of a name (or, ending in "*", of the names that begin so), in the device's order.
+    const auto linesOf = [](const std::string& text, const std::string& name) {
+        const bool prefix = !name.empty() && name.back() == '*';
+        const std::string wanted = prefix ? name.substr(0, name.size() - 1) : name;
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::string lineName = SplitConfigLine(line).Name.empty() ? line : SplitConfigLine(line).Name;
+            if (prefix ? lineName.rfind(wanted, 0) == 0 : lineName == wanted) lines.push_back(line);
+        }
+        return lines;
+    };
+    const struct {
+        const char* Prefix;
+        bool Kept;
+        std::vector<std::string> After;
+    } cases[] = {
+        {"device_name", false, {"device_name =\"Hall\""}},
+        {"80211g_ssid", false, {"80211g_ssid =\"hall-net\""}},
+        {"80211g_wep*",
+         false,
+         {"80211g_wep_status=disable",
+          "80211g_wep128_key =0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1a 0x1b 0x1c",
+          "80211g_wep64_key =empty 0x00 0x00 0x00 0x00", "80211g_wep64_key=0x00 0x00 0x00 0x00 0x00",
+          "80211g_wep64_key=0x00 0x00 0x00 0x00 0x00"}},
+        {"80211g_acl_mac_add", false, {"80211g_acl_mac_add =00:A0:C5:00:00:09"}},
+        {"dhcps_static_entry", false, {}},
+        {"new_key", false, {"new_key=1"}},
+        {"80211a_wep*", true, {}},
+        {"80211a_acl_mac_add", true, {}},
+        {"snmp_supported", true, {}},
+        {"Country", true, {}},
+        {"VNX-7350AP", true, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(linesOf(after, c.Prefix), c.Kept ? linesOf(before, c.Prefix) : c.After) << c.Prefix;
+        if (c.Kept) {
+            EXPECT_FALSE(linesOf(before, c.Prefix).empty()) << c.Prefix;
+        }
+    }
+    // One access-control entry for two, no static entry, one new key.
+    EXPECT_EQ(linesOf(after, "*").size(), linesOf(before, "*").size() - 1 - 1 + 1);
+    EXPECT_EQ(s.Name, "Hall");
+    std::string name;
+    EXPECT_EQ(Ask(NameTable, {}, QUMP_GET, 300, &name), 0);
+    EXPECT_EQ(name, "Hall");
+
+    // A write of the same text again changes nothing more.
+    EXPECT_EQ(Ask(TransferTable, {nullptr, "0011223344.WR", "10"}), 0);
+    EXPECT_EQ(Ask(ActionTable, {"4"}), 0);
+    EXPECT_EQ(s.Config, uploaded);
+}
+
+// A new address set with a save is the device's address and its configuration's from then on;
+// the rest of the configuration stays.
+TEST_F(ApsimActions, SetIPChangesTheConfigurationsAddressAndNetmask) {
+    apsim::DeviceSettings& s = Device->Settings();
+    s.Config = apsim::WholeConfiguration(s);
+    const std::string before = s.Config;
+    EXPECT_EQ(Ask(AddressTable, {"127.0.0.3", "255.255.0.0", "3"}), 0);
+    EXPECT_EQ(s.Ip, "127.0.0.3");
+    std::string expected = before;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\r\nip=127.0.0.2\r\n", "\r\nip=127.0.0.3\r\n"},
+                                   {"\r\nmask=255.0.0.0\r\n", "\r\nmask=255.255.0.0\r\n"}}) {
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    }
+    EXPECT_EQ(s.Config, expected);
+    // A save alone leaves the configuration as it is.
+    s.Config = before;
+    EXPECT_EQ(Ask(ActionTable, {"3"}), 0);
+    EXPECT_EQ(s.Config, before);
 }
 
 TEST_F(ApsimActions, UploadsAndTheirFailure) {

@@ -9,6 +9,7 @@
 
 #include "ApConfig.h"
 #include "ApOptions.h"
+#include "ApStore.h"
 #include "ConfigEnvelope.h"
 #include "DeviceConfigText.h"
 #include "EditorKeys.h"
@@ -73,6 +74,39 @@ TEST(ApsimConfig, TheWrittenConfigurationsPassword) {
         EXPECT_EQ(ConfigurationPassword(c.config, password), c.found) << c.config;
         EXPECT_EQ(password, c.found ? c.password : "unchanged") << c.config;
     }
+}
+
+// What the store keeps of a write: a store or a write that is no configuration gives the write
+// whole; quoted texts the write codes otherwise are recoded; a list entry already held is not
+// added twice; the written name is the device's.
+TEST(ApsimConfig, TheStoreMergesAWriteIntoWhatItHolds) {
+    const std::string stored = "VNX-7350AP\r\ndevice_name =\"AB\"\r\nid=x\r\n80211g_acl_mac_add=01\r\n";
+    const struct {
+        std::string stored, written, merged, name;
+    } cases[] = {
+        {"", "VNX-7350AP\r\nip=1\r\n", "VNX-7350AP\r\nip=1\r\n", ""},
+        {stored, "not a configuration", "not a configuration", ""},
+        {stored, "VNX-7350AP\r\nid=y\r\n80211g_acl_mac_add =01\r\n80211g_acl_mac_add =02\r\n",
+         "VNX-7350AP\r\ndevice_name =\"AB\"\r\nid=y\r\n80211g_acl_mac_add=01\r\n80211g_acl_mac_add =02\r\n", "AB"},
+        {stored, "VNX-7350AP\r\nUSEASCII\r\n80211g_ssid =\"067 \"\r\n",
+         "VNX-7350AP\r\nUSEASCII\r\ndevice_name =\"065 066 \"\r\nid=x\r\n80211g_acl_mac_add=01\r\n80211g_ssid =\"067 \"\r\n",
+         "AB"},
+        {stored, "VNX-7350AP\r\ndevice_name =\"Hall\"\r\n80211g_acl_clr =enable\r\n",
+         "VNX-7350AP\r\ndevice_name =\"Hall\"\r\nid=x\r\n", "Hall"},
+    };
+    for (const auto& c : cases) {
+        const std::string merged = MergedConfiguration(c.stored, c.written);
+        EXPECT_EQ(merged, c.merged) << c.written;
+        std::string name;
+        EXPECT_EQ(ConfigurationDeviceName(merged, name), !c.name.empty()) << c.written;
+        EXPECT_EQ(name, c.name) << c.written;
+    }
+    // An enciphered store stays enciphered.
+    const std::string merged = MergedConfiguration(EncipherConfigText(stored), "VNX-7350AP\r\nid=y\r\n");
+    std::string text;
+    ASSERT_TRUE(ConfigurationText(merged, text));
+    EXPECT_EQ(merged, EncipherConfigText(text));
+    EXPECT_EQ(text, "VNX-7350AP\r\ndevice_name =\"AB\"\r\nid=y\r\n80211g_acl_mac_add=01\r\n");
 }
 
 }  // namespace
