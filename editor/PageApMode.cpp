@@ -2,6 +2,7 @@
 // and what the 802.11g mode and the Super G choice decide on the other pages (authentication
 // types, SSID broadcast, channel and scan, load balance, guest SSIDs, data rate, XR, the
 // multi-SSID switches).
+#include "ApModePage.h"
 #include "ApModeRules.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
@@ -10,7 +11,6 @@
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
-#include "PageApMode.h"
 #include "PageControls.h"
 #include "PageWireless.h"
 #include "SecurityRules.h"
@@ -27,59 +27,6 @@ bool RepeaterOrClient(const std::string& mode) {
 }
 
 }  // namespace
-
-// ---- Remote AP lists ----
-
-void AddRemoteAp(TMaskEdit* edit, TListBox* list, const std::string& refusal) {
-    const std::string mac = edit->RawText();
-    if (mac == "00:00:00:00:00:00") return;
-    if (list->Items()->IndexOf(mac) >= 0) return;
-    if (!refusal.empty()) {
-        ShowMessage(refusal);
-        return;
-    }
-    list->Items()->Add(mac);
-    list->SetItemIndex(list->Items()->Count() - 1);
-}
-
-void DeleteRemoteAp(TMaskEdit* edit, TListBox* list) {
-    const int i = list->Items()->IndexOf(edit->RawText());
-    if (i < 0) return;
-    list->Items()->Delete(i);
-    edit->SetText("");
-}
-
-void SelectRemoteAp(TMaskEdit* edit, TListBox* list) { list->SetItemIndex(list->Items()->IndexOf(edit->RawText())); }
-
-void TakeRemoteAp(TMaskEdit* edit, TListBox* list) {
-    if (list->ItemIndex() >= 0) edit->SetText(list->Items()->Strings(list->ItemIndex()));
-}
-
-void KeepFirstRemoteAp(TListBox* list) {
-    while (list->Items()->Count() > 1) list->Items()->Delete(list->Items()->Count() - 1);
-}
-
-void ApplyApMode11a(const std::string& mode, TLabel* label, TPanel* remotePanel, TListBox* remoteList,
-                    TMaskEdit* rootMac) {
-    if (mode == "bridge" || mode == "mbridge") {
-        label->SetCaption("Remote AP Mac Address");
-        ShowControls({label, remotePanel}, true);
-        remoteList->SetEnabled(true);
-        rootMac->SetVisible(false);
-        rootMac->SetEnabled(false);
-        if (mode == "bridge") KeepFirstRemoteAp(remoteList);
-    } else if (mode == "repeater" || mode == "apclient") {
-        label->SetCaption("Root AP SSID");
-        label->SetVisible(true);
-        remotePanel->SetVisible(false);
-        remoteList->SetEnabled(false);
-        rootMac->SetVisible(true);
-        rootMac->SetEnabled(true);
-    } else {
-        ShowControls({label, remotePanel, rootMac}, false);
-        EnableControls({remoteList, rootMac}, false);
-    }
-}
 
 // ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
 

@@ -48,58 +48,13 @@ const BandRates* RatesOfBand(int bandMode) {
     }
 }
 
-// The value of the control's key line ("" when it is not bound).
-std::string KeyLineValue(const TConfig_Form& f, const TObject* control) {
-    const int i = f.IndexOfControl(control);
-    return i < 0 ? std::string() : f.KeyTable->ValueFromIndex(i);
-}
-
 }  // namespace
 
-void RefillChannels(TConfig_Form& f, TComboBox* combo, const std::string& listText, bool fallbackFirst) {
-    std::string channel = combo->Text();
-    if (channel.empty()) channel = KeyLineValue(f, combo);
-    SetItems(combo, ChannelItems(listText));
-    SelectText(combo, channel);
-    if (combo->ItemIndex() < 0 && fallbackFirst) combo->SetItemIndex(0);
-}
-
 // ---- Rules that the Wireless and AP Mode pages share ----
-
-void ApplySsidBroadcastRule(TComboBox* apMode, TComboBox* broadcast, bool canHide) {
-    const ApModeClass mode = ApModeClassOf(apMode->Text());
-    if (mode == ApModeClass::Repeater || mode == ApModeClass::Client) {
-        if (!canHide) {
-            SelectText(broadcast, "Enable");
-            broadcast->SetEnabled(false);
-        } else {
-            broadcast->SetEnabled(mode == ApModeClass::Repeater);
-        }
-    } else if (apMode->Enabled()) {
-        broadcast->SetEnabled(true);
-    }
-}
 
 void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
     ApplySsidBroadcastRule(f.CBox11gAPMode, f.CBox11gSSIDSuppress,
                            f.State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
-}
-
-void ApplyChannelRule(TComboBox* apMode, TComboBox* autoScan, TComboBox* channel) {
-    const std::string mode = apMode->Text();
-    const ApModeClass modeClass = ApModeClassOf(mode);
-    if (modeClass == ApModeClass::AccessPoint) {
-        autoScan->SetEnabled(true);
-        channel->SetEnabled(true);
-    } else if (mode == "WDS" || mode == "WDS with AP") {
-        SelectText(autoScan, "Disable");
-        autoScan->SetEnabled(false);
-        channel->SetEnabled(true);
-    } else if (modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client) {
-        SelectText(autoScan, "Disable");
-        autoScan->SetEnabled(false);
-        channel->SetEnabled(false);
-    }
 }
 
 void ApplyChannelRule(TConfig_VNX_7350& f) { ApplyChannelRule(f.CBox11gAPMode, f.CBoxAutoChannelScan, f.CBox11bChannel); }
@@ -116,41 +71,7 @@ void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel
 
 // ---- Range checks ----
 
-void ExitNumericEdit(TConfig_Form& f, TObject* sender, bool emptyBlankText,
-                     const std::function<bool(const std::string&)>& check) {
-    auto* edit = dynamic_cast<TEdit*>(sender);
-    if (!edit) return;
-    if (Trim(edit->Text()).empty()) {
-        if (emptyBlankText) edit->SetText("");
-        edit->SetFocus();
-        return;
-    }
-    if (check(edit->Text())) {
-        f.ExitControl(edit);
-        return;
-    }
-    edit->SetText("");
-    edit->SetFocus();
-}
-
 // ---- 802.11a: Super A, channel, XR ----
-
-void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TComboBox* channel, TComboBox* rate,
-                       const ChannelLists& lists) {
-    const std::string choice = superA->Text();
-    if (!SameText(choice, "Disable")) xr->SetItemIndex(1);
-    const bool staticTurbo = SameText(choice, "Super A with static turbo");
-    const bool dynamicTurbo = SameText(choice, "Super A with dynamic turbo");
-    if (staticTurbo || dynamicTurbo) {
-        const std::string& turbo = staticTurbo ? lists.StaticTurbo11a : lists.DynamicTurbo11a;
-        RefillChannels(f, channel, turbo.empty() ? lists.Channels11a : turbo, false);
-        SelectText(rate, "Auto");
-        rate->SetEnabled(false);
-    } else {
-        RefillChannels(f, channel, lists.Channels11a, false);
-        rate->SetEnabled(true);
-    }
-}
 
 void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {
     if (State.ChannelOptionText11a.empty()) GetChannelsFromCountryId();

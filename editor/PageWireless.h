@@ -1,75 +1,13 @@
-// Rules of the Wireless page that the AP Mode page applies too, and that the editor for firmware
-// below 2.50 applies to its own controls of the same names. Internal to the editors.
+// The newer editor's Wireless rules on its own form; the rules both editors share: WirelessPage.h.
 #pragma once
 
-#include <functional>
-#include <string>
+#include "WirelessPage.h"
 
-#include "ChannelLists.h"
-#include "PageControls.h"
-#include "ScopeExit.h"
-#include "StdCtrls.h"
-
-class TConfig_Form;
 class TConfig_VNX_7350;
-class TComboBox;
-class TObject;
 
-// SSID broadcast by the 802.11g AP mode: the repeater and client modes fix it at "Enable" unless
-// the device can hide its SSID; other modes free it while the AP mode can be chosen.
-void ApplySsidBroadcastRule(TComboBox* apMode, TComboBox* broadcast, bool canHide);
+// SSID broadcast and the 802.11g channel and scan by the 802.11g AP mode (WirelessPage.h).
 void ApplySsidBroadcastRule(TConfig_VNX_7350& form);
-// The 802.11g channel and the automatic channel scan by the AP mode.
-void ApplyChannelRule(TComboBox* apMode, TComboBox* autoScan, TComboBox* channel);
 void ApplyChannelRule(TConfig_VNX_7350& form);
 // The 802.11g channel combo takes the 802.11g channel list and keeps its channel (the first
 // channel when its own is not in the list).
 void RefillChannels11g(TConfig_VNX_7350& form);
-
-// A channel combo takes the items of the list and keeps the channel it showed; a combo that
-// showed none (its items did not hold the channel read) keeps the channel of its key line.
-// fallbackFirst: a channel not among the items selects the first item.
-void RefillChannels(TConfig_Form& form, TComboBox* combo, const std::string& listText, bool fallbackFirst);
-
-// The 802.11a Super A choice: XR stays only without Super A; the turbo modes take their own
-// channel list (the plain one when the device has none) with the rate fixed at "Auto"; otherwise
-// the plain channel list and a free rate.
-void ApplySuperAChoice(TConfig_Form& form, TComboBox* superA, TComboBox* xr, TComboBox* channel, TComboBox* rate,
-                       const ChannelLists& lists);
-
-// A numeric edit being left (the sender): a blank text keeps the focus (and is emptied when
-// emptyBlankText); a text that check accepts is stored in the key table; any other text has been
-// reported by check, is emptied and keeps the focus, and its key line keeps its value.
-void ExitNumericEdit(TConfig_Form& form, TObject* sender, bool emptyBlankText,
-                     const std::function<bool(const std::string&)>& check);
-
-// The 802.11g SSID being left: an accepted SSID is the master SSID too and reaches the key map.
-template <class Form>
-void MasterSsidExit(Form& f) {
-    if (!pages::SsidAccepted(f.Ed11bSSid)) return;
-    f.EdMasterSSID->SetText(f.Ed11bSSid->Text());
-    f.ExitControl(f.Ed11bSSid);
-}
-
-// 802.11a XR on: Super A off and the AP mode back to its first item; the AP-mode rules follow
-// without switching XR off again (XrGuard).
-template <class Form>
-void XrChange11a(Form& f) {
-    if (f.CBox11aXR->Text() != "enable") return;
-    f.CBox11aSuperA->SetItemIndex(0);
-    f.CBox11aSuperAChange(f.CBox11aSuperA);
-    f.CBox11aAPMode->SetItemIndex(0);
-    f.XrGuard = true;
-    const ScopeExit guardOff([&f] { f.XrGuard = false; });
-    f.CBox11aAPModeChange(f.CBox11aAPMode);
-}
-
-// The turbo Super G choices run on channel 6 only: another 802.11g channel takes Super G without
-// turbo.
-template <class Form>
-void Channel11gChange(Form& f) {
-    if (f.CBox11bChannel->Text() != "6" &&
-        pages::OneOf(f.CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
-        pages::SelectText(f.CBox11gSuperG, "Super G without Turbo");
-    }
-}
