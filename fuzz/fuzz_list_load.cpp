@@ -107,9 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(result == 0 || result == -1);
     Check(MonitorFileFits(name) == (kind <= 3));
     if (kind > 3) {
-        Check(result == -1 && Box->Items()->Count() == 1 && Box->Items()->Strings(0) == "previous");
-        // A list's view stays; the log's rows are made again from the lines the box keeps.
-        Check(View->Items()->Count() == 1 && (list == 3 || View->Items()->Item(0)->Caption() == "previous"));
+        Check(result == -1);
+        if (list == 3) {
+            // The log's rows are made again from the lines the box keeps.
+            Check(Box->Items()->Count() == 1 && Box->Items()->Strings(0) == "previous");
+            Check(View->Items()->Count() == 1);
+        } else {
+            // A list that cannot be read empties its page.
+            Check(Box->Items()->Count() == 0 && View->Items()->Count() == 0);
+        }
     } else {
         TStringList expected;
         expected.SetText(bytes.substr(0, bytes.find('\0')));

@@ -138,7 +138,7 @@ TYPED_TEST(ForgedSenderTest, TheDevicesReadApplyAndUpgradeEndOkBesideIt) {
         this->Main->TB_ConfigUpdate->UserClick();
         reads += opened && device.State().Uploaded.size() > uploadsBefore;
         const std::string written = this->WrittenText(11);
-        const bool applied = opened && device.Settings().Config == written &&
+        const bool applied = opened && WorkflowTest::Holds(device, written) &&
                              WorkflowTest::LineValue(written, "device_name") == "\"" + newName + "\"" &&
                              GetDeviceStatus(row) == "OK";
         applies += applied;
