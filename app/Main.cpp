@@ -214,11 +214,73 @@ void TMainForm::LoadDesignPictures() {
     }
 }
 
+namespace {
+
+// The keys of the tool bar's commands, shown in their tooltips.
+struct ToolShortcut {
+    uint16_t Key;
+    bool Ctrl;
+    TToolButton* TMainFormComponents::*Button;
+    const char* Text;
+};
+constexpr ToolShortcut ToolShortcuts[] = {
+    {'D', true, &TMainFormComponents::TB_Discover, "Ctrl+D"},
+    {'I', true, &TMainFormComponents::TB_SetIP, "Ctrl+I"},
+    {'E', true, &TMainFormComponents::TB_ConfigUpdate, "Ctrl+E"},
+    {'U', true, &TMainFormComponents::TB_FWUpdate, "Ctrl+U"},
+    {'T', true, &TMainFormComponents::TB_System, "Ctrl+T"},
+    {'W', true, &TMainFormComponents::TB_Wizard, "Ctrl+W"},
+    {VK_F5, false, &TMainFormComponents::Refresh, "F5"},
+    {VK_F1, false, &TMainFormComponents::TB_About, "F1"},
+};
+
+}  // namespace
+
+void TMainForm::ShowShortcutsInHints() {
+    for (const ToolShortcut& s : ToolShortcuts) {
+        TToolButton* button = this->*s.Button;
+        const std::string hint = button->Hint();
+        const size_t bar = hint.find('|');
+        const std::string shortHint = hint.substr(0, bar);
+        const std::string mark = std::string(" (") + s.Text + ")";
+        if (shortHint.size() >= mark.size() && shortHint.compare(shortHint.size() - mark.size(), mark.size(), mark) == 0) continue;
+        button->SetHint(shortHint + mark + (bar == std::string::npos ? "" : hint.substr(bar)));
+    }
+}
+
 void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
     if (key == VK_ESCAPE && ProgressForm && ProgressForm->Parent() == this && ProgressForm->Visible()) {
         key = 0;
         ProgressForm->Close();
         return;
+    }
+    const bool ctrl = shift.Contains(ssCtrl);
+    const bool alt = shift.Contains(ssAlt);
+    const bool plain = !ctrl && !alt && !shift.Contains(ssShift);
+    for (const ToolShortcut& s : ToolShortcuts) {
+        if (key != s.Key || ctrl != s.Ctrl || alt || shift.Contains(ssShift)) continue;
+        key = 0;
+        (this->*s.Button)->UserClick();
+        return;
+    }
+    if (ActiveControl() == DeviceListView) {
+        // Enter does what a double click on the list does (the configuration of the selected
+        // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
+        if (key == VK_RETURN && plain) {
+            key = 0;
+            DeviceListViewDblClick(DeviceListView);
+            return;
+        }
+        if ((key == VK_APPS && plain) || (key == VK_F10 && shift.Contains(ssShift) && !ctrl && !alt)) {
+            key = 0;
+            TListItem* row = DeviceListView->ItemFocused();
+            if (!row || !row->Selected()) row = DeviceListView->Selected();
+            if (row) {
+                const TRect r = DeviceListView->ItemRect(row->Index());
+                OpenRowMenu({r.Left + 10, r.Bottom});
+            }
+            return;
+        }
     }
     TMainFormBase::KeyDown(key, shift);
 }
@@ -235,6 +297,7 @@ void TMainForm::FormCreate(TObject*) {
     // Each of the following is guarded on its own: a failure shows and the start-up goes on.
     Application->Guard(
         [this] { LoadComponentProperties(Application, AppDir + "system.ini", "Main Form", AppDir + "bmp"); });
+    ShowShortcutsInHints();
     Application->Guard([this] { LoadMessageTable(&CommonMessages, AppDir + "errMSg/" + "common.err"); });
 
     TftpServer = new KsTFTPServer(this);

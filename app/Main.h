@@ -81,6 +81,9 @@ public:
     void Delete1Click(TObject* Sender);
     void DeviceListViewCustomDrawItem(TObject* Sender, TListItem* Item, TCustomDrawState State, bool& DefaultDraw);
     void DeviceListViewMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The list's popup menu at a point of the list (the click, or the selected row for the
+    // keys), its items for the first selected row; nothing without a selected row.
+    void OpenRowMenu(TPoint at);
 
     // ---- Presence checks ----
     void RefreshClick(TObject* Sender);
@@ -150,11 +153,19 @@ public:
 
 protected:
     // Escape in the window asks the progress window of the running operation to close (for a run
-    // of the command queue: whether to abort it).
+    // of the command queue: whether to abort it). Each tool bar command has its key (Ctrl+D
+    // Discover, Ctrl+I Set IP, Ctrl+E Configuration, Ctrl+U Upgrade, Ctrl+T System, Ctrl+W
+    // Wizard, F5 Refresh, F1 About); in the device list Enter opens the selected device's
+    // configuration, as a double click does, and the Menu key or Shift+F10 the popup menu.
     void KeyDown(uint16_t& key, TShiftState shift) override;
 
 private:
     void LoadDesignPictures();
+    // The tool buttons' hints name their keys.
+    void ShowShortcutsInHints();
+    // The editor for the first selected row's firmware becomes CurrentEditor (the mouse and the
+    // popup menu choose it so, without the model check).
+    void ChooseEditorForSelection();
     // A row leaves the list: the copy source and paste target forget it.
     void ForgetRow(TListItem* item);
     void ForgetAllRows();

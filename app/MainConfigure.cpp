@@ -226,27 +226,31 @@ void TMainForm::PasteCFG1Click(TObject*) {
 // Mouse, drag and drop
 
 void TMainForm::DeviceListViewMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TListItem* first = DeviceListView->Selected();
-    if (!first) return;
-    const std::string firmware = FirmwareText(first);
-    // A running operation's load steps go to CurrentEditor: it changes only while none runs (the
-    // copy, the paste and the drop refuse to start meanwhile anyway).
-    const auto chooseEditor = [this, &firmware] {
-        if (!CommandQueue1->IsRunning()) CurrentEditor = EditorForFirmware(firmware);
-    };
+    if (!DeviceListView->Selected()) return;
     if (Button == mbLeft && Shift.Contains(ssShift)) {
         SourceItem = DeviceListView->GetItemAt(X, Y);
         if (!SourceItem) return;
         // The drag begins once the mouse has moved by the threshold.
         DeviceListView->BeginDrag(false);
-        chooseEditor();
+        ChooseEditorForSelection();
     } else if (Button == mbRight) {
         if (!DeviceListView->GetItemAt(X, Y)) return;
-        // Chosen before the menu opens: its items run while it is shown.
-        chooseEditor();
-        const TPoint at = DeviceListView->ClientToScreen({X, Y});
-        PopupMenu1->Popup(at.x, at.y);
+        OpenRowMenu({X, Y});
     }
+}
+
+void TMainForm::ChooseEditorForSelection() {
+    // A running operation's load steps go to CurrentEditor: it changes only while none runs (the
+    // copy, the paste and the drop refuse to start meanwhile anyway).
+    TListItem* first = DeviceListView->Selected();
+    if (first && !CommandQueue1->IsRunning()) CurrentEditor = EditorForFirmware(FirmwareText(first));
+}
+
+void TMainForm::OpenRowMenu(TPoint at) {
+    if (!DeviceListView->Selected()) return;
+    ChooseEditorForSelection();  // before the menu opens: its items run while it is shown
+    const TPoint screen = DeviceListView->ClientToScreen(at);
+    PopupMenu1->Popup(screen.x, screen.y);
 }
 
 void TMainForm::DeviceListViewDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {

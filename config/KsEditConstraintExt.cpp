@@ -137,10 +137,17 @@ void KsEditConstraintExt::UpdatePanelText(TPanel* panel) {
 }
 
 void KsEditConstraintExt::PanelFieldExit(TObject* sender) {
-    auto* field = dynamic_cast<TControl*>(sender);
+    auto* field = dynamic_cast<TEdit*>(sender);
     if (!field || !field->Parent()) return;
     auto* panel = dynamic_cast<TPanel*>(field->Parent());
     if (!panel) return;
+    // Nothing entered is nothing to check: an octet left empty, or showing the "0" that a panel
+    // puts in place of an empty octet (an empty panel reads 0.0.0.0 once it was left).
+    const bool nothingEntered = field->Text().empty() || field->Text() == "0";
     UpdatePanelText(panel);
-    if (FValidatePanels) EditExit(sender);
+    if (!FValidatePanels || nothingEntered) return;
+    const std::string typed = field->Text();
+    EditExit(sender);
+    // A refused octet took back its last valid value: the caption says what the octets say.
+    if (field->Text() != typed) UpdatePanelText(panel);
 }

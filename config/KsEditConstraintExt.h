@@ -45,7 +45,9 @@ public:
     // an octet does; OK buttons call it, since Enter clicks them without leaving the field).
     static void UpdatePanelText(TPanel* panel);
     // The exit handler of the octet edits: UpdatePanelText, then the octet is range-checked
-    // when ValidatePanels is on.
+    // when ValidatePanels is on, unless it was left empty or "0" (what an empty octet shows: an
+    // address with nothing entered reads 0.0.0.0); a refused octet's panel text is built again
+    // from the octets.
     void PanelFieldExit(TObject* sender);
 
     static const char* const IPPanelFormat;

@@ -68,6 +68,18 @@ void ShowDataRates(TConfig_VNX_7350& f) {
     config_reader::ShowDataRates(f, Has(f, Capability::DataControlSupported), f.State.DataRateTokens);
 }
 
+// The General page's groups under the console stand one under the other, whichever of them the
+// device has: a group it lacks leaves no gap.
+void StackGeneralGroups(TConfig_VNX_7350& f) {
+    int top = f.GBoxTelnet->Top() + f.GBoxTelnet->Height() + 5;
+    for (TControl* group : {static_cast<TControl*>(f.GBsnmp), static_cast<TControl*>(f.GroupAdminIP),
+                            static_cast<TControl*>(f.GBoxGroup)}) {
+        if (!group->Visible()) continue;
+        group->SetTop(top);
+        top += group->Height() + 5;
+    }
+}
+
 void ShowAdminRanges(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.AdminIp.empty()) return;
     int number = 0;
@@ -133,6 +145,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     ShowDataRates(f);
     ShowAdminRanges(f, m);
     Show(f.GBoxGroup, Has(f, Capability::GroupingSupported));
+    StackGeneralGroups(f);
 
     f.State.ConfigLoaded = true;
     ShowLastPage(f.PageConfig, f.State.ActivePageIndex);

@@ -68,6 +68,15 @@ inline TListItem* SelectedDeviceRow() {
     return MainForm->DeviceListView->Selected();
 }
 
+// The General page's two administrator addresses show the device's first range of
+// "ip_filter_admin_ip"; 0.0.0.0, the empty address, when it has none.
+template <class Form>
+void ShowAdminAddressPanels(Form& f, const std::string& adminIp) {
+    const auto ranges = AdminIpRangesOf(adminIp);
+    KsEditConstraintExt::SetPanelText(f.PanelAdminIP1, ranges.empty() ? "0.0.0.0" : ranges[0].first);
+    KsEditConstraintExt::SetPanelText(f.PanelAdminIP2, ranges.empty() ? "0.0.0.0" : ranges[0].second);
+}
+
 // The reset of the controls at the start of every load.
 template <class Form>
 void ResetLoadControls(Form& f) {
@@ -98,6 +107,7 @@ void ResetLoadControls(Form& f) {
     f.TabShtMultiSSIDver->SetTabVisible(true);
     f.TabShtMultiSSID->SetTabVisible(true);
     f.TabShtSitesurvery->SetTabVisible(false);
+    ShowAdminAddressPanels(f, "");
 }
 
 // One step of a load: an exception it throws fails the load (`result` -1) but ends only the step;
@@ -233,6 +243,7 @@ void RememberValue(Form& f, ConfigLoadMemory& m, const std::string& name, const 
     for (const Remembered& r : remembered) {
         if (name == r.Key) m.*r.Field = value;
     }
+    if (name == "ip_filter_admin_ip") ShowAdminAddressPanels(f, value);
     static const char* const encryption[] = {"80211g_secondary1_encryption", "80211g_secondary2_encryption",
                                              "80211g_secondary3_encryption"};
     for (size_t i = 0; i < 3; ++i) {

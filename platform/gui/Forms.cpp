@@ -82,6 +82,16 @@ bool FindWindow(const std::string& title) {
     return found;
 }
 
+namespace {
+// The text of a control that is an edit: what an exit handler checks and what a refused
+// control takes back.
+TCustomEdit* AsEdit(TWinControl* control) { return dynamic_cast<TCustomEdit*>(control); }
+std::string EditText(TWinControl* control) {
+    const TCustomEdit* edit = AsEdit(control);
+    return edit ? edit->Text() : std::string();
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // TForm
 
@@ -98,6 +108,7 @@ TForm::~TForm() {
     FActiveControl = nullptr;
     FPendingFocus = nullptr;
     FHasPendingFocus = false;
+    FHeld = nullptr;
     if (Application) {
         if (Application->MainForm() == this) Application->SetMainForm(nullptr);
         if (Application->ActiveForm() == this) Application->SetActiveForm(nullptr);
@@ -248,6 +259,9 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::FocusFirst() {
+    FHeld = nullptr;
+    FEnteredText = EditText(FActiveControl);
+    FEnteredRefused = false;
     if (FActiveControl && FActiveControl->CanFocus()) return;
     FActiveControl = nullptr;
     if (TWinControl* first = FindNextControl(nullptr, true, true)) Guarded([&] { FocusControl(first); });
@@ -340,6 +354,7 @@ void TForm::ControlRemoving(TControl* control) {
         return win && win->ContainsControl(c);
     };
     if (within(FActiveControl)) FActiveControl = nullptr;
+    if (within(FHeld)) FHeld = nullptr;
     if (within(FPendingFocus)) {
         FPendingFocus = nullptr;
         FHasPendingFocus = false;
@@ -367,6 +382,9 @@ void TForm::FocusControl(TWinControl* target) {
     if (Application && !Parent() && Visible() && Application->ActiveForm() != this) Application->SetActiveForm(this);
     TWinControl* old = FActiveControl;
     if (old == target) return;
+    // The control kept the focus once with this text: now it lets go.
+    const bool lettingGo = old && old == FHeld && EditText(old) == FHeldText;
+    const std::string leaving = EditText(old);
     {
         Flag changing(FInFocusChange);
         // Leave the old control and the containers that do not hold the target, innermost first.
@@ -377,7 +395,18 @@ void TForm::FocusControl(TWinControl* target) {
             for (size_t i = 0; i < exits.size(); ++i) {
                 TWinControl* c = exits[i];
                 if (i > 0 && FHasPendingFocus && FPendingFocus && (FPendingFocus == c || c->ContainsControl(FPendingFocus))) break;
+                if (i == 0 && lettingGo) {
+                    // Its check has said why once. An edit takes back the text it was entered
+                    // with, which its handlers then see, unless they refused that text already.
+                    TCustomEdit* edit = AsEdit(c);
+                    if (edit) edit->SetText(FEnteredText);
+                    if (!edit || FEnteredRefused) continue;
+                }
                 if (TNotifyEvent handler = c->OnExit) handler(c);
+                if (i == 0 && lettingGo && FPendingFocus == old) {
+                    FHasPendingFocus = false;
+                    FPendingFocus = nullptr;
+                }
             }
         }
         if (FHasPendingFocus) {
@@ -386,8 +415,17 @@ void TForm::FocusControl(TWinControl* target) {
             FPendingFocus = nullptr;
             if (asked && asked->CanFocus()) target = asked;
         }
-        if (target == old || !target->CanFocus()) return;
+        if (target == old) {
+            FHeld = old;
+            FHeldText = EditText(old);
+            FEnteredRefused = FEnteredRefused || leaving == FEnteredText;
+            return;
+        }
+        if (!target->CanFocus()) return;
+        FHeld = nullptr;
         FActiveControl = target;
+        FEnteredText = EditText(target);
+        FEnteredRefused = false;
         NotifyChanged(target, TProp::Focus);
         target->FocusEntered(TWinControl::FocusingByMouse());
         std::vector<TWinControl*> enters;

@@ -108,7 +108,10 @@ public:
     // wrapping; with checkTabStop only controls with TabStop count.
     void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
     TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
-    // Focus moves inside this form (SetFocus ends here).
+    // Focus moves inside this form (SetFocus ends here). A control whose exit handler refuses
+    // its value (asks for the focus back) keeps the focus once; left again unchanged, an edit
+    // takes back the text it had when it was entered, its exit handlers run again, and the focus
+    // moves on whatever they ask: no check holds the focus against the person's keys or clicks.
     void FocusControl(TWinControl* control);
     // A control leaves the form (detached or freed): it loses the focus without events.
     void ControlRemoving(TControl* control);
@@ -163,6 +166,12 @@ private:
     bool FInFocusChange = false;
     TWinControl* FPendingFocus = nullptr;
     bool FHasPendingFocus = false;
+    // The text the focused edit had when it was entered (and whether its check refused that
+    // text), and the control whose exit handler kept the focus with the text it held then.
+    std::string FEnteredText;
+    bool FEnteredRefused = false;
+    TWinControl* FHeld = nullptr;
+    std::string FHeldText;
     std::shared_ptr<TForm*> FAlive;
     std::unique_ptr<Marker> FMarker;
 };

@@ -459,6 +459,10 @@ void TRadioButton::UserPress() {
     Guarded([this] { SetChecked(true); });
 }
 
+void TRadioButton::KeyPress(char& key) {
+    if (key == ' ') SetChecked(true);
+}
+
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
     FWidth = 185;
     FHeight = 105;

@@ -259,6 +259,10 @@ public:
     // checked.
     void UserPress();
 
+protected:
+    // Space checks the focused button, as a click does.
+    void KeyPress(char& key) override;
+
 private:
     std::string FCaption;
     bool FChecked = false;

@@ -90,6 +90,13 @@ public:
             w->setMinimumSize(0, 0);
             w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             w->resize(rect.size());
+        } else if (border == bsSingle && (form->BorderIcons() & biMaximize)) {
+            // A single border with a maximise box: the window may be maximised, and is no
+            // smaller than it was made; the maximised window's place is the window system's.
+            if (w->isMaximized()) return;
+            w->setMinimumSize(rect.size());
+            w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            w->resize(rect.size());
         } else {
             w->setFixedSize(rect.size());
         }

@@ -72,6 +72,8 @@ uint16_t VirtualKey(int key) {
             return VK_INSERT;
         case Qt::Key_Delete:
             return VK_DELETE;
+        case Qt::Key_Menu:
+            return VK_APPS;
         default:
             return 0;
     }

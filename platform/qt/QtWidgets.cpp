@@ -192,8 +192,10 @@ void ComboBoxWidget::paintEvent(QPaintEvent* event) {
         option.palette.setColor(role, text);
     p.setPen(text);
     p.drawControl(QStyle::CE_ComboBoxLabel, option);
+    // The highlighted field is the mark; a style's filled focus frame would dim it.
     QStyleOptionFocusRect mark;
     mark.initFrom(this);
+    mark.state &= ~QStyle::State_KeyboardFocusChange;
     mark.rect = field;
     mark.backgroundColor = palette().color(QPalette::Active, QPalette::Highlight);
     p.drawPrimitive(QStyle::PE_FrameFocusRect, mark);

@@ -332,7 +332,7 @@ void RendererCore::FormHidden(TForm* form) {
 
 void RendererCore::Popup(TPopupMenu* menu, int x, int y) {
     // Opened by the person's click: where the click was (the layer only estimates window frames).
-    RunPopupMenu(*this, menu, FInputDepth > 0 ? FLastGlobal : QPoint(x, y));
+    RunPopupMenu(*this, menu, FInputDepth > 0 && FInputBy == InputBy::Mouse ? FLastGlobal : QPoint(x, y));
 }
 
 const QFontMetrics& RendererCore::Metrics(const TFont& font) {
@@ -448,7 +448,17 @@ void RendererCore::ApplyFocus(TWinControl* control) {
     QWidget* target = n->Widget;
     if (QWidget* proxy = target->focusProxy()) target = proxy;
     if (target->hasFocus()) return;
-    target->setFocus(Qt::OtherFocusReason);
+    // The style marks the focused control once the keys have moved the focus in its window.
+    Qt::FocusReason reason = Qt::OtherFocusReason;
+    switch (FInputBy) {
+        case InputBy::Keys: reason = Qt::TabFocusReason; break;
+        case InputBy::BackKeys: reason = Qt::BacktabFocusReason; break;
+        case InputBy::Mouse: reason = Qt::MouseFocusReason; break;
+        case InputBy::Code: break;
+    }
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(reason);
 }
 
 }  // namespace vantrel::qt

@@ -120,6 +120,10 @@ private:
     QPoint FPressGlobal;
     QPoint FLastGlobal;   // where the person's last mouse input happened
     int FInputDepth = 0;  // inside the handling of the person's input
+    // What the input being handled came by: focus moves by keys show the focus mark (and go
+    // backwards for Shift+Tab), a popup opened by keys opens where the control asks.
+    enum class InputBy { Code, Mouse, Keys, BackKeys };
+    InputBy FInputBy = InputBy::Code;
     bool FDragCursor = false;
     TControl* FDragSource = nullptr;
     int FPassedKey = 0;  // a key press left to the widget (its release goes there too)

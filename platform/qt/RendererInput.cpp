@@ -109,6 +109,9 @@ bool RendererCore::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool RendererCore::MouseInput(Node* n, QWidget* receiver, QMouseEvent* e) {
+    const InputBy outer = FInputBy;
+    FInputBy = InputBy::Mouse;
+    const ScopeExit by([this, outer] { FInputBy = outer; });
     if (const std::optional<bool> done = n->Family->MouseFirst(*n, receiver, e)) return *done;
     TControl* c = n->Control;
     const QEvent::Type type = e->type();
@@ -220,6 +223,14 @@ void RendererCore::DragEnd() {
 
 bool RendererCore::KeyInput(Node* n, QWidget*, QKeyEvent* e) {
     FPassedKey = 0;
+    const InputBy outer = FInputBy;
+    FInputBy = e->modifiers().testFlag(Qt::ShiftModifier) || e->key() == Qt::Key_Backtab ? InputBy::BackKeys : InputBy::Keys;
+    const ScopeExit by([this, outer] { FInputBy = outer; });
+    // A person at the keys sees where the focus is, as soon as a key is pressed in the window.
+    if (QWidget* window = n->Widget ? n->Widget->window() : nullptr; window && !window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focused = window->focusWidget()) focused->update();
+    }
     // Keys reaching the window itself belong to the form's focused control.
     if (auto* form = dynamic_cast<TForm*>(n->Control)) {
         if (Node* active = Find(form->ActiveControl())) n = active;

@@ -1,12 +1,37 @@
 // The editors and the wizard opened through the main window on a simulated device and used from
 // the keyboard alone: Ctrl+Tab walks through every page whose tab the view shows and back with
-// Ctrl+Shift+Tab, each page shown with its tab; Escape leaves the wizard without writing.
+// Ctrl+Shift+Tab, each page shown with its tab; Escape leaves the wizard without writing. Through
+// the real window (the Qt renderer, offscreen, keys sent to the focused widget): the main window's
+// keys, each editor's every page walked with Tab through every control, and a full edit and
+// Apply by keys in both editors and the wizard, the simulated device holding what was written.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <set>
+
 #include "ApConfig.h"
+#include "KsEditConstraintExt.h"
+#include "QtRenderer.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
 
 namespace {
+
+const bool WidgetApplication = [] {
+    AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
+        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static TempDir runtime;
+        ::chmod(runtime.Path().c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        return new QApplication(argc, argv);
+    };
+    return true;
+}();
 
 class KeyboardWorkflowTest : public WorkflowTest {
 protected:
@@ -102,6 +127,250 @@ TEST_F(KeyboardWorkflowTest, EscapeLeavesTheWizardAndNothingIsWritten) {
     EXPECT_FALSE(w->Visible());
     EXPECT_EQ(DeviceOf(13).State().FetchedName, "");
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// The program in its real windows, driven by keys alone. Message boxes and modal forms go
+// through the scripted service (a test cannot answer a real one), the windows and every key
+// through the renderer.
+class KeyboardInTheWindowTest : public KeyboardWorkflowTest {
+protected:
+    void SetUp() override {
+        KeyboardWorkflowTest::SetUp();
+        // A loaded machine answers late: the devices get the program's own times (a device that
+        // answers makes no step wait them out), the wait after a reset stays short.
+        Main->QumpSetTimeout = 500;
+        Main->TimingTolerance = 500;
+        for (float* time : {&Main->ConfigUploadTime, &Main->ConfigDownloadTime, &Main->ConfigFlashUpdateTime})
+            *time = 3000;
+        ASSERT_FALSE(QFontDatabase::families().isEmpty()) << "offscreen rendering needs a font (fonts-dejavu-core)";
+        Renderer = std::make_unique<vantrel::qt::TQtRenderer>();
+        SetDialogService(nullptr);  // the scripted one
+        Main->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Renderer->Widget(Main)));
+    }
+    void TearDown() override {
+        DestroyStartupForms();  // while the renderer still shows them
+        Renderer.reset();
+        KeyboardWorkflowTest::TearDown();
+    }
+
+    // The widget the keys of the form go to: its focused control's.
+    QWidget* KeysOf(TForm* form) const {
+        TWinControl* c = form->ActiveControl();
+        QWidget* w = c ? Renderer->Widget(c) : nullptr;
+        return w ? w : Renderer->Widget(form);
+    }
+    void Press(TForm* form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(KeysOf(form), key, modifiers);
+    }
+    void Type(TForm* form, const std::string& text) const {
+        QTest::keyClicks(KeysOf(form), QString::fromStdString(text));
+    }
+    // Tab until the control has the focus: whether it got it.
+    bool TabTo(TForm* form, TWinControl* control) const {
+        for (int i = 0; i < 400 && !control->Focused(); ++i) Press(form, Qt::Key_Tab);
+        return control->Focused();
+    }
+
+    static TWinControl* FirstOctet(TPanel* panel) {
+        for (int i = 0; i < panel->ControlCount(); ++i) {
+            if (auto* octet = dynamic_cast<TEdit*>(panel->Controls(i)); octet && octet->Tag() == 0) return octet;
+        }
+        return panel;
+    }
+
+    // The controls on the active page that take the focus from Tab.
+    static void TabStops(TWinControl* parent, std::set<TWinControl*>& into) {
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            auto* c = dynamic_cast<TWinControl*>(parent->Controls(i));
+            if (!c) continue;
+            if (c->TabStop() && c->CanFocus() && !dynamic_cast<TTabSheet*>(c)) into.insert(c);
+            TabStops(c, into);
+        }
+    }
+
+    // Each page whose tab shows, reached by Ctrl+Tab: Tab goes through every control of the page
+    // and comes round, each press moving the focus, and no check says a word on the way.
+    void WalkEveryPage(TForm* form, TPageControl* pages) const {
+        int shown = 0;
+        for (int i = 0; i < pages->PageCount(); ++i) shown += pages->Pages(i)->TabVisible() ? 1 : 0;
+        for (int p = 0; p < shown; ++p) {
+            const std::string page = pages->ActivePage()->Caption();
+            std::set<TWinControl*> met;
+            for (int i = 0; i < 400; ++i) {
+                TWinControl* before = form->ActiveControl();
+                Press(form, Qt::Key_Tab);
+                TWinControl* now = form->ActiveControl();
+                ASSERT_NE(now, before) << page << ": Tab stays in " << (now ? now->Name() : "nothing");
+                if (!met.insert(now).second) break;
+            }
+            std::set<TWinControl*> stops;
+            TabStops(pages->ActivePage(), stops);
+            for (TWinControl* c : stops) EXPECT_TRUE(met.count(c)) << page << ": Tab never reaches " << c->Name();
+            EXPECT_TRUE(Boxes().empty()) << page << ": " << Boxes()[0];
+            Press(form, Qt::Key_Tab, Qt::ControlModifier);
+        }
+    }
+
+    // The device list has the focus, its first row selected, by keys.
+    void FocusTheList() const {
+        ASSERT_TRUE(TabTo(Main, Main->DeviceListView));
+        Press(Main, Qt::Key_Home);
+        ASSERT_EQ(Main->DeviceListView->Selected(), Row(0));
+    }
+
+    // An editor opened by Enter on the row: every page walked, the device's name typed on the
+    // General page and Apply pressed with Space.
+    void EditByKeys(TForm* editor, TPageControl* pages, TEdit* name, TButton* apply, const std::string& newName) {
+        ScriptedDialogs().QueueModal([=, this](TForm& form) {
+            ASSERT_EQ(&form, editor);
+            Application->ProcessMessages();
+            ASSERT_EQ(pages->ActivePage()->Caption(), "General");
+            WalkEveryPage(editor, pages);
+            ASSERT_EQ(pages->ActivePage()->Caption(), "General");
+            ASSERT_TRUE(TabTo(editor, name));
+            Type(editor, newName);  // the keys' focus selected the whole name
+            ASSERT_TRUE(TabTo(editor, apply));
+            Press(editor, Qt::Key_Space);
+            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+        });
+        FocusTheList();
+        Press(Main, Qt::Key_Return);
+    }
+
+    std::unique_ptr<vantrel::qt::TQtRenderer> Renderer;
+};
+
+TEST_F(KeyboardInTheWindowTest, BothEditorsAreWalkedEditedAndAppliedByKeys) {
+    const struct {
+        const char* Firmware;
+        bool Older;
+    } cases[] = {{"V2.50us", false}, {"V2.45", true}};
+    int host = 21;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Firmware);
+        Main->DeviceListView->Items()->Clear();
+        Runs.clear();
+        ScriptedDialogs().Reset();
+        AddDevice(host, c.Firmware, c.Older);
+        const std::string name = "Keys " + std::to_string(host);
+        if (c.Older)
+            EditByKeys(Older, Older->PageConfig, Older->EdDeviceName, Older->BtnWriteConfig, name);
+        else
+            EditByKeys(Newer, Newer->PageConfig, Newer->EdDeviceName, Newer->BtnWriteConfig, name);
+        EXPECT_EQ(Modals(), std::vector<std::string>{c.Older ? "VNX_7350V240" : "Config_VNX_7350"});
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+        const std::string written = WrittenText(host);
+        EXPECT_EQ(DeviceOf(host).Settings().Config, written);
+        EXPECT_EQ(LineValue(written, "device_name"), "\"" + name + "\"");
+        ++host;
+    }
+}
+
+// The General page's administrator addresses show each device's first range (the empty address
+// without one), never the previous device's; ticked and empty, they let Tab through.
+TEST_F(KeyboardInTheWindowTest, TheAdministratorAddressesFollowEachDeviceRead) {
+    AddDevice(31, "V2.50us", false);
+    std::vector<std::string> shown;
+    const auto readAndLook = [&] {
+        ScriptedDialogs().QueueModal([&](TForm& form) {
+            Application->ProcessMessages();
+            shown.push_back(Newer->PanelAdminIP1->Caption() + " " + Newer->PanelAdminIP2->Caption());
+            Newer->ChkAdminIP->SetChecked(true);
+            KsEditConstraintExt::SetPanelText(Newer->PanelAdminIP1, "");
+            EXPECT_TRUE(TabTo(Newer, FirstOctet(Newer->PanelAdminIP2)));
+            EXPECT_TRUE(TabTo(Newer, Newer->BtnWriteConfig));
+            form.SetModalResult(mrCancel);
+        });
+        FocusTheList();
+        Press(Main, Qt::Key_Return);
+    };
+    readAndLook();
+    DeviceOf(31).Settings().Config = ConfigOf(31);  // a device without administrator ranges
+    readAndLook();
+    EXPECT_EQ(shown, (std::vector<std::string>{"127.0.0.1 127.0.0.9", "0.0.0.0 0.0.0.0"}));
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// The main window: each tool bar command has a key named in its tooltip, and the device list's
+// popup menu opens by the Menu key and Shift+F10 at the selected row.
+TEST_F(KeyboardInTheWindowTest, TheMainWindowsCommandsHaveKeys) {
+    const struct {
+        TToolButton* Button;
+        const char* Tip;
+    } tips[] = {{Main->TB_Discover, "Discover devices (Ctrl+D)"}, {Main->TB_SetIP, "Set IP (Ctrl+I)"},
+                {Main->TB_ConfigUpdate, "Devices configure (Ctrl+E)"}, {Main->TB_FWUpdate, "Upgrade firmware (Ctrl+U)"},
+                {Main->TB_System, "System setting (Ctrl+T)"}, {Main->TB_Wizard, "Wizard (Ctrl+W)"},
+                {Main->Refresh, "Refresh (F5)"}, {Main->TB_About, "About (F1)"}};
+    for (const auto& t : tips) EXPECT_EQ(Renderer->Widget(t.Button)->toolTip().toStdString(), t.Tip);
+
+    AddDevice(41, "V2.50us", false);
+    FocusTheList();
+    // Ctrl+E reads the device and opens its editor; Escape leaves it.
+    ScriptedDialogs().QueueModal([this](TForm& form) {
+        Application->ProcessMessages();
+        Press(&form, Qt::Key_Escape);
+    });
+    Press(Main, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
+    EXPECT_FALSE(Newer->Visible());
+
+    // The popup menu: Escape closes it, Enter on its first item copies the row.
+    std::vector<QPoint> at;
+    for (const auto& [key, modifiers, choose] :
+         {std::tuple{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier), false},
+          std::tuple{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier), true}}) {
+        bool opened = false;
+        QTimer::singleShot(0, qApp, [&, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            opened = menu != nullptr;
+            if (!menu) return;
+            at.push_back(menu->pos());
+            if (choose) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        Press(Main, key, modifiers);
+        EXPECT_TRUE(opened) << key;
+    }
+    EXPECT_TRUE(Main->PasteCFG1->Enabled());  // CopyCFG was chosen
+    EXPECT_EQ(Main->SourceItem, Row(0));
+    ASSERT_EQ(at.size(), 2u);
+    QWidget* list = Renderer->Widget(Main->DeviceListView);
+    const QRect onScreen(list->mapToGlobal(QPoint(0, 0)), list->size());
+    for (const QPoint& p : at) EXPECT_TRUE(onScreen.contains(p)) << "the menu opens at the row, not where the mouse was";
+}
+
+// The wizard from the main window's key to its Finish, by keys: the new SSID reaches the device.
+TEST_F(KeyboardInTheWindowTest, TheWizardRunsByKeys) {
+    AddDevice(51, "V2.50us", false);
+    TWizardForm7350* w = WizardForm7350;
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        // The channel list comes while the first page shows: the row says so.
+        ASSERT_TRUE(PumpUntil([this] { return GetDeviceStatus(Row(0)) == "OK"; }, 30000));
+        for (int step = 0; step < 10 && form.Visible() && form.ModalResult() == mrNone; ++step) {
+            if (w->WizardControl->ActivePage() == w->TabSheet3) {
+                ASSERT_TRUE(TabTo(w, w->EdSSID));
+                Type(w, "Typed SSID");
+            }
+            ASSERT_TRUE(TabTo(w, w->btNext));
+            Press(w, Qt::Key_Space);
+
+        }
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+    });
+    FocusTheList();
+    Press(Main, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Modals(), std::vector<std::string>{"WizardForm7350"});
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    const std::string written = WrittenText(51);
+    EXPECT_EQ(DeviceOf(51).Settings().Config, written);
+    EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Typed SSID\"");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <set>
 
 #include "About.h"
+#include "ApConfig.h"
 #include "ApLists.h"
 #include "Config_VNX_7350.h"
 #include "FormLayout.h"
@@ -191,6 +193,118 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
         std::replace(name.begin(), name.end(), ' ', '_');
         state(f->TabShtAPMode, name);
     }
+    f->Hide();
+    f->Free();
+}
+
+// The device list shows its rows' texts whole: the model, the addresses of a LAN, the actions of
+// the workflows run most, and every status a workflow writes (a device's own error text, such as
+// "Password Error!", included).
+TEST_F(LayoutTest, TheDeviceListShowsItsRowsWhole) {
+    const TResObject root = ResourceOf("TMainForm");
+    ASSERT_FALSE(root.ClassName.empty());
+    auto* form = new TForm(nullptr);
+    LoadFormResource(form, root, "Main.form", TFormBindings{}, TLoadMode::Design);
+    auto* list = dynamic_cast<TListView*>(form->FindComponent("DeviceListView"));
+    ASSERT_NE(list, nullptr);
+    const std::map<int, std::vector<std::string>> texts = {
+        {1, {"VNX-7350AP"}},
+        {2, {"00A0C5FEDCBA"}},
+        {3, {"192.168.1.254"}},
+        {4, {"255.255.255.0"}},
+        {7, {"Detect", "Config", "Set IP"}},
+        {8, {"OK", "Password Error!", "No Response!", "Unsuccess!", "Invalid IP!", "Aborted!", "Not Done!"}},
+    };
+    std::vector<std::string> problems;
+    for (int k = 0; k < list->Columns()->Count(); ++k) {
+        const TListColumn* column = list->Columns()->Items(k);
+        const auto it = texts.find(k);
+        if (it == texts.end()) continue;
+        for (const std::string& text : it->second)
+            CheckFits("MainForm", list, "in the column " + column->Caption() + " the text", text, CellRoom, column->Width(),
+                      problems);
+    }
+    for (const std::string& problem : problems) ADD_FAILURE() << problem;
+    form->Free();
+}
+
+// The General page of a device without SNMP, as the editor shows it after a read: the groups
+// under the console close up, no gap where SNMP's would stand.
+TEST_F(LayoutTest, TheGeneralPageClosesUpWithoutSnmp) {
+    TempDir files;
+    apsim::DeviceSettings device;
+    device.Mac = "0200000000AB";
+    device.Ip = "192.168.1.10";
+    device.Name = "AP";
+    std::string text = apsim::WholeConfiguration(device);
+    const size_t snmp = text.find("snmp_supported=enable");
+    ASSERT_NE(snmp, std::string::npos);
+    text.replace(snmp, std::string("snmp_supported=enable").size(), "snmp_supported=disable");
+    files.Write("nosnmp.dcf", text);
+    auto* f = MakeForm<TConfig_VNX_7350>(nullptr);
+    ASSERT_EQ(f->LoadConfigFile(files.File("nosnmp.dcf")), 0);
+    EXPECT_FALSE(f->GBsnmp->Visible());
+    EXPECT_EQ(f->GroupAdminIP->Top(), f->GBoxTelnet->Top() + f->GBoxTelnet->Height() + 5);
+    for (const std::string& problem : LayoutProblems(f, ResourceOf("TConfig_VNX_7350"))) ADD_FAILURE() << problem;
+    f->PageConfig->SetActivePage(f->TabShtComm);
+    f->Show();
+    QWidget* window = Qt->Widget(f);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    Save(window, "TConfig_VNX_7350-TabShtComm-NoSnmp");
+    f->Hide();
+    f->Free();
+}
+
+// Tab marks the focus on a check box, a radio button and a button of the editor as the desktop
+// does: each looks otherwise with the focus than without; one picture shows the three marked.
+TEST_F(LayoutTest, TheKeysMarkTheFocusOnBoxesRadioButtonsAndButtons) {
+    auto* f = MakeForm<TConfig_VNX_7350>(nullptr);
+    f->TabShtRogueAP->SetTabVisible(true);
+    f->Show();
+    QWidget* window = Qt->Widget(f);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const struct {
+        const char* Kind;
+        TTabSheet* Page;
+        TWinControl* Control;
+    } kinds[] = {{"check box", f->TabShtComm, f->ChkDeviceName},
+                 {"radio button", f->TabShtRogueAP, f->RBtnAPBss},
+                 {"button", f->TabShtComm, f->BtnWriteConfig}};
+    std::vector<QImage> marked;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.Kind);
+        f->PageConfig->SetActivePage(k.Page);
+        TWinControl* before = f->FindNextControl(k.Control, false, true);
+        ASSERT_NE(before, nullptr);
+        before->SetFocus();
+        QWidget* w = Qt->Widget(k.Control);
+        const QRect area = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-4, -4, 4, 4);
+        QCoreApplication::processEvents();
+        const QImage plain = window->grab(area).toImage();
+        QTest::keyClick(Qt->Widget(before), Qt::Key_Tab);
+        ASSERT_TRUE(k.Control->Focused());
+        QCoreApplication::processEvents();
+        marked.push_back(window->grab(area).toImage());
+        EXPECT_NE(marked.back(), plain) << "no focus mark";
+    }
+    int width = 0;
+    int height = 0;
+    for (const QImage& m : marked) {
+        width += m.width() + 8;
+        height = std::max(height, m.height());
+    }
+    QImage picture(width + 8, height + 16, QImage::Format_RGB32);
+    picture.fill(window->palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    int x = 8;
+    for (const QImage& m : marked) {
+        painter.drawImage(x, 8, m);
+        x += m.width() + 8;
+    }
+    painter.end();
+    EXPECT_TRUE(picture.save(QString::fromStdString(Folder + "/Focus-CheckBox-RadioButton-Button.png")));
     f->Hide();
     f->Free();
 }

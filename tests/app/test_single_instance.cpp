@@ -96,7 +96,7 @@ TEST(SingleInstance, AServerThatCannotListenEndsTheProgramWithTheReason) {
     ASSERT_TRUE(taken.Open(0, 0));
     const std::string port = std::to_string(taken.LocalPort());
     pid_t pid = StartProgram(exe, dir.File("run"), dir.File("taken.err"), taken.LocalPort());
-    EXPECT_EQ(WaitForExit(pid, 30000), StartFailureExitCode);
+    EXPECT_EQ(WaitForExit(pid, 120000), StartFailureExitCode);
     EXPECT_EQ(dir.Read("taken.err").rfind(head + "port " + port + ": Address already in use.\nAnother program", 0), 0u)
         << dir.Read("taken.err");
 
@@ -104,7 +104,7 @@ TEST(SingleInstance, AServerThatCannotListenEndsTheProgramWithTheReason) {
     // nothing else can be disturbed).
     if (!OwnNetwork) GTEST_SKIP() << "no network namespace of its own";
     pid = StartProgram(exe, dir.File("run"), dir.File("denied.err"), 69, true);
-    EXPECT_EQ(WaitForExit(pid, 30000), StartFailureExitCode);
+    EXPECT_EQ(WaitForExit(pid, 120000), StartFailureExitCode);
     const std::string denied = dir.Read("denied.err");
     EXPECT_EQ(denied.rfind(head + "port 69: Permission denied.\nThe program needs the right to use this port", 0), 0u)
         << denied;

@@ -58,14 +58,15 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
         int Image;
     };
     const Button buttons[] = {
-        {"TB_Discover", "Discover", "Discover devices", 0},
-        {"TB_SetIP", "", "Set IP", 1},
-        {"TB_ConfigUpdate", "Configuration", "Devices configure", 2},
-        {"TB_FWUpdate", "Upgrade", "Upgrade firmware", 3},
-        {"TB_System", "", "System setting", 4},
-        {"TB_Wizard", "", "Wizard", 7},
-        {"Refresh", "Refresh", "Refresh", 6},
-        {"TB_About", "About", "About", 5},
+        // The hints name each command's key.
+        {"TB_Discover", "Discover", "Discover devices (Ctrl+D)", 0},
+        {"TB_SetIP", "", "Set IP (Ctrl+I)", 1},
+        {"TB_ConfigUpdate", "Configuration", "Devices configure (Ctrl+E)", 2},
+        {"TB_FWUpdate", "Upgrade", "Upgrade firmware (Ctrl+U)", 3},
+        {"TB_System", "", "System setting (Ctrl+T)", 4},
+        {"TB_Wizard", "", "Wizard (Ctrl+W)", 7},
+        {"Refresh", "Refresh", "Refresh (F5)", 6},
+        {"TB_About", "About", "About (F1)", 5},
     };
     ASSERT_EQ(Main->ToolBar->ButtonCount(), 8);
     for (int i = 0; i < 8; ++i) {
@@ -197,7 +198,7 @@ TEST_F(StartupTest, InterfaceTextsAndTheMessageTableComeFromTheProgramFolder) {
               "StaticText1.Caption=Access points:\r\n");
     Dir.Write("errMSg/common.err", "Fine\r\nBroken\r\n");
     Start();
-    EXPECT_EQ(Main->TB_Discover->Hint(), "Find devices");
+    EXPECT_EQ(Main->TB_Discover->Hint(), "Find devices (Ctrl+D)");  // with its key
     EXPECT_EQ(Main->StaticText1->Caption(), "Access points:");
     EXPECT_EQ(Application->Title, "Fleet");
     EXPECT_EQ(GetCommonMessage(-1), "Broken");

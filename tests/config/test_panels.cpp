@@ -207,9 +207,38 @@ TEST_F(Panels, ValidatedOctetOutOfRangeIsReportedAndRestored) {
     EXPECT_EQ(ScriptedDialogs().Messages()[0].Text, " Please enter a number between 1 and 223!");
     EXPECT_EQ(first->Text(), "10");
     EXPECT_EQ(Form->ActiveControl(), first);
-    EXPECT_EQ(panel->Caption(), "224.1.1.1");  // rebuilt before the check, again on the next exit
+    EXPECT_EQ(panel->Caption(), "10.1.1.1");  // what the octets show
     Octet(panel, 1)->SetFocus();
     EXPECT_EQ(panel->Caption(), "10.1.1.1");
+    EXPECT_EQ(Form->ActiveControl(), Octet(panel, 1));
+}
+
+// An address with nothing entered is not checked: walking through an empty panel, or one that
+// reads 0.0.0.0, says nothing and leaves 0.0.0.0; an octet left empty becomes an unchecked 0.
+// Another octet out of range is still refused.
+TEST_F(Panels, NothingEnteredIsNotChecked) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    auto* after = Make<TEdit>(Form, "After");
+    Set.MakeIPPanel(panel, nullptr, true);
+    Form->Show();
+    const struct {
+        const char* Text;
+        const char* Caption;
+    } cases[] = {{"", "0.0.0.0"}, {"0.0.0.0", "0.0.0.0"}, {"192.168.1.", "192.168.1.0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        KsEditConstraintExt::SetPanelText(panel, c.Text);
+        for (int k = 0; k < 4; ++k) Octet(panel, k)->SetFocus();
+        after->SetFocus();
+        EXPECT_EQ(Form->ActiveControl(), after);
+        EXPECT_EQ(panel->Caption(), c.Caption);
+    }
+    EXPECT_TRUE(ScriptedDialogs().Messages().empty());
+    Octet(panel, 3)->SetFocus();
+    Octet(panel, 3)->UserType("256");
+    after->SetFocus();
+    EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(Form->ActiveControl(), Octet(panel, 3));
 }
 
 TEST_F(Panels, UnvalidatedPanelTakesAnyOctet) {

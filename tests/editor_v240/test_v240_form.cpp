@@ -205,7 +205,7 @@ TEST_F(FormTest, EveryAddressEntryButTheRadiusServersRefusesAnOutOfRangeField) {
         TEdit* first = nullptr;
         for (int i = 0; i < panel->ControlCount() && !first; ++i) first = dynamic_cast<TEdit*>(panel->Controls(i));
         ASSERT_NE(first, nullptr) << panel->Name();
-        first->SetText("0");
+        first->SetText("224");
         first->OnExit(first);
         const bool refused = !Shown().empty();
         EXPECT_EQ(refused, panel != F().Ed11gRadiusServer) << panel->Name();

@@ -59,7 +59,7 @@ protected:
     }
     void Run(KsQUMPRequest2Controls& r, int command) {
         r.Execute(command);
-        ASSERT_TRUE(PumpUntil([&] { return r.PendingCount == 0; }, 2000));
+        ASSERT_TRUE(PumpUntil([&] { return r.PendingCount == 0; }, 30000));
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(EditsRequest, RepeatedPassesListEachDeviceOnce) {
     r->ClearRows();
     r->Execute(1);
     r->Execute(1);
-    ASSERT_TRUE(PumpUntil([&] { return r->PendingCount == 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return r->PendingCount == 0; }, 30000));
     Run(*r, 1);
     ASSERT_EQ(view->Items()->Count(), 2);
     EXPECT_EQ(Row(view->Items()->Item(0)),

@@ -223,7 +223,8 @@ TEST_F(Wizard, LeavingAFieldChecksIt) {
     W->EdVfPassword->SetFocus();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Password don't support ' = ' or ' \" '."});
     EXPECT_EQ(W->ActiveControl(), W->EdPassword);
-    // A click on Next that the exit refuses does not happen.
+    // A click on Next that the exit refuses (a changed value is checked again) does not happen.
+    W->EdPassword->SetText("c=d");
     W->btNext->UserClick();
     EXPECT_EQ(Page(), 2);
     ScriptedDialogs().Reset();

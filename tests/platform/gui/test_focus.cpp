@@ -53,6 +53,7 @@ TEST_F(FocusTest, SetFocusInsideOnExitTakesEffectAfterTheHandler) {
     bool entered = false;
     c->OnEnter = [&](TObject*) { entered = true; };
     a->OnExit = [&](TObject*) { c->SetFocus(); };
+    a->SetText("x");  // a changed value is checked again
     b->SetFocus();
     EXPECT_TRUE(c->Focused());
     EXPECT_TRUE(entered);
@@ -95,6 +96,83 @@ TEST_F(FocusTest, ARefusedExitCancelsAPersonsClick) {
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(button->Focused());
     EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);
+}
+
+// A check that refuses a value (its message, the focus asked back) holds the focus once: left
+// again unchanged, by any key or click, the field takes back the text it was entered with, the
+// check sees that text and the focus moves on. A changed value is checked again.
+TEST_F(FocusTest, ARefusingCheckHoldsTheFocusOnlyOnce) {
+    auto* pages = Add<TPageControl>();
+    TTabSheet* sheet[2];
+    TEdit* first[2];
+    for (int i = 0; i < 2; ++i) {
+        sheet[i] = new TTabSheet(Form);
+        sheet[i]->SetPageControl(pages);
+        first[i] = Add<TEdit>(sheet[i]);
+    }
+    auto* limit = Add<TEdit>(sheet[0]);
+    auto* next = Add<TEdit>(sheet[0]);
+    auto* button = Add<TButton>();
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    std::vector<std::string> checked;
+    limit->OnExit = [&](TObject*) {
+        checked.push_back(limit->Text());
+        const int value = StrToIntDef(limit->Text(), -1);
+        if (value >= 0 && value <= 64) return;
+        ShowMessage("The range is from 0 to 64.");
+        limit->SetFocus();
+    };
+    Form->Show();
+
+    struct Case {
+        const char* What;
+        std::function<void()> Leave;
+        TWinControl* Then;
+    };
+    const Case cases[] = {
+        {"Tab", [&] { Form->UserPressKey(VK_TAB); }, next},
+        {"Shift+Tab", [&] { Form->UserPressKey(VK_TAB, ssShift); }, first[0]},
+        {"Ctrl+Tab", [&] { Form->UserPressKey(VK_TAB, ssCtrl); }, first[1]},
+        {"a click on a button", [&] { button->UserClick(); }, button},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        pages->SetActivePage(sheet[0]);
+        limit->SetText("20");
+        limit->SetFocus();
+        limit->UserType("99");
+        checked.clear();
+        ScriptedDialogs().Reset();
+        clicks = 0;
+        c.Leave();
+        EXPECT_TRUE(limit->Focused());
+        EXPECT_EQ(pages->ActivePage(), sheet[0]);
+        EXPECT_EQ(clicks, 0);
+        c.Leave();
+        EXPECT_TRUE(c.Then->Focused());
+        EXPECT_EQ(limit->Text(), "20");
+        EXPECT_EQ(checked, (std::vector<std::string>{"99", "20"}));
+        EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);
+        EXPECT_EQ(clicks, c.Then == button ? 1 : 0);
+    }
+
+    // A changed value is checked again; a field entered with a refused value lets go without a
+    // second word.
+    limit->SetText("");
+    limit->SetFocus();
+    checked.clear();
+    ScriptedDialogs().Reset();
+    Form->UserPressKey(VK_TAB);
+    limit->UserType("65");
+    Form->UserPressKey(VK_TAB);
+    EXPECT_TRUE(limit->Focused());
+    Form->UserPressKey(VK_TAB);
+    EXPECT_TRUE(next->Focused());
+    EXPECT_EQ(limit->Text(), "");
+    EXPECT_EQ(checked, (std::vector<std::string>{"", "65"}));
+    EXPECT_EQ(ScriptedDialogs().Messages().size(), 2u);
+    Form->Hide();
 }
 
 TEST_F(FocusTest, LeavingATabSheetFiresItsOnExit) {

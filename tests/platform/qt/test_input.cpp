@@ -326,6 +326,42 @@ TEST_F(InputTest, ADropDownListWithTheFocusShowsAFocusMark) {
     EXPECT_FALSE(marked());
 }
 
+// Tab marks where the focus is on every kind of control that takes it, as the desktop does: the
+// picture of a check box, a radio button and a button differs while it holds the focus; Space
+// then acts on the marked control.
+TEST_F(InputTest, TheKeysShowTheFocusOnBoxesRadioButtonsAndButtons) {
+    auto* edit = Add<TEdit>(nullptr, 8, 8);
+    auto* box = Add<TCheckBox>(nullptr, 8, 40);
+    box->SetCaption("Limit Administrator IP");
+    box->SetWidth(180);
+    auto* radio = Add<TRadioButton>(nullptr, 8, 70);
+    radio->SetCaption("WPA-PSK");
+    radio->SetWidth(180);
+    auto* button = Add<TButton>(nullptr, 8, 100);
+    button->SetCaption("Apply");
+    button->OnClick = Log("click");
+    ShowForm();
+    ASSERT_TRUE(edit->Focused());
+    const auto picture = [&](TControl* c) {
+        QCoreApplication::processEvents();
+        return WidgetOf(c)->grab().toImage();
+    };
+    for (TWinControl* c : std::vector<TWinControl*>{box, radio, button}) {
+        SCOPED_TRACE(typeid(*c).name());
+        const QImage before = picture(c);
+        QTest::keyClick(WidgetOf(Form->ActiveControl()), Qt::Key_Tab);
+        ASSERT_TRUE(c->Focused());
+        EXPECT_TRUE(WidgetOf(c)->hasFocus());
+        EXPECT_NE(picture(c), before);
+        QTest::keyClick(WidgetOf(c), Qt::Key_Space);
+    }
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(radio->Checked());
+    EXPECT_EQ(Events, std::vector<std::string>{"click"});
+    QTest::keyClick(WidgetOf(button), Qt::Key_Tab);
+    EXPECT_TRUE(edit->Focused());
+}
+
 TEST_F(InputTest, ABoxsClickComesBeforeItsMouseUp) {
     auto* box = Add<TCheckBox>();
     box->SetCaption("802.11g");

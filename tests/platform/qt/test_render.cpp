@@ -226,6 +226,22 @@ TEST_F(RenderTest, APersonResizingTheWindowResizesTheFormAndItsAlignedControls) 
     EXPECT_EQ(WidgetOf(list)->geometry(), QRect(0, 0, 500, 360));
 }
 
+// A window of a single border with a maximise box can be maximised: the form and its aligned
+// controls then fill the screen; it is never smaller than it was made.
+TEST_F(RenderTest, ASingleBorderedWindowWithAMaximiseBoxCanBeMaximised) {
+    auto* list = Add<TListView>();
+    list->SetAlign(alClient);
+    Form->SetBorderStyle(bsSingle);
+    Form->SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    QWidget* window = ShowForm();
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ClientWidth() > 400; }, 5000));
+    EXPECT_EQ(QSize(Form->ClientWidth(), Form->ClientHeight()), window->size());
+    EXPECT_EQ(WidgetOf(list)->size(), window->size());
+    EXPECT_EQ(window->minimumSize(), QSize(400, 300));  // it grows no smaller than it was made
+}
+
 TEST_F(RenderTest, ClosingTheWindowAsksTheForm) {
     TCloseAction action = caNone;
     Form->OnClose = [&](TObject*, TCloseAction& a) { a = action; };
