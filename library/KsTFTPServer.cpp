@@ -336,6 +336,9 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
             Refuse(from, refusal);
         return;
     }
+    // A late repeat of a request whose transfer completed would be admitted again: it starts
+    // nothing (what was opened for it is let go).
+    if (RecentlyCompleted(request, GetTickCount64())) return;
     const std::string path = RootDir + Trim(request.FileName);
     // Uploads of one file beside each other share one claim to it: the first whole one is kept.
     std::shared_ptr<std::atomic<bool>> claim;
@@ -532,7 +535,7 @@ bool KsTFTPServer::FindSession(const KsTFTPMsg& request) const {
 // An upload of the file runs whose peer has sent a block.
 bool KsTFTPServer::BeingWritten(const std::string& path) const {
     return std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
-        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path && s->FMoved;
+        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path && s->Moved();
     });
 }
 
@@ -557,7 +560,7 @@ bool KsTFTPServer::Bounded(int bound, bool makeRoom, const std::function<bool(co
             continue;
         }
         const auto oldest = std::find_if(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
-            return s->FState == _TFTPSession::Running && !s->FMoved && !s->Busy() && counted(*s);
+            return s->FState == _TFTPSession::Running && !s->Moved() && !s->Busy() && counted(*s);
         });
         if (oldest == FSessions.end()) return true;
         const int mode = (*oldest)->FMsg.Mode;
@@ -615,6 +618,14 @@ void KsTFTPServer::OnTimer() {
     FreeEnded();
 }
 
+bool KsTFTPServer::RecentlyCompleted(const KsTFTPMsg& request, uint64_t now) {
+    while (!FCompleted.empty() && FCompleted.front().Until <= now) FCompleted.pop_front();
+    const std::string path = RootDir + Trim(request.FileName);
+    return std::any_of(FCompleted.begin(), FCompleted.end(), [&](const TCompleted& c) {
+        return c.Mode == request.Mode && c.PeerIP == request.PeerIP && c.PeerPort == request.PeerPort && c.Path == path;
+    });
+}
+
 // True when another running session is already served on the server's own loop.
 bool KsTFTPServer::LoopIsTaken(const _TFTPSession* except) const {
     return std::any_of(FSessions.begin(), FSessions.end(), [except](const _TFTPSession* s) {
@@ -630,6 +641,11 @@ void KsTFTPServer::FreeEnded() {
         if (it == FSessions.end()) return;
         _TFTPSession* s = *it;
         FSessions.erase(it);
+        if (s->FState == _TFTPSession::Done) {
+            if (FCompleted.size() >= static_cast<size_t>(MaxTFTPSessions)) FCompleted.pop_front();
+            const uint64_t wait = static_cast<uint64_t>(std::max(Info.Timeout, 1)) * 10 * std::max(Retries, 1);
+            FCompleted.push_back({s->FMsg.Mode, s->FMsg.PeerIP, s->FMsg.PeerPort, s->FPath, GetTickCount64() + wait});
+        }
         s->FServer = nullptr;
         KeepFinalAck(*s);
         delete s;
@@ -659,6 +675,7 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
     FMsg.BytesTransferred = 0;
     FMsg.LastBlockSize = -1;
     FTransfer = std::make_unique<TTFTPTransfer>(FId, peer, FMsg);
+    FTransfer->MovedFlag = FMovedFlag;
     SetStatus(1);
     if (!FTransfer->Socket->Open(0, 0)) {
         FTransfer.reset();

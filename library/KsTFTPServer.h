@@ -29,6 +29,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -188,6 +189,7 @@ private:
     _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request) const;
+    bool RecentlyCompleted(const KsTFTPMsg& request, uint64_t now);
     bool BeingWritten(const std::string& path) const;
     bool Bounded(int bound, bool makeRoom, const std::function<bool(const _TFTPSession&)>& counted);
     void EndUploadsBeside(_TFTPSession& kept);
@@ -209,6 +211,16 @@ private:
     std::vector<_TFTPSession*> FSessions;  // not owned
     // Without worker threads: ended uploads, still answering a repeated last block for a while.
     std::vector<std::unique_ptr<TTFTPTransfer>> FFinalAcks;
+    // Requests whose transfer completed, for as long as their peer may still repeat them (a client
+    // on a busy host that heard our first answer late asks again from the same port).
+    struct TCompleted {
+        int Mode;
+        std::string PeerIP;
+        int PeerPort;
+        std::string Path;
+        uint64_t Until;
+    };
+    std::deque<TCompleted> FCompleted;
     TTimer* FTimer = nullptr;
     bool FInTick = false;
     int FWorkerCount;
@@ -250,8 +262,8 @@ public:
     bool Busy() const { return FBusy > 0; }
     // The file's path as the server admitted it (root folder + name).
     const std::string& Path() const { return FPath; }
-    // Its peer has answered a block (as far as this thread has heard).
-    bool Moved() const { return FMoved; }
+    // Its peer has answered a block.
+    bool Moved() const { return FMoved || FMovedFlag->load(std::memory_order_acquire); }
 
 private:
     friend class KsTFTPServer;
@@ -274,6 +286,7 @@ private:
     uint16_t FLocalPort = 0;
     uint64_t FId = 0;
     bool FMoved = false;
+    std::shared_ptr<std::atomic<bool>> FMovedFlag = std::make_shared<std::atomic<bool>>(false);  // the transfer's
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;

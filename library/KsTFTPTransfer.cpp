@@ -345,6 +345,7 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
     }
     Deadline = 0;
     FLastBlock = block;
+    if (MovedFlag && Moved()) MovedFlag->store(true, std::memory_order_release);
     if (Cancel) {
         SetStatus(-1114);
         return;

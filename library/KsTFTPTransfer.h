@@ -113,6 +113,9 @@ public:
     // Uploads of one file beside each other share it: the first whole one takes it and is put in
     // place; the others are ended and leave nothing.
     std::shared_ptr<std::atomic<bool>> Claim;
+    // Set the moment the peer answers a block, before we answer it, so that the session's owner
+    // knows it at once, whatever thread serves the transfer.
+    std::shared_ptr<std::atomic<bool>> MovedFlag;
     int Retries = 3;  // sends of one data block before a read gives up
     std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 

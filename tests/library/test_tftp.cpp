@@ -297,6 +297,26 @@ TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 2);
 }
 
+// A client on a busy host that heard our first answer late asks again from the same port, after
+// the transfer has completed and its session is gone: that repeat starts nothing.
+TEST_F(TftpServer, ALateRepeatOfACompletedRequestStartsNothing) {
+    server->SetTimeout(500, 3);  // repeats are recognised for as long as the peer may send them
+    Peer peer, other;
+    peer.SendTo(Request(2, "late.RD"), port);
+    ASSERT_EQ(peer.Receive(), Ack(0));
+    peer.Reply(Data(1, "whole"));
+    ASSERT_EQ(peer.Receive(), Ack(1));
+    Settle();
+    ASSERT_EQ(server->SessionCount(), 0);
+    peer.SendTo(Request(2, "late.RD"), port);
+    EXPECT_FALSE(peer.Receive(300));
+    EXPECT_EQ(server->SessionCount(), 0);
+    EXPECT_EQ(dir.Read("late.RD"), "whole");
+    // The same request from another port is another transfer.
+    other.SendTo(Request(1, "late.RD"), port);
+    EXPECT_EQ(other.Receive(), Data(1, "whole"));
+}
+
 TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
     server->SetTimeout(100, 3);  // no resend while we listen for silence
     dir.Write("d.bin", Pattern(2000));
