@@ -262,7 +262,7 @@ TEST_F(KeyboardInTheWindowTest, BothEditorsAreWalkedEditedAndAppliedByKeys) {
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
         EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
         const std::string written = WrittenText(host);
-        EXPECT_EQ(DeviceOf(host).Settings().Config, written);
+        EXPECT_TRUE(Holds(DeviceOf(host), written));
         EXPECT_EQ(LineValue(written, "device_name"), "\"" + name + "\"");
         ++host;
     }
@@ -369,7 +369,7 @@ TEST_F(KeyboardInTheWindowTest, TheWizardRunsByKeys) {
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     const std::string written = WrittenText(51);
-    EXPECT_EQ(DeviceOf(51).Settings().Config, written);
+    EXPECT_TRUE(Holds(DeviceOf(51), written));
     EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Typed SSID\"");
 }
 
