@@ -1335,6 +1335,12 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
             ASSERT_EQ(peer.Receive(), Ack(1));
         }
         peer.Reply(c.error);
+        // The device asks again as soon as its transfer has ended (on a loaded machine a worker
+        // may serve the retry before it reads the ERROR, and the whole retry would then end the
+        // first upload as another's).
+        const uint64_t deadline = GetTickCount64() + 20000;
+        while ((byPort[peer.Port()].empty() || byPort[peer.Port()].back() > 0) && GetTickCount64() < deadline)
+            Application->WaitMessage(5);
         Bytes got;
         if (c.opcode == 1) {
             Download(again, c.name, &got);
