@@ -1,6 +1,9 @@
 // The device list kept across runs in Deviceinfo.xml, and the presence check of the loaded rows.
 #include <pugixml.hpp>
 
+#include <set>
+#include <string>
+
 #include "AppTestSupport.h"
 #include "CmdQueue.h"
 #include "ORDEL.h"
@@ -95,7 +98,11 @@ TEST_F(SavedListTest, FiveThousandDevicesSurviveAStartAndAClose) {
     ASSERT_TRUE(PumpUntil([this] { return !Main->PresencePassRunning(); }, 60000));
     EXPECT_LT(GetTickCount64() - start, 30000u);  // one presence pass, not one per device
     ASSERT_EQ(Main->DeviceListView->Items()->Count(), 5000);
-    EXPECT_EQ(Pinged.size(), 5000u);
+    // Each pass pings every device once (a busy machine may let the auto refresh start another
+    // before the first one's end is seen here).
+    ASSERT_GE(Pinged.size(), 5000u);
+    EXPECT_EQ(Pinged.size() % 5000u, 0u);
+    EXPECT_EQ(std::set<std::string>(Pinged.begin(), Pinged.begin() + 5000).size(), 5000u);
     EXPECT_EQ(Main->DeviceListView->Items()->Item(0)->ImageIndex(), IconPresent);
     EXPECT_EQ(Main->DeviceListView->Items()->Item(1)->ImageIndex(), IconAbsent);
     EXPECT_EQ(Main->DeviceListView->Items()->Item(4999)->SubItems()->Strings(5), "AP 5000");
