@@ -61,6 +61,7 @@ private:
 
     // object Name: Class ... end (or inherited Name: Class ... end)
     TResObject Object() {
+        ++FDepth;
         TResObject object;
         object.Line = FToken.Line;
         object.Inherited = IsName("inherited");
@@ -75,6 +76,7 @@ private:
                      ")");
             if (IsName("end")) {
                 Next();
+                --FDepth;
                 return object;
             }
             if (IsName("object") || IsName("inherited")) {
@@ -82,6 +84,15 @@ private:
             } else if (IsName("turns")) {
                 Next();
                 object.Turns = ExpectName("the name of a group of controls that take turns");
+            } else if (IsName("placed")) {
+                if (FDepth > 1) Fail("only the form's root declares placed components");
+                TResObject placed;
+                placed.Line = FToken.Line;
+                Next();
+                placed.Name = ExpectName("a component name");
+                Expect(':');
+                placed.ClassName = ExpectName("a class name");
+                object.Placed.push_back(placed);
             } else {
                 object.Properties.push_back(Property());
             }
@@ -260,6 +271,7 @@ private:
 
     const std::string& FText;
     const std::string& FFile;
+    int FDepth = 0;  // the objects open; the root is 1
     size_t FPos = 0;
     int FLine = 1;
     Token FToken;
@@ -293,6 +305,15 @@ TResObject ParseFormResource(const std::string& text, const std::string& fileNam
 }
 
 namespace {
+
+// The component of that name in the tree under o, or null.
+const TResObject* FindComponent(const TResObject& o, const std::string& name) {
+    for (const TResObject& child : o.Children) {
+        if (child.Name == name) return &child;
+        if (const TResObject* found = FindComponent(child, name)) return found;
+    }
+    return nullptr;
+}
 
 // The whole tree of a resource that inherits nothing: inherited blocks are faults there.
 void CheckNothingInherited(const TResObject& o, const std::string& fileName) {
@@ -362,5 +383,17 @@ TResObject InheritFormResource(const TResObject& base, const TResObject& derived
         throw EFormResourceError(fileName + ":" + std::to_string(derived.Line) +
                                  ": a form that inherits another starts with \"inherited\"");
     CheckNothingInherited(base, "the base of " + fileName);
-    return Merge(base, derived, fileName);
+    TResObject merged = Merge(base, derived, fileName);
+    // The components the base declares placed: the inheriting form's own tree creates each.
+    merged.Placed.clear();
+    for (const TResObject& placed : base.Placed) {
+        const TResObject* found = FindComponent(merged, placed.Name);
+        if (!found)
+            throw EFormResourceError(fileName + ": the base form's placed component " + placed.Name + " (" +
+                                     placed.ClassName + ") is not created");
+        if (found->ClassName != placed.ClassName)
+            throw EFormResourceError(fileName + ":" + std::to_string(found->Line) + ": " + found->ClassName + " " +
+                                     found->Name + ": the base form places a " + placed.ClassName);
+    }
+    return merged;
 }

@@ -27,6 +27,9 @@
 // derived block gives it; a base child it does not name comes just before the first named child
 // that follows it in the base (or last), so that an added component comes right after the
 // inherited block before it, and a block that reorders the base's children names all of them.
+// A base form's root may also declare, one line each, "placed Name: Class": a component that every
+// form inheriting it creates itself, where its own layout has it (the base's class declares its
+// member, so code over the base reaches it); the inheriting form's tree must hold it, of that class.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +76,8 @@ struct TResObject {
     int Line = 0;
     bool Inherited = false;  // an "inherited" block: the base's component of this name
     std::string Turns;       // the "turns" group, or ""
+    // The root's "placed" declarations: the components every inheriting form creates itself.
+    std::vector<TResObject> Placed;
     std::vector<TResProperty> Properties;
     std::vector<TResObject> Children;
 };
@@ -84,5 +89,6 @@ TResObject ParseFormResource(const std::string& text, const std::string& fileNam
 // The whole tree of a form whose resource (derived, parsed from fileName) inherits base's: the
 // base's objects with the derived's blocks over them. Throws EFormResourceError when the derived
 // does not start with "inherited", or names a component the base has not under that parent or of
-// another class, or when an added object holds an "inherited" block.
+// another class, when an added object holds an "inherited" block, or when the tree lacks a component
+// the base declares placed (or has it of another class).
 TResObject InheritFormResource(const TResObject& base, const TResObject& derived, const std::string& fileName);

@@ -9,8 +9,8 @@
 //   - the source: the resource's text, registered as one of the program's form resources.
 // A resource that inherits a base form's (--inherits) is checked as the whole form it makes; its
 // class declares only the components it adds, the base's class (T<Base>Components, which the
-// form derives from too) the inherited ones. A base form (--base-form) is not registered as a
-// form of its own.
+// form derives from too) the inherited ones and those the base declares placed. A base form
+// (--base-form) is not registered as a form of its own.
 // A fault is reported as "file:line: Class.Property: what is wrong" and fails the build.
 #include <cstdio>
 #include <fstream>
@@ -198,7 +198,15 @@ int main(int argc, char** argv) {
             const TResObject base = ParseFormResource(ReadFile(basePath), baseShown);
             baseClass = base.ClassName;
             ComponentNames(base, inherited);
+            for (const TResObject& placed : base.Placed) inherited.insert(placed.Name);
             root = InheritFormResource(base, root, g.Shown);
+        }
+        if (!root.Placed.empty() && !baseForm)
+            throw Exception(g.Shown + ":" + std::to_string(root.Placed.front().Line) +
+                            ": only a base form declares placed components");
+        for (const TResObject& placed : root.Placed) {
+            const TClassInfo* cls = FindClass(placed.ClassName);
+            if (!cls || !cls->Create) throw Exception(g.Shown + ":" + std::to_string(placed.Line) + ": " + placed.ClassName + ": unknown class");
         }
         g.Root(root);
         for (const std::string& name : g.BaseMembers) {
@@ -222,6 +230,8 @@ int main(int argc, char** argv) {
         h << ".\nclass " << form << "Components {\npublic:\n";
         for (const auto& [name, cls] : g.Members)
             if (own(name)) h << "    " << cls << "* " << name << " = nullptr;\n";
+        if (!root.Placed.empty()) h << "    // Placed by each form that inherits this one.\n";
+        for (const TResObject& placed : root.Placed) h << "    " << placed.ClassName << "* " << placed.Name << " = nullptr;\n";
         if (baseForm) {
             // A base form is loaded only as a part of the forms that inherit it.
             h << "};\n";

@@ -275,6 +275,7 @@ TEST(FormResourceTest, AnInheritedFormChangesAndAddsToItsBase) {
     Caption = 'OK'
     OnClick = OkClick
   end
+  placed Combo: TComboBox
 end
 )"};
     static const TFormResource derived{"derived.form", R"(inherited Sample: TSampleForm
@@ -327,6 +328,10 @@ end
          "d.form:2: TCheckBox Check: the base form has no component Check in Base"},
         {"inherited Sample: TSampleForm\n  inherited Ok: TEdit\n  end\nend\n",
          "d.form:2: TEdit Ok: the base form's Ok is a TButton"},
+        // A component the base declares placed is the inheriting form's to create, of its class.
+        {"inherited Sample: TSampleForm\nend\n", "d.form: the base form's placed component Combo (TComboBox) is not created"},
+        {"inherited Sample: TSampleForm\n  object Combo: TEdit\n  end\nend\n",
+         "d.form:2: TEdit Combo: the base form places a TComboBox"},
     };
     for (const Case& c : faults) {
         SCOPED_TRACE(c.Text);
