@@ -14,7 +14,23 @@
 
 TConfig_VNX_7350* Config_VNX_7350 = nullptr;
 
-TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorForm(AOwner) { LoadResource(this); }
+namespace {
+// This generation's differences in the code both editors share: a copy's mode is cleared before
+// its write (the writer treats several copy targets as several devices, their name left out); a
+// static DHCP entry needs a gateway and its Edit asks no echo of a changed address; a multi-SSID
+// key edit is read as shown; rogue-AP detection loads the device's list without a pause.
+constexpr TEditorDifferences Generation250{
+    .WriterSeesCopyMode = false,
+    .StaticEntryNeedsGateway = true,
+    .StaticEditPingsNewAddress = false,
+    .MssidKeys = MssidKeyRead::Shown,
+    .RogueDetectPause = 0,
+};
+}  // namespace
+
+TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorFormBase(AOwner, Generation250) { LoadResource(this); }
+
+bool TConfig_VNX_7350::AsciiCodes() const { return UseAsciiCodes; }
 
 TConfig_VNX_7350::~TConfig_VNX_7350() {
     if (Config_VNX_7350 == this) Config_VNX_7350 = nullptr;

@@ -15,12 +15,12 @@
 #include "ConfigText.h"
 #include "Config_VNX_7350.form.h"
 #include "Controls.h"
-#include "EditorForm.h"
+#include "EditorFormBase.h"
 #include "Forms.h"
 
 class TStaticPoolForm;
 
-class TConfig_VNX_7350 : public TEditorForm<TConfig_VNX_7350>, public TConfig_VNX_7350Components {
+class TConfig_VNX_7350 : public TEditorFormBase, public TConfig_VNX_7350Components {
 public:
     explicit TConfig_VNX_7350(TComponent* AOwner);
     ~TConfig_VNX_7350() override;
@@ -36,8 +36,8 @@ public:
     void FormCreate(TObject* Sender);
 
     // ---- Device operations ----
-    // A read's commands (ReadConfiguration: TEditorForm): the configuration and the AP list.
-    void QueueRead(TListItem* row, const std::string& file);
+    // A read's commands (ReadConfiguration: TEditorFormBase): the configuration and the AP list.
+    void QueueRead(TListItem* row, const std::string& file) override;
     // The source device's configuration into the form on behalf of the target row; Apply then
     // writes it in copy mode.
     void CopyConfiguration(TListItem* source, TListItem* target) override;
@@ -50,41 +50,38 @@ public:
     // read); "" only resets the form. Then the view follows the device's capabilities.
     int LoadConfigFile(const std::string& fileName) override;
     // A .dcf file the user opened; same results.
-    int OpenConfigFile(const std::string& fileName);
+    int OpenConfigFile(const std::string& fileName) override;
     // The form's configuration text into the file; with a device row its model name comes first.
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
     // The multi-SSID profile lines and their accounting lines of the text being written.
     void WriteMssidParaLines();
     void WriteMssidAccountLines();
     // Re-runs the change handlers that derive enabled and visible states from the values.
-    void AdjustConfigFormView();
+    void AdjustConfigFormView() override;
     // The captioned companion boxes follow their group boxes (Check All, Clear Checks).
-    void FollowCompanionBoxes();
+    void FollowCompanionBoxes() override;
     // The RogueAP page's filter controls from the rogue-AP settings read.
-    void ApplyRogueApSettings();
+    void ApplyRogueApSettings() override;
 
     // ---- Operations the pages share ----
     void GetChannelsFromCountryId();
     void ApplyBasicRates();
-    void RefreshMssidVlanColumn();
+    void RefreshMssidVlanColumn() override;
 
     // ---- Apply's checks of the pages that own them (each false when a check stopped Apply) ----
     // The Multi-SSID with VLAN page (only while it is shown): AP mode and Super G, the primary
     // SSID, the shared RADIUS settings and WEP key, key slots 2 and 3 under WPA.
     bool ApplyMultiSsidRules();
 
-    // ---- Apply (the button and the hand-over: TEditorForm) ----
+    // ---- Apply (the button and the hand-over: TEditorFormBase) ----
     // Checks the pages in their order: true when every check passed.
-    bool RunApplySteps();
-    // A copy's mode is cleared before its write: the writer treats several copy targets as several
-    // devices (their name left out).
-    static constexpr bool WriterSeesCopyMode = false;
+    bool RunApplySteps() override;
 
     // ---- Page control ----
     void PageConfigChange(TObject* Sender);
 
-    // ---- General (the handlers that call the page's rules alone: TEditorForm) ----
-    void CBoxSNMPStatusChange(TObject* Sender);
+    // ---- General (the handlers that call the page's rules alone: TEditorFormBase) ----
+    void CBoxSNMPStatusChange(TObject* Sender) override;
 
     // ---- Admin ----
     void CbxAdminVIDChange(TObject* Sender);
@@ -95,21 +92,21 @@ public:
     void LVLimitAdminIPSelectItem(TObject* Sender, TListItem* Item, bool Selected);
 
     // ---- Wireless (the 802.11a channel, XR and switch, the 802.11g channel, SSID and numeric fields:
-    // TEditorForm) ----
-    void CBox11aSuperAChange(TObject* Sender);
+    // TEditorFormBase) ----
+    void CBox11aSuperAChange(TObject* Sender) override;
     void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Chk11gWirelessClick(TObject* Sender);
     void CBox11gXRChange(TObject* Sender);
-    void CBoxAutoChannelScanChange(TObject* Sender);
+    void CBoxAutoChannelScanChange(TObject* Sender) override;
     void CBox11gOnlyChange(TObject* Sender);
-    void CBox11gRateControlChange(TObject* Sender);
+    void CBox11gRateControlChange(TObject* Sender) override;
     void BtnResetRateClick(TObject* Sender);
 
-    // ---- Security: WEP keys (the other key handlers: TEditorForm) ----
+    // ---- Security: WEP keys (the other key handlers: TEditorFormBase) ----
     void Ed11aWepKey1Exit(TObject* Sender);
 
-    // ---- Security: authentication, WPA and RADIUS (the handlers both editors share: TEditorForm) ----
-    void CBox11gAuthTypeChange(TObject* Sender);
+    // ---- Security: authentication, WPA and RADIUS (the handlers both editors share: TEditorFormBase) ----
+    void CBox11gAuthTypeChange(TObject* Sender) override;
     void Chk11gAuthTypeToUserClick(TObject* Sender);
     void Chk11gWPAtoUserClick(TObject* Sender);
     void Chk11gAccountingModeToUserClick(TObject* Sender);
@@ -121,36 +118,28 @@ public:
     void Ed11gSndRadiusSecretExit(TObject* Sender);
     void Panel11gAccountServerExit(TObject* Sender);
 
-    // ---- AP Mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
-    void CBox11gAPModeChange(TObject* Sender);
+    // ---- AP Mode (the 802.11a mode and the remote AP lists: TEditorFormBase) ----
+    void CBox11gAPModeChange(TObject* Sender) override;
     void CBox11gSuperGChange(TObject* Sender);
 
-    // ---- DHCP Server (the page's handlers: TEditorForm) ----
-    // A static entry needs a gateway; Edit asks no echo of a changed address.
-    static constexpr bool StaticEntryNeedsGateway = true;
-    static constexpr bool StaticEditPingsNewAddress = false;
-    // The character-code flag of this editor's last read: the program-wide UseAsciiCodes
-    // (config/ConfigText.h), which the engine reads too (the written device name); the wizard keeps
-    // its own.
-    static bool AsciiCodes() { return UseAsciiCodes; }
+    // ---- DHCP Server (the page's handlers: TEditorFormBase) ----
+    // The character-code flag of this editor's last read.
+    bool AsciiCodes() const override;
+    void SetDhcpClientEnabled(bool enabled) override { State.DhcpClientEnabled = enabled; }
 
-    // ---- Rogue AP page (detection and the other monitor pages: TEditorForm) ----
-    // Detection loads the device's list without a pause.
-    static constexpr int RogueDetectPause = 0;
+    // ---- Rogue AP page (detection and the other monitor pages: TEditorFormBase) ----
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void LVRogueAPListSelectItem(TObject* Sender, TListItem* Item, bool Selected);
 
-    // ---- Multi-SSID with VLAN (the handlers both editors share: TEditorForm) ----
-    // This editor reads a key edit's shown text.
-    static constexpr MssidKeyRead MssidKeys = MssidKeyRead::Shown;
-    void ChkMultiSSIDverClick(TObject* Sender);
-    void ChkVLANStateClick(TObject* Sender);
+    // ---- Multi-SSID with VLAN (the handlers both editors share: TEditorFormBase) ----
+    void ChkMultiSSIDverClick(TObject* Sender) override;
+    void ChkVLANStateClick(TObject* Sender) override;
     void BtnAddMSSIDClick(TObject* Sender);
     void BtnDeleteMSSIDClick(TObject* Sender);
-    void CBoxMIndexChange(TObject* Sender);
-    void CBoxMSecruChange(TObject* Sender);
-    void CBoxKeySizeChange(TObject* Sender);
+    void CBoxMIndexChange(TObject* Sender) override;
+    void CBoxMSecruChange(TObject* Sender) override;
+    void CBoxKeySizeChange(TObject* Sender) override;
     void EdWepKeyExit(TObject* Sender);
     void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
     void Ed11gMRadiusPortExit(TObject* Sender);

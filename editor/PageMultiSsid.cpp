@@ -190,7 +190,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
 
     if (IsWpaAuthType(security)) page.FreeSlotsForWpa(MssidVlanTail::OneBlank);
     ApplyKeySlotRule(*this);
-    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, MssidKeys);
+    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, Generation.MssidKeys);
     page.StoreVisibleRows();
 
     if (TListItem* setting = RowCaptioned(LVAddMultiSSID11g, choice)) {

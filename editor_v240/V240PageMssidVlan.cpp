@@ -183,7 +183,7 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
     if (IsWpaAuthType(security)) page.FreeSlotsForWpa(MssidVlanTail::OldTail);
     // The primary's WPA counts only while there are secondary SSIDs to share its slots with.
     ApplyKeyIndexChoices(*this, std::string(), LVMultiSSID->Items()->Count() > 1);
-    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, MssidKeys);
+    if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, Generation.MssidKeys);
     if (State.MssidWdsSupported) TakePrimarySecurity(*this);
     page.StoreVisibleRows();
 }

@@ -15,7 +15,21 @@
 
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
-TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorForm(AOwner) { LoadResource(this); }
+namespace {
+// This generation's differences in the code both editors share: the writer reads a copy's mode
+// (several copy targets keep the name); a static DHCP entry takes any gateway and its Edit asks a
+// changed address for an echo; a multi-SSID key edit is read raw, separators as a key is read;
+// rogue-AP detection waits 1500 ticks for the device's list before it loads it.
+constexpr TEditorDifferences GenerationV240{
+    .WriterSeesCopyMode = true,
+    .StaticEntryNeedsGateway = false,
+    .StaticEditPingsNewAddress = true,
+    .MssidKeys = MssidKeyRead::Raw,
+    .RogueDetectPause = 1500,
+};
+}  // namespace
+
+TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorFormBase(AOwner, GenerationV240) { LoadResource(this); }
 
 TVNX_7350V240::~TVNX_7350V240() {
     if (VNX_7350V240 == this) VNX_7350V240 = nullptr;

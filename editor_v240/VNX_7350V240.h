@@ -13,12 +13,12 @@
 
 #include "ComCtrls.h"
 #include "Controls.h"
-#include "EditorForm.h"
+#include "EditorFormBase.h"
 #include "Forms.h"
 #include "V240State.h"
 #include "VNX_7350V240.form.h"
 
-class TVNX_7350V240 : public TEditorForm<TVNX_7350V240>, public TVNX_7350V240Components {
+class TVNX_7350V240 : public TEditorFormBase, public TVNX_7350V240Components {
 public:
     explicit TVNX_7350V240(TComponent* AOwner);
     ~TVNX_7350V240() override;
@@ -31,9 +31,9 @@ public:
     // check-box groups, constraints and panels, then the start state.
     void FormCreate(TObject* Sender);
     // Re-runs the dependent change handlers after a load, at creation and on Check All.
-    void AdjustConfigFormView();
+    void AdjustConfigFormView() override;
     // The 802.11g authentication's companion box follows its group box (Check All, Clear Checks).
-    void FollowCompanionBoxes();
+    void FollowCompanionBoxes() override;
     // Showing the View File page fills it with the key table's lines; every change of page is
     // remembered for the next load.
     void PageConfigChange(TObject* Sender);
@@ -49,7 +49,7 @@ public:
     // its form is not remembered (the next write is plain), the VLAN state starts on, the trap
     // capability stays as the last read left it, and the client mode's root SSID and the Super G
     // and AP-mode handlers are not run.
-    int OpenConfigFile(const std::string& fileName);
+    int OpenConfigFile(const std::string& fileName) override;
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----
@@ -62,81 +62,73 @@ public:
     // -- end of the writer's section --
 
     // ---- Device read and copy (V240Operations.cpp) ----
-    // A read's commands (ReadConfiguration: TEditorForm).
-    void QueueRead(TListItem* row, const std::string& file);
+    // A read's commands (ReadConfiguration: TEditorFormBase).
+    void QueueRead(TListItem* row, const std::string& file) override;
     void CopyConfiguration(TListItem* source, TListItem* target) override;
     // -- end of the device operations' section --
 
-    // ---- Apply (V240Apply.cpp; the button and the hand-over: TEditorForm) ----
+    // ---- Apply (V240Apply.cpp; the button and the hand-over: TEditorFormBase) ----
     // Checks the pages in their order: true when every check passed.
-    bool RunApplySteps();
-    // The writer reads the copy mode while a copy is written: several copy targets keep the name.
-    static constexpr bool WriterSeesCopyMode = true;
+    bool RunApplySteps() override;
     // -- end of Apply's section --
 
-    // ---- General page (V240PageGeneral.cpp; the handlers both editors share: TEditorForm) ----
-    void CBoxSNMPStatusChange(TObject* Sender);
+    // ---- General page (V240PageGeneral.cpp; the handlers both editors share: TEditorFormBase) ----
+    void CBoxSNMPStatusChange(TObject* Sender) override;
     // -- end of the General page's section --
 
     // ---- Wireless page and data rates (V240PageWireless.cpp; the handlers both editors share:
-    // TEditorForm) ----
+    // TEditorFormBase) ----
     // The channel lists from the device's channel list, else from the country's row.
     void GetChannelsFromCountryId();
     void BtnResetRateClick(TObject* Sender);
-    void CBox11aSuperAChange(TObject* Sender);
-    void CBox11gRateControlChange(TObject* Sender);
+    void CBox11aSuperAChange(TObject* Sender) override;
+    void CBox11gRateControlChange(TObject* Sender) override;
     void CBox11gSuperGChange(TObject* Sender);
     void CBox11gXRChange(TObject* Sender);
-    void CBoxAutoChannelScanChange(TObject* Sender);
+    void CBoxAutoChannelScanChange(TObject* Sender) override;
     void Chk11gWirelessClick(TObject* Sender);
     void Chk11gWirelessMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // -- end of the Wireless page's section --
 
-    // ---- AP Mode page (V240PageApMode.cpp; the 802.11a mode and the remote AP lists: TEditorForm) ----
-    void CBox11gAPModeChange(TObject* Sender);
+    // ---- AP Mode page (V240PageApMode.cpp; the 802.11a mode and the remote AP lists: TEditorFormBase) ----
+    void CBox11gAPModeChange(TObject* Sender) override;
     // -- end of the AP Mode page's section --
 
     // ---- Security: authentication and WPA (V240PageSecurity.cpp; the handlers both editors share:
-    // TEditorForm) ----
-    void CBox11gAuthTypeChange(TObject* Sender);
+    // TEditorFormBase) ----
+    void CBox11gAuthTypeChange(TObject* Sender) override;
     void Chk11gAuthTypeToUserClick(TObject* Sender);
     void EdPassPhraseExit(TObject* Sender);
     // -- end of the authentication section --
 
-    // ---- Security: WEP keys (V240PageWepKeys.cpp; the other key handlers: TEditorForm) ----
+    // ---- Security: WEP keys (V240PageWepKeys.cpp; the other key handlers: TEditorFormBase) ----
     void Ed11aWepKey1Exit(TObject* Sender);
     // -- end of the WEP keys' section --
 
     // ---- Multi-SSID with VLAN page, entry security and save rules (V240PageMssidVlan.cpp,
-    // V240MssidSecurity.cpp; the handlers both editors share: TEditorForm) ----
-    // This editor reads its key edits' raw text, separators as a key is read.
-    static constexpr MssidKeyRead MssidKeys = MssidKeyRead::Raw;
+    // V240MssidSecurity.cpp; the handlers both editors share: TEditorFormBase) ----
     void BtnAddMSSIDClick(TObject* Sender);
     void BtnDeleteMSSIDClick(TObject* Sender);
-    void CBoxKeySizeChange(TObject* Sender);
-    void CBoxMIndexChange(TObject* Sender);
-    void CBoxMSecruChange(TObject* Sender);
-    void ChkMultiSSIDverClick(TObject* Sender);
-    void ChkVLANStateClick(TObject* Sender);
+    void CBoxKeySizeChange(TObject* Sender) override;
+    void CBoxMIndexChange(TObject* Sender) override;
+    void CBoxMSecruChange(TObject* Sender) override;
+    void ChkMultiSSIDverClick(TObject* Sender) override;
+    void ChkVLANStateClick(TObject* Sender) override;
     void Ed11gMGrpKeyUpdIntevalExit(TObject* Sender);
     void Ed11gMRadiusPortExit(TObject* Sender);
     void EdWepKeyExit(TObject* Sender);
     // Every visible row's VLAN ID column from VlanEnabled: the "Primary" row MasterVlanId, the
     // others their para value's VLAN id; "OFF" while VLANs are off.
-    void RefreshMssidVlanColumn();
+    void RefreshMssidVlanColumn() override;
     // -- end of the Multi-SSID with VLAN page's section --
 
-    // ---- DHCP Server page (the page's handlers: TEditorForm) ----
-    // A static entry takes any gateway; Edit asks a changed address for an echo.
-    static constexpr bool StaticEntryNeedsGateway = false;
-    static constexpr bool StaticEditPingsNewAddress = true;
+    // ---- DHCP Server page (the page's handlers: TEditorFormBase) ----
     // The character-code flag of the last read (this editor's own).
-    bool AsciiCodes() const { return State.UseAsciiCodes; }
+    bool AsciiCodes() const override { return State.UseAsciiCodes; }
+    void SetDhcpClientEnabled(bool enabled) override { State.DhcpClientEnabled = enabled; }
     // -- end of the DHCP Server page's section --
 
-    // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorForm) ----
-    // Detection waits this long (ticks) for the device's list before it loads it.
-    static constexpr int RogueDetectPause = 1500;
+    // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorFormBase) ----
     // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
     // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the
     // security kinds); the WPA kinds then follow the BSS type.
@@ -144,7 +136,7 @@ public:
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);
     void LVRogueAPListExit(TObject* Sender);
-    void ApplyRogueApSettings();
+    void ApplyRogueApSettings() override;
     // -- end of the monitor pages' section --
 };
 

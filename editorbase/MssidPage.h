@@ -17,14 +17,12 @@
 #include "MssidProfile.h"
 #include "MssidRows.h"
 #include "PageControls.h"
+#include "EditorFormBase.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
 #include "WepKeyEntry.h"
 
-// How an editor reads its key edits: the shown text (the newer editor) or the raw text with the
-// separators as a key is read (the older one).
-enum class MssidKeyRead { Shown, Raw };
-
+// A key edit's text as the editor reads it (MssidKeyRead: EditorFormBase.h).
 inline std::string MssidKeyText(const TMaskEdit* edit, MssidKeyRead read) {
     return read == MssidKeyRead::Raw ? edit->RawText() : edit->Text();
 }
