@@ -36,8 +36,6 @@ constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of i
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
-
 TListItem* RowCaptioned(TListView* view, const std::string& caption) { return MssidRowCaptioned(view, caption); }
 
 // The visible profile row of the chosen entry; the "Primary" row is never one.
@@ -318,74 +316,7 @@ void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject* Sender) { Page(*this).Radiu
 // ---- Apply ----
 
 bool TConfig_VNX_7350::ApplyMultiSsidRules() {
-    if (!TabShtMultiSSIDver->TabVisible()) return true;
-    const bool profilesOn = ChkMultiSSIDver->Checked() || ChkVLANState->Checked();
-    const bool wdsWithMssid = State.DeviceCapabilities[Capability::MssidWdsSupported];
-
-    // Profiles go with the access-point mode and without Super G.
-    const std::string mode = CBox11gAPMode->Text();
-    const bool offMode = wdsWithMssid
-                             ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
-                             : mode != "Access Point";
-    if (profilesOn && offMode) {
-        if (CBox11gSuperG->Text() != "Disable") {
-            ShowMessage(
-                "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set "
-                "'Disable'. ");
-            SelectText(CBox11gAPMode, "Access Point");
-            SelectText(CBox11gSuperG, "Disable");
-        } else {
-            ShowMessage("If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. ");
-            SelectText(CBox11gAPMode, "Access Point");
-        }
-        CBox11gAPModeChange(CBox11gAPMode);
-    }
-    ExitControl(CBox11gAPMode);
-    const bool superGMode = !wdsWithMssid || OneOf(CBox11gAPMode->Text(), {"Access Point", "WDS with AP"});
-    if (profilesOn && CBox11gSuperG->Text() != "Disable" && superGMode) {
-        ShowMessage("If MSSID is enable ,after reboot,Super G will be set 'Disable'.");
-        SelectText(CBox11gSuperG, "Disable");
-    }
-    ExitControl(CBox11gSuperG);
-
-    TListItems* rows = LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == PrimaryCaption || Column(row, MssidColSsid) != Ed11bSSid->Text()) continue;
-        ShowMessage("The 11g Primary SSID is same as " + row->Caption() + "'s SSID.");
-        Ed11bSSid->SetText("");
-        Ed11bSSid->SetFocus();
-        return false;
-    }
-
-    // The primary's RADIUS server and group key interval become everyone's.
-    Page(*this).TakePrimaryShared(SharedHeld(State));
-
-    // The primary's key of a slot is the key of every profile on that slot.
-    int n = 0;
-    if (CBox11gKeyIdx->Enabled() && profilesOn && TryStrToInt(CBox11gKeyIdx->Text(), n) && n >= 1 && n <= 4) {
-        TMaskEdit* keys[] = {Ed11gWepKey1, Ed11gWepKey2, Ed11gWepKey3, Ed11gWepKey4};
-        TComboBox* sizes[] = {CBox11gWepKeyLen1, CBox11gWepKeyLen2, CBox11gWepKeyLen3, CBox11gWepKeyLen4};
-        const std::string masterKey = Trim(keys[n - 1]->Text());
-        bool changed = false;
-        for (int i = 0; i < rows->Count(); ++i) {
-            TListItem* row = rows->Item(i);
-            if (row->Caption() == PrimaryCaption || !IsMssidWepSecurity(Column(row, MssidColEncryption))) continue;
-            const std::string value = Column(row, MssidColValue);
-            const MssidPara para = ReadMssidPara(value, false);
-            if (Column(row, MssidColKeyIndex) != CBox11gKeyIdx->Text() || para.Key.empty() ||
-                masterKey == WepKeyFromDevice(para.Key)) {
-                continue;
-            }
-            SetSubItemText(row, MssidColValue, MssidParaWithKey(value, sizes[n - 1]->Text(), WepKeyToDevice(masterKey)));
-            changed = true;
-        }
-        if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
-    }
-
-    // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(CBox11gAuthType->Text())) FreeWpaKeySlots(rows, MssidVlanTail::OneBlank);
-    ExitControl(CBox11gKeyIdx);
-    ExitControl(CBox11gWepStatus);
-    return true;
+    // With profiles beside WDS, this firmware keeps Super G in the bridge modes too.
+    const bool wdsWithProfiles = State.DeviceCapabilities[Capability::MssidWdsSupported];
+    return Page(*this).ApplyRules({wdsWithProfiles, wdsWithProfiles, MssidVlanTail::OneBlank}, SharedHeld(State));
 }
