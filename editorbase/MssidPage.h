@@ -2,7 +2,7 @@
 // forms, so what touches the form is written once here for either form (the rows' rules:
 // MssidRows.h; the para value: MssidProfile.h). What differs between the generations is a
 // parameter: how a key edit is read (`MssidKeyRead`), the character-code flag, whether the
-// primary SSID's WPA counts for the key slots.
+// primary SSID's WPA counts for the key slots, what Apply does differently (`MssidApplyRules`).
 #pragma once
 
 #include <algorithm>
@@ -88,6 +88,16 @@ inline void TellMssidSharedUse(const MssidSharedSettingUse& use) {
             "SSID settings.");
     }
 }
+
+// The security chosen for the page's entry and what it asks of the page.
+struct MssidSecurityChoice {
+    std::string Security;  // the CBoxMSecru text
+    std::string Choice;    // the CBoxMIndex entry
+    bool Primary = false;
+    bool Psk = false;
+    bool Eap = false;
+    bool KeyGroup = false;  // no security or WEP: the key group, not the WPA group
+};
 
 // What Apply does differently on the page in the two firmware generations.
 struct MssidApplyRules {
@@ -297,6 +307,73 @@ public:
             f.Ed11gMRadiusSecret->SetText(sharedSecret);
             f.Ed11gMPassPhrase->SetText("");
         }
+    }
+
+    // The security the entry's list shows.
+    MssidSecurityChoice ChosenSecurity() const {
+        MssidSecurityChoice c;
+        c.Security = f.CBoxMSecru->Text();
+        c.Choice = f.CBoxMIndex->Text();
+        c.Primary = c.Choice == PrimaryChoice;
+        c.Psk = IsPskAuthType(c.Security);
+        c.Eap = IsEapAuthType(c.Security);
+        c.KeyGroup = pages::OneOf(c.Security, {"None", "Open", "Shared", "Open System/Shared Key"});
+        return c;
+    }
+
+    // A security chosen, first half: with profiles off neither group is edited; the group the
+    // security uses is shown (the WPA group at `wpaTop`) and named, and for EAP it shows the shared
+    // RADIUS server. The editor then sets the RADIUS fields' own switches, and the second half runs.
+    void ShowChosenSecurity(const MssidSecurityChoice& c, int wpaTop, MssidSharedHeld held) const {
+        if (!f.ChkMultiSSIDver->Checked()) {
+            EnableKeyFields(false);
+            EnableWpaFields(false);
+        }
+        ShowSecurityGroup(c.KeyGroup, wpaTop);
+        if (c.Psk) f.GBWPA11g->SetCaption("PassPhrase Setting");
+        if (c.Eap) {
+            f.GBWPA11g->SetCaption("Radius Server Setting");
+            KsEditConstraintExt::SetPanelText(f.Ed11gMRadiusServer, held.Server);
+            f.Ed11gMRadiusPort->SetText(held.Port);
+            f.Ed11gMRadiusSecret->SetText(held.Secret);
+        }
+    }
+
+    // A security chosen, second half: the fields the security edits are enabled, the key slots
+    // follow what is saved (the entry counts once it is saved), and the primary entry shows its own
+    // settings read-only: its key, or its WPA settings with the remembered pass phrase
+    // `rememberedPhrase`; the RADIUS server for EAP, or with `primaryServerForAnyWpa` for every
+    // type without a pass phrase. A profile edits its own pass phrase and the shared interval,
+    // never the RADIUS server.
+    void EnableChosenSecurity(const MssidSecurityChoice& c, MssidSharedHeld held, const std::string& rememberedPhrase,
+                              bool primaryServerForAnyWpa) const {
+        if (c.Psk || c.Eap) f.Ed11gMPassPhrase->SetEnabled(c.Psk);
+        if (!c.Primary && (c.Eap || pages::OneOf(c.Security, {"None", "Open", "Shared"})))
+            f.Ed11gMPassPhrase->SetText("");
+        if (c.Psk || c.Eap) pages::EnableControls({f.CBox11gMCipherType, f.Ed11gMGrpKeyUpdInteval}, true);
+        if (c.KeyGroup) EnableKeyFields(c.Security != "None");
+        ApplyKeySlots(c.Choice, true);
+
+        if (c.Primary) {
+            ShowPrimarySecurity(c, held, rememberedPhrase, primaryServerForAnyWpa);
+        } else if (c.Psk || c.Eap) {
+            pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase, f.Ed11gMRadiusServer,
+                                   f.Ed11gMRadiusPort, f.Ed11gMRadiusSecret},
+                                  false);
+            if (c.Psk) pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase}, true);
+        }
+    }
+
+    // The primary entry's own settings, read-only: its key or WPA settings, its VLAN id.
+    void ShowPrimarySecurity(const MssidSecurityChoice& c, MssidSharedHeld held, const std::string& rememberedPhrase,
+                             bool serverForAnyWpa) const {
+        if (c.KeyGroup) {
+            ShowPrimaryKey();
+        } else {
+            ShowPrimaryWpa(c.Psk, c.Eap || serverForAnyWpa, rememberedPhrase, held.Secret);
+            EnableWpaFields(false);
+        }
+        f.EdGroupID->SetText(f.State.MasterVlanId);
     }
 
     // ---- Save ----
