@@ -36,8 +36,6 @@ constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of i
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
-
 TListItem* RowCaptioned(TListView* view, const std::string& caption) { return MssidRowCaptioned(view, caption); }
 
 // The visible profile row of the chosen entry; the "Primary" row is never one.
@@ -48,19 +46,16 @@ TListItem* ProfileRow(TConfig_VNX_7350& f, const std::string& choice) {
 
 void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.State.VlanStateOn); }
 
-// WPA takes key slots 2 and 3 while a profile other than `except` or the primary SSID uses it.
-void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::string()) {
-    Page(f).ApplyKeySlots(except, true);
-}
+// WPA takes key slots 2 and 3 while a profile or the primary SSID uses it.
+void ApplyKeySlotRule(TConfig_VNX_7350& f) { Page(f).ApplyKeySlots(std::string(), true); }
 
 // The RADIUS server and group key interval that the profiles share, as this editor holds them.
 MssidSharedHeld SharedHeld(TConfigState& state) {
     return {state.SharedRadiusServer, state.SharedRadiusPort, state.SharedRadiusSecret, state.SharedGroupKeyInterval};
 }
 
-// The pass phrase edit with its labels, on (window colour) or off (button face).
-void EnablePassPhrase(TConfig_VNX_7350& f, bool on) {
-    f.Ed11gMPassPhrase->SetEnabled(on);
+// The pass phrase edit's look with its labels, on (window colour) or off (button face).
+void ShowPassPhraseOn(TConfig_VNX_7350& f, bool on) {
     f.Ed11gMPassPhrase->SetColor(on ? clWindow : clBtnFace);
     EnableControls({f.Label106, f.Label107}, on);
 }
@@ -220,84 +215,35 @@ void TConfig_VNX_7350::BtnDeleteMSSIDClick(TObject*) {
 // ---- Security of the chosen SSID ----
 
 void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
-    const std::string security = CBoxMSecru->Text();
-    const std::string choice = CBoxMIndex->Text();
-    const bool primary = choice == PrimaryChoice;
-    const bool psk = IsPskAuthType(security);
-    const bool eap = IsEapAuthType(security);
-    const bool wep = OneOf(security, {"Open", "Shared", "Open System/Shared Key"});
-
     const Page page(*this);
-    if (!ChkMultiSSIDver->Checked()) {
-        page.EnableKeyFields(false);
-        page.EnableWpaFields(false);
-        EnableControls({CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort}, false);
-    }
+    const MssidSecurityChoice chosen = page.ChosenSecurity();
+    const std::initializer_list<TControl*> accounting = {CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort};
+    if (!ChkMultiSSIDver->Checked()) EnableControls(accounting, false);
 
-    // The key group for no security and WEP, the WPA group for the rest (below this form's
-    // accounting row).
-    const bool keyGroup = security == "None" || wep;
-    page.ShowSecurityGroup(keyGroup, 96);
-
-    if (psk) {
-        GBWPA11g->SetCaption("PassPhrase Setting");
-        ChkMRadiusControl->SetChecked(false);
-    } else if (eap) {
-        GBWPA11g->SetCaption("Radius Server Setting");
-        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, State.SharedRadiusServer);
-        Ed11gMRadiusPort->SetText(State.SharedRadiusPort);
-        Ed11gMRadiusSecret->SetText(State.SharedRadiusSecret);
-        ChkMRadiusControl->SetChecked(true);
-    }
+    // The WPA group stands below this form's accounting row.
+    page.ShowChosenSecurity(chosen, 96, SharedHeld(State));
+    // The RADIUS server's fields and the accounting follow their check box: on for EAP.
+    if (chosen.Psk || chosen.Eap) ChkMRadiusControl->SetChecked(chosen.Eap);
     CheckGroups->GroupBoxClick(ChkMRadiusControl);
+    // Every type without a pass phrase shows the primary's RADIUS server.
+    page.EnableChosenSecurity(chosen, SharedHeld(State), State.StoredPassPhrase, true);
 
-    if (psk) EnablePassPhrase(*this, true);
-    if (eap) EnablePassPhrase(*this, false);
-
-    if (!primary) {
-        if (eap || OneOf(security, {"None", "Open", "Shared"})) Ed11gMPassPhrase->SetText("");
-        if (eap) {
-            // A profile chooses only whether accounting is on; server and port are the primary's.
-            EnableControls({Panel11gMAccountServer, Ed11gMAccountPort}, false);
-            ShowProfileAccounting(*this, choice);
-        }
-    }
-    if (psk || eap) EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval}, true);
-    if (security == "None") page.EnableKeyFields(false);
-    if (wep) page.EnableKeyFields(true);
-
-    // The security just chosen takes key slots only once it is saved.
-    ApplyKeySlotRule(*this, choice);
-
-    if (primary) {
-        if (keyGroup) {
-            page.ShowPrimaryKey();
+    if (chosen.Psk || chosen.Eap) ShowPassPhraseOn(*this, chosen.Psk);
+    if (chosen.Primary && !chosen.KeyGroup) {
+        // The primary's accounting as the Security page holds it, shown, not edited.
+        if (chosen.Psk) {
+            KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, "");
+            Ed11gMAccountPort->SetText("");
         } else {
-            // Every type without a pass phrase shows the RADIUS server here, and the accounting.
-            page.ShowPrimaryWpa(psk, true, State.StoredPassPhrase, State.SharedRadiusSecret);
-            if (psk) {
-                KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, "");
-                Ed11gMAccountPort->SetText("");
-            } else {
-                SelectText(CB11gMAccountMode, Chk11gAccountingMode->Checked() ? "Enable" : "Disable");
-                KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, Panel11gAccountServer->Caption());
-                Ed11gMAccountPort->SetText(Ed11gAccountingPort->Text());
-            }
-            page.EnableWpaFields(false);
-            EnableControls({CB11gMAccountMode, Panel11gMAccountServer, Ed11gMAccountPort}, false);
+            SelectText(CB11gMAccountMode, Chk11gAccountingMode->Checked() ? "Enable" : "Disable");
+            KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, Panel11gAccountServer->Caption());
+            Ed11gMAccountPort->SetText(Ed11gAccountingPort->Text());
         }
-        EdGroupID->SetText(State.MasterVlanId);
-        return;
-    }
-    // A profile edits its own pass phrase and the shared interval, never the RADIUS server.
-    if (psk || eap) {
-        EnableControls(
-            {Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret},
-            false);
-    }
-    if (psk) {
-        Ed11gMGrpKeyUpdInteval->SetEnabled(true);
-        EnablePassPhrase(*this, true);
+        EnableControls(accounting, false);
+    } else if (!chosen.Primary && chosen.Eap) {
+        // A profile chooses only whether accounting is on; server and port are the primary's.
+        EnableControls({Panel11gMAccountServer, Ed11gMAccountPort}, false);
+        ShowProfileAccounting(*this, chosen.Choice);
     }
 }
 
@@ -318,74 +264,7 @@ void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject* Sender) { Page(*this).Radiu
 // ---- Apply ----
 
 bool TConfig_VNX_7350::ApplyMultiSsidRules() {
-    if (!TabShtMultiSSIDver->TabVisible()) return true;
-    const bool profilesOn = ChkMultiSSIDver->Checked() || ChkVLANState->Checked();
-    const bool wdsWithMssid = State.DeviceCapabilities[Capability::MssidWdsSupported];
-
-    // Profiles go with the access-point mode and without Super G.
-    const std::string mode = CBox11gAPMode->Text();
-    const bool offMode = wdsWithMssid
-                             ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
-                             : mode != "Access Point";
-    if (profilesOn && offMode) {
-        if (CBox11gSuperG->Text() != "Disable") {
-            ShowMessage(
-                "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set "
-                "'Disable'. ");
-            SelectText(CBox11gAPMode, "Access Point");
-            SelectText(CBox11gSuperG, "Disable");
-        } else {
-            ShowMessage("If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. ");
-            SelectText(CBox11gAPMode, "Access Point");
-        }
-        CBox11gAPModeChange(CBox11gAPMode);
-    }
-    ExitControl(CBox11gAPMode);
-    const bool superGMode = !wdsWithMssid || OneOf(CBox11gAPMode->Text(), {"Access Point", "WDS with AP"});
-    if (profilesOn && CBox11gSuperG->Text() != "Disable" && superGMode) {
-        ShowMessage("If MSSID is enable ,after reboot,Super G will be set 'Disable'.");
-        SelectText(CBox11gSuperG, "Disable");
-    }
-    ExitControl(CBox11gSuperG);
-
-    TListItems* rows = LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == PrimaryCaption || Column(row, MssidColSsid) != Ed11bSSid->Text()) continue;
-        ShowMessage("The 11g Primary SSID is same as " + row->Caption() + "'s SSID.");
-        Ed11bSSid->SetText("");
-        Ed11bSSid->SetFocus();
-        return false;
-    }
-
-    // The primary's RADIUS server and group key interval become everyone's.
-    Page(*this).TakePrimaryShared(SharedHeld(State));
-
-    // The primary's key of a slot is the key of every profile on that slot.
-    int n = 0;
-    if (CBox11gKeyIdx->Enabled() && profilesOn && TryStrToInt(CBox11gKeyIdx->Text(), n) && n >= 1 && n <= 4) {
-        TMaskEdit* keys[] = {Ed11gWepKey1, Ed11gWepKey2, Ed11gWepKey3, Ed11gWepKey4};
-        TComboBox* sizes[] = {CBox11gWepKeyLen1, CBox11gWepKeyLen2, CBox11gWepKeyLen3, CBox11gWepKeyLen4};
-        const std::string masterKey = Trim(keys[n - 1]->Text());
-        bool changed = false;
-        for (int i = 0; i < rows->Count(); ++i) {
-            TListItem* row = rows->Item(i);
-            if (row->Caption() == PrimaryCaption || !IsMssidWepSecurity(Column(row, MssidColEncryption))) continue;
-            const std::string value = Column(row, MssidColValue);
-            const MssidPara para = ReadMssidPara(value, false);
-            if (Column(row, MssidColKeyIndex) != CBox11gKeyIdx->Text() || para.Key.empty() ||
-                masterKey == WepKeyFromDevice(para.Key)) {
-                continue;
-            }
-            SetSubItemText(row, MssidColValue, MssidParaWithKey(value, sizes[n - 1]->Text(), WepKeyToDevice(masterKey)));
-            changed = true;
-        }
-        if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
-    }
-
-    // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(CBox11gAuthType->Text())) FreeWpaKeySlots(rows, MssidVlanTail::OneBlank);
-    ExitControl(CBox11gKeyIdx);
-    ExitControl(CBox11gWepStatus);
-    return true;
+    // With profiles beside WDS, this firmware keeps Super G in the bridge modes too.
+    const bool wdsWithProfiles = State.DeviceCapabilities[Capability::MssidWdsSupported];
+    return Page(*this).ApplyRules({wdsWithProfiles, wdsWithProfiles, MssidVlanTail::OneBlank}, SharedHeld(State));
 }

@@ -29,7 +29,6 @@
 #include "WepKeyCheck.h"
 
 using pages::OneOf;
-using pages::SelectText;
 using pages::SetSubItemText;
 using pages::SubItemText;
 
@@ -78,11 +77,7 @@ private:
     void ApMode();
     void MultiSsidVlan();
 
-    // The Multi-SSID with VLAN page's steps, while its tab is shown.
-    void ProfilesApMode(bool profilesOn);
-    void PrimarySsidClash();
-    void SharedRadiusAndInterval();
-    void PrimaryKeyInProfiles(bool profilesOn);
+    // The Multi-SSID with VLAN page's own step, while its tab is shown.
     void ProfilesOfWdsWithAp();
 
     // Refuse, with the page shown and, when there is one, the control focused.
@@ -202,84 +197,10 @@ void ApplySteps::ApMode() {
 
 void ApplySteps::MultiSsidVlan() {
     if (!F.TabShtMultiSSIDver->TabVisible()) return;
-    const bool profilesOn = F.ChkMultiSSIDver->Checked() || F.ChkVLANState->Checked();
-    ProfilesApMode(profilesOn);
-    PrimarySsidClash();
-    SharedRadiusAndInterval();
-    PrimaryKeyInProfiles(profilesOn);
-    // WPA on the primary SSID takes key slots 2 and 3.
-    if (IsWpaAuthType(F.CBox11gAuthType->Text())) FreeWpaKeySlots(F.LVMultiSSID->Items(), MssidVlanTail::OldTail);
+    // With profiles beside WDS, this firmware still turns Super G off in the bridge modes.
+    const MssidApplyRules rules{F.State.MssidWdsSupported, false, MssidVlanTail::OldTail};
+    if (!v240mssid::Page(F).ApplyRules(rules, v240mssid::SharedHeld(F.State))) throw Stop{};
     ProfilesOfWdsWithAp();
-    Commit(F.CBox11gKeyIdx);
-    Commit(F.CBox11gWepStatus);
-}
-
-// Profiles go with the access-point mode and without Super G; a device that runs profiles beside
-// WDS keeps its bridge modes.
-void ApplySteps::ProfilesApMode(bool profilesOn) {
-    const std::string mode = F.CBox11gAPMode->Text();
-    const bool modeRefused =
-        F.State.MssidWdsSupported
-            ? OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
-            : mode != "Access Point";
-    if (profilesOn && modeRefused) {
-        if (F.CBox11gSuperG->Text() != "Disable") {
-            ShowMessage(
-                "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be set "
-                "'Disable'. ");
-            SelectText(F.CBox11gAPMode, "Access Point");
-            SelectText(F.CBox11gSuperG, "Disable");
-        } else {
-            ShowMessage("If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. ");
-            SelectText(F.CBox11gAPMode, "Access Point");
-        }
-        F.CBox11gAPModeChange(F.CBox11gAPMode);
-    }
-    Commit(F.CBox11gAPMode);
-    if (profilesOn && F.CBox11gSuperG->Text() != "Disable") {
-        ShowMessage("If MSSID is enable ,after reboot,Super G will be set 'Disable'.");
-        SelectText(F.CBox11gSuperG, "Disable");
-    }
-    Commit(F.CBox11gSuperG);
-}
-
-void ApplySteps::PrimarySsidClash() {
-    TListItems* rows = F.LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        const TListItem* row = rows->Item(i);
-        if (row->Caption() == MssidPrimaryCaption || Column(row, MssidColSsid) != F.Ed11bSSid->Text()) continue;
-        ShowMessage("The 11g Primary SSID is same as " + row->Caption() + "'s SSID.");
-        F.Ed11bSSid->SetText("");
-        F.Ed11bSSid->SetFocus();
-        throw Stop{};
-    }
-}
-
-// The primary's RADIUS server and group key interval are every profile's; their use by the
-// profiles is told.
-void ApplySteps::SharedRadiusAndInterval() { v240mssid::Page(F).TakePrimaryShared(v240mssid::SharedHeld(F.State)); }
-
-// The primary's key of a slot is the key of every WEP profile on that slot.
-void ApplySteps::PrimaryKeyInProfiles(bool profilesOn) {
-    const int n = ActiveKey(F);
-    if (!F.CBox11gKeyIdx->Enabled() || !profilesOn || n == 0) return;
-    const KeyControls k = Key11g(F, n);
-    const std::string primaryKey = Trim(k.Key->Text());
-    bool changed = false;
-    TListItems* rows = F.LVMultiSSID->Items();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        if (row->Caption() == MssidPrimaryCaption || !IsMssidWepSecurity(Column(row, MssidColEncryption))) continue;
-        const std::string value = Column(row, MssidColValue);
-        const MssidPara para = ReadMssidPara(value, false);
-        if (Column(row, MssidColKeyIndex) != F.CBox11gKeyIdx->Text() || para.Key.empty() ||
-            primaryKey == F.WepKeyFromDevice(para.Key)) {
-            continue;
-        }
-        SetColumn(row, MssidColValue, MssidParaWithKey(value, k.Size->Text(), F.WepKeyToDevice(primaryKey)));
-        changed = true;
-    }
-    if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
 }
 
 // A device that runs profiles beside WDS: in the "WDS with AP" mode every profile takes the

@@ -21,68 +21,21 @@ using namespace v240mssid;
 
 namespace {
 
-constexpr const char* PrimaryChoice = Page::PrimaryChoice;
-
 // Where the WPA group stands in the entry's setting group when it replaces the key group.
 constexpr int WpaGroupTop = 60;
-
-bool OneOfTheWepChoices(const std::string& security) {
-    return OneOf(security, {"None", "Open", "Shared", "Open System/Shared Key"});
-}
 
 }  // namespace
 
 void TVNX_7350V240::CBoxMSecruChange(TObject*) {
-    const std::string security = CBoxMSecru->Text();
-    const std::string choice = CBoxMIndex->Text();
-    const bool primary = choice == PrimaryChoice;
-    const bool psk = IsPskAuthType(security);
-    const bool eap = IsEapAuthType(security);
-    const bool keyGroup = OneOfTheWepChoices(security);
-
     const Page page(*this);
-    if (!ChkMultiSSIDver->Checked()) {
-        page.EnableKeyFields(false);
-        page.EnableWpaFields(false);
+    const MssidSecurityChoice chosen = page.ChosenSecurity();
+    page.ShowChosenSecurity(chosen, WpaGroupTop, SharedHeld(State));
+    // The RADIUS server's fields: on for EAP, off for PSK.
+    if (chosen.Psk || chosen.Eap) {
+        EnableControls({Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret}, chosen.Eap);
     }
-
-    page.ShowSecurityGroup(keyGroup, WpaGroupTop);
-    if (psk) GBWPA11g->SetCaption("PassPhrase Setting");
-    if (eap) GBWPA11g->SetCaption("Radius Server Setting");
-
-    if (psk) EnableControls({Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret}, false);
-    if (eap) {
-        EnableControls({Ed11gMRadiusServer, Ed11gMRadiusPort, Ed11gMRadiusSecret}, true);
-        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, State.RadiusServer11g);
-        Ed11gMRadiusPort->SetText(State.RadiusPort11g);
-        Ed11gMRadiusSecret->SetText(State.RadiusSecret11g);
-    }
-    if (psk) Ed11gMPassPhrase->SetEnabled(true);
-    if (eap) Ed11gMPassPhrase->SetEnabled(false);
-    if (!primary && (eap || OneOf(security, {"None", "Open", "Shared"}))) Ed11gMPassPhrase->SetText("");
-    if (psk || eap) EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval}, true);
-    if (security == "None") page.EnableKeyFields(false);
-    if (keyGroup && security != "None") page.EnableKeyFields(true);
-
-    // A WPA SSID takes the group keys of slots 2 and 3; the entry shown counts once it is saved.
-    ApplyKeyIndexChoices(*this, choice, true);
-
-    if (primary) {
-        if (keyGroup) {
-            page.ShowPrimaryKey();
-        } else {
-            // Only an EAP type shows the RADIUS server here.
-            page.ShowPrimaryWpa(psk, eap, State.PassPhrase11g, State.RadiusSecret11g);
-            page.EnableWpaFields(false);
-        }
-        EdGroupID->SetText(State.MasterVlanId);
-    } else if (psk || eap) {
-        // The page shows the shared RADIUS server and never edits it.
-        EnableControls({Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, Ed11gMRadiusServer, Ed11gMRadiusPort,
-                        Ed11gMRadiusSecret},
-                       false);
-        if (psk) EnableControls({Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase}, true);
-    }
+    // Only an EAP type shows the primary's RADIUS server.
+    page.EnableChosenSecurity(chosen, SharedHeld(State), State.PassPhrase11g, false);
 
     if (State.MssidWdsSupported && CBox11gAPMode->Text() == "WDS with AP") {
         // Every SSID has the primary's security: shown, not chosen.

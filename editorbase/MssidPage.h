@@ -2,7 +2,7 @@
 // forms, so what touches the form is written once here for either form (the rows' rules:
 // MssidRows.h; the para value: MssidProfile.h). What differs between the generations is a
 // parameter: how a key edit is read (`MssidKeyRead`), the character-code flag, whether the
-// primary SSID's WPA counts for the key slots.
+// primary SSID's WPA counts for the key slots, what Apply does differently (`MssidApplyRules`).
 #pragma once
 
 #include <algorithm>
@@ -86,6 +86,27 @@ inline void TellMssidSharedUse(const MssidSharedSettingUse& use) {
             "SSID settings.");
     }
 }
+
+// The security chosen for the page's entry and what it asks of the page.
+struct MssidSecurityChoice {
+    std::string Security;  // the CBoxMSecru text
+    std::string Choice;    // the CBoxMIndex entry
+    bool Primary = false;
+    bool Psk = false;
+    bool Eap = false;
+    bool KeyGroup = false;  // no security or WEP: the key group, not the WPA group
+};
+
+// What Apply does differently on the page in the two firmware generations.
+struct MssidApplyRules {
+    // The device runs profiles beside WDS: the bridge modes stay with profiles on.
+    bool WdsWithProfiles = false;
+    // Super G stays on in the modes other than "Access Point" and "WDS with AP" (the newer
+    // firmware, with WdsWithProfiles); otherwise profiles always turn it off.
+    bool BridgeModesKeepSuperG = false;
+    // How a profile's para value ends when WPA takes its key slot.
+    MssidVlanTail Tail = MssidVlanTail::OneBlank;
+};
 
 template <class Form>
 class MssidPage {
@@ -286,6 +307,73 @@ public:
         }
     }
 
+    // The security the entry's list shows.
+    MssidSecurityChoice ChosenSecurity() const {
+        MssidSecurityChoice c;
+        c.Security = f.CBoxMSecru->Text();
+        c.Choice = f.CBoxMIndex->Text();
+        c.Primary = c.Choice == PrimaryChoice;
+        c.Psk = IsPskAuthType(c.Security);
+        c.Eap = IsEapAuthType(c.Security);
+        c.KeyGroup = pages::OneOf(c.Security, {"None", "Open", "Shared", "Open System/Shared Key"});
+        return c;
+    }
+
+    // A security chosen, first half: with profiles off neither group is edited; the group the
+    // security uses is shown (the WPA group at `wpaTop`) and named, and for EAP it shows the shared
+    // RADIUS server. The editor then sets the RADIUS fields' own switches, and the second half runs.
+    void ShowChosenSecurity(const MssidSecurityChoice& c, int wpaTop, MssidSharedHeld held) const {
+        if (!f.ChkMultiSSIDver->Checked()) {
+            EnableKeyFields(false);
+            EnableWpaFields(false);
+        }
+        ShowSecurityGroup(c.KeyGroup, wpaTop);
+        if (c.Psk) f.GBWPA11g->SetCaption("PassPhrase Setting");
+        if (c.Eap) {
+            f.GBWPA11g->SetCaption("Radius Server Setting");
+            KsEditConstraintExt::SetPanelText(f.Ed11gMRadiusServer, held.Server);
+            f.Ed11gMRadiusPort->SetText(held.Port);
+            f.Ed11gMRadiusSecret->SetText(held.Secret);
+        }
+    }
+
+    // A security chosen, second half: the fields the security edits are enabled, the key slots
+    // follow what is saved (the entry counts once it is saved), and the primary entry shows its own
+    // settings read-only: its key, or its WPA settings with the remembered pass phrase
+    // `rememberedPhrase`; the RADIUS server for EAP, or with `primaryServerForAnyWpa` for every
+    // type without a pass phrase. A profile edits its own pass phrase and the shared interval,
+    // never the RADIUS server.
+    void EnableChosenSecurity(const MssidSecurityChoice& c, MssidSharedHeld held, const std::string& rememberedPhrase,
+                              bool primaryServerForAnyWpa) const {
+        if (c.Psk || c.Eap) f.Ed11gMPassPhrase->SetEnabled(c.Psk);
+        if (!c.Primary && (c.Eap || pages::OneOf(c.Security, {"None", "Open", "Shared"})))
+            f.Ed11gMPassPhrase->SetText("");
+        if (c.Psk || c.Eap) pages::EnableControls({f.CBox11gMCipherType, f.Ed11gMGrpKeyUpdInteval}, true);
+        if (c.KeyGroup) EnableKeyFields(c.Security != "None");
+        ApplyKeySlots(c.Choice, true);
+
+        if (c.Primary) {
+            ShowPrimarySecurity(c, held, rememberedPhrase, primaryServerForAnyWpa);
+        } else if (c.Psk || c.Eap) {
+            pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase, f.Ed11gMRadiusServer,
+                                   f.Ed11gMRadiusPort, f.Ed11gMRadiusSecret},
+                                  false);
+            if (c.Psk) pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase}, true);
+        }
+    }
+
+    // The primary entry's own settings, read-only: its key or WPA settings, its VLAN id.
+    void ShowPrimarySecurity(const MssidSecurityChoice& c, MssidSharedHeld held, const std::string& rememberedPhrase,
+                             bool serverForAnyWpa) const {
+        if (c.KeyGroup) {
+            ShowPrimaryKey();
+        } else {
+            ShowPrimaryWpa(c.Psk, c.Eap || serverForAnyWpa, rememberedPhrase, held.Secret);
+            EnableWpaFields(false);
+        }
+        f.EdGroupID->SetText(f.State.MasterVlanId);
+    }
+
     // ---- Save ----
 
     // The checks before anything is saved: a VLAN id, an SSID, a PSK pass phrase and, for an entry
@@ -398,6 +486,95 @@ public:
         for (int i = 1; i < rows->Count(); ++i) CopyMssidRow(rows->Item(i), store->Add());
     }
 
+    // ---- Apply ----
+
+    // Apply's rules for the page while its tab is shown: profiles take the access-point mode and
+    // leave Super G off; the primary SSID must be no profile's; its RADIUS server, group key
+    // interval and key of a slot become the profiles' ones, and its WPA takes key slots 2 and 3.
+    // False (told) when the primary SSID is a profile's.
+    bool ApplyRules(const MssidApplyRules& rules, MssidSharedHeld held) const {
+        if (!f.TabShtMultiSSIDver->TabVisible()) return true;
+        const bool profilesOn = f.ChkMultiSSIDver->Checked() || f.ChkVLANState->Checked();
+        if (profilesOn) ProfilesTakeApMode(rules);
+        f.ExitControl(f.CBox11gAPMode);
+        if (profilesOn) ProfilesTurnSuperGOff(rules);
+        f.ExitControl(f.CBox11gSuperG);
+        if (!PrimarySsidUnique()) return false;
+        TakePrimaryShared(held);
+        if (profilesOn) PrimaryKeyInProfiles();
+        if (IsWpaAuthType(f.CBox11gAuthType->Text())) FreeWpaKeySlots(f.LVMultiSSID->Items(), rules.Tail);
+        f.ExitControl(f.CBox11gKeyIdx);
+        f.ExitControl(f.CBox11gWepStatus);
+        return true;
+    }
+
+    // A mode that profiles do not run in becomes "Access Point" (Super G off with it), told.
+    void ProfilesTakeApMode(const MssidApplyRules& rules) const {
+        const std::string mode = f.CBox11gAPMode->Text();
+        const bool refused =
+            rules.WdsWithProfiles
+                ? pages::OneOf(mode, {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater", "WDS"})
+                : mode != "Access Point";
+        if (!refused) return;
+        const bool superG = f.CBox11gSuperG->Text() != "Disable";
+        ShowMessage(superG ? "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'and Super G will be "
+                             "set 'Disable'. "
+                           : "If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. ");
+        pages::SelectText(f.CBox11gAPMode, "Access Point");
+        if (superG) pages::SelectText(f.CBox11gSuperG, "Disable");
+        f.CBox11gAPModeChange(f.CBox11gAPMode);
+    }
+
+    // Super G goes off where profiles do not let it stay, told.
+    void ProfilesTurnSuperGOff(const MssidApplyRules& rules) const {
+        if (f.CBox11gSuperG->Text() == "Disable") return;
+        if (rules.WdsWithProfiles && rules.BridgeModesKeepSuperG &&
+            !pages::OneOf(f.CBox11gAPMode->Text(), {"Access Point", "WDS with AP"})) {
+            return;
+        }
+        ShowMessage("If MSSID is enable ,after reboot,Super G will be set 'Disable'.");
+        pages::SelectText(f.CBox11gSuperG, "Disable");
+    }
+
+    // No profile has the primary SSID's SSID; when one has, it is told and the primary SSID
+    // emptied and focused.
+    bool PrimarySsidUnique() const {
+        TListItems* rows = f.LVMultiSSID->Items();
+        for (int i = 0; i < rows->Count(); ++i) {
+            const TListItem* row = rows->Item(i);
+            if (row->Caption() == MssidPrimaryCaption ||
+                pages::SubItemText(row, MssidColSsid) != f.Ed11bSSid->Text()) {
+                continue;
+            }
+            ShowMessage("The 11g Primary SSID is same as " + row->Caption() + "'s SSID.");
+            f.Ed11bSSid->SetText("");
+            f.Ed11bSSid->SetFocus();
+            return false;
+        }
+        return true;
+    }
+
+    // The primary SSID's key of its active slot becomes the key of every WEP profile on that slot
+    // that holds another key; told when one changed.
+    void PrimaryKeyInProfiles() const {
+        const int slot = PrimaryKeySlot();
+        if (!f.CBox11gKeyIdx->Enabled() || slot == 0) return;
+        TMaskEdit* const keys[] = {f.Ed11gWepKey1, f.Ed11gWepKey2, f.Ed11gWepKey3, f.Ed11gWepKey4};
+        TComboBox* const sizes[] = {f.CBox11gWepKeyLen1, f.CBox11gWepKeyLen2, f.CBox11gWepKeyLen3, f.CBox11gWepKeyLen4};
+        const std::string primaryKey = Trim(keys[slot - 1]->Text());
+        bool changed = false;
+        TListItems* rows = f.LVMultiSSID->Items();
+        for (int i = 0; i < rows->Count(); ++i) {
+            TListItem* row = rows->Item(i);
+            if (!HoldsOtherSlotKey(row, f.CBox11gKeyIdx->Text(), primaryKey)) continue;
+            const std::string value = pages::SubItemText(row, MssidColValue);
+            pages::SetSubItemText(row, MssidColValue,
+                                  MssidParaWithKey(value, sizes[slot - 1]->Text(), WepKeyToDevice(primaryKey)));
+            changed = true;
+        }
+        if (changed) ShowMessage("Key value is used by SSID!Change key value affects other SSID setting!");
+    }
+
     // ---- Field checks ----
 
     void SsidExit() const {
@@ -501,5 +678,20 @@ public:
     }
 
 private:
+    // The primary SSID's active key slot, 0 when its index list shows none of 1 to 4.
+    int PrimaryKeySlot() const {
+        int k = 0;
+        return TryStrToInt(f.CBox11gKeyIdx->Text(), k) && k >= 1 && k <= 4 ? k : 0;
+    }
+
+    // A WEP profile on key slot `slot` whose key is another than `key`.
+    static bool HoldsOtherSlotKey(const TListItem* row, const std::string& slot, const std::string& key) {
+        if (row->Caption() == MssidPrimaryCaption) return false;
+        if (!IsMssidWepSecurity(pages::SubItemText(row, MssidColEncryption))) return false;
+        if (pages::SubItemText(row, MssidColKeyIndex) != slot) return false;
+        const MssidPara para = ReadMssidPara(pages::SubItemText(row, MssidColValue), false);
+        return !para.Key.empty() && key != WepKeyFromDevice(para.Key);
+    }
+
     Form& f;
 };

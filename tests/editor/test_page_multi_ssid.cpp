@@ -524,6 +524,35 @@ TEST_F(MultiSsidTest, ApplyPutsProfilesOnAnAccessPointWithoutSuperG) {
     EXPECT_EQ(Key("80211g_ap_mode"), "80211g_ap_mode=Access Point");
 }
 
+// A device that runs profiles beside WDS keeps Super G in its bridge modes on this firmware; the
+// access-point modes still lose it.
+TEST_F(MultiSsidTest, ApplyKeepsSuperGInTheBridgeModesOfADeviceWithWds) {
+    Save({"MSSID1", "Lab"});
+    Editor->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, true);
+    Editor->CBox11gAPMode->Items()->SetCommaText(R"("Access Point","PtP Bridge","WDS with AP")");
+    const struct {
+        const char* Mode;
+        Texts Messages;
+        const char* SuperGAfter;
+    } cases[] = {
+        {"PtP Bridge", {}, "Super G without Turbo"},
+        {"WDS with AP", {"If MSSID is enable ,after reboot,Super G will be set 'Disable'."}, "Disable"},
+        {"Access Point", {"If MSSID is enable ,after reboot,Super G will be set 'Disable'."}, "Disable"},
+    };
+    for (const auto& c : cases) {
+        Shown();
+        for (const auto& [combo, text] : {std::pair{Editor->CBox11gAPMode, c.Mode},
+                                          std::pair{Editor->CBox11gSuperG, "Super G without Turbo"}}) {
+            combo->SetItemIndex(combo->Items()->IndexOf(text));
+            ASSERT_EQ(combo->Text(), text);
+        }
+        EXPECT_TRUE(Editor->ApplyMultiSsidRules()) << c.Mode;
+        EXPECT_EQ(Shown(), c.Messages) << c.Mode;
+        EXPECT_EQ(Editor->CBox11gAPMode->Text(), c.Mode);
+        EXPECT_EQ(Editor->CBox11gSuperG->Text(), c.SuperGAfter) << c.Mode;
+    }
+}
+
 TEST_F(MultiSsidTest, ApplyGivesThePrimarysKeyToTheProfilesOnItsSlot) {
     ResetUnitState();
     ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_ap_mode=normal",
