@@ -173,7 +173,7 @@ void TConfig_VNX_7350::AdjustConfigFormView() {
     CBox11gSuperGChange(CBox11gSuperG);
     CBox11gOnlyChange(CBox11gOnly);
     if (State.MssidSupportedValue == "enable" && State.MssidVersion == "1")
-        GuestSsidPage<TConfig_VNX_7350>(*this).ShowReadStates();
+        GuestSsidPage(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
     GBoxTelnet->SetTop(111);
 }

@@ -29,7 +29,7 @@ using namespace pages;
 
 namespace {
 
-using Page = MssidPage<TConfig_VNX_7350>;
+using Page = MssidPage;
 
 constexpr const char* PrimaryChoice = Page::PrimaryChoice;
 constexpr const char* PrimaryCaption = MssidPrimaryCaption;  // the caption of its row

@@ -26,7 +26,7 @@ using namespace pages;
 
 namespace {
 
-using Page = SecurityPage<TConfig_VNX_7350>;
+using Page = SecurityPage;
 
 // Both key index combos offer the slots that remain and keep their choice where they can.
 void OfferKeySlots(TConfig_VNX_7350& f, bool wpaTakesSlots) {
@@ -84,7 +84,7 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
     // A read derives every page from the values read, whatever page was shown (ConfigLoaded is
     // false while it runs).
     if (IsWpaAuthType(auth()) && State.ConfigLoaded && PageConfig->ActivePage() == TabShtMultiSSID) {
-        GuestSsidPage<TConfig_VNX_7350>(*this).DropGuestSecurity();
+        GuestSsidPage(*this).DropGuestSecurity();
         return;
     }
 

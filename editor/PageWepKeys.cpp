@@ -7,5 +7,5 @@
 
 // An 802.11a key typed as characters is turned into hex.
 void TConfig_VNX_7350::Ed11aWepKey1Exit(TObject* Sender) {
-    if (const int n = WepKeyPage<TConfig_VNX_7350>::KeyOfEdit(Sender)) LeaveAsciiWepKey(WepKeyPage(*this).Row11a(n));
+    if (const int n = WepKeyPage::KeyOfEdit(Sender)) LeaveAsciiWepKey(WepKeyPage(*this).Row11a(n));
 }

@@ -10,7 +10,7 @@ struct TV240State;
 
 namespace v240mssid {
 
-using Page = MssidPage<TVNX_7350V240>;
+using Page = MssidPage;
 
 // The RADIUS server and group key interval that every SSID shares, as this editor's state holds
 // them (Save: MssidPage::TakePageShared; Apply: MssidPage::TakePrimaryShared).

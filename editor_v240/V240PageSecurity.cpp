@@ -24,7 +24,7 @@ using namespace pages;
 
 namespace {
 
-using Page = SecurityPage<TVNX_7350V240>;
+using Page = SecurityPage;
 
 // The cipher types a PSK type offers in an 802.11g AP mode on firmware that chooses them by mode;
 // none for a mode that keeps the list. This firmware's "WDS with AP" has no "Auto".
@@ -88,7 +88,7 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     // A read derives every page from the values read, whatever page was shown (ConfigLoaded is
     // false while it runs).
     if (wpa && State.ConfigLoaded && PageConfig->ActivePage() == TabShtMultiSSID) {
-        GuestSsidPage<TVNX_7350V240>(*this).DropGuestSecurity();
+        GuestSsidPage(*this).DropGuestSecurity();
         return;
     }
 

@@ -8,7 +8,7 @@
 // An 802.11a key typed as characters is turned into hex, and in this editor its entry mode says so
 // (no handler runs, so the mask stays).
 void TVNX_7350V240::Ed11aWepKey1Exit(TObject* Sender) {
-    const int n = WepKeyPage<TVNX_7350V240>::KeyOfEdit(Sender);
+    const int n = WepKeyPage::KeyOfEdit(Sender);
     if (n == 0) return;
     const WepKeyRow row = WepKeyPage(*this).Row11a(n);
     if (LeaveAsciiWepKey(row, false)) row.Mode->SetItemIndex(row.Mode->Items()->IndexOf("HEX"));

@@ -57,7 +57,7 @@ void TVNX_7350V240::AdjustConfigFormView() {
         CBox11gSuperGChange(CBox11gSuperG);
     }
     if (State.MssidSupported == "enable" && State.MssidVersion == "1")
-        GuestSsidPage<TVNX_7350V240>(*this).ShowReadStates();
+        GuestSsidPage(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
 }
 

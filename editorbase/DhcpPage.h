@@ -1,227 +1,63 @@
-// The DHCP Server page's handlers, written once for either editor's form (the controls have one
-// name in both): the static pool's Add, Edit and Del, the dynamic pool's line and its checks on
+// The DHCP Server page's handlers, written once on the editors' base form: the static pool's Add, Edit and Del, the dynamic pool's line and its checks on
 // exit, the entry defaults of its size and lease time, the server switch, and Apply's checks of
 // the page. What differs between the firmware generations is a parameter of the handler it
-// touches; the handlers of TEditorForm call these. The pool rule is DhcpPool's, the controls'
+// touches; the base form's handlers call these. The pool rule is DhcpPool's, the controls'
 // helpers DhcpControls'.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "ComCtrls.h"
-#include "ConfigText.h"
 #include "DhcpControls.h"
-#include "DhcpPool.h"
-#include "Dialogs.h"
-#include "ExtCtrls.h"
-#include "KsNet.h"
-#include "Mask.h"
-#include "StaticPool.h"
-#include "StdCtrls.h"
 
-template <class Form>
+class TEditorFormBase;
+
 class DhcpPage {
 public:
     // asciiCodes: the editor's character-code flag, for the domain names of the dialog and the
     // dynamic pool's line.
-    DhcpPage(Form& form, bool asciiCodes) : f(form), ascii(asciiCodes) {}
+    DhcpPage(TEditorFormBase& form, bool asciiCodes) : f(form), ascii(asciiCodes) {}
 
     // Add: a new assignment, or the one of its MAC address replaced. gatewayRequired: the newer
     // firmware's entries refuse an empty or zero gateway (the older's take it).
-    void StaticPoolAdd(bool gatewayRequired) {
-        const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(&f, "", ascii);
-        if (!dialog || !MaskAccepted(*dialog)) return;
-        const std::string ip = dialog->IP->Caption();
-        const std::string gateway = dialog->Gateway->Caption();
-        if (gatewayRequired && (gateway.empty() || gateway == "0.0.0.0")) {
-            ShowMessage("Invalid Gateway!Please input again!");
-            return;
-        }
-        if (!DomainAccepted(*dialog)) return;
-        if (StaticRowWithAddress(f.LVStaticPool, ip)) {
-            ShowMessage("This IP Address exist in Static IP Table. Please choose another!");
-            return;
-        }
-        // The device's own address needs no echo; any other that answers one is in use.
-        std::string device;
-        const bool own = SelectedDeviceAddress(device) && ip == device;
-        if (own || PingWithReply(ip)) {
-            ShowMessage("This IP address exist. Please choose another!");
-            return;
-        }
-        std::string entry;
-        if (!TakeEntry(*dialog, entry)) return;
-        TListItem* row = StaticRowWithMac(f.LVStaticPool, dialog->EdMac->RawText());
-        if (!row) row = f.LVStaticPool->Items()->Add();
-        ShowStaticAssignment(row, *dialog, entry);
-    }
+    void StaticPoolAdd(bool gatewayRequired);
 
     // Edit: the selected assignment replaced. pingChangedAddress: the older firmware's editor
     // refuses a changed address that answers an echo (the newer's asks nothing); an address kept
     // as it was is not asked about.
-    void StaticPoolEdit(bool pingChangedAddress) {
-        TListItem* row = f.LVStaticPool->Selected();
-        if (!row) return;
-        const std::string oldIp = StaticRowField(row, 0);
-        const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(&f, StaticRowField(row, 2), ascii);
-        if (!dialog || !MaskAccepted(*dialog) || !DomainAccepted(*dialog)) return;
-        const std::string ip = dialog->IP->Caption();
-        for (const TPanel* panel : {dialog->Wins, dialog->DNS, dialog->Gateway}) {
-            if (panel->Caption() == "255.255.255.255") {
-                ShowMessage("Wrong Format!! Currect input like:xxx.xxx.xxx.xxx(xxx=0~255)");
-                return;
-            }
-        }
-        if (StaticRowWithAddress(f.LVStaticPool, ip, row)) {
-            ShowMessage("This IP Address exist in Static IP Table, please choose another!");
-            return;
-        }
-        if (StaticRowWithMac(f.LVStaticPool, dialog->EdMac->RawText(), row)) {
-            ShowMessage("This MAC Address exist in Static IP Table, please choose another!");
-            return;
-        }
-        if (pingChangedAddress && ip != oldIp && PingWithReply(ip)) {
-            ShowMessage("This IP Address exist, please choose another!");
-            return;
-        }
-        std::string entry;
-        if (!TakeEntry(*dialog, entry)) return;
-        ShowStaticAssignment(row, *dialog, entry);
-    }
+    void StaticPoolEdit(bool pingChangedAddress);
 
-    void StaticPoolDelete() {
-        TListItem* row = f.LVStaticPool->Selected();
-        if (row) f.LVStaticPool->Items()->Delete(f.LVStaticPool->Items()->IndexOf(row));
-    }
+    void StaticPoolDelete();
 
-    void RebuildDynamicPoolLine() {
-        const DynamicPoolControls pool{f.DynaIP,      f.DynaSubMask, f.DynaGateway,      f.DynaDNS,       f.DynaWins,
-                                       f.EdDynaRange, f.EdLeaseTime, f.EdDynaDomainName, f.CBoxDynaStatus};
-        f.EdDynaPool->SetText(pool.Line(ascii));
-    }
+    void RebuildDynamicPoolLine();
 
     // A pool field left (the sender): the line is rebuilt, the field checked, and a new start or
     // size compared with the device and the static entries; only a line that passes reaches the
     // key map.
-    void DynamicPoolExit(TObject* sender) {
-        RebuildDynamicPoolLine();
-        // A refused field is reset and the hidden line follows it at once, so the line never holds
-        // the refused value; the key map keeps the line accepted last.
-        const auto refuse = [this](const std::string& message, TEdit* edit, const std::string& reset) {
-            ShowMessage(message);
-            edit->SetText(reset);
-            RebuildDynamicPoolLine();
-        };
-        if (sender == f.EdDynaRange) {
-            const int range = PoolNumber(f.EdDynaRange->Text());
-            if (range < MinRange || range > MaxRange) return refuse("Valid value: 1 ~ 255", f.EdDynaRange, "1");
-        } else if (sender == f.EdLeaseTime) {
-            const std::string problem = LeaseTimeProblem(f.EdLeaseTime->Text());
-            if (!problem.empty()) return refuse(problem, f.EdLeaseTime, "60");
-        } else if (sender == f.EdDynaDomainName) {
-            if (!IsAscii(f.EdDynaDomainName->Text()))
-                return refuse("Invalid value in Domain Name.", f.EdDynaDomainName, "");
-        }
-        if (sender == f.EdDynaRange || sender == f.DynaIP) {
-            const std::string start = f.DynaIP->Caption();
-            const int range = PoolNumber(f.EdDynaRange->Text());
-            if (f.ChkDynaPool->Checked() && !start.empty()) {
-                if (range == 0) return;
-                std::string device;
-                if (SelectedDeviceAddress(device) && InDynamicPool(start, range, device)) {
-                    ShowMessage("The range of Dynamic IP Address included AP's IP. Please input afresh!");
-                    return;
-                }
-            }
-            for (int i = 0; i < f.LVStaticPool->Items()->Count(); ++i) {
-                if (InDynamicPool(start, range, StaticRowField(f.LVStaticPool->Items()->Item(i), 0))) {
-                    ShowMessage("The range of Dynamic IP Address shoulen't included Static IP Address");
-                    return;
-                }
-            }
-        }
-        f.ExitControl(f.EdDynaPool);
-    }
+    void DynamicPoolExit(TObject* sender);
 
     // Entering the size or the lease time: no number (or 0) becomes the default.
-    void RangeEnter() {
-        if (PoolNumber(f.EdDynaRange->Text()) == 0) f.EdDynaRange->SetText("1");
-    }
-    void LeaseTimeEnter() {
-        if (PoolNumber(f.EdLeaseTime->Text()) == 0) f.EdLeaseTime->SetText("60");
-    }
+    void RangeEnter();
+    void LeaseTimeEnter();
 
     // The server off shuts both pools; on opens them.
-    void ServerControlChange() {
-        const bool on = f.CBoxDHCPSvrControl->Text() != "Disable";
-        for (TCheckBox* box : {f.ChkDynaPool, f.ChkStaticPool}) {
-            if (on) box->SetEnabled(true);
-            box->SetChecked(on);
-            if (!on) box->SetEnabled(false);
-        }
-    }
+    void ServerControlChange();
 
     // Apply's checks of the page: with the server on, the dynamic pool's first address and mask;
     // while the pool is on, its gateway and lease (a refused lease is reset to 60), and that it
     // leaves out the device's own address (when a device row is selected) and every static entry.
     // False when one refuses: its message shown, with the page and the field at fault where the
     // check names them.
-    bool ApplyChecks() {
-        const auto refuseOnPage = [this](const std::string& message, TWinControl* focus) {
-            ShowMessage(message);
-            f.PageConfig->SetActivePage(f.TabShtDHCP);
-            if (focus) focus->SetFocus();
-            return false;
-        };
-        if (!f.ChkDynaPool->Checked()) return true;
-        if (f.CBoxDHCPSvrControl->Text() == "Enable") {
-            if (f.DynaIP->Caption() == "0.0.0.0")
-                return refuseOnPage("DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ", nullptr);
-            if (!IsValidNetmask(f.DynaSubMask->Caption()))
-                return refuseOnPage("DHCP Dynamic Mask is invalid. Please try to input again! ", nullptr);
-        }
-        if (f.DynaGateway->Enabled() && f.DynaGateway->Caption() == "0.0.0.0") {
-            ShowMessage("Invalid Gateway!");
-            return false;
-        }
-        const std::string leaseProblem = LeaseTimeProblem(f.EdLeaseTime->Text());
-        if (!leaseProblem.empty()) {
-            f.EdLeaseTime->SetText("60");
-            return refuseOnPage(leaseProblem, f.EdLeaseTime);
-        }
-        const std::string start = f.DynaIP->Caption();
-        const int range = PoolNumber(f.EdDynaRange->Text());
-        std::string device;
-        if (SelectedDeviceAddress(device) && InDynamicPool(start, range, device))
-            return refuseOnPage("The range of Dynamic IP Address cover AP's IP", f.DynaIP);
-        for (int i = 0; i < f.LVStaticPool->Items()->Count(); ++i) {
-            if (InDynamicPool(start, range, StaticRowField(f.LVStaticPool->Items()->Item(i), 0))) {
-                ShowMessage("The range of Dynamic IP Address shoulen't included Static IP Address!");
-                return false;
-            }
-        }
-        return true;
-    }
+    bool ApplyChecks();
 
 private:
     static constexpr int MinRange = 1;
     static constexpr int MaxRange = 255;
 
-    static bool MaskAccepted(const TStaticPoolForm& dialog) {
-        if (IsValidNetmask(dialog.SubMask->Caption())) return true;
-        ShowMessage("Mask is invalid. Please try again!");
-        return false;
-    }
-    static bool DomainAccepted(const TStaticPoolForm& dialog) {
-        if (IsAscii(dialog.DomainName->Text())) return true;
-        ShowMessage("Invalid value in Domain Name.");
-        return false;
-    }
-    bool TakeEntry(const TStaticPoolForm& dialog, std::string& entry) const {
-        return TakeStaticEntry(dialog, f.ChkDynaPool->Checked(), f.DynaIP->Caption(), f.EdDynaRange->Text(), entry);
-    }
+    static bool MaskAccepted(const TStaticPoolForm& dialog);
+    static bool DomainAccepted(const TStaticPoolForm& dialog);
+    bool TakeEntry(const TStaticPoolForm& dialog, std::string& entry) const;
 
-    Form& f;
+    TEditorFormBase& f;
     bool ascii;
 };

@@ -1,5 +1,6 @@
 #include "EditorFormBase.h"
 
+#include "ApModePage.h"
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
@@ -18,13 +19,12 @@
 #include "MonitorFetch.h"
 #include "MssidPage.h"
 #include "MssidRows.h"
-#include "ApModePage.h"
-#include "WirelessPage.h"
 #include "ScopeExit.h"
 #include "SecurityPage.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WepKeyPage.h"
+#include "WirelessPage.h"
 
 TEditorFormBase::TEditorFormBase(TComponent* AOwner, const TEditorDifferences& generation)
     : TConfig_Form(AOwner), Generation(generation) {}
@@ -215,38 +215,38 @@ void TEditorFormBase::CBox11bChannelChange(TObject*) { Channel11gChange(*this); 
 
 void TEditorFormBase::Ed11bSSidExit(TObject*) { MasterSsidExit(*this); }
 
-void TEditorFormBase::CBox11aAuthTypeChange(TObject*) { SecurityPage<TEditorFormBase>(*this).AuthType11aChange(); }
+void TEditorFormBase::CBox11aAuthTypeChange(TObject*) { SecurityPage(*this).AuthType11aChange(); }
 
 void TEditorFormBase::CBox11gAuthTypeExit(TObject*) {
     EdSecurity->SetText(CBox11gAuthType->Text());
     ExitControl(CBox11gAuthType);
 }
 
-void TEditorFormBase::EdGrpKeyUpdIntevalExit(TObject* Sender) { SecurityPage<TEditorFormBase>(*this).CheckRangeOrZero(Sender, 300, 9999999); }
+void TEditorFormBase::EdGrpKeyUpdIntevalExit(TObject* Sender) { SecurityPage(*this).CheckRangeOrZero(Sender, 300, 9999999); }
 
-void TEditorFormBase::EdRadiusPortExit(TObject* Sender) { SecurityPage<TEditorFormBase>(*this).CheckRangeOrZero(Sender, 1, 65535); }
+void TEditorFormBase::EdRadiusPortExit(TObject* Sender) { SecurityPage(*this).CheckRangeOrZero(Sender, 1, 65535); }
 
-void TEditorFormBase::Ed11gRadiusSecretExit(TObject*) { SecurityPage<TEditorFormBase>::CheckSecret(Ed11gRadiusSecret, "Radius Secret"); }
+void TEditorFormBase::Ed11gRadiusSecretExit(TObject*) { SecurityPage::CheckSecret(Ed11gRadiusSecret, "Radius Secret"); }
 
-void TEditorFormBase::CBox11gWepKeyLenChange(TObject* Sender) { WepKeyPage<TEditorFormBase>(*this).SizeChosen(Sender, false); }
+void TEditorFormBase::CBox11gWepKeyLenChange(TObject* Sender) { WepKeyPage(*this).SizeChosen(Sender, false); }
 
-void TEditorFormBase::CBox11aWepKeyLenChange(TObject* Sender) { WepKeyPage<TEditorFormBase>(*this).SizeChosen(Sender, true); }
+void TEditorFormBase::CBox11aWepKeyLenChange(TObject* Sender) { WepKeyPage(*this).SizeChosen(Sender, true); }
 
-void TEditorFormBase::CBox11gWepKeyAH1Change(TObject* Sender) { WepKeyPage<TEditorFormBase>(*this).ModeChosen(Sender, false); }
+void TEditorFormBase::CBox11gWepKeyAH1Change(TObject* Sender) { WepKeyPage(*this).ModeChosen(Sender, false); }
 
-void TEditorFormBase::CBox11aWepKeyAH1Change(TObject* Sender) { WepKeyPage<TEditorFormBase>(*this).ModeChosen(Sender, true); }
+void TEditorFormBase::CBox11aWepKeyAH1Change(TObject* Sender) { WepKeyPage(*this).ModeChosen(Sender, true); }
 
-void TEditorFormBase::Ed11gWepKey1Change(TObject*) { WepKeyPage<TEditorFormBase>(*this).MirrorEntries(); }
+void TEditorFormBase::Ed11gWepKey1Change(TObject*) { WepKeyPage(*this).MirrorEntries(); }
 
-void TEditorFormBase::Ed11gWepKey1toUserKeyPress(TObject*, char& Key) { WepKeyPage<TEditorFormBase>(*this).EntryKeyPress(Key); }
+void TEditorFormBase::Ed11gWepKey1toUserKeyPress(TObject*, char& Key) { WepKeyPage(*this).EntryKeyPress(Key); }
 
 void TEditorFormBase::Ed11gWepKey1toUserExit(TObject*) { TakeActiveWepKeyEntry(); }
 
-void TEditorFormBase::CBox11gKeyIdxChange(TObject*) { WepKeyPage<TEditorFormBase>(*this).KeyIndexChange(); }
+void TEditorFormBase::CBox11gKeyIdxChange(TObject*) { WepKeyPage(*this).KeyIndexChange(); }
 
-void TEditorFormBase::CBox11gWepStatusChange(TObject*) { WepKeyPage<TEditorFormBase>(*this).WepStatusChange(); }
+void TEditorFormBase::CBox11gWepStatusChange(TObject*) { WepKeyPage(*this).WepStatusChange(); }
 
-bool TEditorFormBase::TakeActiveWepKeyEntry() { return WepKeyPage<TEditorFormBase>(*this).TakeActiveEntry(); }
+bool TEditorFormBase::TakeActiveWepKeyEntry() { return WepKeyPage(*this).TakeActiveEntry(); }
 
 void TEditorFormBase::CBox11aAPModeChange(TObject*) {
     ApplyApMode11a(CBox11aAPMode->Text(), Label11aAPModeMacAddress, RemoteAPMacPanel11a, LB11aRemoteAPMac,
@@ -293,41 +293,41 @@ void TEditorFormBase::CBoxDHCPSvrControlChange(TObject*) { Dhcp().ServerControlC
 
 bool TEditorFormBase::ApplyDhcpServerChecks() { return Dhcp().ApplyChecks(); }
 
-void TEditorFormBase::ChkMultiSSIDClick(TObject*) { GuestSsidPage<TEditorFormBase>(*this).MultiSsidClick(); }
+void TEditorFormBase::ChkMultiSSIDClick(TObject*) { GuestSsidPage(*this).MultiSsidClick(); }
 
-void TEditorFormBase::Chk11gSSIDStatus1Click(TObject* Sender) { GuestSsidPage<TEditorFormBase>(*this).StatusClick(Sender); }
+void TEditorFormBase::Chk11gSSIDStatus1Click(TObject* Sender) { GuestSsidPage(*this).StatusClick(Sender); }
 
-void TEditorFormBase::CBox11gSecurity1Change(TObject* Sender) { GuestSsidPage<TEditorFormBase>(*this).SecurityChange(Sender); }
+void TEditorFormBase::CBox11gSecurity1Change(TObject* Sender) { GuestSsidPage(*this).SecurityChange(Sender); }
 
-void TEditorFormBase::CBox11gKeyType1Change(TObject* Sender) { GuestSsidPage<TEditorFormBase>(*this).KeyTypeChange(Sender); }
+void TEditorFormBase::CBox11gKeyType1Change(TObject* Sender) { GuestSsidPage(*this).KeyTypeChange(Sender); }
 
-void TEditorFormBase::CBox11gKeySize1Change(TObject* Sender) { GuestSsidPage<TEditorFormBase>(*this).KeySizeChange(Sender); }
+void TEditorFormBase::CBox11gKeySize1Change(TObject* Sender) { GuestSsidPage(*this).KeySizeChange(Sender); }
 
-void TEditorFormBase::CBox11gKeyIndex1Change(TObject* Sender) { GuestSsidPage<TEditorFormBase>(*this).KeyIndexChange(Sender); }
+void TEditorFormBase::CBox11gKeyIndex1Change(TObject* Sender) { GuestSsidPage(*this).KeyIndexChange(Sender); }
 
-void TEditorFormBase::Ed11gSSID1Exit(TObject* Sender) { GuestSsidPage<TEditorFormBase>(*this).SsidExit(Sender); }
+void TEditorFormBase::Ed11gSSID1Exit(TObject* Sender) { GuestSsidPage(*this).SsidExit(Sender); }
 
 bool TEditorFormBase::ApplyGuestSsidChecks() { return ApplyGuestSsidRules(*this); }
 
 void TEditorFormBase::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiSSID); }
 
-void TEditorFormBase::LoadMssidKeyFields() { MssidPage<TEditorFormBase>(*this).LoadKeyFields(Generation.MssidKeys); }
+void TEditorFormBase::LoadMssidKeyFields() { MssidPage(*this).LoadKeyFields(Generation.MssidKeys); }
 
 std::string TEditorFormBase::BuildMssidParaValue() {
-    return MssidPage<TEditorFormBase>(*this).BuildParaValue(Generation.MssidKeys, AsciiCodes());
+    return MssidPage(*this).BuildParaValue(Generation.MssidKeys, AsciiCodes());
 }
 
-void TEditorFormBase::EdSSIDExit(TObject*) { MssidPage<TEditorFormBase>(*this).SsidExit(); }
+void TEditorFormBase::EdSSIDExit(TObject*) { MssidPage(*this).SsidExit(); }
 
-void TEditorFormBase::EdGroupIDExit(TObject*) { MssidPage<TEditorFormBase>(*this).GroupIdExit(); }
+void TEditorFormBase::EdGroupIDExit(TObject*) { MssidPage(*this).GroupIdExit(); }
 
-void TEditorFormBase::CBoxKeyTypeChange(TObject*) { MssidPage<TEditorFormBase>(*this).KeyTypeChange(); }
+void TEditorFormBase::CBoxKeyTypeChange(TObject*) { MssidPage(*this).KeyTypeChange(); }
 
-void TEditorFormBase::EdWepKeyChange(TObject*) { MssidPage<TEditorFormBase>(*this).MirrorKey(Generation.MssidKeys); }
+void TEditorFormBase::EdWepKeyChange(TObject*) { MssidPage(*this).MirrorKey(Generation.MssidKeys); }
 
-void TEditorFormBase::EdWepKeytoUserExit(TObject*) { MssidPage<TEditorFormBase>(*this).EntryExit(); }
+void TEditorFormBase::EdWepKeytoUserExit(TObject*) { MssidPage(*this).EntryExit(); }
 
-void TEditorFormBase::EdWepKeytoUserKeyPress(TObject*, char& Key) { MssidPage<TEditorFormBase>(*this).EntryKeyPress(Key); }
+void TEditorFormBase::EdWepKeytoUserKeyPress(TObject*, char& Key) { MssidPage(*this).EntryKeyPress(Key); }
 
 int TEditorFormBase::LoadSiteSurveyFile(const std::string& fileName) {
     return LoadMonitorList(fileName, &TConfig_Form::ParseSiteSurveyFile, LBSiteSurey, LVSiteSurvey);
@@ -475,7 +475,7 @@ void TEditorFormBase::QueueCopy(TListItem* source, TListItem* target) {
 
 size_t TEditorFormBase::ItemCount(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
 
-DhcpPage<TEditorFormBase> TEditorFormBase::Dhcp() { return DhcpPage<TEditorFormBase>(*this, AsciiCodes()); }
+DhcpPage TEditorFormBase::Dhcp() { return DhcpPage(*this, AsciiCodes()); }
 
 void TEditorFormBase::EnableWpaFilters(bool enabled) {
     const std::array<TCheckBox*, 8> kinds = SecurityKinds();

@@ -41,7 +41,6 @@ struct TEditorDifferences {
     int RogueDetectPause = 0;
 };
 
-template <class Form>
 class DhcpPage;
 
 class TEditorFormBase : public TConfig_Form, public TEditorFormBaseComponents {
@@ -323,7 +322,7 @@ protected:
 
 private:
     static size_t ItemCount(const TListBox* list);
-    DhcpPage<TEditorFormBase> Dhcp();
+    DhcpPage Dhcp();
 
     // The six WPA kinds of the rogue-AP filters: unchecked when they go out of use.
     void EnableWpaFilters(bool enabled);

@@ -1,8 +1,14 @@
 #include "WirelessPage.h"
 
+#include <functional>
+#include <string>
+
 #include "ApModeRules.h"
+#include "ChannelLists.h"
 #include "ConfigForm.h"
+#include "EditorFormBase.h"
 #include "PageControls.h"
+#include "ScopeExit.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -88,5 +94,28 @@ void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TCombo
     } else {
         RefillChannels(f, channel, lists.Channels11a, false);
         rate->SetEnabled(true);
+    }
+}
+
+void MasterSsidExit(TEditorFormBase& f) {
+    if (!pages::SsidAccepted(f.Ed11bSSid)) return;
+    f.EdMasterSSID->SetText(f.Ed11bSSid->Text());
+    f.ExitControl(f.Ed11bSSid);
+}
+
+void XrChange11a(TEditorFormBase& f) {
+    if (f.CBox11aXR->Text() != "enable") return;
+    f.CBox11aSuperA->SetItemIndex(0);
+    f.CBox11aSuperAChange(f.CBox11aSuperA);
+    f.CBox11aAPMode->SetItemIndex(0);
+    f.XrGuard = true;
+    const ScopeExit guardOff([&f] { f.XrGuard = false; });
+    f.CBox11aAPModeChange(f.CBox11aAPMode);
+}
+
+void Channel11gChange(TEditorFormBase& f) {
+    if (f.CBox11bChannel->Text() != "6" &&
+        pages::OneOf(f.CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
+        pages::SelectText(f.CBox11gSuperG, "Super G without Turbo");
     }
 }

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "ChannelLists.h"
-#include "PageControls.h"
-#include "ScopeExit.h"
-#include "StdCtrls.h"
+
+class TEditorFormBase;
 
 class TConfig_Form;
 class TComboBox;
@@ -38,32 +37,12 @@ void ExitNumericEdit(TConfig_Form& form, TObject* sender, bool emptyBlankText,
                      const std::function<bool(const std::string&)>& check);
 
 // The 802.11g SSID being left: an accepted SSID is the master SSID too and reaches the key map.
-template <class Form>
-void MasterSsidExit(Form& f) {
-    if (!pages::SsidAccepted(f.Ed11bSSid)) return;
-    f.EdMasterSSID->SetText(f.Ed11bSSid->Text());
-    f.ExitControl(f.Ed11bSSid);
-}
+void MasterSsidExit(TEditorFormBase& f);
 
 // 802.11a XR on: Super A off and the AP mode back to its first item; the AP-mode rules follow
 // without switching XR off again (XrGuard).
-template <class Form>
-void XrChange11a(Form& f) {
-    if (f.CBox11aXR->Text() != "enable") return;
-    f.CBox11aSuperA->SetItemIndex(0);
-    f.CBox11aSuperAChange(f.CBox11aSuperA);
-    f.CBox11aAPMode->SetItemIndex(0);
-    f.XrGuard = true;
-    const ScopeExit guardOff([&f] { f.XrGuard = false; });
-    f.CBox11aAPModeChange(f.CBox11aAPMode);
-}
+void XrChange11a(TEditorFormBase& f);
 
 // The turbo Super G choices run on channel 6 only: another 802.11g channel takes Super G without
 // turbo.
-template <class Form>
-void Channel11gChange(Form& f) {
-    if (f.CBox11bChannel->Text() != "6" &&
-        pages::OneOf(f.CBox11gSuperG->Text(), {"Super G with Static Turbo", "Super G with Dynamic Turbo"})) {
-        pages::SelectText(f.CBox11gSuperG, "Super G without Turbo");
-    }
-}
+void Channel11gChange(TEditorFormBase& f);
