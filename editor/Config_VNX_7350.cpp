@@ -14,7 +14,7 @@
 
 TConfig_VNX_7350* Config_VNX_7350 = nullptr;
 
-TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorForm(AOwner) { LoadResource(this); }
+TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorForm(AOwner, State) { LoadResource(this); }
 
 TConfig_VNX_7350::~TConfig_VNX_7350() {
     if (Config_VNX_7350 == this) Config_VNX_7350 = nullptr;

@@ -129,10 +129,6 @@ public:
     // A static entry needs a gateway; Edit asks no echo of a changed address.
     static constexpr bool StaticEntryNeedsGateway = true;
     static constexpr bool StaticEditPingsNewAddress = false;
-    // The character-code flag of this editor's last read: the program-wide UseAsciiCodes
-    // (config/ConfigText.h), which the engine reads too (the written device name); the wizard keeps
-    // its own.
-    static bool AsciiCodes() { return UseAsciiCodes; }
 
     // ---- Rogue AP page (detection and the other monitor pages: TEditorForm) ----
     // Detection loads the device's list without a pause.

@@ -11,10 +11,9 @@
 //
 // Each form gives what is its own: AdjustConfigFormView (the change handlers a load re-runs),
 // FollowCompanionBoxes (the captioned boxes that follow their group boxes), QueueRead (the
-// commands of a read), RunApplySteps (Apply's checks in the form's order), OpenConfigFile,
-// AsciiCodes (the character-code flag of the last read) and the constants in which the firmware
-// generations differ (WriterSeesCopyMode, StaticEntryNeedsGateway, StaticEditPingsNewAddress,
-// MssidKeys, RogueDetectPause).
+// commands of a read), RunApplySteps (Apply's checks in the form's order), OpenConfigFile and the
+// constants in which the firmware generations differ (WriterSeesCopyMode, StaticEntryNeedsGateway,
+// StaticEditPingsNewAddress, MssidKeys, RogueDetectPause). The state both keep is SharedState.
 #pragma once
 
 #include <array>
@@ -55,7 +54,7 @@
 template <class Form>
 class TEditorForm : public TEditorFormBase {
 public:
-    explicit TEditorForm(TComponent* AOwner) : TEditorFormBase(AOwner) {}
+    TEditorForm(TComponent* AOwner, TEditorState& sharedState) : TEditorFormBase(AOwner, sharedState) {}
 
     // The reader's static-pool dialog, kept from load to load.
     TStaticPoolEntryReader StaticPoolEntries;
@@ -226,7 +225,7 @@ public:
 
     // ---- General page (the rules: GeneralPage) ----
     void CBoxDhcpCliStatusChange(TObject*) {
-        Self().State.DhcpClientEnabled = general_page::DhcpClientChange(Self(), MultipleDeviceMode);
+        SharedState.DhcpClientEnabled = general_page::DhcpClientChange(Self(), MultipleDeviceMode);
     }
     void CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(Self()); }
     void EdUserLimitExit(TObject*) { general_page::UserLimitExit(Self()); }
@@ -341,7 +340,7 @@ public:
     void LoadMssidKeyFields() { MssidPage<Form>(Self()).LoadKeyFields(Form::MssidKeys); }
     // The para value of the entry the page shows.
     std::string BuildMssidParaValue() {
-        return MssidPage<Form>(Self()).BuildParaValue(Form::MssidKeys, Self().AsciiCodes());
+        return MssidPage<Form>(Self()).BuildParaValue(Form::MssidKeys, SharedState.UseAsciiCodes);
     }
     void EdSSIDExit(TObject*) { MssidPage<Form>(Self()).SsidExit(); }
     void EdGroupIDExit(TObject*) { MssidPage<Form>(Self()).GroupIdExit(); }
@@ -533,7 +532,7 @@ private:
     Form& Self() { return static_cast<Form&>(*this); }
 
     static size_t ItemCount(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
-    DhcpPage<Form> Dhcp() { return DhcpPage<Form>(Self(), Self().AsciiCodes()); }
+    DhcpPage<Form> Dhcp() { return DhcpPage<Form>(Self(), SharedState.UseAsciiCodes); }
 
     // The six WPA kinds of the rogue-AP filters: unchecked when they go out of use.
     void EnableWpaFilters(bool enabled) {

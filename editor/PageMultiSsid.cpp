@@ -46,7 +46,7 @@ TListItem* ProfileRow(TConfig_VNX_7350& f, const std::string& choice) {
     return RowCaptioned(f.LVMultiSSID, choice);
 }
 
-void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.State.VlanStateOn); }
+void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.State.VlanEnabled); }
 
 // WPA takes key slots 2 and 3 while a profile other than `except` or the primary SSID uses it.
 void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::string()) {
@@ -55,7 +55,7 @@ void ApplyKeySlotRule(TConfig_VNX_7350& f, const std::string& except = std::stri
 
 // The RADIUS server and group key interval that the profiles share, as this editor holds them.
 MssidSharedHeld SharedHeld(TConfigState& state) {
-    return {state.SharedRadiusServer, state.SharedRadiusPort, state.SharedRadiusSecret, state.SharedGroupKeyInterval};
+    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
 }
 
 // The pass phrase edit with its labels, on (window colour) or off (button face).
@@ -86,14 +86,14 @@ std::string AccountSetting(const TConfig_VNX_7350& f, const std::string& mode) {
 // ---- Operations the pages share ----
 
 void TConfig_VNX_7350::RefreshMssidVlanColumn() {
-    ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanStateOn, State.MasterVlanId);
+    ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanEnabled, State.MasterVlanId);
 }
 
 // ---- The switches ----
 
 void TConfig_VNX_7350::ChkMultiSSIDverClick(TObject*) {
     Page(*this).ProfilesSwitch({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID, CB11gMssidBroadcast, CB11gMWmm},
-                               State.VlanStateOn);
+                               State.VlanEnabled);
 }
 
 void TConfig_VNX_7350::ChkVLANStateClick(TObject*) {
@@ -130,7 +130,7 @@ void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {
     }
 
     if (TListItem* row = ProfileRow(*this, choice)) {
-        Page(*this).ShowPara(row, UseAsciiCodes);
+        Page(*this).ShowPara(row, State.UseAsciiCodes);
     } else if (!primary) {
         EdGroupID->SetText("1");
         EdSSID->SetText("");
@@ -161,7 +161,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const std::string vlan = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
     const std::string keyIndex = IsMssidWepSecurity(security) ? CBoxKeyIndex->Text() : std::string("0");
 
-    State.VlanStateOn = ChkVLANState->Checked();
+    State.VlanEnabled = ChkVLANState->Checked();
     if (primary) {
         page.SavePrimaryVlan();
         return;
@@ -244,9 +244,9 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
         ChkMRadiusControl->SetChecked(false);
     } else if (eap) {
         GBWPA11g->SetCaption("Radius Server Setting");
-        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, State.SharedRadiusServer);
-        Ed11gMRadiusPort->SetText(State.SharedRadiusPort);
-        Ed11gMRadiusSecret->SetText(State.SharedRadiusSecret);
+        KsEditConstraintExt::SetPanelText(Ed11gMRadiusServer, State.RadiusServer11g);
+        Ed11gMRadiusPort->SetText(State.RadiusPort11g);
+        Ed11gMRadiusSecret->SetText(State.RadiusSecret11g);
         ChkMRadiusControl->SetChecked(true);
     }
     CheckGroups->GroupBoxClick(ChkMRadiusControl);
@@ -274,7 +274,7 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
             page.ShowPrimaryKey();
         } else {
             // Every type without a pass phrase shows the RADIUS server here, and the accounting.
-            page.ShowPrimaryWpa(psk, true, State.StoredPassPhrase, State.SharedRadiusSecret);
+            page.ShowPrimaryWpa(psk, true, State.PassPhrase11g, State.RadiusSecret11g);
             if (psk) {
                 KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, "");
                 Ed11gMAccountPort->SetText("");

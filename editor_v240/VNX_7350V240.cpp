@@ -15,7 +15,7 @@
 
 TVNX_7350V240* VNX_7350V240 = nullptr;
 
-TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorForm(AOwner) { LoadResource(this); }
+TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorForm(AOwner, State) { LoadResource(this); }
 
 TVNX_7350V240::~TVNX_7350V240() {
     if (VNX_7350V240 == this) VNX_7350V240 = nullptr;

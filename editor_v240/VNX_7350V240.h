@@ -130,8 +130,6 @@ public:
     // A static entry takes any gateway; Edit asks a changed address for an echo.
     static constexpr bool StaticEntryNeedsGateway = false;
     static constexpr bool StaticEditPingsNewAddress = true;
-    // The character-code flag of the last read (this editor's own).
-    bool AsciiCodes() const { return State.UseAsciiCodes; }
     // -- end of the DHCP Server page's section --
 
     // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorForm) ----

@@ -1,5 +1,6 @@
 #include "EditorFormBase.h"
 
-TEditorFormBase::TEditorFormBase(TComponent* AOwner) : TConfig_Form(AOwner) {}
+TEditorFormBase::TEditorFormBase(TComponent* AOwner, TEditorState& sharedState)
+    : TConfig_Form(AOwner), SharedState(sharedState) {}
 
 TEditorFormBase::~TEditorFormBase() = default;

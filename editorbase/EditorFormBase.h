@@ -6,9 +6,15 @@
 
 #include "ConfigForm.h"
 #include "EditorFormBase.form.h"
+#include "EditorState.h"
 
 class TEditorFormBase : public TConfig_Form, public TEditorFormBaseComponents {
 public:
-    explicit TEditorFormBase(TComponent* AOwner);
+    // sharedState: the shared part of the editor's own state, which may not be constructed yet.
+    TEditorFormBase(TComponent* AOwner, TEditorState& sharedState);
     ~TEditorFormBase() override;
+
+    // The state both editors keep under one name each: the code both editors share reaches it
+    // here, each editor's own code through its State.
+    TEditorState& SharedState;
 };

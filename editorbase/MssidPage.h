@@ -137,7 +137,7 @@ public:
         primary->SetCaption(MssidPrimaryCaption);
         for (const std::string& text :
              {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(),
-              vlanOn ? f.State.MasterVlanId : std::string("OFF"),
+              vlanOn ? f.SharedState.MasterVlanId : std::string("OFF"),
               f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
             primary->SubItems()->Add(text);
         }
@@ -318,9 +318,9 @@ public:
     // The primary entry keeps nothing but its VLAN id, and that only while VLAN ids are used.
     void SavePrimaryVlan() const {
         if (!f.ChkVLANState->Checked()) return;
-        f.State.MasterVlanId = f.EdGroupID->Text();
+        f.SharedState.MasterVlanId = f.EdGroupID->Text();
         if (f.LVMultiSSID->Items()->Count() > 0)
-            pages::SetSubItemText(f.LVMultiSSID->Items()->Item(0), MssidColVlanId, f.State.MasterVlanId);
+            pages::SetSubItemText(f.LVMultiSSID->Items()->Item(0), MssidColVlanId, f.SharedState.MasterVlanId);
         f.RefreshMssidVlanColumn();
     }
 
