@@ -492,15 +492,18 @@ protected:
     }
     // The start state that ends creation: the multi-SSID page's switches off, every group checked
     // but the address, which stays out of a configuration until the user ticks it, and the view
-    // the values give.
+    // the values give. Creation counts as a load: the handlers hold back what is meant for the
+    // user until it is done.
     void FinishCreation() {
         Form& f = Self();
+        SharedState.ConfigLoaded = false;
         f.ChkVLANState->SetChecked(false);
         f.ChkMultiSSIDver->SetChecked(false);
         CheckAllGroups();
         f.AdjustConfigFormView();
         if (f.ChkIP->Enabled()) Uncheck(f.ChkIP);
         f.TabShtConst->SetTabVisible(false);
+        SharedState.ConfigLoaded = true;
     }
 
     // A copy's rows: false, with the message shown, when either is missing.

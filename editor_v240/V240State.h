@@ -16,7 +16,6 @@ struct TV240State : TEditorState {
         MssidSupported = "disable";
         MssidVersion = "1";
         RadiusPort11g = "1812";
-        ConfigLoaded = true;
     }
 
     // ---- The form ----

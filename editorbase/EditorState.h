@@ -56,9 +56,9 @@ struct TEditorState {
     std::string DynamicTurboOption11a;
     // The VLAN state of the multi-SSID page; reset to false (true for a file the user opened).
     bool VlanEnabled = false;
-    // False from the start of a load to the end of its view sequence (a load that ends early
-    // leaves it true again): the handlers then hold back the questions and warnings meant for the
-    // user. The older editor's starts true.
+    // False from the start of a load to the end of its view sequence (creation counts as a load;
+    // a load that ends early leaves it true again): the handlers then hold back the questions and
+    // warnings meant for the user.
     bool ConfigLoaded = false;
     // The page of PageConfig shown last (the page switch keeps it); a load shows it again.
     int LastPageIndex = 0;
