@@ -114,6 +114,8 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     ASSERT_NE(editorResource, nullptr);
     const TResObject root = FormResourceTree(*editorResource);
     auto* f = MakeForm<TConfig_VNX_7350>(nullptr);
+    // The walk sets states as a load does: no warning for the user stops it.
+    f->State.ConfigLoaded = false;
     f->TabShtMultiSSIDver->SetTabVisible(true);
     f->TabShtMultiSSID->SetTabVisible(true);
     f->Show();
