@@ -5,8 +5,6 @@
 
 #include "SysUtils.h"
 
-bool UseAsciiCodes = false;
-
 namespace {
 
 // A decimal integer: an optional sign and digits, nothing else, within 32 bits.

@@ -43,7 +43,3 @@ bool IsValidNetmask(const std::string& mask);
 // A usable host address: first octet 1-223 but not 127, last 1-255, and none of the network
 // and broadcast forms of the address classes.
 bool IsValidIPAddress(const std::string& address);
-
-// The character-code flag of the configuration last read: quoted texts travel as character codes
-// (EncodeCharCodes) while it is set. The editor's reader sets it.
-extern bool UseAsciiCodes;

@@ -1,15 +1,13 @@
 // The "Static Pool Setting" dialog: one fixed address assignment of the device's DHCP server,
 // and the text form of such an assignment, the static-pool entry line:
 //   ip mask gateway dns wins "domain name" mac enable|disable
-// The domain name travels as character codes while the editor's flag is set (the newer editor's
-// UseAsciiCodes unless the caller gives its own). An entry whose MAC
-// address is 00:00:00:00:00:00 is no entry.
+// The domain name travels as character codes while the calling editor's last read held
+// "USEASCII". An entry whose MAC address is 00:00:00:00:00:00 is no entry.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "ConfigText.h"
 #include "Forms.h"
 #include "StaticPool.form.h"
 
@@ -23,7 +21,7 @@ class TStaticPoolForm : public TForm, public TStaticPoolFormComponents {
 public:
     // Builds the dialog and shows the entry (the default entry when it is empty); the domain name
     // is read and written as character codes while asciiCodes is set.
-    TStaticPoolForm(TComponent* AOwner, const std::string& Entry, bool asciiCodes = UseAsciiCodes);
+    TStaticPoolForm(TComponent* AOwner, const std::string& Entry, bool asciiCodes);
     ~TStaticPoolForm() override;
 
     // Parses an entry line into the controls; fields missing at the end stay empty, and a state

@@ -47,7 +47,7 @@ protected:
 
     // A device that takes its address from a DHCP server gets none from the form.
     void DhcpClientAddresses() {
-        if (!F.State.DhcpClientEnabled) return;
+        if (!F.SharedState.DhcpClientEnabled) return;
         KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
         KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
     }
@@ -159,7 +159,7 @@ protected:
         TCheckBox* boxes[] = {F.ChkSecurityOff,        F.ChkSecurityWep,       F.ChkSecurityWPAenter,
                               F.ChkSecurityWPAperson,  F.ChkSecuritywpa2eap,   F.ChkSecuritywpa2psk,
                               F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
-        for (size_t i = 0; i < 8; ++i) F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
+        for (size_t i = 0; i < 8; ++i) F.SharedState.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
     }
 
     // The primary's WPA settings become the remembered ones the writer and the multi-SSID pages

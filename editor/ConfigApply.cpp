@@ -53,7 +53,7 @@ bool ApplySteps::Run() {
         DhcpClientAddresses();
         AsciiTexts();
         RadiusServers();
-        PassPhrase(F.State.StoredPassPhrase, F.State.SharedRadiusSecret);
+        PassPhrase(F.State.PassPhrase11g, F.State.RadiusSecret11g);
         RefusedFieldValues();
         UserLimit();
         TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
@@ -64,8 +64,8 @@ bool ApplySteps::Run() {
         GuestSsids();
         if (!F.ApplyMultiSsidRules()) return false;
         RogueSecurity();
-        SharedValues(F.State.SharedGroupKeyInterval, F.State.SharedRadiusServer, F.State.SharedRadiusPort,
-                     F.State.SharedRadiusSecret);
+        SharedValues(F.State.GroupKeyInterval11g, F.State.RadiusServer11g, F.State.RadiusPort11g,
+                     F.State.RadiusSecret11g);
         AdminLines();
         return true;
     } catch (const Stop&) {

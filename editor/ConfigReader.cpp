@@ -52,27 +52,27 @@ std::string LinePass::Read(const std::string& text) {
     ConfigLine line = SplitConfigLine(text);
     const std::string& name = line.Name;
     const std::string raw = line.Value;
-    if (raw == "USEASCII") UseAsciiCodes = true;
+    if (raw == "USEASCII") F.State.UseAsciiCodes = true;
 
     ReadingRules rules;
-    rules.UseAsciiCodes = UseAsciiCodes;
+    rules.UseAsciiCodes = F.State.UseAsciiCodes;
     rules.ApModeStringChange = F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported];
     rules.BridgeModesShowWds =
         BridgeModesShowWds(F.State.RowFirmware.FirmwareVersion, F.State.RowFirmware.FirmwareVersionText);
     std::string value = ShownValue(name, raw, rules);
 
-    if (IsApModeKey(name) && IsBridgeModeToken(raw)) F.State.ReadApModeToken = raw;
-    if (name == "80211g_auth_type") F.State.AuthTypeDisplay = value;
+    if (IsApModeKey(name) && IsBridgeModeToken(raw)) F.State.BridgeModeToken = raw;
+    if (name == "80211g_auth_type") F.State.AuthType11gText = value;
     config_reader::TakePastedAddress(name, M.DeviceFile, value);
     if (name == "80211g_bg_mode" && M.DeviceFile) M.BgMode = value;
     if (name == "Country") CountryId = value;
-    if (name == "80211g_channellist") F.State.DeviceChannelList = value;
+    if (name == "80211g_channellist") F.State.ChannelList11g = value;
     if (name == "80211g_turbo_allowed") M.TurboAllowed = value;
     config_reader::SuperGItemsOfLine(F, name, raw, value, F.State.DeviceCapabilities[Capability::AprTurboSupported]);
     if (F.State.DeviceCapabilities.ReadLine(name, raw)) {
         // A capability flag; nothing else reads the line.
     } else if (name == "80211g_MSSID_supported") {
-        F.State.MssidSupportedValue = raw;
+        F.State.MssidSupported = raw;
         M.MssidPresent = true;
     } else if (name == "80211g_mssid_version") {
         F.State.MssidVersion = raw;
@@ -91,8 +91,8 @@ std::string LinePass::Read(const std::string& text) {
 
 // The lines whose values go to controls and globals beside their bound control.
 void LinePass::ReadControlLine(const std::string& name, const std::string& value) {
-    const config_reader::PrimaryWpaValues wpa{F.State.SharedRadiusServer, F.State.SharedRadiusPort,
-                                              F.State.SharedRadiusSecret, F.State.SharedGroupKeyInterval};
+    const config_reader::PrimaryWpaValues wpa{F.State.RadiusServer11g, F.State.RadiusPort11g, F.State.RadiusSecret11g,
+                                              F.State.GroupKeyInterval11g};
     if (config_reader::ReadPrimarySecurityLine(F, name, value, wpa)) return;
     const bool enable = value == "enable";
     if (name == "managent_vlan_status") {
@@ -125,7 +125,7 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) {
         WepKeyPage(F).ReadKeyLine(name, value, Counters, F.State.MssidVersion == "2");
     } else if (profiles && Contains(upper, "PARA")) {
-        config_reader::ReadMssidProfileLine(F, value, upper, UseAsciiCodes);
+        config_reader::ReadMssidProfileLine(F, value, upper, F.State.UseAsciiCodes);
     } else if (profiles && Contains(upper, "ACCOUNT_SETTING")) {
         const int n = SecondaryNumber(upper, 7);
         TListItems* rows = F.LVAddMultiSSID11g->Items();
@@ -137,15 +137,15 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
     } else if (name == "device_name" || name == "80211g_passphrase" || name == "80211g_ssid") {
         // Unquoted and decoded with the line's translation.
         if (name == "80211g_ssid") F.EdMasterSSID->SetText(value);
-        if (name == "80211g_passphrase") F.State.StoredPassPhrase = value;
+        if (name == "80211g_passphrase") F.State.PassPhrase11g = value;
     } else if (config_reader::ReadMacListLine(F, name, value)) {
         // Added to its list.
     } else if (name == "80211a_acl_mode" || name == "80211g_acl_mode") {
         // Translated with the line.
     } else if (upper == "DHCPS_STATIC_ENTRY") {
-        config_reader::ReadStaticPoolEntry(F, value, UseAsciiCodes);
+        config_reader::ReadStaticPoolEntry(F, value, F.State.UseAsciiCodes);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
-        config_reader::ReadDynamicPoolEntry(F, value, UseAsciiCodes, false);
+        config_reader::ReadDynamicPoolEntry(F, value, F.State.UseAsciiCodes, false);
     } else {
         return false;
     }
@@ -167,17 +167,17 @@ namespace {
 
 // The reset at the start of every load.
 void ResetForLoad(TConfig_VNX_7350& f, bool deviceFile) {
-    f.State.AuthTypeDisplay.clear();
+    f.State.AuthType11gText.clear();
     f.State.DeviceCapabilities.ResetForLoad(!deviceFile);
     f.State.ConfigLoaded = false;
     f.State.DataRateTokens = {};
     config_reader::ResetLoadControls(f);
     f.LVLimitAdminIP->Items()->Clear();
-    f.State.VlanStateOn = !deviceFile;
-    UseAsciiCodes = false;
-    f.State.ReadApModeToken.clear();
-    f.State.StoredPassPhrase.clear();
-    f.State.SharedRadiusSecret.clear();
+    f.State.VlanEnabled = !deviceFile;
+    f.State.UseAsciiCodes = false;
+    f.State.BridgeModeToken.clear();
+    f.State.PassPhrase11g.clear();
+    f.State.RadiusSecret11g.clear();
 }
 
 }  // namespace

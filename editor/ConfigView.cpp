@@ -110,9 +110,9 @@ void ShowLastPage(TPageControl* pages, int index) {
 void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.Row) ReadDeviceCountry(f, m);
     config_reader::StartView(f,
-                             {f.State.ChannelOptionText11a, f.State.ChannelOptionText11g,
-                              f.State.StaticTurboOptionText11a, f.State.DynamicTurboOptionText11a},
-                             f.State.StoredPassPhrase, f.State.SharedRadiusSecret);
+                             {f.State.ChannelOption11a, f.State.ChannelOption11g, f.State.StaticTurboOption11a,
+                              f.State.DynamicTurboOption11a},
+                             f.State.PassPhrase11g, f.State.RadiusSecret11g);
     if (OneOf(f.CBox11gAPMode->Text(), {"AP Client", "Wireless Client", "AP Repeater", "Universal Repeater"})) {
         const std::string ssid = KeyValue(f, "80211g_ssid");
         f.Ed11gRootSSID->SetText(ssid);
@@ -122,7 +122,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     SelectItem(f.CBox11gXR, KeyValue(f, "80211g_xr"));
     SelectItem(f.CBox11gSuperG, KeyValue(f, "80211g_superg"));
     config_reader::ShowReadChoices(f, !ReadValue(f, "80211g_xr").empty(), !ReadValue(f, "80211a_xr").empty(),
-                                   f.State.MssidSupportedValue);
+                                   f.State.MssidSupported);
     f.TabShtClientInfo->SetTabVisible(Has(f, Capability::ClientInfo));
     f.TabShtLog->SetTabVisible(Has(f, Capability::SysLogSupported));
     f.TabShtRogueAP->SetTabVisible(Has(f, Capability::RogueApSupported));
@@ -134,7 +134,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (!Has(f, Capability::SnmpStatusSupported)) SelectItem(f.CBoxSNMPStatus, "Enable");
     ShowTrapControls(f, m);
 
-    config_reader::ShowReadSwitches(f, m, f.State.VlanStateOn, f.State.SharedRadiusPort);
+    config_reader::ShowReadSwitches(f, m, f.State.VlanEnabled, f.State.RadiusPort11g);
     if (m.DeviceFile) f.CBox11gSuperGChange(f.CBox11gSuperG);
     f.CBox11gOnlyChange(f.CBox11gOnly);
     if (m.DeviceFile) f.CBox11gAPModeChange(f.CBox11gAPMode);
@@ -148,7 +148,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     StackGeneralGroups(f);
 
     f.State.ConfigLoaded = true;
-    ShowLastPage(f.PageConfig, f.State.ActivePageIndex);
+    ShowLastPage(f.PageConfig, f.State.LastPageIndex);
     if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
     if (m.DeviceFile && !m.BgMode.empty()) {
         pages::SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
@@ -162,7 +162,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
 void TConfig_VNX_7350::AdjustConfigFormView() {
     CBox11aAPModeChange(CBox11aAPMode);
     CBox11gAPModeChange(CBox11gAPMode);
-    SelectItem(CBox11gAuthType, State.AuthTypeDisplay);
+    SelectItem(CBox11gAuthType, State.AuthType11gText);
     CBox11aAuthTypeChange(CBox11aAuthType);
     CBox11gAuthTypeChange(CBox11gAuthType);
     CBox11aAclModeChange(CBox11aAclMode);
@@ -172,7 +172,7 @@ void TConfig_VNX_7350::AdjustConfigFormView() {
     Chk11gWirelessClick(Chk11gWireless);
     CBox11gSuperGChange(CBox11gSuperG);
     CBox11gOnlyChange(CBox11gOnly);
-    if (State.MssidSupportedValue == "enable" && State.MssidVersion == "1")
+    if (State.MssidSupported == "enable" && State.MssidVersion == "1")
         GuestSsidPage(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
     GBoxTelnet->SetTop(111);

@@ -69,10 +69,10 @@ void ConfigWriter::Build() {
 
     Out.Clear();
     WritingRules rules;
-    rules.UseAsciiCodes = UseAsciiCodes;
-    rules.ReadApModeToken = F.State.ReadApModeToken;
+    rules.UseAsciiCodes = F.State.UseAsciiCodes;
+    rules.ReadApModeToken = F.State.BridgeModeToken;
     WriteKeyLines(
-        rules, UseAsciiCodes, [this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
+        rules, [this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
         DeviceKeyLine);
     DropEmptyLines(true);
     WriteLists();
@@ -81,9 +81,9 @@ void ConfigWriter::Build() {
     if (F.TabShtMultiSSIDver->TabVisible()) WriteMultiSsidVlan([this] { F.WriteMssidParaLines(); });
     WriteMonitorPages(false);
     WriteTraps(capabilities[Capability::SnmpLbsSupported], capabilities[Capability::TrapStatusSupport]);
-    if (UseAsciiCodes) AddOnTop("USEASCII");
+    if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
     for (const std::string& line : F.State.DeviceCapabilities.WrittenLines(F.State.WrittenDataStatus)) Add(line);
-    Add("80211g_MSSID_supported = " + F.State.MssidSupportedValue);
+    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
     Add("80211g_mssid_version = " + F.State.MssidVersion);
     WriteStates();
     F.WriteMssidAccountLines();
@@ -102,11 +102,11 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
             (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs]);
         return rootSsid ? F.Ed11gRootSSID->Text() : value;
     }
-    if (name == "80211g_passphrase") return F.State.StoredPassPhrase;
-    if (name == "80211g_group_key_update_interval") return F.State.SharedGroupKeyInterval;
-    if (name == "80211g_radius_server") return F.State.SharedRadiusServer;
-    if (name == "80211g_radius_port") return F.State.SharedRadiusPort;
-    if (name == "80211g_radius_secret") return F.State.SharedRadiusSecret;
+    if (name == "80211g_passphrase") return F.State.PassPhrase11g;
+    if (name == "80211g_group_key_update_interval") return F.State.GroupKeyInterval11g;
+    if (name == "80211g_radius_server") return F.State.RadiusServer11g;
+    if (name == "80211g_radius_port") return F.State.RadiusPort11g;
+    if (name == "80211g_radius_secret") return F.State.RadiusSecret11g;
     if (name == "80211g_radius_2ndport") return F.Ed11gSndRadiusPort->Text();
     if (name == "80211g_radius_2ndsecret") return F.Ed11gSndRadiusSecret->Text();
     if (name == "80211g_account_2ndport") return F.Ed11gSndAccountingPort->Text();

@@ -28,9 +28,7 @@ constexpr TEditorDifferences Generation250{
 };
 }  // namespace
 
-TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorFormBase(AOwner, Generation250) { LoadResource(this); }
-
-bool TConfig_VNX_7350::AsciiCodes() const { return UseAsciiCodes; }
+TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorFormBase(AOwner, State, Generation250) { LoadResource(this); }
 
 TConfig_VNX_7350::~TConfig_VNX_7350() {
     if (Config_VNX_7350 == this) Config_VNX_7350 = nullptr;

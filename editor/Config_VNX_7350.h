@@ -122,11 +122,6 @@ public:
     void CBox11gAPModeChange(TObject* Sender) override;
     void CBox11gSuperGChange(TObject* Sender);
 
-    // ---- DHCP Server (the page's handlers: TEditorFormBase) ----
-    // The character-code flag of this editor's last read.
-    bool AsciiCodes() const override;
-    void SetDhcpClientEnabled(bool enabled) override { State.DhcpClientEnabled = enabled; }
-
     // ---- Rogue AP page (detection and the other monitor pages: TEditorFormBase) ----
     void BtnRogueAPAddClick(TObject* Sender);
     void BtnRogueAPDelClick(TObject* Sender);

@@ -90,7 +90,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
 
 void TConfig_VNX_7350::CBox11gSuperGChange(TObject*) {
     DebugTrace("CBox11gSuperGChange\n");
-    if (State.ChannelOptionText11g.empty()) GetChannelsFromCountryId();
+    if (State.ChannelOption11g.empty()) GetChannelsFromCountryId();
     RefillChannels11g(*this);
 
     const std::string superG = CBox11gSuperG->Text();

@@ -44,14 +44,14 @@ TListItem* ProfileRow(TConfig_VNX_7350& f, const std::string& choice) {
     return RowCaptioned(f.LVMultiSSID, choice);
 }
 
-void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.State.VlanStateOn); }
+void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.State.VlanEnabled); }
 
 // WPA takes key slots 2 and 3 while a profile or the primary SSID uses it.
 void ApplyKeySlotRule(TConfig_VNX_7350& f) { Page(f).ApplyKeySlots(std::string(), true); }
 
 // The RADIUS server and group key interval that the profiles share, as this editor holds them.
 MssidSharedHeld SharedHeld(TConfigState& state) {
-    return {state.SharedRadiusServer, state.SharedRadiusPort, state.SharedRadiusSecret, state.SharedGroupKeyInterval};
+    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
 }
 
 // The pass phrase edit's look with its labels, on (window colour) or off (button face).
@@ -81,14 +81,14 @@ std::string AccountSetting(const TConfig_VNX_7350& f, const std::string& mode) {
 // ---- Operations the pages share ----
 
 void TConfig_VNX_7350::RefreshMssidVlanColumn() {
-    ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanStateOn, State.MasterVlanId);
+    ::RefreshMssidVlanColumn(LVMultiSSID, State.VlanEnabled, State.MasterVlanId);
 }
 
 // ---- The switches ----
 
 void TConfig_VNX_7350::ChkMultiSSIDverClick(TObject*) {
     Page(*this).ProfilesSwitch({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID, CB11gMssidBroadcast, CB11gMWmm},
-                               State.VlanStateOn);
+                               State.VlanEnabled);
 }
 
 void TConfig_VNX_7350::ChkVLANStateClick(TObject*) {
@@ -125,7 +125,7 @@ void TConfig_VNX_7350::CBoxMIndexChange(TObject*) {
     }
 
     if (TListItem* row = ProfileRow(*this, choice)) {
-        Page(*this).ShowPara(row, UseAsciiCodes);
+        Page(*this).ShowPara(row, State.UseAsciiCodes);
     } else if (!primary) {
         EdGroupID->SetText("1");
         EdSSID->SetText("");
@@ -156,7 +156,7 @@ void TConfig_VNX_7350::BtnAddMSSIDClick(TObject*) {
     const std::string vlan = ChkVLANState->Checked() ? EdGroupID->Text() : std::string("1");
     const std::string keyIndex = IsMssidWepSecurity(security) ? CBoxKeyIndex->Text() : std::string("0");
 
-    State.VlanStateOn = ChkVLANState->Checked();
+    State.VlanEnabled = ChkVLANState->Checked();
     if (primary) {
         page.SavePrimaryVlan();
         return;
@@ -226,7 +226,7 @@ void TConfig_VNX_7350::CBoxMSecruChange(TObject*) {
     if (chosen.Psk || chosen.Eap) ChkMRadiusControl->SetChecked(chosen.Eap);
     CheckGroups->GroupBoxClick(ChkMRadiusControl);
     // Every type without a pass phrase shows the primary's RADIUS server.
-    page.EnableChosenSecurity(chosen, SharedHeld(State), State.StoredPassPhrase, true);
+    page.EnableChosenSecurity(chosen, SharedHeld(State), State.PassPhrase11g, true);
 
     if (chosen.Psk || chosen.Eap) ShowPassPhraseOn(*this, chosen.Psk);
     if (chosen.Primary && !chosen.KeyGroup) {

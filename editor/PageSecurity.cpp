@@ -78,7 +78,7 @@ void TConfig_VNX_7350::CBox11gAuthTypeChange(TObject*) {
 
     page.ShowWepStatus11g(auth());
     // This form's pass phrase has a second label.
-    page.ShowPassPhrase11g(auth(), State.StoredPassPhrase, {Label11gPassPhrase, Label32});
+    page.ShowPassPhrase11g(auth(), State.PassPhrase11g, {Label11gPassPhrase, Label32});
 
     // A person's change on the guest SSIDs' page: WPA takes their security away, and that is all.
     // A read derives every page from the values read, whatever page was shown (ConfigLoaded is
@@ -137,7 +137,7 @@ void TConfig_VNX_7350::Chk11gAccountingModeToUserClick(TObject*) {
 
 // ---- Field checks ----
 
-void TConfig_VNX_7350::EdPassPhraseExit(TObject* Sender) { Page(*this).PassPhraseExit(Sender, State.StoredPassPhrase); }
+void TConfig_VNX_7350::EdPassPhraseExit(TObject* Sender) { Page(*this).PassPhraseExit(Sender, State.PassPhrase11g); }
 
 namespace {
 

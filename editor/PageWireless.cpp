@@ -63,21 +63,21 @@ void ApplyChannelRule(TConfig_VNX_7350& f) { ApplyChannelRule(f.CBox11gAPMode, f
 
 void TConfig_VNX_7350::GetChannelsFromCountryId() {
     DebugTrace("GetChannelsFromCountryId\n");
-    FillChannelLists(State.ChannelOptionText11a, State.StaticTurboOptionText11a, State.DynamicTurboOptionText11a,
-                     State.ChannelOptionText11g, CountryId, State.DeviceChannelList);
+    FillChannelLists(State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a,
+                     State.ChannelOption11g, CountryId, State.ChannelList11g);
 }
 
-void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel, f.State.ChannelOptionText11g, true); }
+void RefillChannels11g(TConfig_VNX_7350& f) { RefillChannels(f, f.CBox11bChannel, f.State.ChannelOption11g, true); }
 
 // ---- Range checks ----
 
 // ---- 802.11a: Super A, channel, XR ----
 
 void TConfig_VNX_7350::CBox11aSuperAChange(TObject*) {
-    if (State.ChannelOptionText11a.empty()) GetChannelsFromCountryId();
-    ApplySuperAChoice(*this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
-                      {State.ChannelOptionText11a, State.StaticTurboOptionText11a, State.DynamicTurboOptionText11a,
-                       State.ChannelOptionText11g});
+    if (State.ChannelOption11a.empty()) GetChannelsFromCountryId();
+    ApplySuperAChoice(
+        *this, CBox11aSuperA, CBox11aXR, CBox11aChannel, CBox11aRate,
+        {State.ChannelOption11a, State.StaticTurboOption11a, State.DynamicTurboOption11a, State.ChannelOption11g});
 }
 
 // ---- 802.11g: radio, channel, XR, SSID ----
@@ -231,5 +231,5 @@ void TConfig_VNX_7350::PageConfigChange(TObject*) {
     } else if (page == TabShtMultiSSIDver) {
         GBWPA11g->SetTop(96);
     }
-    State.ActivePageIndex = PageConfig->ActivePageIndex();
+    State.LastPageIndex = PageConfig->ActivePageIndex();
 }

@@ -177,7 +177,7 @@ void FillKeyTable(Form& f) {
 // sorting once at the end, then the key table from the lines.
 template <class Pass, class Form, class Memory>
 void ReadConfigLines(Form& f, TStrings& lines, Memory& memory) {
-    ReadFileMssidVersion(lines, f.State.MssidVersion);
+    ReadFileMssidVersion(lines, f.SharedState.MssidVersion);
     Pass pass(f, memory);
     const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
     ReadLines(lines, [&pass](const std::string& text) { return pass.Read(text); });
@@ -249,10 +249,10 @@ void RememberValue(Form& f, ConfigLoadMemory& m, const std::string& name, const 
     for (size_t i = 0; i < 3; ++i) {
         if (name == encryption[i]) m.SecondaryEncryption[i] = value;
     }
-    if (name == "rogue_ap_bsstype") f.State.RogueApBssType = value;
-    if (name == "rogue_ap_band") f.State.RogueApBand = value;
-    if (name == "rogue_ap_security") f.State.RogueApSecurity = value;
-    if (name == "remote_log_state") f.State.RemoteLogState = value;
+    if (name == "rogue_ap_bsstype") f.SharedState.RogueApBssType = value;
+    if (name == "rogue_ap_band") f.SharedState.RogueApBand = value;
+    if (name == "rogue_ap_security") f.SharedState.RogueApSecurity = value;
+    if (name == "remote_log_state") f.SharedState.RemoteLogState = value;
 }
 
 // The editor's remembered settings of the primary SSID's WPA, which the multi-SSID pages share.
@@ -283,7 +283,7 @@ bool ReadPrimarySecurityLine(Form& f, const std::string& name, const std::string
         wpa.GroupKeyInterval = value;
         f.Ed11gMGrpKeyUpdInteval->SetText(value);
     } else if (name == "80211g_master_vlan_id") {
-        f.State.MasterVlanId = value;
+        f.SharedState.MasterVlanId = value;
     } else {
         return false;
     }
@@ -395,8 +395,8 @@ void ShowReadChoices(Form& f, bool xr11g, bool xr11a, const std::string& mssidSu
         f.Ed11gRadiusSecret->SetText("");
     }
     const bool mssid = mssidSupported == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
+    f.TabShtMultiSSIDver->SetTabVisible(f.SharedState.MssidVersion == "2" && mssid);
+    f.TabShtMultiSSID->SetTabVisible(f.SharedState.MssidVersion != "2" && mssid);
 }
 
 // The AP-mode names the device's firmware shows, as a comma text.
@@ -469,7 +469,7 @@ void ShowMultiSsidState(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const 
     }
     vlanOn = f.ChkVLANState->Checked();
     f.ChkVLANStateClick(f.ChkVLANState);
-    f.EdGroupID->SetText(f.State.MasterVlanId);
+    f.EdGroupID->SetText(f.SharedState.MasterVlanId);
     f.Ed11gMRadiusPort->SetText(radiusPort);
     f.RefreshMssidVlanColumn();
 }

@@ -75,16 +75,17 @@ protected:
     }
 
     // A line per key of the key table, its value from `keyValue(name, value)` and its line from
-    // `keyLine(name, value, rules)`. The device name is remembered for the device's row, coded by
-    // `nameCodes`.
+    // `keyLine(name, value, rules)`. The device name is remembered for the device's row as it is
+    // written, character-coded by the rules.
     template <class KeyValue, class KeyLine>
-    void WriteKeyLines(const WritingRules& rules, bool nameCodes, KeyValue keyValue, KeyLine keyLine) {
+    void WriteKeyLines(const WritingRules& rules, KeyValue keyValue, KeyLine keyLine) {
         const TStringList& keys = *F.KeyTable;
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string name = keys.Names(i);
             const std::string value = keyValue(name, Trim(keys.ValueFromIndex(i)));
             if (name == "device_name") {
-                WrittenDeviceName = CharCoded(value, nameCodes);
+                WrittenDeviceName = CharCoded(value, rules.UseAsciiCodes);
+                WrittenDeviceNameCoded = rules.UseAsciiCodes;
                 WrittenDeviceMac = Device ? GetDeviceField(Device, "Mac Address") : std::string();
             }
             const ConfigLine line = keyLine(name, value, rules);
@@ -109,6 +110,7 @@ protected:
                 // A name left out is no name for the device's row either.
                 if (line.Name == "device_name") {
                     WrittenDeviceName.clear();
+                    WrittenDeviceNameCoded = false;
                     WrittenDeviceMac.clear();
                 }
             } else if (authBeforeNext && pages::OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&
@@ -167,7 +169,7 @@ protected:
         AddOnTop("80211g_MSSID_supported =enable");
         AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(F.ChkMultiSSIDver->Checked()));
         paraLines();
-        Add("80211g_master_vlan_id =" + F.State.MasterVlanId);
+        Add("80211g_master_vlan_id =" + F.SharedState.MasterVlanId);
         Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
     }
 
@@ -188,7 +190,7 @@ protected:
             const bool anyBand = !band11aOnlyWithOthers || band11b || band11g;
             Add("rogue_ap_band=" + IntToStr(anyBand ? RogueBandMask(F.ChkBand11a->Checked(), band11b, band11g) : 0));
             int security = 0;
-            for (int bit : F.State.RogueSecurityBits) security += bit;
+            for (int bit : F.SharedState.RogueSecurityBits) security += bit;
             Add("rogue_ap_security=" + IntToStr(security));
         }
         if (F.TabShtLog->TabVisible()) {

@@ -92,7 +92,7 @@ std::string LineRules::Read(const std::string& text) {
         F.State.MssidSupported = raw;
         S.MssidPresent = true;
     }
-    if (name == "80211g_data_status") F.State.DataRateStatus = DataRateTokensOf(raw);
+    if (name == "80211g_data_status") F.State.DataRateTokens = DataRateTokensOf(raw);
     Record(name, raw, value);
 
     const std::string upper = UpperCase(name);
@@ -107,7 +107,7 @@ std::string LineRules::Read(const std::string& text) {
     } else if (config_reader::ReadMacListLine(F, name, value)) {
         // Added to its list.
     } else if (upper == "DHCPS_STATIC_ENTRY") {
-        config_reader::ReadStaticPoolEntry(F, value, ::UseAsciiCodes);
+        config_reader::ReadStaticPoolEntry(F, value, F.State.UseAsciiCodes);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
         config_reader::ReadDynamicPoolEntry(F, value, F.State.UseAsciiCodes, true);
     }
@@ -139,7 +139,7 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
     f.State.BridgeModeToken.clear();
     f.State.PassPhrase11g.clear();
     f.State.RadiusSecret11g.clear();
-    f.State.DataRateStatus = {};
+    f.State.DataRateTokens = {};
     DeviceCapabilitySet capabilities = CurrentCapabilities(f.State);
     capabilities.ResetForLoad(!deviceFile);
     StoreCapabilities(f.State, capabilities);
@@ -194,7 +194,7 @@ void ShowDataRates(TVNX_7350V240& f) {
     Show(f.LBpreamble, f.State.PreambleSupported);
     Show(f.CBox11gshortpreamble, f.State.PreambleSupported);
     Show(f.GroupAdminIP, f.State.IpFilterSupported);
-    config_reader::ShowDataRates(f, f.State.DataControlSupported, f.State.DataRateStatus);
+    config_reader::ShowDataRates(f, f.State.DataControlSupported, f.State.DataRateTokens);
 }
 
 // Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.

@@ -39,17 +39,14 @@ private:
 };
 
 void ConfigWriter::Build() {
-    F.State.DataRateText = config_writer::DataRatesText(F);
+    F.State.WrittenDataStatus = config_writer::DataRatesText(F);
 
     Out.Clear();
     WritingRules rules;
     rules.UseAsciiCodes = F.State.UseAsciiCodes;
     rules.ReadApModeToken = F.State.BridgeModeToken;
-    // The done step decodes the device name with the character-code flag of the newer firmware's
-    // editor: coded by that flag, the row shows the name as typed.
     WriteKeyLines(
-        rules, ::UseAsciiCodes,
-        [this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
+        rules, [this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
         V240DeviceKeyLine);
     // This firmware's authentication lines keep their places.
     DropEmptyLines(false);
@@ -59,7 +56,7 @@ void ConfigWriter::Build() {
     WriteMonitorPages(true);
     WriteTraps(F.State.LbsSupported, F.State.TrapSupported);
     if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : CurrentCapabilities(F.State).WrittenLines(F.State.DataRateText)) Add(line);
+    for (const std::string& line : CurrentCapabilities(F.State).WrittenLines(F.State.WrittenDataStatus)) Add(line);
     Add("80211g_MSSID_supported = " + F.State.MssidSupported);
     Add("80211g_mssid_version = " + F.State.MssidVersion);
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));

@@ -8,6 +8,7 @@
 
 #include "GuestSsidPage.h"
 #include "KeyTable.h"
+#include "KsChkGroups.h"
 #include "MonitorFetch.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -29,7 +30,7 @@ constexpr TEditorDifferences GenerationV240{
 };
 }  // namespace
 
-TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorFormBase(AOwner, GenerationV240) { LoadResource(this); }
+TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorFormBase(AOwner, State, GenerationV240) { LoadResource(this); }
 
 TVNX_7350V240::~TVNX_7350V240() {
     if (VNX_7350V240 == this) VNX_7350V240 = nullptr;

@@ -122,12 +122,6 @@ public:
     void RefreshMssidVlanColumn() override;
     // -- end of the Multi-SSID with VLAN page's section --
 
-    // ---- DHCP Server page (the page's handlers: TEditorFormBase) ----
-    // The character-code flag of the last read (this editor's own).
-    bool AsciiCodes() const override { return State.UseAsciiCodes; }
-    void SetDhcpClientEnabled(bool enabled) override { State.DhcpClientEnabled = enabled; }
-    // -- end of the DHCP Server page's section --
-
     // ---- Rogue AP page (V240PageMonitor.cpp; detection and the other monitor pages: TEditorFormBase) ----
     // The rogue-AP filters as a configuration gives them: "rogue_ap_bsstype" ("infrastructure",
     // "ad_hoc", "any_bss"), "rogue_ap_band" (the bands' sum) and "rogue_ap_security" (bits of the

@@ -134,7 +134,7 @@ void ApplySuperGChoice(TEditorFormBase& f, TComboBox* rate, const std::string& m
         SwitchGuestSsidsOff(f);
     }
     ApplyDataRateRule(rate, mode, superG);
-    if (f.State.ConfigLoaded && superOn && (f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked())) {
+    if (f.SharedState.ConfigLoaded && superOn && (f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked())) {
         ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
         f.ChkVLANState->SetChecked(false);
         f.ChkMultiSSIDver->SetChecked(false);

@@ -26,8 +26,8 @@
 #include "WepKeyPage.h"
 #include "WirelessPage.h"
 
-TEditorFormBase::TEditorFormBase(TComponent* AOwner, const TEditorDifferences& generation)
-    : TConfig_Form(AOwner), Generation(generation) {}
+TEditorFormBase::TEditorFormBase(TComponent* AOwner, TEditorState& sharedState, const TEditorDifferences& generation)
+    : TConfig_Form(AOwner), SharedState(sharedState), Generation(generation) {}
 
 TEditorFormBase::~TEditorFormBase() = default;
 
@@ -174,7 +174,7 @@ std::string TEditorFormBase::WepKeyFromDevice(const std::string& keyText) { retu
 std::string TEditorFormBase::WepKeyToDevice(const std::string& keyText) { return ::WepKeyToDevice(keyText); }
 
 void TEditorFormBase::CBoxDhcpCliStatusChange(TObject*) {
-    SetDhcpClientEnabled(general_page::DhcpClientChange(*this, MultipleDeviceMode));
+    SharedState.DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
 }
 
 void TEditorFormBase::CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(*this); }
@@ -314,7 +314,7 @@ void TEditorFormBase::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiS
 void TEditorFormBase::LoadMssidKeyFields() { MssidPage(*this).LoadKeyFields(Generation.MssidKeys); }
 
 std::string TEditorFormBase::BuildMssidParaValue() {
-    return MssidPage(*this).BuildParaValue(Generation.MssidKeys, AsciiCodes());
+    return MssidPage(*this).BuildParaValue(Generation.MssidKeys, SharedState.UseAsciiCodes);
 }
 
 void TEditorFormBase::EdSSIDExit(TObject*) { MssidPage(*this).SsidExit(); }
@@ -442,12 +442,14 @@ void TEditorFormBase::StartCreation() {
 }
 
 void TEditorFormBase::FinishCreation() {
+    SharedState.ConfigLoaded = false;
     ChkVLANState->SetChecked(false);
     ChkMultiSSIDver->SetChecked(false);
     CheckAllGroups();
     AdjustConfigFormView();
     if (ChkIP->Enabled()) Uncheck(ChkIP);
     TabShtConst->SetTabVisible(false);
+    SharedState.ConfigLoaded = true;
 }
 
 bool TEditorFormBase::CopyRowsGiven(const TListItem* source, const TListItem* target) {
@@ -475,7 +477,7 @@ void TEditorFormBase::QueueCopy(TListItem* source, TListItem* target) {
 
 size_t TEditorFormBase::ItemCount(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
 
-DhcpPage TEditorFormBase::Dhcp() { return DhcpPage(*this, AsciiCodes()); }
+DhcpPage TEditorFormBase::Dhcp() { return DhcpPage(*this, SharedState.UseAsciiCodes); }
 
 void TEditorFormBase::EnableWpaFilters(bool enabled) {
     const std::array<TCheckBox*, 8> kinds = SecurityKinds();

@@ -21,6 +21,7 @@
 #include "AclList.h"
 #include "ConfigForm.h"
 #include "EditorFormBase.form.h"
+#include "EditorState.h"
 #include "StaticPool.h"
 
 // How a multi-SSID key edit is read: its shown text, or its raw text.
@@ -45,9 +46,13 @@ class DhcpPage;
 
 class TEditorFormBase : public TConfig_Form, public TEditorFormBaseComponents {
 public:
-    TEditorFormBase(TComponent* AOwner, const TEditorDifferences& generation);
+    // sharedState: the shared part of the editor's own state, which may not be constructed yet.
+    TEditorFormBase(TComponent* AOwner, TEditorState& sharedState, const TEditorDifferences& generation);
     ~TEditorFormBase() override;
 
+    // The state both editors keep under one name each: the code both editors share reaches it
+    // here, each editor's own code through its State.
+    TEditorState& SharedState;
     // What this editor's firmware generation does differently.
     const TEditorDifferences Generation;
 
@@ -79,8 +84,6 @@ public:
     virtual bool RunApplySteps() = 0;
     // A .dcf file the user opened into the form: 0, or -1.
     virtual int OpenConfigFile(const std::string& fileName) = 0;
-    // The character-code flag of the editor's last read.
-    virtual bool AsciiCodes() const = 0;
     // The RogueAP page's filter controls from the rogue-AP settings read.
     virtual void ApplyRogueApSettings() = 0;
     // The VLAN column of the multi-SSID list as the VLAN state has it.
@@ -97,7 +100,6 @@ public:
     virtual void CBoxSNMPStatusChange(TObject* Sender) = 0;
     virtual void ChkMultiSSIDverClick(TObject* Sender) = 0;
     virtual void ChkVLANStateClick(TObject* Sender) = 0;
-    virtual void SetDhcpClientEnabled(bool enabled) = 0;
 
     // True when the text is a decimal integer from min to max; otherwise the conversion error
     // ("Error" box) or the range message ("Warning" box) is shown and the result is false.
@@ -311,7 +313,8 @@ protected:
     void StartCreation();
     // The start state that ends creation: the multi-SSID page's switches off, every group checked
     // but the address, which stays out of a configuration until the user ticks it, and the view
-    // the values give.
+    // the values give. Creation counts as a load: the handlers hold back what is meant for the
+    // user until it is done.
     void FinishCreation();
 
     // A copy's rows: false, with the message shown, when either is missing.

@@ -50,7 +50,7 @@ void MssidPage::RebuildVisibleList(bool vlanOn) const {
     primary->SetCaption(MssidPrimaryCaption);
     for (const std::string& text :
          {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(),
-          vlanOn ? f.State.MasterVlanId : std::string("OFF"),
+          vlanOn ? f.SharedState.MasterVlanId : std::string("OFF"),
           f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -230,7 +230,7 @@ void MssidPage::ShowPrimarySecurity(const MssidSecurityChoice& c, MssidSharedHel
         ShowPrimaryWpa(c.Psk, c.Eap || serverForAnyWpa, rememberedPhrase, held.Secret);
         EnableWpaFields(false);
     }
-    f.EdGroupID->SetText(f.State.MasterVlanId);
+    f.EdGroupID->SetText(f.SharedState.MasterVlanId);
 }
 
 bool MssidPage::SaveChecksPass(const std::string& choice, bool primary, const std::string& security) const {
@@ -258,9 +258,9 @@ bool MssidPage::SaveChecksPass(const std::string& choice, bool primary, const st
 
 void MssidPage::SavePrimaryVlan() const {
     if (!f.ChkVLANState->Checked()) return;
-    f.State.MasterVlanId = f.EdGroupID->Text();
+    f.SharedState.MasterVlanId = f.EdGroupID->Text();
     if (f.LVMultiSSID->Items()->Count() > 0)
-        pages::SetSubItemText(f.LVMultiSSID->Items()->Item(0), MssidColVlanId, f.State.MasterVlanId);
+        pages::SetSubItemText(f.LVMultiSSID->Items()->Item(0), MssidColVlanId, f.SharedState.MasterVlanId);
     f.RefreshMssidVlanColumn();
 }
 

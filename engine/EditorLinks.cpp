@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 
 std::string WrittenDeviceName;
+bool WrittenDeviceNameCoded = false;
 std::string WrittenDeviceMac;
 int ConfigWriteDeviceCount = 0;
 std::function<int(const std::string& fileName)> WizardLoadConfigFile;

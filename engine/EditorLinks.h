@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 
-// The device-name value that the editor's SaveConfigFile wrote last (character-coded while
-// UseAsciiCodes is set), and the "Mac Address" of the row it was written for ("" when it was
-// written without a row). A configuration write copies the name into the row of that device only.
+// The device-name value that an editor's SaveConfigFile wrote last, whether it was written as
+// character codes (the writing editor's last read held "USEASCII"), and the "Mac Address" of the
+// row it was written for ("" when it was written without a row). A configuration write copies
+// the name, decoded when coded, into the row of that device only.
 extern std::string WrittenDeviceName;
+extern bool WrittenDeviceNameCoded;
 extern std::string WrittenDeviceMac;
 
 // The number of devices that the running apply operation writes one configuration to (0 outside

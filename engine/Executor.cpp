@@ -190,7 +190,7 @@ void Done(Command* command) {
         // The name the editor wrote belongs to the device it was written for; a firmware
         // upgrade writes no name at all.
         if (!firmware && !WrittenDeviceName.empty() && WrittenDeviceMac == mac) {
-            const std::string name = UseAsciiCodes ? DecodeCharCodes(WrittenDeviceName) : WrittenDeviceName;
+            const std::string name = WrittenDeviceNameCoded ? DecodeCharCodes(WrittenDeviceName) : WrittenDeviceName;
             if (!name.empty()) SetDeviceField(row, "Device Name", name);
         }
     } catch (const std::exception& e) {

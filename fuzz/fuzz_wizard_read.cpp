@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TStrings* lines = Wizard->LBoxCfgFile->Items();
     // A plain text after the model line is looked at as it is.
     if ((mode & 3) == 0 && Damaged(plain)) {
-        Check(result == -1 && lines->Count() == 0 && !Wizard->UseAsciiCodes);
+        Check(result == -1 && lines->Count() == 0 && !Wizard->WriteCharCodes);
     }
     if (result == 0) {
         for (int i = 0; i < lines->Count(); ++i) Check(!Damaged(lines->Strings(i)));

@@ -332,7 +332,7 @@ void TWizardForm7350::CBoxAutoChannelScanChange(TObject*) {
 
 void TWizardForm7350::ReadDeviceConfig() {
     // Nothing of an earlier run survives into this one, whatever the read brings.
-    UseAsciiCodes = false;
+    WriteCharCodes = false;
     WizardPassPhrase.clear();
     LBoxCfgFile->Items()->Clear();
     CBoxAutoChannelScan->SetText("Disable");
@@ -358,7 +358,7 @@ void TWizardForm7350::RequestChannelList() {
 }
 
 int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
-    UseAsciiCodes = false;
+    WriteCharCodes = false;
     WizardPassPhrase.clear();
     TStrings* lines = LBoxCfgFile->Items();
     lines->Clear();
@@ -385,7 +385,7 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
             if (line.Value == "enable") CBoxAutoChannelScan->SetText("Enable");
             if (line.Value == "disable") CBoxAutoChannelScan->SetText("Disable");
         }
-        if (line.Value == "USEASCII") UseAsciiCodes = true;
+        if (line.Value == "USEASCII") WriteCharCodes = true;
     }
     CBoxAutoChannelScanChange(CBoxAutoChannelScan);
     return 0;
@@ -400,7 +400,7 @@ void TWizardForm7350::SetChannelList(const std::string& channels) {
 std::string TWizardForm7350::WepKeyToDevice(const std::string& key) { return ::WepKeyToDevice(key); }
 
 int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& fileName) {
-    const bool ascii = UseAsciiCodes;
+    const bool ascii = WriteCharCodes;
     TStrings* lines = LBoxCfgFile->Items();
     try {
         lines->Clear();

@@ -21,7 +21,7 @@ public:
     // ---- The run's state ----
     // The configuration last loaded for the wizard held a "USEASCII" line: the SSID, the pass
     // phrase and the password are written as character codes.
-    bool UseAsciiCodes = false;
+    bool WriteCharCodes = false;
     // The pass phrase last accepted; it, not its key line, is written.
     std::string WizardPassPhrase;
 

@@ -56,7 +56,7 @@ const std::map<std::string, std::function<TForm*()>>& OwnForms() {
          }},
         {"TAboutForm", [] { return MakeForm<TAboutForm>(nullptr); }},
         {"TProgressForm", [] { return MakeForm<TProgressForm>(nullptr, nullptr); }},
-        {"TStaticPoolForm", [] { return MakeForm<TStaticPoolForm>(nullptr, ""); }},
+        {"TStaticPoolForm", [] { return MakeForm<TStaticPoolForm>(nullptr, "", false); }},
         {"TConfig_VNX_7350", [] { return MakeForm<TConfig_VNX_7350>(nullptr); }},
         {"TVNX_7350V240", [] { return MakeForm<TVNX_7350V240>(nullptr); }},
         {"TWizardForm7350",
@@ -114,6 +114,8 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     ASSERT_NE(editorResource, nullptr);
     const TResObject root = FormResourceTree(*editorResource);
     auto* f = MakeForm<TConfig_VNX_7350>(nullptr);
+    // The walk sets states as a load does: no warning for the user stops it.
+    f->State.ConfigLoaded = false;
     f->TabShtMultiSSIDver->SetTabVisible(true);
     f->TabShtMultiSSID->SetTabVisible(true);
     f->Show();

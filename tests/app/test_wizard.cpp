@@ -122,7 +122,7 @@ TEST_F(WizardRun, AFailedReadShowsNoWizard) {
     TWizardForm7350* w = WizardForm7350;
     ScriptedDialogs().QueueModal([](TForm& form) { form.Close(); });
     Main->TB_Wizard->UserClick();
-    ASSERT_TRUE(w->UseAsciiCodes);
+    ASSERT_TRUE(w->WriteCharCodes);
     // The channel list of that run has come.
     ASSERT_TRUE(PumpUntil([this] { return GetDeviceStatus(Row(0)) == "OK"; }, 3000));
 
@@ -130,7 +130,7 @@ TEST_F(WizardRun, AFailedReadShowsNoWizard) {
     Main->TB_Wizard->UserClick();
     EXPECT_EQ(ScriptedDialogs().ModalForms(), std::vector<std::string>{"WizardForm7350"});  // the first run only
     EXPECT_NE(GetDeviceStatus(Row(0)), "OK");
-    EXPECT_FALSE(w->UseAsciiCodes);
+    EXPECT_FALSE(w->WriteCharCodes);
     EXPECT_EQ(w->LBoxCfgFile->Items()->Count(), 0);
 }
 

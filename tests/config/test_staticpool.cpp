@@ -12,16 +12,12 @@
 
 namespace {
 
-class StaticPool : public ::testing::Test {
-protected:
-    StaticPool() { UseAsciiCodes = false; }
-    ~StaticPool() override { UseAsciiCodes = false; }
-};
+class StaticPool : public ::testing::Test {};
 
 }  // namespace
 
 TEST_F(StaticPool, EntriesComeBackUnchanged) {
-    TStaticPoolForm dialog(nullptr, "");
+    TStaticPoolForm dialog(nullptr, "", false);
     for (const std::string entry : {
              "192.168.0.20 255.255.255.0 192.168.0.1 0.0.0.0 0.0.0.0 \"my lab\" 00:11:22:33:44:55 enable",
              "10.0.0.9 255.0.0.0 10.0.0.1 10.0.0.2 10.0.0.3 \"\" 0A:0B:0C:0D:0E:F0 disable",
@@ -36,14 +32,14 @@ TEST_F(StaticPool, EntriesComeBackUnchanged) {
 }
 
 TEST_F(StaticPool, DomainNameTravelsAsCharacterCodes) {
-    UseAsciiCodes = true;
-    TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"097 098 \" 00:00:00:00:00:01 enable");
+    TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"097 098 \" 00:00:00:00:00:01 enable",
+                           true);
     EXPECT_EQ(dialog.DomainName->Text(), "ab");
     EXPECT_EQ(dialog.GetEntry(), "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"097 098 \" 00:00:00:00:00:01 enable");
 }
 
 TEST_F(StaticPool, AllZeroMacIsNoEntry) {
-    TStaticPoolForm dialog(nullptr, "");
+    TStaticPoolForm dialog(nullptr, "", false);
     EXPECT_EQ(dialog.GetEntry(), "");
     EXPECT_EQ(dialog.CBoxStatus->Text(), "OFF");
     EXPECT_EQ(dialog.IP->Caption(), "0.0.0.0");
@@ -52,7 +48,7 @@ TEST_F(StaticPool, AllZeroMacIsNoEntry) {
 }
 
 TEST_F(StaticPool, UnknownStateKeepsTheSelectionAndShortEntriesLeaveFieldsEmpty) {
-    TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"x\" 00:00:00:00:00:01 enable");
+    TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"x\" 00:00:00:00:00:01 enable", false);
     dialog.SetEntry("1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"x\" 00:00:00:00:00:01 maybe");
     EXPECT_EQ(dialog.CBoxStatus->Text(), "ON");
     struct Case {
@@ -79,7 +75,7 @@ TEST_F(StaticPool, UnknownStateKeepsTheSelectionAndShortEntriesLeaveFieldsEmpty)
 }
 
 TEST_F(StaticPool, DialogControlsAndRepeatedEntries) {
-    auto* dialog = new TStaticPoolForm(nullptr, "");
+    auto* dialog = new TStaticPoolForm(nullptr, "", false);
     StaticPoolForm = dialog;
     EXPECT_EQ(dialog->Caption(), "Static Pool Setting");
     EXPECT_EQ(dialog->DomainName->MaxLength(), 63);
@@ -102,7 +98,8 @@ TEST_F(StaticPool, DialogControlsAndRepeatedEntries) {
 }
 
 TEST_F(StaticPool, EnterTakesTheFieldsAsTheyStandAndEscapeCancels) {
-    auto* dialog = new TStaticPoolForm(nullptr, "10.0.0.1 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable");
+    auto* dialog = new TStaticPoolForm(
+        nullptr, "10.0.0.1 255.0.0.0 10.0.0.254 0.0.0.0 0.0.0.0 \"\" 00:00:00:00:00:01 enable", false);
     TEdit* last = nullptr;
     for (int i = 0; i < dialog->IP->ControlCount(); ++i) {
         auto* octet = dynamic_cast<TEdit*>(dialog->IP->Controls(i));

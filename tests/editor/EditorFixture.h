@@ -64,26 +64,27 @@ protected:
             TConfigState& s = Editor->State;
             s.DeviceCapabilities = DeviceCapabilitySet();
             s.RowFirmware = {};
-            s.MssidSupportedValue.clear();
+            s.MssidSupported.clear();
             s.MssidVersion.clear();
             s.MasterVlanId.clear();
             s.RogueApBssType.clear();
             s.RogueApBand.clear();
             s.RogueApSecurity.clear();
             s.RemoteLogState.clear();
-            s.SharedRadiusServer.clear();
-            s.SharedRadiusPort.clear();
-            s.SharedGroupKeyInterval.clear();
-            s.ReadApModeToken.clear();
-            s.StoredPassPhrase.clear();
-            s.ActivePageIndex = 0;
+            s.RadiusServer11g.clear();
+            s.RadiusPort11g.clear();
+            s.GroupKeyInterval11g.clear();
+            s.BridgeModeToken.clear();
+            s.PassPhrase11g.clear();
+            s.LastPageIndex = 0;
             s.RogueSecurityBits = {};
+            s.UseAsciiCodes = false;
         }
         CountryId.clear();
         PasteTarget = {};
-        UseAsciiCodes = false;
         ConfigWriteDeviceCount = 0;
         WrittenDeviceName.clear();
+        WrittenDeviceNameCoded = false;
         WrittenDeviceMac.clear();
     }
 

@@ -23,11 +23,11 @@ protected:
     // The channel lists and rate states that the pages read, back at their start values.
     void ResetPageState() {
         TConfigState& s = Editor->State;
-        s.ChannelOptionText11a.clear();
-        s.ChannelOptionText11g.clear();
-        s.StaticTurboOptionText11a.clear();
-        s.DynamicTurboOptionText11a.clear();
-        s.DeviceChannelList.clear();
+        s.ChannelOption11a.clear();
+        s.ChannelOption11g.clear();
+        s.StaticTurboOption11a.clear();
+        s.DynamicTurboOption11a.clear();
+        s.ChannelList11g.clear();
         s.DataRateTokensRead = {};
         s.ConfigLoaded = false;
     }

@@ -268,11 +268,11 @@ TEST_F(ApplyTest, WhatApplyHandsTheWriter) {
     EXPECT_EQ(bits[0] + bits[1] + bits[5], 2 + 32);
     EXPECT_EQ(Key("managent_vlan_id"), "managent_vlan_id=12");
     EXPECT_EQ(Key("80211g_auth_type"), "80211g_auth_type=WPA-EAP");
-    EXPECT_EQ(Editor->State.SharedRadiusServer, "192.168.1.20");
-    EXPECT_EQ(Editor->State.SharedRadiusPort, "1812");
-    EXPECT_EQ(Editor->State.SharedRadiusSecret, "shared");
-    EXPECT_EQ(Editor->State.SharedGroupKeyInterval, "3600");
-    EXPECT_EQ(Editor->State.StoredPassPhrase, "");
+    EXPECT_EQ(Editor->State.RadiusServer11g, "192.168.1.20");
+    EXPECT_EQ(Editor->State.RadiusPort11g, "1812");
+    EXPECT_EQ(Editor->State.RadiusSecret11g, "shared");
+    EXPECT_EQ(Editor->State.GroupKeyInterval11g, "3600");
+    EXPECT_EQ(Editor->State.PassPhrase11g, "");
 }
 
 }  // namespace

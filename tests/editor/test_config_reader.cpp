@@ -47,9 +47,9 @@ TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
         const std::string key = std::string(c.Key).substr(0, std::string(c.Key).find('='));
         EXPECT_EQ(Key(key), c.Key) << c.In;
     }
-    EXPECT_TRUE(UseAsciiCodes);
-    EXPECT_EQ(Editor->State.ReadApModeToken, "mbridge");
-    EXPECT_EQ(Editor->State.AuthTypeDisplay, "Open System/Shared Key");
+    EXPECT_TRUE(Editor->State.UseAsciiCodes);
+    EXPECT_EQ(Editor->State.BridgeModeToken, "mbridge");
+    EXPECT_EQ(Editor->State.AuthType11gText, "Open System/Shared Key");
     EXPECT_EQ(Editor->LBoxCfgFile->Items()->Strings(1), "=USEASCII");
     EXPECT_EQ(Editor->EdDeviceName->Text(), "AB");
     EXPECT_EQ(Editor->EdMasterSSID->Text(), "lab");
@@ -57,7 +57,7 @@ TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
 
 TEST_F(ReaderTest, OnlyTheAccessPointModeKeysSetTheReadToken) {
     ASSERT_EQ(Load({"device_name=mbridge", "80211g_secondary2_ssid=bridge_without_ap", "80211g_ap_mode=normal"}), 0);
-    EXPECT_EQ(Editor->State.ReadApModeToken, "");
+    EXPECT_EQ(Editor->State.BridgeModeToken, "");
     EXPECT_EQ(Key("device_name"), "device_name=mbridge");
     EXPECT_EQ(Key("80211g_ap_mode"), "80211g_ap_mode=Access Point");
 }
@@ -187,20 +187,20 @@ TEST_F(ReaderTest, SettingsLinesReachTheirControlsAndTheSharedValues) {
     EXPECT_TRUE(Editor->Chk11gAccountingMode->Checked());
     EXPECT_TRUE(Editor->Chk11gAccountingModeToUser->Checked());
     EXPECT_TRUE(Editor->ChkLimitIp->Checked());
-    EXPECT_EQ(Editor->State.SharedRadiusServer, "10.0.0.20");
+    EXPECT_EQ(Editor->State.RadiusServer11g, "10.0.0.20");
     EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.20");
-    EXPECT_EQ(Editor->State.SharedRadiusPort, "1812");
-    EXPECT_EQ(Editor->State.SharedRadiusSecret, "s3");
+    EXPECT_EQ(Editor->State.RadiusPort11g, "1812");
+    EXPECT_EQ(Editor->State.RadiusSecret11g, "s3");
     EXPECT_EQ(Editor->Ed11gSndRadiusPort->Text(), "1645");
-    EXPECT_EQ(Editor->State.SharedGroupKeyInterval, "900");
+    EXPECT_EQ(Editor->State.GroupKeyInterval11g, "900");
     EXPECT_EQ(Editor->State.MasterVlanId, "5");
-    EXPECT_EQ(Editor->State.StoredPassPhrase, "phrase");
+    EXPECT_EQ(Editor->State.PassPhrase11g, "phrase");
     EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "phrase");
     EXPECT_EQ(Editor->State.DataRateTokens[1], "enable");
     EXPECT_EQ(Editor->State.DataRateTokens[3], "");
     EXPECT_EQ(Editor->State.DataRateTokensRead[2], "disable");
     EXPECT_EQ(CountryId, "jp");
-    EXPECT_EQ(Editor->State.DeviceChannelList, "1 2 3");
+    EXPECT_EQ(Editor->State.ChannelList11g, "1 2 3");
 }
 
 TEST_F(ReaderTest, AnEmptyNameOnlyResetsTheForm) {

@@ -202,7 +202,7 @@ TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
     EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
     EXPECT_TRUE(Editor->ChkVLANState->Checked());
     EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
-    EXPECT_TRUE(Editor->State.VlanStateOn);
+    EXPECT_TRUE(Editor->State.VlanEnabled);
     EXPECT_EQ(Editor->EdGroupID->Text(), "9");
 
     // "enable" with "disable" is no pair the page knows: both switches stay.

@@ -15,7 +15,7 @@ using WriterTest = EditorTest;
 
 struct KeyCase {
     const char* Key;    // the key line the key map holds
-    const char* Token;  // ReadApModeToken of the configuration read
+    const char* Token;  // BridgeModeToken of the configuration read
     const char* Line;   // the line written
 };
 
@@ -47,7 +47,7 @@ TEST_F(WriterTest, WritesEachKeyLineInTheDevicesForm) {
     };
     for (const KeyCase& c : cases) {
         ResetUnitState();
-        Editor->State.ReadApModeToken = c.Token;
+        Editor->State.BridgeModeToken = c.Token;
         const std::string key = c.Key;
         SetKey(key.substr(0, key.find('=')), key.substr(key.find('=') + 1));
         const std::vector<std::string> lines = Save();

@@ -266,7 +266,7 @@ TEST_F(DhcpTest, LeavingAPoolFieldRebuildsTheLineAndRefusesWhatIsOutOfBounds) {
     Editor->EdLeaseTimeEnter(Editor->EdLeaseTime);
     EXPECT_EQ(Editor->EdLeaseTime->Text(), "60");
     // The domain name travels as character codes under USEASCII.
-    UseAsciiCodes = true;
+    Editor->State.UseAsciiCodes = true;
     Editor->EdDynaDomainName->SetText("ab");
     Editor->DynaPollExit(Editor->EdDynaDomainName);
     EXPECT_EQ(Key("dhcps_dynamic_entry"),

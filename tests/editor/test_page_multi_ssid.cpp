@@ -218,7 +218,7 @@ TEST_F(MultiSsidTest, ASharedIntervalChangedOnARefusedSaveStaysChanged) {
     EXPECT_EQ(Shown(), (Texts{"Group Key Update Interval is used by SSID!To change Group Key Update Interval affects "
                               "other SSID settings.",
                               "The 11g MSSID2's SSID is same as Primary SSID!"}));
-    EXPECT_EQ(Editor->State.SharedGroupKeyInterval, "2400");
+    EXPECT_EQ(Editor->State.GroupKeyInterval11g, "2400");
     EXPECT_EQ(Editor->Ed11gGrpKeyUpdInteval->Text(), "2400");
     EXPECT_EQ(Captions(Editor->LVMultiSSID11g), Texts{"MSSID1"});
 }
@@ -362,8 +362,8 @@ TEST_F(MultiSsidTest, EachSecurityShowsItsGroup) {
     };
     for (const Case& c : cases) {
         ResetUnitState();
-        Editor->State.SharedRadiusServer = "10.0.0.5";
-        Editor->State.SharedRadiusPort = "1812";
+        Editor->State.RadiusServer11g = "10.0.0.5";
+        Editor->State.RadiusPort11g = "1812";
         ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_ap_mode=normal",
                         std::string("80211g_auth_type=") + c.PrimaryAuth, "80211g_multiple_ssid_state=enable",
                         "80211g_vlan_state=disable", "80211g_radius_server=10.0.0.5", "80211g_radius_port=1812",
@@ -434,7 +434,7 @@ TEST_F(MultiSsidTest, AKeySavedForASlotBecomesEverySsidsKeyOnIt) {
 }
 
 TEST_F(MultiSsidTest, SsidsTravelAsCharacterCodesUnderUseAscii) {
-    UseAsciiCodes = true;
+    Editor->State.UseAsciiCodes = true;
     Save({"MSSID1", "AB"});
     EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"065 066 \" open disable 1");
     EXPECT_EQ(Column(Row("MSSID1"), 0), "AB");

@@ -27,7 +27,7 @@ TEST_F(SecurityTest, PskTypesOfferTheFirmwaresCiphersAndHideTheServers) {
     for (const Case& c : cases) {
         Main->DeviceListView->Items()->Clear();
         Device(c.Firmware);
-        Editor->State.StoredPassPhrase.clear();
+        Editor->State.PassPhrase11g.clear();
         ASSERT_EQ(Load({std::string("80211g_ap_mode=") + c.ApMode, std::string("80211g_auth_type=") + c.Auth,
                         "80211g_cipher_type=Auto", "80211g_passphrase=\"secret phrase\"", "80211g_wep_status=enable"}),
                   0);
@@ -128,7 +128,7 @@ TEST_F(SecurityTest, OnlyAnAcceptedPassPhraseIsStored) {
         c.Edit->SetText(c.Typed);
         c.Edit->OnExit(c.Edit);
         EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Typed;
-        EXPECT_EQ(Editor->State.StoredPassPhrase, c.Stored) << c.Typed;
+        EXPECT_EQ(Editor->State.PassPhrase11g, c.Stored) << c.Typed;
     }
     EXPECT_EQ(Key("80211g_passphrase"), "80211g_passphrase=12345678");
     EXPECT_EQ(Key("80211a_passphrase"), "80211a_passphrase=a-radio-phrase");

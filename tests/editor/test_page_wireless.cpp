@@ -28,7 +28,7 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
     for (const Case& c : cases) {
         ResetPageState();
         CountryId = c.Country;
-        Editor->State.DeviceChannelList = c.DeviceList;
+        Editor->State.ChannelList11g = c.DeviceList;
         Editor->CBox11aSuperA->SetItemIndex(0);
         Editor->CBox11aSuperAChange(Editor->CBox11aSuperA);
         Editor->CBox11gSuperGChange(Editor->CBox11gSuperG);

@@ -62,8 +62,8 @@ protected:
         CountryId.clear();
         ConfigWriteDeviceCount = 0;
         WrittenDeviceName.clear();
+        WrittenDeviceNameCoded = false;
         WrittenDeviceMac.clear();
-        ::UseAsciiCodes = false;
     }
 
     // The selected device row of the main window.

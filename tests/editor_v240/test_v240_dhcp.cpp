@@ -269,7 +269,6 @@ TEST_F(V240DhcpTest, TheServerSwitchChecksAndOpensOrUnchecksAndShutsBothPools) {
 
 TEST_F(V240DhcpTest, AStaticEntryFollowsThisEditorsCharacterCodes) {
     Form->State.UseAsciiCodes = true;
-    UseAsciiCodes = false;  // the newer editor's flag
     ScriptedDialogs().QueueModal([](TForm& form) {
         auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
         dialog.SetEntry(Entry("192.168.1.50", "01", "255.255.255.0", "192.168.1.254", ""));

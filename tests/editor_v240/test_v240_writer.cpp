@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "ConfigEnvelope.h"
+#include "Config_VNX_7350.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
+#include "ScopeExit.h"
 #include "V240TextFixture.h"
 
 using vantrel::test::V240TextTest;
@@ -211,6 +213,46 @@ TEST_F(WriterTest, DevicesGetTheModelLineAndSeveralDevicesNoAddressOrName) {
     EXPECT_EQ(LinesStarting(lines, "ip ="), Texts{});
 }
 
+// The name and the static-pool domain names travel by this editor's own last read, whatever
+// the other editor read; the row the configuration was written for shows the name as typed.
+TEST_F(WriterTest, NameAndStaticEntriesFollowThisEditorsCharacterCodes) {
+    const std::unique_ptr<TConfig_VNX_7350> newer(MakeForm<TConfig_VNX_7350>(nullptr));
+    CommandQueue1 = new CommandQueue(Main.get());
+    const ScopeExit noQueue([] {
+        delete CommandQueue1;
+        CommandQueue1 = nullptr;
+    });
+    const struct {
+        bool ascii;       // this editor's read held USEASCII
+        bool newerAscii;  // the other editor's last read did
+        const char* name;
+        const char* domain;
+    } cases[] = {
+        {true, false, "\"076 111 098 098 121 \"", "\"108 097 098 \""},
+        {false, true, "\"Lobby\"", "\"lab\""},
+    };
+    for (const auto& c : cases) {
+        newer->State.UseAsciiCodes = c.newerAscii;
+        TListItem* row = Device();
+        const std::string entry =
+            std::string("10.0.0.50 255.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 ") + c.domain + " 00:A0:C5:00:00:50 enable";
+        std::vector<std::string> read = {std::string("device_name =") + c.name, "dhcps_static_entry =" + entry};
+        if (c.ascii) read.insert(read.begin(), "USEASCII");
+        ASSERT_EQ(Load(read), 0);
+        ConfigWriteDeviceCount = 1;
+        const Texts lines = Save(row);
+        EXPECT_TRUE(HasLine(lines, std::string("device_name =") + c.name)) << c.name;
+        EXPECT_TRUE(HasLine(lines, "dhcps_static_entry =" + entry)) << c.domain;
+        EXPECT_EQ(newer->State.UseAsciiCodes, c.newerAscii);
+
+        SetDeviceStatus(row, ".....");
+        Command done(CmdConfigDone, row, 0);
+        ExecuteCommand(&done);
+        EXPECT_EQ(GetDeviceField(row, "Device Name"), "Lobby") << c.name;
+        Main->DeviceListView->Items()->Clear();
+    }
+}
+
 // The lines after the key lines, in their order, for the page with VLANs.
 TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     TListItem* row = Device();
@@ -301,12 +343,12 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     ASSERT_NE(at, lines.end());
     const Texts written(at, lines.end());
     Texts expected = tail;
-    expected[25] = "80211g_data_status = " + Editor->State.DataRateText;
+    expected[25] = "80211g_data_status = " + Editor->State.WrittenDataStatus;
     EXPECT_EQ(written, expected);
     // The twelve rates in lower case, then seven "enable": nineteen words.
-    EXPECT_EQ(std::count(Editor->State.DataRateText.begin(), Editor->State.DataRateText.end(), ' '), 18);
-    EXPECT_EQ(Editor->State.DataRateText.substr(0, 6), "basic ");
-    EXPECT_EQ(Editor->State.DataRateText.substr(Editor->State.DataRateText.size() - 13), "enable enable");
+    EXPECT_EQ(std::count(Editor->State.WrittenDataStatus.begin(), Editor->State.WrittenDataStatus.end(), ' '), 18);
+    EXPECT_EQ(Editor->State.WrittenDataStatus.substr(0, 6), "basic ");
+    EXPECT_EQ(Editor->State.WrittenDataStatus.substr(Editor->State.WrittenDataStatus.size() - 13), "enable enable");
 
     Editor->ChkBand11g->SetChecked(true);
     EXPECT_TRUE(HasLine(Save(row), "rogue_ap_band=9"));

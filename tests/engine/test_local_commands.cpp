@@ -21,8 +21,8 @@ protected:
     void TearDown() override {
         delete Editor;
         WrittenDeviceName.clear();
+        WrittenDeviceNameCoded = false;
         WrittenDeviceMac.clear();
-        UseAsciiCodes = false;
         WizardLoadConfigFile = nullptr;
         EngineFixture::TearDown();
     }
@@ -211,7 +211,7 @@ TEST_F(LocalCommands, DoneStepsMarkTheRowAndNameOnlyTheDeviceTheNameWasWrittenFo
     TListItem* other = Row();
     TListItem* firmware = Row();
     WrittenDeviceName = EncodeCharCodes("Lobby");
-    UseAsciiCodes = true;
+    WrittenDeviceNameCoded = true;
     SetDeviceField(firmware, "Device Name", "keep");
     // A firmware upgrade names nothing, even the device the editor last wrote for.
     WrittenDeviceMac = GetDeviceField(firmware, "Mac Address");
@@ -234,7 +234,7 @@ TEST_F(LocalCommands, DoneStepsMarkTheRowAndNameOnlyTheDeviceTheNameWasWrittenFo
                                              GetDeviceField(other, "Mac Address") + " Config OK."}));
 
     // A plain name is copied as it is.
-    UseAsciiCodes = false;
+    WrittenDeviceNameCoded = false;
     WrittenDeviceName = "Hall";
     TListItem* plain = Row();
     WrittenDeviceMac = GetDeviceField(plain, "Mac Address");

@@ -409,20 +409,20 @@ TEST_F(Wizard, WhatItReadsOfTheDevicesConfiguration) {
         SCOPED_TRACE(c.text);
         W->ReadDeviceConfig();  // no device: only the fresh start
         Load(c.text);
-        EXPECT_EQ(W->UseAsciiCodes, c.ascii);
+        EXPECT_EQ(W->WriteCharCodes, c.ascii);
         EXPECT_EQ(W->CBoxAutoChannelScan->Text(), c.scan);
         EXPECT_EQ(W->CBoxChannel->Enabled(), std::string(c.scan) != "Enable");
     }
     // An enciphered upload is read through its envelope.
     Load(EncipherConfigText("VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan=enable\r\n"));
-    EXPECT_TRUE(W->UseAsciiCodes);
+    EXPECT_TRUE(W->WriteCharCodes);
     EXPECT_EQ(W->CBoxAutoChannelScan->Text(), "Enable");
 
     // A damaged upload is refused whole, with the file and the reason in the log: none of its
     // lines is looked at, not even those before the damage.
     Dir.Write("in.RD", std::string("VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan=enable\r\n\0x\r\n", 54));
     EXPECT_EQ(W->LoadWizardConfigFile(Dir.File("in.RD")), -1);
-    EXPECT_FALSE(W->UseAsciiCodes);
+    EXPECT_FALSE(W->WriteCharCodes);
     EXPECT_EQ(W->LBoxCfgFile->Items()->Count(), 0);
     TStrings* log = Main->MO_ActionMessage->Items();
     ASSERT_EQ(log->Count(), 1);
@@ -432,7 +432,7 @@ TEST_F(Wizard, WhatItReadsOfTheDevicesConfiguration) {
     // A missing file leaves nothing of the run before to be looked at.
     W->WizardPassPhrase = "earlier";
     EXPECT_EQ(W->LoadWizardConfigFile(Dir.File("missing.RD")), -1);
-    EXPECT_FALSE(W->UseAsciiCodes);
+    EXPECT_FALSE(W->WriteCharCodes);
     EXPECT_EQ(W->WizardPassPhrase, "");
     EXPECT_EQ(W->LBoxCfgFile->Items()->Count(), 0);
     W->ReadDeviceConfig();

@@ -1,0 +1,73 @@
+// The state both configuration editors keep of the configuration they read last, under one name
+// each: what the reader remembers (the character-code flag, the primary 802.11g network's WPA
+// settings, the multi-SSID, channel, data-rate and rogue-AP values) and what the writer, Apply and
+// the pages read of it. Each editor's state derives from it (TConfigState, TV240State) and adds
+// what is its own; the form base reaches it as TEditorFormBase::SharedState. The form lives for
+// the whole run, so a value keeps what the previous load left unless the reader's reset names it.
+// Where the editors start a value differently, their own state sets it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "EditorLinks.h"
+
+struct TEditorState {
+    // ---- Set by the reader; reset at the start of every load as noted ----
+    // The configuration holds the "USEASCII" line: quoted texts travel as character codes, the
+    // device name, the static-pool and dynamic-pool domain names included. Reset to false.
+    bool UseAsciiCodes = false;
+    // The selected row's firmware, read before the line scan; kept while no row is selected.
+    TRowFirmware RowFirmware;
+    // "80211g_auth_type" as shown (the text of a CBox11gAuthType item); reset to "".
+    std::string AuthType11gText;
+    // The raw token of the last bridge-family AP mode read, so that the writer keeps its family;
+    // reset to "".
+    std::string BridgeModeToken;
+    // The primary 802.11g network's WPA settings, kept outside the key table and shared by the
+    // secondary SSIDs: "80211g_passphrase" (decoded), "80211g_radius_server", "80211g_radius_port",
+    // "80211g_radius_secret", "80211g_group_key_update_interval". The pass phrase and the secret
+    // are reset to "", the others kept.
+    std::string PassPhrase11g;
+    std::string RadiusServer11g;
+    std::string RadiusPort11g;
+    std::string RadiusSecret11g;
+    std::string GroupKeyInterval11g;
+    std::string MasterVlanId;    // "80211g_master_vlan_id"; kept
+    std::string MssidSupported;  // "80211g_MSSID_supported"; kept
+    std::string MssidVersion;    // "80211g_mssid_version"; kept
+    // The 802.11g channels the device reported ("80211g_channellist"): when set, they are the
+    // 802.11g channel list whatever the country; kept.
+    std::string ChannelList11g;
+    // The twelve tokens of "80211g_data_status" (rates 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48,
+    // 54 Mb/s); emptied by every load.
+    std::array<std::string, 12> DataRateTokens;
+    // The rogue-AP filter and the remote log state as read; kept.
+    std::string RogueApBssType;
+    std::string RogueApBand;
+    std::string RogueApSecurity;
+    std::string RemoteLogState;
+    // The channel lists in use, channel numbers separated by blanks (a comma separates too): after
+    // a read the texts of the hidden channel option edits; filled from the country when a list is
+    // needed and empty; kept.
+    std::string ChannelOption11a;
+    std::string ChannelOption11g;
+    std::string StaticTurboOption11a;
+    std::string DynamicTurboOption11a;
+    // The VLAN state of the multi-SSID page; reset to false (true for a file the user opened).
+    bool VlanEnabled = false;
+    // False from the start of a load to the end of its view sequence (creation counts as a load;
+    // a load that ends early leaves it true again): the handlers then hold back the questions and
+    // warnings meant for the user.
+    bool ConfigLoaded = false;
+    // The page of PageConfig shown last (the page switch keeps it); a load shows it again.
+    int LastPageIndex = 0;
+
+    // ---- Set by the writer ----
+    // The "80211g_data_status" value last written: the twelve rate states and seven "enable".
+    std::string WrittenDataStatus;
+
+    // ---- Set by the pages ----
+    bool DhcpClientEnabled = false;          // the DHCP client page
+    std::array<int, 8> RogueSecurityBits{};  // Apply: the rogue-AP security kinds, one bit each
+};
