@@ -29,9 +29,11 @@ namespace {
 
 using config_apply::Stop;
 
-class ApplySteps : config_apply::ApplyStepsBase<TConfig_VNX_7350> {
+class ApplySteps : config_apply::ApplyStepsBase {
 public:
-    using ApplyStepsBase::ApplyStepsBase;
+    explicit ApplySteps(TConfig_VNX_7350& form) : ApplyStepsBase(form), F(form) {}
+    // The form with this editor's own controls (the shared steps reach it as the base form).
+    TConfig_VNX_7350& F;
 
     // True when every step passed: the form is ready to be written.
     bool Run();

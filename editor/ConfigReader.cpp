@@ -11,6 +11,7 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigLoad.h"
+#include "ConfigView.h"
 #include "ConfigState.h"
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
@@ -18,6 +19,7 @@
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
+#include "PageControls.h"
 #include "ReaderSteps.h"
 #include "ScopeExit.h"
 #include "StdCtrls.h"
@@ -199,7 +201,9 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
             f.LBoxCfgFile->Items()->Assign(*read);
             result = 0;
         }
-        config_reader::ReadConfigLines<LinePass>(f, *f.LBoxCfgFile->Items(), memory);
+        LinePass pass(f, memory);
+        config_reader::ReadConfigLines(f, *f.LBoxCfgFile->Items(),
+                                       [&pass](const std::string& text) { return pass.Read(text); });
     });
     config_reader::LoadStep(result, [&] { RunConfigView(f, memory); });
     return result;
@@ -208,9 +212,13 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
 }  // namespace
 
 int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, true, LoadConfiguration);
+    return config_reader::LoadConfigurationFile(*this, fileName, true, [this](const TStringList* read, bool deviceFile) {
+        return LoadConfiguration(*this, read, deviceFile);
+    });
 }
 
 int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, false, LoadConfiguration);
+    return config_reader::LoadConfigurationFile(*this, fileName, false, [this](const TStringList* read, bool deviceFile) {
+        return LoadConfiguration(*this, read, deviceFile);
+    });
 }

@@ -6,6 +6,7 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigLoad.h"
+#include "ConfigView.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
@@ -92,20 +93,6 @@ void ShowAdminRanges(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
 }
 
 }  // namespace
-
-std::string NormalisedCountryId(const std::string& country) {
-    static const char* const kept[] = {"au", "sg", "tw", "la", "fr", "eu", "sk",
-                                       "u2", "cz", "at", "vl", "hu", "ch", "jp"};
-    for (const char* code : kept) {
-        if (country == code) return country;
-    }
-    return "us";
-}
-
-void ShowLastPage(TPageControl* pages, int index) {
-    if (index >= 0 && index < pages->PageCount() && !pages->Pages(index)->TabVisible()) return;
-    pages->SetActivePageIndex(index);
-}
 
 void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     if (m.Row) ReadDeviceCountry(f, m);

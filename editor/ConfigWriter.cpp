@@ -53,9 +53,11 @@ void WalkProfiles(TListView* view, Row row, Gap gap) {
     for (int k = previous + 1; k <= 7; ++k) gap(k);
 }
 
-class ConfigWriter : config_writer::WriterSteps<TConfig_VNX_7350> {
+class ConfigWriter : config_writer::WriterSteps {
 public:
-    using WriterSteps::WriterSteps;
+    ConfigWriter(TConfig_VNX_7350& form, TListItem* device) : WriterSteps(form, device), F(form) {}
+    // The form with this editor's own controls (the shared steps reach it as the base form).
+    TConfig_VNX_7350& F;
 
     void Build();
 

@@ -49,11 +49,6 @@ void RebuildVisibleList(TConfig_VNX_7350& f) { Page(f).RebuildVisibleList(f.Stat
 // WPA takes key slots 2 and 3 while a profile or the primary SSID uses it.
 void ApplyKeySlotRule(TConfig_VNX_7350& f) { Page(f).ApplyKeySlots(std::string(), true); }
 
-// The RADIUS server and group key interval that the profiles share, as this editor holds them.
-MssidSharedHeld SharedHeld(TConfigState& state) {
-    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
-}
-
 // The pass phrase edit's look with its labels, on (window colour) or off (button face).
 void ShowPassPhraseOn(TConfig_VNX_7350& f, bool on) {
     f.Ed11gMPassPhrase->SetColor(on ? clWindow : clBtnFace);

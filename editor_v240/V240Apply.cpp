@@ -62,9 +62,11 @@ int ActiveKey(const TVNX_7350V240& f) {
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
-class ApplySteps : config_apply::ApplyStepsBase<TVNX_7350V240> {
+class ApplySteps : config_apply::ApplyStepsBase {
 public:
-    using ApplyStepsBase::ApplyStepsBase;
+    explicit ApplySteps(TVNX_7350V240& form) : ApplyStepsBase(form), F(form) {}
+    // The form with this editor's own controls (the shared steps reach it as the base form).
+    TVNX_7350V240& F;
 
     // True when every step passed: the form is ready to be written.
     bool Run();
@@ -199,7 +201,7 @@ void ApplySteps::MultiSsidVlan() {
     if (!F.TabShtMultiSSIDver->TabVisible()) return;
     // With profiles beside WDS, this firmware still turns Super G off in the bridge modes.
     const MssidApplyRules rules{F.State.MssidWdsSupported, false, MssidVlanTail::OldTail};
-    if (!v240mssid::Page(F).ApplyRules(rules, v240mssid::SharedHeld(F.State))) throw Stop{};
+    if (!v240mssid::Page(F).ApplyRules(rules, SharedHeld(F.State))) throw Stop{};
     ProfilesOfWdsWithAp();
 }
 

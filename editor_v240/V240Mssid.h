@@ -12,10 +12,6 @@ namespace v240mssid {
 
 using Page = MssidPage;
 
-// The RADIUS server and group key interval that every SSID shares, as this editor's state holds
-// them (Save: MssidPage::TakePageShared; Apply: MssidPage::TakePrimaryShared).
-MssidSharedHeld SharedHeld(TV240State& state);
-
 // WPA takes key slots 2 and 3 (MssidPage::ApplyKeySlots); the entry `except` counts once saved.
 void ApplyKeyIndexChoices(TVNX_7350V240& f, const std::string& except, bool primaryCounts);
 

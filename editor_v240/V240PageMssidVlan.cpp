@@ -25,10 +25,6 @@ using namespace pages;
 
 namespace v240mssid {
 
-MssidSharedHeld SharedHeld(TV240State& state) {
-    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
-}
-
 void ApplyKeyIndexChoices(TVNX_7350V240& f, const std::string& except, bool primaryCounts) {
     Page(f).ApplyKeySlots(except, primaryCounts);
 }

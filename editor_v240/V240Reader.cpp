@@ -260,7 +260,8 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
         ReadRowFirmware(f.State.RowFirmware, scan.Row);
         TStrings* lines = f.LBoxCfgFile->Items();
         for (int i = 0; i < lines->Count(); ++i) loaded.push_back(lines->Strings(i));
-        config_reader::ReadConfigLines<LineRules>(f, *lines, scan);
+        LineRules rules(f, scan);
+        config_reader::ReadConfigLines(f, *lines, [&rules](const std::string& text) { return rules.Read(text); });
         if (scan.Row) ReadDeviceRow(f, scan);
     });
     config_reader::LoadStep(result, [&] { RunView(f, scan, loaded); });
@@ -277,9 +278,13 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
 }  // namespace
 
 int TVNX_7350V240::LoadConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, true, LoadConfiguration);
+    return config_reader::LoadConfigurationFile(*this, fileName, true, [this](const TStringList* read, bool deviceFile) {
+        return LoadConfiguration(*this, read, deviceFile);
+    });
 }
 
 int TVNX_7350V240::OpenConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, false, LoadConfiguration);
+    return config_reader::LoadConfigurationFile(*this, fileName, false, [this](const TStringList* read, bool deviceFile) {
+        return LoadConfiguration(*this, read, deviceFile);
+    });
 }

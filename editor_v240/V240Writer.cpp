@@ -28,9 +28,11 @@ namespace {
 using config_writer::EnableWord;
 using pages::OneOf;
 
-class ConfigWriter : config_writer::WriterSteps<TVNX_7350V240> {
+class ConfigWriter : config_writer::WriterSteps {
 public:
-    using WriterSteps::WriterSteps;
+    ConfigWriter(TVNX_7350V240& form, TListItem* device) : WriterSteps(form, device), F(form) {}
+    // The form with this editor's own controls (the shared steps reach it as the base form).
+    TVNX_7350V240& F;
 
     void Build();
 

@@ -115,7 +115,8 @@ void ShowRemoteOrRootAp11g(TEditorFormBase& f, const std::string& mode, RootApFi
 
 void SwitchGuestSsidsOff(TEditorFormBase& f) {
     for (TCheckBox* box : {f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus3}) box->SetChecked(false);
-    for (TCheckBox* box : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3}) f.Chk11gSSIDStatus1Click(box);
+    for (TCheckBox* box : {f.Chk11gSSIDStatus2, f.Chk11gSSIDStatus1, f.Chk11gSSIDStatus3})
+        f.Chk11gSSIDStatus1Click(box);
 }
 
 void OfferSuperG(TEditorFormBase& f, const std::string& mode, bool aprTurbo) {

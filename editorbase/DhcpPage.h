@@ -1,8 +1,8 @@
-// The DHCP Server page's handlers, written once on the editors' base form: the static pool's Add, Edit and Del, the dynamic pool's line and its checks on
-// exit, the entry defaults of its size and lease time, the server switch, and Apply's checks of
-// the page. What differs between the firmware generations is a parameter of the handler it
-// touches; the base form's handlers call these. The pool rule is DhcpPool's, the controls'
-// helpers DhcpControls'.
+// The DHCP Server page's handlers, written once on the editors' base form: the static pool's
+// Add, Edit and Del, the dynamic pool's line and its checks on exit, the entry defaults of its
+// size and lease time, the server switch, and Apply's checks of the page. What differs between
+// the firmware generations is a parameter of the handler it touches; the base form's handlers
+// call these. The pool rule is DhcpPool's, the controls' helpers DhcpControls'.
 #pragma once
 
 #include <string>

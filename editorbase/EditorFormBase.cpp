@@ -222,7 +222,9 @@ void TEditorFormBase::CBox11gAuthTypeExit(TObject*) {
     ExitControl(CBox11gAuthType);
 }
 
-void TEditorFormBase::EdGrpKeyUpdIntevalExit(TObject* Sender) { SecurityPage(*this).CheckRangeOrZero(Sender, 300, 9999999); }
+void TEditorFormBase::EdGrpKeyUpdIntevalExit(TObject* Sender) {
+    SecurityPage(*this).CheckRangeOrZero(Sender, 300, 9999999);
+}
 
 void TEditorFormBase::EdRadiusPortExit(TObject* Sender) { SecurityPage(*this).CheckRangeOrZero(Sender, 1, 65535); }
 
@@ -345,9 +347,7 @@ int TEditorFormBase::LoadClientInfoFile(const std::string& fileName) {
     return LoadMonitorList(fileName, &TConfig_Form::ParseClientInfoFile, LBClientInfo, LVClientInfo);
 }
 
-int TEditorFormBase::LoadLogFile(const std::string& fileName) {
-    return LoadMonitorLog(fileName, LBLog, LVLog);
-}
+int TEditorFormBase::LoadLogFile(const std::string& fileName) { return LoadMonitorLog(fileName, LBLog, LVLog); }
 
 void TEditorFormBase::BT_SitSurveyClick(TObject*) {
     FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime,
@@ -384,9 +384,10 @@ void TEditorFormBase::BtnRogueAPDetectClick(TObject*) {
     if (!row) return;
     const std::string file = MonitorFile("rogueAP");
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword,
-                              RogueBssTypeCode(), RogueSecurityCode(), RogueBandCode(), file);
-    if (Generation.RogueDetectPause > 0) CommandQueue1->AddCommand(CmdWaitAll, nullptr, Generation.RogueDetectPause, "..");
+    CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword, RogueBssTypeCode(),
+                              RogueSecurityCode(), RogueBandCode(), file);
+    if (Generation.RogueDetectPause > 0)
+        CommandQueue1->AddCommand(CmdWaitAll, nullptr, Generation.RogueDetectPause, "..");
     CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
     RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
 }
@@ -418,8 +419,8 @@ void TEditorFormBase::BT_LogClick(TObject*) {
     const auto level = [](const TComboBox* box) { return std::string(box->Text() == "Enable" ? "1" : "0"); };
     const std::string file = MonitorFile("Log");
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(CBoxSystem),
-                              level(CBoxWireless), level(CBoxNotice), file);
+    CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(CBoxSystem), level(CBoxWireless),
+                              level(CBoxNotice), file);
     CommandQueue1->AddCommand(CmdDelay, nullptr, 1500);
     CommandQueue1->AddCommand(CmdLoadLog, row, 0, file);
     RunMonitorQueue(this, row, "Log", "Logging ...", {file}, "The system log");

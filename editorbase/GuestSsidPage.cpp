@@ -121,12 +121,12 @@ void GuestSsidPage::DropGuestSecurity() {
 }
 
 GuestSsidPage::Row GuestSsidPage::RowOf(int n) const {
-    const Row rows[] = {{f.Chk11gSSIDStatus1, f.Ed11gSSID1, f.CBox11gSecurity1, f.CBox11gKeyType1,
-                         f.CBox11gKeySize1, f.MEd11gKeyValue1, f.CBox11gKeyIndex1},
-                        {f.Chk11gSSIDStatus2, f.Ed11gSSID2, f.CBox11gSecurity2, f.CBox11gKeyType2,
-                         f.CBox11gKeySize2, f.MEd11gKeyValue2, f.CBox11gKeyIndex2},
-                        {f.Chk11gSSIDStatus3, f.Ed11gSSID3, f.CBox11gSecurity3, f.CBox11gKeyType3,
-                         f.CBox11gKeySize3, f.MEd11gKeyValue3, f.CBox11gKeyIndex3}};
+    const Row rows[] = {{f.Chk11gSSIDStatus1, f.Ed11gSSID1, f.CBox11gSecurity1, f.CBox11gKeyType1, f.CBox11gKeySize1,
+                         f.MEd11gKeyValue1, f.CBox11gKeyIndex1},
+                        {f.Chk11gSSIDStatus2, f.Ed11gSSID2, f.CBox11gSecurity2, f.CBox11gKeyType2, f.CBox11gKeySize2,
+                         f.MEd11gKeyValue2, f.CBox11gKeyIndex2},
+                        {f.Chk11gSSIDStatus3, f.Ed11gSSID3, f.CBox11gSecurity3, f.CBox11gKeyType3, f.CBox11gKeySize3,
+                         f.MEd11gKeyValue3, f.CBox11gKeyIndex3}};
     return rows[n - 1];
 }
 
@@ -137,4 +137,6 @@ int GuestSsidPage::RowOfSender(TObject* sender) {
     return static_cast<int>(tag);
 }
 
-void GuestSsidPage::MaskKey(const Row& row) { f.Constraints->SetKeyMask(row.Key, ' ', WepKeyGroupsOfSize(row.KeySize->Text())); }
+void GuestSsidPage::MaskKey(const Row& row) {
+    f.Constraints->SetKeyMask(row.Key, ' ', WepKeyGroupsOfSize(row.KeySize->Text()));
+}

@@ -16,9 +16,15 @@ void BindKeys(TConfig_Form& form, const std::vector<KeyBinding>& keys) {
             case KeyBinder::Combo: form.RegisterCombo(b.Key, static_cast<TComboBox*>(b.Control)); break;
             case KeyBinder::Edit: form.RegisterEdit(b.Key, static_cast<TEdit*>(b.Control), b.MaxLength); break;
             case KeyBinder::KeyEdit: form.RegisterKeyEdit(b.Key, static_cast<TMaskEdit*>(b.Control), ' ', 0); break;
-            case KeyBinder::IP: form.RegisterIPPanel(b.Key, static_cast<TPanel*>(b.Control), true); break;
-            case KeyBinder::UncheckedIP: form.RegisterIPPanel(b.Key, static_cast<TPanel*>(b.Control), false); break;
-            case KeyBinder::Mask: form.RegisterMaskPanel(b.Key, static_cast<TPanel*>(b.Control)); break;
+            case KeyBinder::IP:
+                form.RegisterIPPanel(b.Key, static_cast<TPanel*>(b.Control), true);
+                break;
+            case KeyBinder::UncheckedIP:
+                form.RegisterIPPanel(b.Key, static_cast<TPanel*>(b.Control), false);
+                break;
+            case KeyBinder::Mask:
+                form.RegisterMaskPanel(b.Key, static_cast<TPanel*>(b.Control));
+                break;
         }
     }
 }
@@ -143,22 +149,27 @@ std::vector<KeyBinding> CommonKeys(TEditorFormBase& f, const KeyGeneration& gene
 }
 
 void AddCommonGroups(TEditorFormBase& f) {
-    for (TMaskEdit* mac : {f.Ed11aAclMac, f.Ed11bAclMac, f.Ed11aRemoteAPMac, f.Ed11gRemoteAPMac}) f.MacConstraints->SetKeyMask(mac, ':', 6);
+    for (TMaskEdit* mac : {f.Ed11aAclMac, f.Ed11bAclMac, f.Ed11aRemoteAPMac, f.Ed11gRemoteAPMac})
+        f.MacConstraints->SetKeyMask(mac, ':', 6);
     f.Constraints->SetKeyMask(f.Ed11gRootMac, ':', 6);
-    for (TEdit* vlan : {f.EdVlanID, f.Ed11aGroupID1, f.Ed11aGroupID2, f.Ed11aGroupID3}) f.Constraints->Add("%i{n1x4095}", vlan);
+    for (TEdit* vlan : {f.EdVlanID, f.Ed11aGroupID1, f.Ed11aGroupID2, f.Ed11aGroupID3})
+        f.Constraints->Add("%i{n1x4095}", vlan);
     // The dynamic pool's fields and the multi-SSID page's RADIUS server have no key: their pages
     // read them.
     f.Constraints->MakeIPPanel(f.DynaIP, nullptr, true);
-    for (TPanel* panel : {f.DynaSubMask, f.DynaGateway, f.DynaWins, f.DynaDNS}) f.Constraints->MakeMaskPanel(panel, nullptr);
-    for (TPanel* panel : {f.Ed11gMRadiusServer, f.PanelAdminIP1, f.PanelAdminIP2, f.PanelTrapIP}) f.Constraints->MakeIPPanel(panel, nullptr, true);
+    for (TPanel* panel : {f.DynaSubMask, f.DynaGateway, f.DynaWins, f.DynaDNS})
+        f.Constraints->MakeMaskPanel(panel, nullptr);
+    for (TPanel* panel : {f.Ed11gMRadiusServer, f.PanelAdminIP1, f.PanelAdminIP2, f.PanelTrapIP})
+        f.Constraints->MakeIPPanel(panel, nullptr, true);
 
     KsChkGroupsList* g = f.CheckGroups;
-    g->AddGroup(f.Chk11aWireless, {f.Ed11aSSid, f.CBox11aChannel, f.CBox11aRate, f.CBox11aTxPower, f.Ed11aBconInterval, f.Ed11aDtim,
-                                   f.Ed11aFragThreshold, f.Ed11aRtsThreshold, f.CBox11aSSIDSuppress, f.CBox11aSuperA,
-                                   f.CBox11aRadioWave, f.CBox11gWMM, f.CBox11gshortpreamble, f.CBoxAutoChannelScan});
+    g->AddGroup(f.Chk11aWireless,
+                {f.Ed11aSSid, f.CBox11aChannel, f.CBox11aRate, f.CBox11aTxPower, f.Ed11aBconInterval, f.Ed11aDtim,
+                 f.Ed11aFragThreshold, f.Ed11aRtsThreshold, f.CBox11aSSIDSuppress, f.CBox11aSuperA, f.CBox11aRadioWave,
+                 f.CBox11gWMM, f.CBox11gshortpreamble, f.CBoxAutoChannelScan});
     g->AddGroup(f.ChkDHCPSvrControl, {f.CBoxDHCPSvrControl});
-    g->AddGroup(f.ChkDynaPool, {f.DynaIP, f.EdDynaRange, f.DynaSubMask, f.DynaGateway, f.DynaWins, f.DynaDNS, f.EdDynaDomainName,
-                                f.EdLeaseTime, f.CBoxDynaStatus, f.EdDynaPool});
+    g->AddGroup(f.ChkDynaPool, {f.DynaIP, f.EdDynaRange, f.DynaSubMask, f.DynaGateway, f.DynaWins, f.DynaDNS,
+                                f.EdDynaDomainName, f.EdLeaseTime, f.CBoxDynaStatus, f.EdDynaPool});
     g->AddGroup(f.ChkStaticPool, {f.StaticPoolPanel, f.LVStaticPool});
     g->AddGroup(f.ChkDeviceName, {f.EdDeviceName});
     g->AddGroup(f.ChkIP, {f.PanelIP, f.PanelMask, f.PanelGateway});
@@ -169,24 +180,26 @@ void AddCommonGroups(TEditorFormBase& f) {
     g->AddGroup(f.ChkLinkIntegrity, {f.CBoxLinkIntegrity});
     g->AddGroup(f.Chk11aUnipkt_sta2sta, {f.CBox11aUnipkt_sta2sta});
     g->AddGroup(f.Chk11aBroadpkt_ap2sta, {f.CBox11aBroadpkt_ap2sta});
-    g->AddGroup(f.Chk11aAclMode, {f.CBox11aAclMode, f.Ed11aAclMac, f.LB11aAclMac, f.Btn11aAclMacAdd, f.Btn11aAclMacDel});
+    g->AddGroup(f.Chk11aAclMode,
+                {f.CBox11aAclMode, f.Ed11aAclMac, f.LB11aAclMac, f.Btn11aAclMacAdd, f.Btn11aAclMacDel});
     g->AddGroup(f.Chk11aAPMode, {f.CBox11aAPMode, f.Ed11aRemoteAPMac, f.LB11aRemoteAPMac, f.Btn11aRemoteAPMacAdd,
                                  f.Btn11aRemoteAPMacDel, f.Ed11aRootMac});
-    g->AddGroup(f.Chk11aAuthType, {f.CBox11aAuthType, f.CBox11aWepStatus, f.CBox11aKeyIdx, f.CBox11aWepKeyLen1, f.Ed11aWepKey1,
-                                   f.CBox11aWepKeyLen2, f.Ed11aWepKey2, f.CBox11aWepKeyLen3, f.Ed11aWepKey3, f.CBox11aWepKeyLen4,
-                                   f.Ed11aWepKey4});
-    g->AddGroup(f.Chk11aWPA, {f.Ed11aPassPhrase, f.CBox11aCipherType, f.Ed11aGrpKeyUpdInteval, f.Panel11aDNSIP, f.Ed11aDNS,
-                              f.Ed11aRadiusServer, f.Ed11aRadiusPort, f.Ed11aRadiusSecret});
+    g->AddGroup(f.Chk11aAuthType, {f.CBox11aAuthType, f.CBox11aWepStatus, f.CBox11aKeyIdx, f.CBox11aWepKeyLen1,
+                                   f.Ed11aWepKey1, f.CBox11aWepKeyLen2, f.Ed11aWepKey2, f.CBox11aWepKeyLen3,
+                                   f.Ed11aWepKey3, f.CBox11aWepKeyLen4, f.Ed11aWepKey4});
+    g->AddGroup(f.Chk11aWPA, {f.Ed11aPassPhrase, f.CBox11aCipherType, f.Ed11aGrpKeyUpdInteval, f.Panel11aDNSIP,
+                              f.Ed11aDNS, f.Ed11aRadiusServer, f.Ed11aRadiusPort, f.Ed11aRadiusSecret});
     g->AddGroup(f.Chk11bUnipkt_sta2sta, {f.CBox11bUnipkt_sta2sta});
     g->AddGroup(f.Chk11bBroadpkt_ap2sta, {f.CBox11bBroadpkt_ap2sta});
-    g->AddGroup(f.Chk11bAclMode, {f.CBox11bAclMode, f.Ed11bAclMac, f.LB11bAclMac, f.Btn11bAclMacAdd, f.Btn11bAclMacDel});
+    g->AddGroup(f.Chk11bAclMode,
+                {f.CBox11bAclMode, f.Ed11bAclMac, f.LB11bAclMac, f.Btn11bAclMacAdd, f.Btn11bAclMacDel});
     g->AddGroup(f.Chk11gAPMode, {f.CBox11gAPMode, f.Ed11gRemoteAPMac, f.LB11gRemoteAPMac, f.Btn11gRemoteAPMacAdd,
                                  f.Btn11gRemoteAPMacDel, f.Ed11gRootMac});
-    g->AddGroup(f.Chk11gAuthType, {f.CBox11gAuthType, f.CBox11gWepStatus, f.CBox11gKeyIdx,
-                                   f.CBox11gWepKeyLen1, f.CBox11gWepKeyAH1, f.Ed11gWepKey1, f.Ed11gWepKey1toUser,
-                                   f.CBox11gWepKeyLen2, f.CBox11gWepKeyAH2, f.Ed11gWepKey2, f.Ed11gWepKey2toUser,
-                                   f.CBox11gWepKeyLen3, f.CBox11gWepKeyAH3, f.Ed11gWepKey3, f.Ed11gWepKey3toUser,
-                                   f.CBox11gWepKeyLen4, f.CBox11gWepKeyAH4, f.Ed11gWepKey4, f.Ed11gWepKey4toUser});
+    g->AddGroup(f.Chk11gAuthType,
+                {f.CBox11gAuthType, f.CBox11gWepStatus, f.CBox11gKeyIdx, f.CBox11gWepKeyLen1, f.CBox11gWepKeyAH1,
+                 f.Ed11gWepKey1, f.Ed11gWepKey1toUser, f.CBox11gWepKeyLen2, f.CBox11gWepKeyAH2, f.Ed11gWepKey2,
+                 f.Ed11gWepKey2toUser, f.CBox11gWepKeyLen3, f.CBox11gWepKeyAH3, f.Ed11gWepKey3, f.Ed11gWepKey3toUser,
+                 f.CBox11gWepKeyLen4, f.CBox11gWepKeyAH4, f.Ed11gWepKey4, f.Ed11gWepKey4toUser});
 }
 
 void AddCommonLanGroups(TEditorFormBase& f) {

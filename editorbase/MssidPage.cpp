@@ -33,8 +33,8 @@ void MssidPage::TakePrimaryShared(MssidSharedHeld held) const {
 
 void MssidPage::TakePageShared(MssidSharedHeld held, const std::string& choice, bool noneUsesNoInterval) const {
     const MssidSharedChange change = TakeMssidShared(PageShared(), PrimaryShared(), held);
-    const MssidSharedSettingUse use = MssidSharedSettingsUsed(f.LVMultiSSID->Items(), choice, change.Radius,
-                                                              change.Interval, noneUsesNoInterval);
+    const MssidSharedSettingUse use =
+        MssidSharedSettingsUsed(f.LVMultiSSID->Items(), choice, change.Radius, change.Interval, noneUsesNoInterval);
     if (!use.Radius) TellMssidSharedUse(use);
 }
 
@@ -58,8 +58,8 @@ void MssidPage::RebuildVisibleList(bool vlanOn) const {
 }
 
 void MssidPage::ApplyKeySlots(const std::string& except, bool primaryCounts) const {
-    const bool wpa = (primaryCounts && IsWpaAuthType(f.CBox11gAuthType->Text())) ||
-                     MssidRowsUseWpa(f.LVMultiSSID->Items(), except);
+    const bool wpa =
+        (primaryCounts && IsWpaAuthType(f.CBox11gAuthType->Text())) || MssidRowsUseWpa(f.LVMultiSSID->Items(), except);
     for (TComboBox* combo : {f.CBoxKeyIndex, f.CBox11gKeyIdx}) SetMssidKeyIndexChoices(combo, wpa);
     f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
 }
@@ -142,8 +142,8 @@ void MssidPage::EnableKeyFields(bool enabled) const {
 }
 
 void MssidPage::EnableWpaFields(bool enabled) const {
-    pages::EnableControls({f.CBox11gMCipherType, f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase,
-                           f.Ed11gMRadiusServer, f.Ed11gMRadiusPort, f.Ed11gMRadiusSecret},
+    pages::EnableControls({f.CBox11gMCipherType, f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase, f.Ed11gMRadiusServer,
+                           f.Ed11gMRadiusPort, f.Ed11gMRadiusSecret},
                           enabled);
 }
 
@@ -163,7 +163,7 @@ void MssidPage::ShowPrimaryKey() const {
 }
 
 void MssidPage::ShowPrimaryWpa(bool psk, bool serverShown, const std::string& remembered,
-                        const std::string& sharedSecret) const {
+                               const std::string& sharedSecret) const {
     pages::SelectText(f.CBox11gMCipherType, f.CBox11gCipherType->Text());
     f.Ed11gMGrpKeyUpdInteval->SetText(f.Ed11gGrpKeyUpdInteval->Text());
     if (psk) {
@@ -203,11 +203,10 @@ void MssidPage::ShowChosenSecurity(const MssidSecurityChoice& c, int wpaTop, Mss
     }
 }
 
-void MssidPage::EnableChosenSecurity(const MssidSecurityChoice& c, MssidSharedHeld held, const std::string& rememberedPhrase,
-                              bool primaryServerForAnyWpa) const {
+void MssidPage::EnableChosenSecurity(const MssidSecurityChoice& c, MssidSharedHeld held,
+                                     const std::string& rememberedPhrase, bool primaryServerForAnyWpa) const {
     if (c.Psk || c.Eap) f.Ed11gMPassPhrase->SetEnabled(c.Psk);
-    if (!c.Primary && (c.Eap || pages::OneOf(c.Security, {"None", "Open", "Shared"})))
-        f.Ed11gMPassPhrase->SetText("");
+    if (!c.Primary && (c.Eap || pages::OneOf(c.Security, {"None", "Open", "Shared"}))) f.Ed11gMPassPhrase->SetText("");
     if (c.Psk || c.Eap) pages::EnableControls({f.CBox11gMCipherType, f.Ed11gMGrpKeyUpdInteval}, true);
     if (c.KeyGroup) EnableKeyFields(c.Security != "None");
     ApplyKeySlots(c.Choice, true);
@@ -215,15 +214,15 @@ void MssidPage::EnableChosenSecurity(const MssidSecurityChoice& c, MssidSharedHe
     if (c.Primary) {
         ShowPrimarySecurity(c, held, rememberedPhrase, primaryServerForAnyWpa);
     } else if (c.Psk || c.Eap) {
-        pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase, f.Ed11gMRadiusServer,
-                               f.Ed11gMRadiusPort, f.Ed11gMRadiusSecret},
+        pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase, f.Ed11gMRadiusServer, f.Ed11gMRadiusPort,
+                               f.Ed11gMRadiusSecret},
                               false);
         if (c.Psk) pages::EnableControls({f.Ed11gMGrpKeyUpdInteval, f.Ed11gMPassPhrase}, true);
     }
 }
 
-void MssidPage::ShowPrimarySecurity(const MssidSecurityChoice& c, MssidSharedHeld held, const std::string& rememberedPhrase,
-                             bool serverForAnyWpa) const {
+void MssidPage::ShowPrimarySecurity(const MssidSecurityChoice& c, MssidSharedHeld held,
+                                    const std::string& rememberedPhrase, bool serverForAnyWpa) const {
     if (c.KeyGroup) {
         ShowPrimaryKey();
     } else {
@@ -277,7 +276,7 @@ bool MssidPage::SsidClashes(const std::string& choice, const std::string& ssid) 
 }
 
 void MssidPage::StoreEntry(const std::string& choice, const std::string& ssid, const std::string& security,
-                    const std::string& vlan, const std::string& keyIndex, const std::string& value) const {
+                           const std::string& vlan, const std::string& keyIndex, const std::string& value) const {
     if (TListItem* found = MssidRowCaptioned(f.LVMultiSSID11g, choice)) {
         pages::SetSubItemText(found, MssidColSsid, ssid);
         pages::SetSubItemText(found, MssidColEncryption, security);
@@ -310,8 +309,7 @@ void MssidPage::ShareSlotKey(const std::string& choice, MssidKeyRead read) const
     int k = 0;
     if (f.CBox11gKeyIdx->Text() == slot && f.CBox11gWepStatus->Text() == "Enable" && f.CBoxKeyIndex->Enabled() &&
         TryStrToInt(slot, k) && k >= 1 && k <= 4) {
-        TComboBox* const sizes[] = {f.CBox11gWepKeyLen1, f.CBox11gWepKeyLen2, f.CBox11gWepKeyLen3,
-                                    f.CBox11gWepKeyLen4};
+        TComboBox* const sizes[] = {f.CBox11gWepKeyLen1, f.CBox11gWepKeyLen2, f.CBox11gWepKeyLen3, f.CBox11gWepKeyLen4};
         TComboBox* const types[] = {f.CBox11gWepKeyAH1, f.CBox11gWepKeyAH2, f.CBox11gWepKeyAH3, f.CBox11gWepKeyAH4};
         TMaskEdit* const keys[] = {f.Ed11gWepKey1, f.Ed11gWepKey2, f.Ed11gWepKey3, f.Ed11gWepKey4};
         TEdit* const entries[] = {f.Ed11gWepKey1toUser, f.Ed11gWepKey2toUser, f.Ed11gWepKey3toUser,
@@ -380,8 +378,7 @@ bool MssidPage::PrimarySsidUnique() const {
     TListItems* rows = f.LVMultiSSID->Items();
     for (int i = 0; i < rows->Count(); ++i) {
         const TListItem* row = rows->Item(i);
-        if (row->Caption() == MssidPrimaryCaption ||
-            pages::SubItemText(row, MssidColSsid) != f.Ed11bSSid->Text()) {
+        if (row->Caption() == MssidPrimaryCaption || pages::SubItemText(row, MssidColSsid) != f.Ed11bSSid->Text()) {
             continue;
         }
         ShowMessage("The 11g Primary SSID is same as " + row->Caption() + "'s SSID.");
@@ -476,8 +473,8 @@ void MssidPage::EntryExit() const {
     f.EdWepKey->SetText(WepKeyEntryToKeyText(entry, f.CBoxKeyType->Text() == "HEX"));
 }
 
-bool MssidPage::NumberExit(TObject* sender, TEdit* edit, const std::string& name, int min, int max, const char* fallback,
-                    bool recordExit) const {
+bool MssidPage::NumberExit(TObject* sender, TEdit* edit, const std::string& name, int min, int max,
+                           const char* fallback, bool recordExit) const {
     if (Trim(edit->Text()).empty()) {
         ShowMessage("Please input value in " + name + ".");
         FocusAgain(sender);

@@ -33,6 +33,11 @@ struct MssidSharedHeld {
     std::string& Secret;
     std::string& Interval;
 };
+// The RADIUS server and group key interval that every SSID shares, as the editor's state holds
+// them (Save: MssidPage::TakePageShared; Apply: MssidPage::TakePrimaryShared).
+inline MssidSharedHeld SharedHeld(TEditorState& state) {
+    return {state.RadiusServer11g, state.RadiusPort11g, state.RadiusSecret11g, state.GroupKeyInterval11g};
+}
 struct MssidSharedChange {
     bool Radius = false;
     bool Interval = false;

@@ -75,7 +75,7 @@ void SecurityPage::EnableWepKeys11g(bool enabled) const {
 }
 
 bool SecurityPage::ShowWpaServer11g(const std::string& auth, const std::string& apMode, bool newRules,
-                          const std::optional<std::vector<std::string>>& pskCiphers) const {
+                                    const std::optional<std::vector<std::string>>& pskCiphers) const {
     const std::initializer_list<TControl*> server = {f.Panel11gDNSIP, f.Ed11gDNS, f.Ed11gRadiusServer,
                                                      f.Ed11gRadiusPort, f.Ed11gRadiusSecret};
     if (IsPskAuthType(auth)) {
@@ -115,7 +115,7 @@ void SecurityPage::ShowWepStatus11g(const std::string& auth) const {
 }
 
 void SecurityPage::ShowPassPhrase11g(const std::string& auth, const std::string& remembered,
-                           std::initializer_list<TControl*> labels) const {
+                                     std::initializer_list<TControl*> labels) const {
     if (IsEapAuthType(auth)) {
         f.Ed11gPassPhrase->SetEnabled(false);
         f.Ed11gPassPhrase->SetColor(clBtnFace);

@@ -81,7 +81,8 @@ bool WepKeyPage::TakeActiveEntry() const {
     return TakeWepKeyEntry(Row11g(n), f.CBox11gKeyIdx->Text());
 }
 
-void WepKeyPage::ReadKeyLine(std::string& name, const std::string& value, WepKeyCounters& counters, bool showEntries) const {
+void WepKeyPage::ReadKeyLine(std::string& name, const std::string& value, WepKeyCounters& counters,
+                             bool showEntries) const {
     const std::string upper = UpperCase(name);
     const std::string key = WepKeyOfLine(name, counters);
     if (key.empty()) return;

@@ -1,12 +1,10 @@
 // What one load of a configuration hands from the reader's pass over the lines to the view that
-// follows it (ConfigReader.cpp, ConfigView.cpp; the older firmware's reader remembers the same
-// values, ReaderSteps.h). Internal to the editors.
+// follows it, in both editors (the reader's shared steps: ReaderSteps.h). Internal to the editors.
 #pragma once
 
 #include <array>
 #include <string>
 
-class TConfig_VNX_7350;
 class TListItem;
 class TPageControl;
 
@@ -30,10 +28,6 @@ struct ConfigLoadMemory {
     std::string BgMode;
     std::string TurboAllowed;
 };
-
-// The view after loading: pages and controls by the capabilities, firmware, model and country
-// read, then the pages' change handlers in their order. Ends with ConfigLoaded true.
-void RunConfigView(TConfig_VNX_7350& form, const ConfigLoadMemory& memory);
 
 // After a load, both editors show the page last shown again, unless its tab is hidden now: then
 // the page the view left shown stays.

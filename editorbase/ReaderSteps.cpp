@@ -1,8 +1,4 @@
-// The steps both editors' readers take to load a configuration text into the form and to show it
-// afterwards: templates over the editor form (either editor's class: the controls have one name in
-// both). What differs between the firmware generations comes in as a parameter; each editor's
-// reader keeps its own line rules, its state and the order of its steps.
-#pragma once
+#include "ReaderSteps.h"
 
 #include <array>
 #include <exception>
@@ -18,6 +14,7 @@
 #include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
+#include "EditorFormBase.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
@@ -30,20 +27,10 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
-namespace config_reader {
-
-// ---- Loading ----
-
-// The file is read and checked before the form is reset: a file that cannot be read, or a file
-// the user opened whose lines are no configuration the editor takes (IsEditorConfiguration; a
-// device's upload is the device's own text), leaves the form as it was. `load(f, read,
-// deviceFile)` loads the lines read (none: the form only reset). A paste's address serves only
-// the file it was meant for.
-template <class Form>
-int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
-                          int (*load)(Form&, const TStringList*, bool)) {
+int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
+                                         const std::function<int(const TStringList* read, bool deviceFile)>& load) {
     if (fileName.empty()) {
-        load(f, nullptr, deviceFile);
+        load(nullptr, deviceFile);
         f.LoadedContent = false;
         return -1;
     }
@@ -58,28 +45,18 @@ int LoadConfigurationFile(Form& f, const std::string& fileName, bool deviceFile,
         f.LoadedContent = false;
         return -1;
     }
-    const int result = load(f, &read, deviceFile);
+    const int result = load(&read, deviceFile);
     f.LoadedContent = result == 0;
     return result;
 }
 
-inline TListItem* SelectedDeviceRow() {
-    if (!MainForm || !MainForm->DeviceListView) return nullptr;
-    return MainForm->DeviceListView->Selected();
-}
-
-// The General page's two administrator addresses show the device's first range of
-// "ip_filter_admin_ip"; 0.0.0.0, the empty address, when it has none.
-template <class Form>
-void ShowAdminAddressPanels(Form& f, const std::string& adminIp) {
+void config_reader::ShowAdminAddressPanels(TEditorFormBase& f, const std::string& adminIp) {
     const auto ranges = AdminIpRangesOf(adminIp);
     KsEditConstraintExt::SetPanelText(f.PanelAdminIP1, ranges.empty() ? "0.0.0.0" : ranges[0].first);
     KsEditConstraintExt::SetPanelText(f.PanelAdminIP2, ranges.empty() ? "0.0.0.0" : ranges[0].second);
 }
 
-// The reset of the controls at the start of every load.
-template <class Form>
-void ResetLoadControls(Form& f) {
+void config_reader::ResetLoadControls(TEditorFormBase& f) {
     f.ConfigListBox = f.LBoxCfgFile;
     for (TListBox* box : {f.LBoxCfgFile, f.LB11aAclMac, f.LB11bAclMac, f.LB11aRemoteAPMac, f.LB11gRemoteAPMac}) {
         box->Items()->Clear();
@@ -110,44 +87,7 @@ void ResetLoadControls(Form& f) {
     ShowAdminAddressPanels(f, "");
 }
 
-// One step of a load: an exception it throws fails the load (`result` -1) but ends only the step;
-// the steps after it, the view among them, still run.
-template <class Step>
-void LoadStep(int& result, Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-        result = -1;
-    }
-}
-
-// A device writes its multi-SSID version after the profile lines that depend on it: the file's
-// own version holds for the whole pass, or a first read would lose the profiles.
-inline void ReadFileMssidVersion(const TStrings& lines, std::string& version) {
-    for (int i = 0; i < lines.Count(); ++i) {
-        const ConfigLine line = SplitConfigLine(lines.Strings(i));
-        if (line.Name == "80211g_mssid_version") version = line.Value;
-    }
-}
-
-// Each line rewritten by `read(text)`, in file order. A line the form cannot take is kept
-// nameless: it reaches no key.
-template <class Read>
-void ReadLines(TStrings& lines, Read read) {
-    lines.BeginUpdate();
-    const ScopeExit endUpdate([&lines] { lines.EndUpdate(); });
-    for (int i = 0; i < lines.Count(); ++i) {
-        try {
-            lines.SetString(i, read(lines.Strings(i)));
-        } catch (const std::exception&) {
-            lines.SetString(i, "=" + Trim(lines.Strings(i)));
-        }
-    }
-}
-
-// Each bound key takes the first line of its name (ignoring case) and shows its value.
-template <class Form>
-void FillKeyTable(Form& f) {
+void config_reader::FillKeyTable(TEditorFormBase& f) {
     const TStrings& lines = *f.LBoxCfgFile->Items();
     std::unordered_map<std::string, int> first;
     for (int i = 0; i < lines.Count(); ++i) first.emplace(UpperCase(lines.Names(i)), i);
@@ -172,34 +112,8 @@ void FillKeyTable(Form& f) {
     }
 }
 
-// The pass over the lines read: the file's multi-SSID version first, then every line through the
-// editor's own line rules (`Pass(f, memory).Read`) with the lists that keep themselves sorted
-// sorting once at the end, then the key table from the lines.
-template <class Pass, class Form, class Memory>
-void ReadConfigLines(Form& f, TStrings& lines, Memory& memory) {
-    ReadFileMssidVersion(lines, f.SharedState.MssidVersion);
-    Pass pass(f, memory);
-    const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
-    ReadLines(lines, [&pass](const std::string& text) { return pass.Read(text); });
-    FillKeyTable(f);
-}
-
-// ---- Line rules ----
-
-inline bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// A pending paste gives the "ip" line of the next device file its target's address, once.
-inline void TakePastedAddress(const std::string& name, bool deviceFile, std::string& value) {
-    if (name != "ip" || !deviceFile || !PasteTarget.PastePending) return;
-    value = PasteTarget.PasteTargetIP;
-    PasteTarget.PastePending = false;
-}
-
-// The Super G choices the device's turbo modes allow: by "80211g_turbo_allowed" when the device
-// reports them, else by its AP mode (a repeater has only the two plain ones).
-template <class Form>
-void SuperGItemsOfLine(Form& f, const std::string& name, const std::string& raw, const std::string& value,
-                       bool aprTurboSupported) {
+void config_reader::SuperGItemsOfLine(TEditorFormBase& f, const std::string& name, const std::string& raw,
+                                      const std::string& value, bool aprTurboSupported) {
     if (name == "80211g_turbo_allowed" && !value.empty() && aprTurboSupported) {
         if (value == "enable") {
             pages::SetItems(f.CBox11gSuperG, {"Disable", "Super G without Turbo", "Super G with Static Turbo",
@@ -219,10 +133,8 @@ void SuperGItemsOfLine(Form& f, const std::string& name, const std::string& raw,
     }
 }
 
-// The values a load remembers for the view after it: in the load's memory, and the rogue-AP and
-// remote-log settings in the editor's state.
-template <class Form>
-void RememberValue(Form& f, ConfigLoadMemory& m, const std::string& name, const std::string& value) {
+void config_reader::RememberValue(TEditorFormBase& f, ConfigLoadMemory& m, const std::string& name,
+                                  const std::string& value) {
     struct Remembered {
         const char* Key;
         std::string ConfigLoadMemory::*Field;
@@ -255,19 +167,8 @@ void RememberValue(Form& f, ConfigLoadMemory& m, const std::string& name, const 
     if (name == "remote_log_state") f.SharedState.RemoteLogState = value;
 }
 
-// The editor's remembered settings of the primary SSID's WPA, which the multi-SSID pages share.
-struct PrimaryWpaValues {
-    std::string& RadiusServer;
-    std::string& RadiusPort;
-    std::string& RadiusSecret;
-    std::string& GroupKeyInterval;
-};
-
-// The primary SSID's security lines beside their bound controls: the shown authentication, and
-// the WPA settings remembered and shown on the multi-SSID pages; the master VLAN id. False when
-// the line is none of them.
-template <class Form>
-bool ReadPrimarySecurityLine(Form& f, const std::string& name, const std::string& value, const PrimaryWpaValues& wpa) {
+bool config_reader::ReadPrimarySecurityLine(TEditorFormBase& f, const std::string& name, const std::string& value,
+                                            const PrimaryWpaValues& wpa) {
     if (name == "80211g_auth_type") {
         f.EdSecurity->SetText(value);
         pages::SelectText(f.CBoxMSecru, value);
@@ -290,10 +191,7 @@ bool ReadPrimarySecurityLine(Form& f, const std::string& name, const std::string
     return true;
 }
 
-// A MAC list line adds its address to its list. False when the line is none. An access list takes
-// only a whole address: a damaged entry is left out, so it is never written back.
-template <class Form>
-bool ReadMacListLine(Form& f, const std::string& name, const std::string& value) {
+bool config_reader::ReadMacListLine(TEditorFormBase& f, const std::string& name, const std::string& value) {
     MacList list;
     if (!MacListOfLine(name, list)) return false;
     const bool accessList = list == MacList::Acl11a || list == MacList::Acl11g;
@@ -303,12 +201,8 @@ bool ReadMacListLine(Form& f, const std::string& name, const std::string& value)
     return true;
 }
 
-// An enabled profile becomes a row of the per-radio multi-SSID list, numbered by its line's name.
-// With `lastNumber` (the older firmware) a line whose name has no number takes the number of the
-// profile line before it.
-template <class Form>
-void ReadMssidProfileLine(Form& f, const std::string& value, const std::string& upper, bool useAsciiCodes,
-                          int* lastNumber = nullptr) {
+void config_reader::ReadMssidProfileLine(TEditorFormBase& f, const std::string& value, const std::string& upper,
+                                         bool useAsciiCodes, int* lastNumber) {
     int n = SecondaryNumber(upper, 7);
     if (lastNumber) {
         if (n != 0) *lastNumber = n;
@@ -324,10 +218,7 @@ void ReadMssidProfileLine(Form& f, const std::string& value, const std::string& 
     }
 }
 
-// The entry is parsed and rebuilt by the form's static-pool entry reader; an entry it does not
-// take adds no row.
-template <class Form>
-void ReadStaticPoolEntry(Form& f, std::string& value, bool asciiCodes) {
+void config_reader::ReadStaticPoolEntry(TEditorFormBase& f, std::string& value, bool asciiCodes) {
     const TStaticPoolEntryReader::Entry entry = f.StaticPoolEntries.Read(value, asciiCodes);
     value = entry.Line;
     if (value.empty()) return;
@@ -336,11 +227,8 @@ void ReadStaticPoolEntry(Form& f, std::string& value, bool asciiCodes) {
     for (const std::string& text : {entry.Ip, entry.Status, value}) row->SubItems()->Add(text);
 }
 
-// The fields of the dynamic pool go to the DHCP page as far as they are complete. The line keeps
-// the whole entry; with `keepRestOfShort` (the older firmware) an entry that ended early keeps
-// only the part not consumed.
-template <class Form>
-void ReadDynamicPoolEntry(Form& f, std::string& value, bool useAsciiCodes, bool keepRestOfShort) {
+void config_reader::ReadDynamicPoolEntry(TEditorFormBase& f, std::string& value, bool useAsciiCodes,
+                                         bool keepRestOfShort) {
     const DynamicPoolEntry entry = ::ReadDynamicPoolEntry(value, useAsciiCodes);
     const std::array<std::string, 7>& fields = entry.Fields;
     const int read = entry.FieldsRead;
@@ -360,18 +248,8 @@ void ReadDynamicPoolEntry(Form& f, std::string& value, bool useAsciiCodes, bool 
     f.CBoxDynaStatus->SetItemIndex(entry.Enabled ? 0 : 1);
 }
 
-// ---- The view after loading ----
-
-// The texts the pages compare their entries with, the remembered pass phrase and RADIUS secret
-// shown, then the form's view, the WEP status and the rogue-AP page.
-struct OptionTexts {
-    std::string& Channel11a;
-    std::string& Channel11g;
-    std::string& StaticTurbo11a;
-    std::string& DynamicTurbo11a;
-};
-template <class Form>
-void StartView(Form& f, const OptionTexts& options, const std::string& passPhrase, const std::string& radiusSecret) {
+void config_reader::StartView(TEditorFormBase& f, const OptionTexts& options, const std::string& passPhrase,
+                              const std::string& radiusSecret) {
     options.Channel11a = f.EdChannelOption11a->Text();
     options.Channel11g = f.EdChannelOption11g->Text();
     options.StaticTurbo11a = f.EdStaticTurboOption11a->Text();
@@ -383,10 +261,7 @@ void StartView(Form& f, const OptionTexts& options, const std::string& passPhras
     f.ApplyRogueApSettings();
 }
 
-// The extended-range choices where the file has them, no RADIUS secret for the open types, and
-// the multi-SSID page of the device's version when it has profiles.
-template <class Form>
-void ShowReadChoices(Form& f, bool xr11g, bool xr11a, const std::string& mssidSupported) {
+void config_reader::ShowReadChoices(TEditorFormBase& f, bool xr11g, bool xr11a, const std::string& mssidSupported) {
     f.LbgXR->SetVisible(xr11g);
     f.CBox11gXR->SetVisible(xr11g);
     f.LbaXR->SetVisible(xr11a);
@@ -399,19 +274,7 @@ void ShowReadChoices(Form& f, bool xr11g, bool xr11a, const std::string& mssidSu
     f.TabShtMultiSSID->SetTabVisible(f.SharedState.MssidVersion != "2" && mssid);
 }
 
-// The AP-mode names the device's firmware shows, as a comma text.
-inline const char* ApModeCommaText(bool apModeStringChange, const TRowFirmware& firmware) {
-    if (apModeStringChange) return R"("Access Point","WDS with AP",WDS,"Universal Repeater","Wireless Client")";
-    if (BridgeModesShowWds(firmware.FirmwareVersion, firmware.FirmwareVersionText)) {
-        return R"("Access Point","WDS with AP",WDS,"AP Repeater","AP Client")";
-    }
-    return R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")";
-}
-
-// The selected device's country, kept in system.ini for the next start, and the 802.11a
-// broadcast choice it allows.
-template <class Form>
-void ShowDeviceCountry(Form& f) {
+void config_reader::ShowDeviceCountry(TEditorFormBase& f) {
     CountryId = NormalisedCountryId(CountryId);
     if (MainForm) {
         try {
@@ -427,9 +290,8 @@ void ShowDeviceCountry(Form& f) {
     f.Label11aSSIDBroadCast->SetVisible(!eu);
 }
 
-// The trap switches and the trap server as read, then their handlers.
-template <class Form>
-void ShowTrapStates(Form& f, const ConfigLoadMemory& m, bool lbsSupported, bool trapSupported) {
+void config_reader::ShowTrapStates(TEditorFormBase& f, const ConfigLoadMemory& m, bool lbsSupported,
+                                   bool trapSupported) {
     f.ChkTrapSystem->SetChecked(m.TrapTypeSystem == "enable");
     f.ChkTrapWireless->SetChecked(m.TrapTypeWireless == "enable");
     f.ChkTrapstatus->SetChecked(m.TrapStatus == "enable");
@@ -440,11 +302,8 @@ void ShowTrapStates(Form& f, const ConfigLoadMemory& m, bool lbsSupported, bool 
     if (trapSupported) KsEditConstraintExt::SetPanelText(f.PanelTrapIP, m.TrapServerIp);
 }
 
-// For a configuration that has a multi-SSID page: the secondary SSIDs of the page without VLANs,
-// or the switches of the page with them (`vlanOn` the editor's flag of the VLAN switch,
-// `radiusPort` the primary's RADIUS port it shows).
-template <class Form>
-void ShowMultiSsidState(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const std::string& radiusPort) {
+void config_reader::ShowMultiSsidState(TEditorFormBase& f, const ConfigLoadMemory& m, bool& vlanOn,
+                                       const std::string& radiusPort) {
     if (!m.MssidPresent) return;
     if (f.TabShtMultiSSID->TabVisible()) {
         for (TComboBox* security : {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3}) {
@@ -474,11 +333,8 @@ void ShowMultiSsidState(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const 
     f.RefreshMssidVlanColumn();
 }
 
-// The switches as read, in the order both editors show them: a secondary SSID whose encryption
-// was "disable" shows "None", then the DHCP client and channel-scan switches, the multi-SSID page
-// (ShowMultiSsidState) and the DHCP server switch.
-template <class Form>
-void ShowReadSwitches(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const std::string& radiusPort) {
+void config_reader::ShowReadSwitches(TEditorFormBase& f, const ConfigLoadMemory& m, bool& vlanOn,
+                                     const std::string& radiusPort) {
     TComboBox* security[] = {f.CBox11gSecurity1, f.CBox11gSecurity2, f.CBox11gSecurity3};
     for (size_t i = 0; i < 3; ++i) {
         if (m.SecondaryEncryption[i] == "disable") pages::SelectText(security[i], "None");
@@ -489,9 +345,7 @@ void ShowReadSwitches(Form& f, const ConfigLoadMemory& m, bool& vlanOn, const st
     f.CBoxDHCPSvrControlChange(f.CBoxDHCPSvrControl);
 }
 
-// The console choices the device has, the one read selected (none for a pair that names none).
-template <class Form>
-void ShowConsoleProtocol(Form& f, const ConfigLoadMemory& m, bool consoleSupported) {
+void config_reader::ShowConsoleProtocol(TEditorFormBase& f, const ConfigLoadMemory& m, bool consoleSupported) {
     TComboBox* console = f.CBoxConsoleProtocol;
     if (consoleSupported) {
         pages::SetItems(console, {"None", "Telnet", "SSH"});
@@ -511,9 +365,8 @@ void ShowConsoleProtocol(Form& f, const ConfigLoadMemory& m, bool consoleSupport
     f.CBoxConsoleProtocolChange(console);
 }
 
-// The twelve rate lists select the rates read, while the device controls its rates.
-template <class Form, class Tokens>
-void ShowDataRates(Form& f, bool dataControlSupported, const Tokens& tokens) {
+void config_reader::ShowDataRates(TEditorFormBase& f, bool dataControlSupported,
+                                  const std::array<std::string, 12>& tokens) {
     f.GBox11gDateRate->SetVisible(dataControlSupported);
     if (!dataControlSupported) return;
     TComboBox* combos[] = {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
@@ -522,4 +375,24 @@ void ShowDataRates(Form& f, bool dataControlSupported, const Tokens& tokens) {
     for (size_t i = 0; i < tokens.size() && i < std::size(combos); ++i) pages::SelectText(combos[i], tokens[i]);
 }
 
-}  // namespace config_reader
+std::string NormalisedCountryId(const std::string& country) {
+    static const char* const kept[] = {"au", "sg", "tw", "la", "fr", "eu", "sk",
+                                       "u2", "cz", "at", "vl", "hu", "ch", "jp"};
+    for (const char* code : kept) {
+        if (country == code) return country;
+    }
+    return "us";
+}
+
+void ShowLastPage(TPageControl* pages, int index) {
+    if (index >= 0 && index < pages->PageCount() && !pages->Pages(index)->TabVisible()) return;
+    pages->SetActivePageIndex(index);
+}
+
+void config_reader::ReadConfigLines(TEditorFormBase& f, TStrings& lines,
+                                    const std::function<std::string(const std::string&)>& readLine) {
+    ReadFileMssidVersion(lines, f.SharedState.MssidVersion);
+    const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
+    ReadLines(lines, readLine);
+    FillKeyTable(f);
+}

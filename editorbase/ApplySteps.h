@@ -1,0 +1,76 @@
+// The Apply steps both editors take, in the same words, on the editors' base form. Each editor's
+// Apply (derived from ApplyStepsBase) runs its steps in its own order and keeps the steps in which
+// the firmware generations differ.
+//
+// A step that refuses shows its message, makes its page and focus changes and throws Stop, which
+// ends Apply.
+#pragma once
+
+#include <string>
+
+#include "EditorFormBase.h"
+
+namespace config_apply {
+
+// Ends Apply: the message has been shown, and the page and focus changes of the step made.
+struct Stop {};
+
+class ApplyStepsBase {
+public:
+    explicit ApplyStepsBase(TEditorFormBase& form) : F(form) {}
+
+protected:
+    // Shows the plain message box and stops.
+    [[noreturn]] static void Refuse(const std::string& message);
+    // The control's key line from its current value.
+    void Commit(TObject* control) const;
+    // The line of that key (when the key map holds one) from the combo's text.
+    void Rewrite(const std::string& key, const TComboBox* combo) const;
+    void Rewrite(const std::string& key, const std::string& value) const;
+
+    // A device that takes its address from a DHCP server gets none from the form.
+    void DhcpClientAddresses();
+
+    void AsciiTexts();
+
+    // A pass phrase of 8 to 63 characters for the PSK types; the EAP types keep none, and their
+    // RADIUS secret is the one typed (`passPhrase` and `radiusSecret` the editor's remembered ones).
+    void PassPhrase(std::string& passPhrase, std::string& radiusSecret);
+
+    // A user limit its check refused, left in its field, is refused again on the General page.
+    void UserLimit();
+
+    void TrapServer(bool lbsSupported);
+
+    void ActiveWepKey();
+
+    // The guest SSIDs' keys, whether or not their page is shown.
+    void GuestKeys();
+
+    void Commits();
+
+    // Keys typed as characters go to the devices as hex pairs.
+    void AsciiWepKeys();
+
+    // The writer reads the key map: the key edits' lines, and the lines that carry shown texts
+    // which the writer turns into device tokens.
+    void KeyLines();
+
+    // The WEP keys checked and brought into the form the writer sends, with the key lines.
+    void KeySteps();
+
+    void DhcpServer();
+
+    void GuestSsids();
+
+    void RogueSecurity();
+
+    // The primary's WPA settings become the remembered ones the writer and the multi-SSID pages
+    // share (the editor's fields of them as parameters).
+    void SharedValues(std::string& groupKeyInterval, std::string& radiusServer, std::string& radiusPort,
+                      std::string& radiusSecret);
+
+    TEditorFormBase& F;
+};
+
+}  // namespace config_apply

@@ -1,0 +1,147 @@
+#include "WriterSteps.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CmdQueue.h"
+#include "ComCtrls.h"
+#include "ConfigEnvelope.h"
+#include "ConfigText.h"
+#include "DeviceConfigText.h"
+#include "EditorFormBase.h"
+#include "EditorLinks.h"
+#include "ExtCtrls.h"
+#include "PageControls.h"
+#include "ScopeExit.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+std::string config_writer::DataRatesText(const TEditorFormBase& f) {
+    std::vector<std::string> rates;
+    for (TComboBox* combo :
+         {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M, f.CBox11gRate6M, f.CBox11gRate9M,
+          f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M}) {
+        rates.push_back(combo->Text());
+    }
+    return DataStatusText(rates);
+}
+
+void config_writer::WriterSteps::Add(const std::string& line) { Out.Add(line); }
+
+void config_writer::WriterSteps::AddOnTop(const std::string& line) { Out.Insert(0, line); }
+
+void config_writer::WriterSteps::Rewrite(const std::string& name, const std::string& value) {
+    for (int i = 0; i < Out.Count(); ++i) {
+        if (SplitConfigLine(Out.Strings(i)).Name == name) Out.SetString(i, DeviceLineText(name, value));
+    }
+}
+
+void config_writer::WriterSteps::DropEmptyLines(bool authBeforeNext) {
+    const bool several = Device && ConfigWriteDeviceCount > 1;
+    const bool multipleMode = several && !F.CopyMode;
+    const TStringList& lines = Out.List();
+    TStringList kept;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(lines.Strings(i));
+        const bool unique =
+            pages::OneOf(line.Name, {"ip", "mask", "gateway"}) || (multipleMode && line.Name == "device_name");
+        if (line.Value.empty() || (several && unique)) {
+            // A name left out is no name for the device's row either.
+            if (line.Name == "device_name") {
+                WrittenDeviceName.clear();
+                WrittenDeviceNameCoded = false;
+                WrittenDeviceMac.clear();
+            }
+        } else if (authBeforeNext && pages::OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&
+                   line.Value == "Open System/Shared Key" && i + 1 < lines.Count()) {
+            kept.Add(lines.Strings(i + 1));
+            kept.Add(lines.Strings(i));
+            ++i;
+        } else {
+            kept.Add(lines.Strings(i));
+        }
+    }
+    Out.Assign(kept);
+}
+
+void config_writer::WriterSteps::WriteLists() {
+    const std::pair<TListBox*, MacList> lists[] = {{F.LB11aAclMac, MacList::Acl11a},
+                                                   {F.LB11bAclMac, MacList::Acl11g},
+                                                   {F.LB11aRemoteAPMac, MacList::RemoteAp11a},
+                                                   {F.LB11gRemoteAPMac, MacList::RemoteAp11g}};
+    for (const auto& [box, list] : lists) {
+        if (!box->Enabled()) continue;
+        Add(MacListClearLine(list));
+        for (int i = 0; i < box->Items()->Count(); ++i) Add(MacListAddLine(list, box->Items()->Strings(i)));
+    }
+    if (!F.LVStaticPool->Enabled()) return;
+    if (Device) Add(StaticPoolClearLine);
+    TListItems* rows = F.LVStaticPool->Items();
+    for (int i = 0; i < rows->Count(); ++i) Add(StaticPoolLine(pages::SubItemText(rows->Item(i), 2)));
+}
+
+void config_writer::WriterSteps::WriteMultiSsid(bool siteSurveySupported) {
+    TComboBox* security[] = {F.CBox11gSecurity1, F.CBox11gSecurity2, F.CBox11gSecurity3};
+    TCheckBox* status[] = {F.Chk11gSSIDStatus1, F.Chk11gSSIDStatus2, F.Chk11gSSIDStatus3};
+    for (int n = 1; n <= 3; ++n) {
+        const bool none = security[n - 1]->Text() == "None";
+        Add("80211g_secondary" + IntToStr(n) + "_encryption =" + EnableWord(!none));
+    }
+    bool anyOn = false;
+    for (int n = 1; n <= 3; ++n) {
+        const bool on = status[n - 1]->Checked();
+        anyOn = anyOn || on;
+        Rewrite("80211g_secondary" + IntToStr(n) + "_individual_state", EnableWord(on));
+    }
+    Rewrite("80211g_vlan_state", EnableWord(F.Chk11gVLanStatus->Checked()));
+    if (anyOn) Rewrite("80211g_ap_mode", "normal");
+    AddOnTop("80211g_MSSID_supported =enable");
+    if (siteSurveySupported) Add("80211g_site_survey_supported =enable");
+    if (F.TabShtClientInfo->TabVisible()) Add("80211g_client_info =enable");
+    AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(anyOn));
+}
+
+void config_writer::WriterSteps::WriteMonitorPages(bool band11aOnlyWithOthers) {
+    if (F.TabShtRogueAP->TabVisible()) {
+        std::string type = "any_bss";
+        if (F.RBtnAPBss->Checked()) {
+            type = "infrastructure";
+        } else if (F.RBtnAPHoc->Checked()) {
+            type = "ad_hoc";
+        }
+        Add("rogue_ap_bsstype=" + type);
+        const bool band11b = F.ChkBand11b->Checked();
+        const bool band11g = F.ChkBand11g->Checked();
+        const bool anyBand = !band11aOnlyWithOthers || band11b || band11g;
+        Add("rogue_ap_band=" + IntToStr(anyBand ? RogueBandMask(F.ChkBand11a->Checked(), band11b, band11g) : 0));
+        int security = 0;
+        for (int bit : F.SharedState.RogueSecurityBits) security += bit;
+        Add("rogue_ap_security=" + IntToStr(security));
+    }
+    if (F.TabShtLog->TabVisible()) {
+        const bool remote = F.ChkRemoteSyslogStatus->Checked();
+        Add(std::string("remote_log_state=") + EnableWord(remote));
+        Add("log_server_ip=" + (remote ? F.PSyslogIP->Caption() : std::string("0.0.0.0")));
+    }
+    const std::string console = F.CBoxConsoleProtocol->Text();
+    if (pages::OneOf(console, {"Telnet", "SSH", "None"})) {
+        Add(std::string("telnet_option=") + EnableWord(console == "Telnet"));
+        Add(std::string("ssh_option=") + EnableWord(console == "SSH"));
+    }
+}
+
+void config_writer::WriterSteps::WriteTraps(bool lbsSupported, bool trapSupported) {
+    if (lbsSupported) {
+        Add("snmp_LBS_supported = enable");
+        Add("snmp_trap_server_ip = " + F.PanelTrapIP_Old->Caption());
+    }
+    if (trapSupported) {
+        Add("snmp_LBS_supported = enable");
+        Add("snmp_trap_server_ip = " + F.PanelTrapIP->Caption());
+        Add(std::string("trap_status = ") + EnableWord(F.ChkTrapstatus->Checked()));
+        Add(std::string("trap_type_system = ") + EnableWord(F.ChkTrapSystem->Checked()));
+        Add(std::string("trap_type_wireless = ") + EnableWord(F.ChkTrapWireless->Checked()));
+    }
+}

@@ -1,0 +1,106 @@
+// The steps both editors' writers take to build a device configuration text in LBoxCfgFile (the
+// View File page) and to save it, on the editors' base form. What differs between the firmware
+// generations comes in as a parameter; each editor's writer (derived from WriterSteps) keeps its
+// key values and the order of its steps.
+//
+// A file is replaced only by a complete text (ReplaceFileBytes), enciphered in memory when it is
+// to be enciphered.
+#pragma once
+
+#include <string>
+
+#include "CmdQueue.h"
+#include "ConfigEnvelope.h"
+#include "DeviceConfigText.h"
+#include "EditorFormBase.h"
+#include "ScopeExit.h"
+
+namespace config_writer {
+
+inline const char* EnableWord(bool on) { return on ? "enable" : "disable"; }
+
+// The twelve 802.11g rate lists as the "80211g_data_status" value.
+std::string DataRatesText(const TEditorFormBase& f);
+
+// The form's configuration built by `build` into LBoxCfgFile and saved, enciphered when it came
+// enciphered from the device. 0 when saved, -1 when building or saving failed.
+template <class Build>
+int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build) {
+    TStrings& out = *f.LBoxCfgFile->Items();
+    out.BeginUpdate();
+    const ScopeExit endUpdate([&out] { out.EndUpdate(); });
+    try {
+        build();
+        const std::string text = ConfigText(out.List());
+        ReplaceFileBytes(fileName, f.CipheredConfig ? EncipherConfigText(text) : text);
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The lines of the text being built and the steps on them that both writers take.
+class WriterSteps {
+public:
+    WriterSteps(TEditorFormBase& form, TListItem* device) : F(form), Device(device), Out(*form.LBoxCfgFile->Items()) {}
+
+protected:
+    void Add(const std::string& line);
+    void AddOnTop(const std::string& line);
+
+    // The lines of that name written so far take the value (each keeps its blank before "=").
+    void Rewrite(const std::string& name, const std::string& value);
+
+    // A line per key of the key table, its value from `keyValue(name, value)` and its line from
+    // `keyLine(name, value, rules)`. The device name is remembered for the device's row as it is
+    // written, character-coded by the rules.
+    template <class KeyValue, class KeyLine>
+    void WriteKeyLines(const WritingRules& rules, KeyValue keyValue, KeyLine keyLine) {
+        const TStringList& keys = *F.KeyTable;
+        for (int i = 0; i < keys.Count(); ++i) {
+            const std::string name = keys.Names(i);
+            const std::string value = keyValue(name, Trim(keys.ValueFromIndex(i)));
+            if (name == "device_name") {
+                WrittenDeviceName = CharCoded(value, rules.UseAsciiCodes);
+                WrittenDeviceNameCoded = rules.UseAsciiCodes;
+                WrittenDeviceMac = Device ? GetDeviceField(Device, "Mac Address") : std::string();
+            }
+            const ConfigLine line = keyLine(name, value, rules);
+            Add(DeviceLineText(line.Name, line.Value));
+        }
+    }
+
+    // Lines without a value go; so do the lines that make a device unique when one configuration
+    // is written to several devices. With `authBeforeNext` (the newer firmware), an authentication
+    // line of "Open System/Shared Key" changes places with the line after it, and the pass goes on
+    // after both. One pass over the lines.
+    void DropEmptyLines(bool authBeforeNext);
+
+    void WriteLists();
+
+    // The three secondary SSIDs of the multi-SSID page without VLANs.
+    void WriteMultiSsid(bool siteSurveySupported);
+
+    // The multi-SSID page with VLANs; `paraLines` adds the profiles' lines.
+    template <class ParaLines>
+    void WriteMultiSsidVlan(ParaLines paraLines) {
+        AddOnTop("80211g_MSSID_supported =enable");
+        AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(F.ChkMultiSSIDver->Checked()));
+        paraLines();
+        Add("80211g_master_vlan_id =" + F.SharedState.MasterVlanId);
+        Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
+    }
+
+    // The rogue-AP and log pages while their tabs are shown, and the console. With
+    // `band11aOnlyWithOthers` (the older firmware, whose form hides the 802.11a box) the 802.11a
+    // band counts only together with another band.
+    void WriteMonitorPages(bool band11aOnlyWithOthers);
+
+    void WriteTraps(bool lbsSupported, bool trapSupported);
+
+    TEditorFormBase& F;
+    TListItem* Device;
+    TStrings& Out;
+};
+
+}  // namespace config_writer
