@@ -1,7 +1,7 @@
 // The editor's device operations: reading a device's configuration (with its AP list) and copying
 // one device's configuration for another through the command queue, and the bottom buttons Open
 // and Save with the companion boxes Check All and Clear Checks refresh. The modes and the other
-// bottom buttons are both editors' (TEditorForm).
+// bottom buttons are both editors' (TEditorFormBase).
 #include <string>
 
 #include "CmdQueue.h"

@@ -28,7 +28,7 @@ bool RepeaterOrClient(const std::string& mode) {
 
 }  // namespace
 
-// ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
+// ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorFormBase) ----
 
 void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
     const std::string mode = CBox11gAPMode->Text();

@@ -2,7 +2,7 @@
 // device's AP list (at most 30 rows), the Del button acting on the list last selected. Each button
 // queues its commands for the device row selected in the main window and runs them in a progress
 // window of the editor's own (MonitorFetch). Detection and the other monitor pages are both
-// editors' (TEditorForm).
+// editors' (TEditorFormBase).
 #include "CmdQueue.h"
 #include "ConfigState.h"
 #include "Config_VNX_7350.h"
@@ -18,7 +18,7 @@ const int MaxApListRows = 30;
 
 }  // namespace
 
-// ---- The rogue-AP list and the AP list (detection: TEditorForm) ----
+// ---- The rogue-AP list and the AP list (detection: TEditorFormBase) ----
 
 void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->CheckIdle();

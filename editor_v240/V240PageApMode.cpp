@@ -19,7 +19,7 @@
 
 using namespace pages;
 
-// ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorForm) ----
+// ---- 802.11g mode (the 802.11a mode and the remote AP lists: TEditorFormBase) ----
 
 void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     const std::string mode = CBox11gAPMode->Text();

@@ -3,7 +3,7 @@
 // filters a configuration gives. Each button queues its commands for the device row selected in
 // the main window and runs them in a progress window of the editor's own (MonitorFetch); a list
 // that did not arrive stays as it was, and the page says so. Detection and the other monitor pages
-// are both editors' (TEditorForm).
+// are both editors' (TEditorFormBase).
 #include <array>
 
 #include "CmdQueue.h"
@@ -14,7 +14,7 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 
-// ---- The rogue-AP list and the AP list (detection: TEditorForm) ----
+// ---- The rogue-AP list and the AP list (detection: TEditorFormBase) ----
 
 void TVNX_7350V240::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->CheckIdle();

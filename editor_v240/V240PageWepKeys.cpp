@@ -1,6 +1,6 @@
 // The WEP Key page of the Security page: the four keys of each radio with their sizes and entry
 // modes, the 802.11g entry edits, the active key index and the WEP status. The page's rules are
-// both editors' (WepKeyPage.h), and so are its handlers (TEditorForm) but this one.
+// both editors' (WepKeyPage.h), and so are its handlers (TEditorFormBase) but this one.
 #include "VNX_7350V240.h"
 #include "WepKeyControls.h"
 #include "WepKeyPage.h"

@@ -2,7 +2,7 @@
 // the advanced data rates of the 802.11g radio. The rules the newer editor has too come from its
 // units (channel lists, SSID broadcast and channel by AP mode, Super A, what a Super G choice
 // decides), and the handlers that are only such a rule (the numeric exits, the SSID exit, 802.11a
-// XR) are both editors' (TEditorForm); what differs on this form is written here.
+// XR) are both editors' (TEditorFormBase); what differs on this form is written here.
 #include <initializer_list>
 
 #include "ApModeRules.h"

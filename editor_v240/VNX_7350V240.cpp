@@ -1,7 +1,7 @@
 // The form of the editor for firmware below 2.50: its creation (the key table with its check-box
 // groups, constraints and panels: KeyTable), the view that follows a load, the page control, and the
 // companion box of Check All and Clear Checks. The modes
-// and the other bottom buttons are both editors' (TEditorForm).
+// and the other bottom buttons are both editors' (TEditorFormBase).
 #include "VNX_7350V240.h"
 
 #include <vector>
