@@ -211,14 +211,6 @@ int LoadConfiguration(TConfig_VNX_7350& f, const TStringList* read, bool deviceF
 
 }  // namespace
 
-int TConfig_VNX_7350::LoadConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, true, [this](const TStringList* read, bool deviceFile) {
-        return LoadConfiguration(*this, read, deviceFile);
-    });
-}
-
-int TConfig_VNX_7350::OpenConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, false, [this](const TStringList* read, bool deviceFile) {
-        return LoadConfiguration(*this, read, deviceFile);
-    });
+int TConfig_VNX_7350::LoadLines(const TStringList* read, bool deviceFile) {
+    return LoadConfiguration(*this, read, deviceFile);
 }

@@ -67,15 +67,8 @@ private:
 };
 
 void ConfigWriter::Build() {
-    F.State.WrittenDataStatus = config_writer::DataRatesText(F);
-
-    Out.Clear();
-    WritingRules rules;
-    rules.UseAsciiCodes = F.State.UseAsciiCodes;
-    rules.ReadApModeToken = F.State.BridgeModeToken;
-    WriteKeyLines(
-        rules, [this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
-        DeviceKeyLine);
+    WriteKeyLines([this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
+                  DeviceKeyLine);
     DropEmptyLines(true);
     WriteLists();
     const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
@@ -83,10 +76,7 @@ void ConfigWriter::Build() {
     if (F.TabShtMultiSSIDver->TabVisible()) WriteMultiSsidVlan([this] { F.WriteMssidParaLines(); });
     WriteMonitorPages(false);
     WriteTraps(capabilities[Capability::SnmpLbsSupported], capabilities[Capability::TrapStatusSupport]);
-    if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : F.State.DeviceCapabilities.WrittenLines(F.State.WrittenDataStatus)) Add(line);
-    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
-    Add("80211g_mssid_version = " + F.State.MssidVersion);
+    WriteCapabilityLines(F.State.DeviceCapabilities);
     WriteStates();
     F.WriteMssidAccountLines();
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) {

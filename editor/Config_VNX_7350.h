@@ -46,11 +46,9 @@ public:
     int SaveDcfFile(const std::string& fileName);
 
     // ---- Reading and writing a configuration ----
-    // A device's configuration file into the form (0, or -1 when there is no file or it cannot be
-    // read); "" only resets the form. Then the view follows the device's capabilities.
-    int LoadConfigFile(const std::string& fileName) override;
-    // A .dcf file the user opened; same results.
-    int OpenConfigFile(const std::string& fileName) override;
+    // The lines read into the form (none: the form only reset), then the view by the device's
+    // capabilities: 0, or -1 (LoadConfigFile and OpenConfigFile: TEditorFormBase).
+    int LoadLines(const TStringList* read, bool deviceFile) override;
     // The form's configuration text into the file; with a device row its model name comes first.
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
     // The multi-SSID profile lines and their accounting lines of the text being written.

@@ -277,14 +277,6 @@ int LoadConfiguration(TVNX_7350V240& f, const TStringList* read, bool deviceFile
 
 }  // namespace
 
-int TVNX_7350V240::LoadConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, true, [this](const TStringList* read, bool deviceFile) {
-        return LoadConfiguration(*this, read, deviceFile);
-    });
-}
-
-int TVNX_7350V240::OpenConfigFile(const std::string& fileName) {
-    return config_reader::LoadConfigurationFile(*this, fileName, false, [this](const TStringList* read, bool deviceFile) {
-        return LoadConfiguration(*this, read, deviceFile);
-    });
+int TVNX_7350V240::LoadLines(const TStringList* read, bool deviceFile) {
+    return LoadConfiguration(*this, read, deviceFile);
 }

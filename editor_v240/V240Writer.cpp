@@ -41,15 +41,8 @@ private:
 };
 
 void ConfigWriter::Build() {
-    F.State.WrittenDataStatus = config_writer::DataRatesText(F);
-
-    Out.Clear();
-    WritingRules rules;
-    rules.UseAsciiCodes = F.State.UseAsciiCodes;
-    rules.ReadApModeToken = F.State.BridgeModeToken;
-    WriteKeyLines(
-        rules, [this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
-        V240DeviceKeyLine);
+    WriteKeyLines([this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
+                  V240DeviceKeyLine);
     // This firmware's authentication lines keep their places.
     DropEmptyLines(false);
     WriteLists();
@@ -57,10 +50,7 @@ void ConfigWriter::Build() {
     if (F.TabShtMultiSSIDver->TabVisible()) WriteMultiSsidVlan([this] { F.BuildMssidParaLines(); });
     WriteMonitorPages(true);
     WriteTraps(F.State.LbsSupported, F.State.TrapSupported);
-    if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : CurrentCapabilities(F.State).WrittenLines(F.State.WrittenDataStatus)) Add(line);
-    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
-    Add("80211g_mssid_version = " + F.State.MssidVersion);
+    WriteCapabilityLines(CurrentCapabilities(F.State));
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkAdminIP->Checked()));
     Add("ip_filter_admin_ip =" + F.PanelAdminIP1->Caption() + " " + F.PanelAdminIP2->Caption());

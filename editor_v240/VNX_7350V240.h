@@ -42,14 +42,12 @@ public:
     // -- end of the form's section --
 
     // ---- Reader (V240Reader.cpp) ----
-    // A device's upload into the editor: 0, or -1 when the file is missing or its load failed (the
-    // editor is then emptied). An empty name is the editor's reset.
-    int LoadConfigFile(const std::string& fileName) override;
-    // A .dcf file the user opened, read as a device's upload except that it keeps its own address,
-    // its form is not remembered (the next write is plain), the VLAN state starts on, the trap
-    // capability stays as the last read left it, and the client mode's root SSID and the Super G
-    // and AP-mode handlers are not run.
-    int OpenConfigFile(const std::string& fileName) override;
+    // The lines read into the editor (none: the editor only reset): 0, or -1 when the load failed
+    // (LoadConfigFile and OpenConfigFile: TEditorFormBase). A .dcf file the user opened is read as
+    // a device's upload except that it keeps its own address, its form is not remembered (the next
+    // write is plain), the VLAN state starts on, the trap capability stays as the last read left
+    // it, and the client mode's root SSID and the Super G and AP-mode handlers are not run.
+    int LoadLines(const TStringList* read, bool deviceFile) override;
     // -- end of the reader's section --
 
     // ---- Writer (V240Writer.cpp) ----

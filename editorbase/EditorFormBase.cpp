@@ -19,6 +19,7 @@
 #include "MonitorFetch.h"
 #include "MssidPage.h"
 #include "MssidRows.h"
+#include "ReaderSteps.h"
 #include "ScopeExit.h"
 #include "SecurityPage.h"
 #include "StdCtrls.h"
@@ -30,6 +31,18 @@ TEditorFormBase::TEditorFormBase(TComponent* AOwner, TEditorState& sharedState, 
     : TConfig_Form(AOwner), SharedState(sharedState), Generation(generation) {}
 
 TEditorFormBase::~TEditorFormBase() = default;
+
+int TEditorFormBase::LoadConfigFile(const std::string& fileName) {
+    return config_reader::LoadConfigurationFile(
+        *this, fileName, true,
+        [this](const TStringList* read, bool deviceFile) { return LoadLines(read, deviceFile); });
+}
+
+int TEditorFormBase::OpenConfigFile(const std::string& fileName) {
+    return config_reader::LoadConfigurationFile(
+        *this, fileName, false,
+        [this](const TStringList* read, bool deviceFile) { return LoadLines(read, deviceFile); });
+}
 
 bool TEditorFormBase::IntCheck(int min, int max, const std::string& text) { return ::IntCheck(min, max, text); }
 

@@ -82,8 +82,9 @@ public:
     virtual void QueueRead(TListItem* row, const std::string& file) = 0;
     // Apply's checks of the pages in the editor's order: true when every check passed.
     virtual bool RunApplySteps() = 0;
-    // A .dcf file the user opened into the form: 0, or -1.
-    virtual int OpenConfigFile(const std::string& fileName) = 0;
+    // The lines read into the form (none: the form only reset) and the view after them: 0, or
+    // -1. deviceFile: a device's upload, else a file the user opened.
+    virtual int LoadLines(const TStringList* read, bool deviceFile) = 0;
     // The RogueAP page's filter controls from the rogue-AP settings read.
     virtual void ApplyRogueApSettings() = 0;
     // The VLAN column of the multi-SSID list as the VLAN state has it.
@@ -118,6 +119,13 @@ public:
     void AdjustRadioViews(const std::string& authType);
     // The View File page's list: the key table's lines.
     void ShowKeyTableLines();
+
+    // ---- Loading ----
+    // A device's configuration file into the form (0, or -1 when there is no file or it cannot be
+    // read); "" only resets the form.
+    int LoadConfigFile(const std::string& fileName) override;
+    // A .dcf file the user opened; same results.
+    int OpenConfigFile(const std::string& fileName);
 
     // ---- Device operations ----
     // The first selected device's configuration into the form through the command queue: the

@@ -145,3 +145,10 @@ void config_writer::WriterSteps::WriteTraps(bool lbsSupported, bool trapSupporte
         Add(std::string("trap_type_wireless = ") + EnableWord(F.ChkTrapWireless->Checked()));
     }
 }
+
+void config_writer::WriterSteps::WriteCapabilityLines(const DeviceCapabilitySet& capabilities) {
+    if (F.SharedState.UseAsciiCodes) AddOnTop("USEASCII");
+    for (const std::string& line : capabilities.WrittenLines(F.SharedState.WrittenDataStatus)) Add(line);
+    Add("80211g_MSSID_supported = " + F.SharedState.MssidSupported);
+    Add("80211g_mssid_version = " + F.SharedState.MssidVersion);
+}

@@ -51,11 +51,17 @@ protected:
     // The lines of that name written so far take the value (each keeps its blank before "=").
     void Rewrite(const std::string& name, const std::string& value);
 
-    // A line per key of the key table, its value from `keyValue(name, value)` and its line from
-    // `keyLine(name, value, rules)`. The device name is remembered for the device's row as it is
-    // written, character-coded by the rules.
+    // The text begun: the rate states it writes remembered, then a line per key of the key table,
+    // its value from `keyValue(name, value)` and its line from `keyLine(name, value, rules)`, by
+    // the editor's character codes and AP-mode family. The device name is remembered for the
+    // device's row as it is written, character-coded by the rules.
     template <class KeyValue, class KeyLine>
-    void WriteKeyLines(const WritingRules& rules, KeyValue keyValue, KeyLine keyLine) {
+    void WriteKeyLines(KeyValue keyValue, KeyLine keyLine) {
+        F.SharedState.WrittenDataStatus = DataRatesText(F);
+        Out.Clear();
+        WritingRules rules;
+        rules.UseAsciiCodes = F.SharedState.UseAsciiCodes;
+        rules.ReadApModeToken = F.SharedState.BridgeModeToken;
         const TStringList& keys = *F.KeyTable;
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string name = keys.Names(i);
@@ -69,6 +75,10 @@ protected:
             Add(DeviceLineText(line.Name, line.Value));
         }
     }
+
+    // The character-code mark on top, the capability lines of the device as read (with the rate
+    // states written) and the multi-SSID support and version.
+    void WriteCapabilityLines(const DeviceCapabilitySet& capabilities);
 
     // Lines without a value go; so do the lines that make a device unique when one configuration
     // is written to several devices. With `authBeforeNext` (the newer firmware), an authentication
