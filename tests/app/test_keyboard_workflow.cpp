@@ -4,7 +4,6 @@
 // the real window (the Qt renderer, offscreen, keys sent to the focused widget): the main window's
 // keys, each editor's every page walked with Tab through every control, and a full edit and
 // Apply by keys in both editors and the wizard, the simulated device holding what was written.
-#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -16,22 +15,12 @@
 #include "ApConfig.h"
 #include "KsEditConstraintExt.h"
 #include "QtRenderer.h"
+#include "WidgetApplication.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
 
 namespace {
-
-const bool WidgetApplication = [] {
-    AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static TempDir runtime;
-        ::chmod(runtime.Path().c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-        return new QApplication(argc, argv);
-    };
-    return true;
-}();
 
 class KeyboardWorkflowTest : public WorkflowTest {
 protected:

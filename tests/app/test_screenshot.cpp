@@ -1,8 +1,6 @@
 // The main window on an offscreen screen through the Qt renderer, after a discovery against
 // simulated access points: its picture has the window's size and shows the devices.
-#include <sys/stat.h>
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
 #include <QListWidget>
@@ -15,21 +13,11 @@
 #include "AppTestSupport.h"
 #include "Pictures.h"
 #include "QtRenderer.h"
+#include "WidgetApplication.h"
 
 using namespace vantrel::test;
 
 namespace {
-
-const bool WidgetApplication = [] {
-    AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
-        if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static TempDir runtime;
-        ::chmod(runtime.Path().c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-        return new QApplication(argc, argv);
-    };
-    return true;
-}();
 
 class ScreenshotTest : public AppTest {
 protected:
