@@ -139,8 +139,11 @@ bool TTFTPTransfer::SendToPeer(const uint8_t* data, size_t length) {
 
 // Takes every error the socket holds (IP_RECVERR); true, and the peer gone from then on, when one
 // of them is the peer's host saying that nothing listens at the peer's port: what a device's
-// stack answers to a packet for a transfer it never asked for, or one it has given up. An error
-// about anyone else (a stranger told ERROR 5) changes nothing.
+// stack answers to a packet for a transfer it never asked for, or one it has given up. The error
+// must come from the peer's own address and name the packet we sent from this socket to the
+// peer's port (the system gives it to this socket only when it names this socket's port); an
+// error about anyone else (a stranger told ERROR 5), or one that another host sends in the
+// peer's name, changes nothing.
 bool TTFTPTransfer::PeerRefused() {
     for (int i = 0; i < 64; ++i) {
         uint8_t data[64];
@@ -160,10 +163,14 @@ bool TTFTPTransfer::PeerRefused() {
         const TInetAddress where{ntohl(to.sin_addr.s_addr), ntohs(to.sin_port)};
         for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
             if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR) continue;
+            // The error, then the address of the host that sent it.
+            if (c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err) + sizeof(sockaddr_in))) continue;
             sock_extended_err e{};
+            sockaddr_in offender{};
             std::memcpy(&e, CMSG_DATA(c), sizeof e);
+            std::memcpy(&offender, CMSG_DATA(c) + sizeof e, sizeof offender);
             if (e.ee_origin == SO_EE_ORIGIN_ICMP && e.ee_type == ICMP_DEST_UNREACH && e.ee_code == ICMP_PORT_UNREACH &&
-                where == Peer)
+                where == Peer && offender.sin_family == AF_INET && ntohl(offender.sin_addr.s_addr) == Peer.Address)
                 FPeerGone = true;
         }
     }

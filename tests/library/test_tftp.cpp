@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1302,6 +1303,90 @@ TEST_F(TftpServer, ASessionWhosePeerIsGoneEndsAtOnce) {
     peer.Reply(Ack(3));
     Settle();
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
+}
+
+// An ICMP "port unreachable" as a host sends it: from the host at offender, about a UDP datagram
+// sent from the server's port to port at the peer's address. Sent through a raw socket (root);
+// false when none can be opened.
+bool SendPortUnreachable(uint32_t offender, uint16_t serverPort, uint32_t peer, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd < 0) return false;
+    const auto checksum = [](const uint8_t* p, size_t n) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 1 < n; i += 2) sum += static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
+        while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+        return static_cast<uint16_t>(~sum);
+    };
+    const auto put16 = [](uint8_t* p, unsigned v) {
+        p[0] = static_cast<uint8_t>(v >> 8);
+        p[1] = static_cast<uint8_t>(v);
+    };
+    const auto put32 = [&](uint8_t* p, uint32_t v) {
+        put16(p, v >> 16);
+        put16(p + 2, v & 0xFFFF);
+    };
+    uint8_t packet[8 + 20 + 8] = {3, 3};  // destination unreachable, port unreachable
+    uint8_t* ip = packet + 8;
+    ip[0] = 0x45;
+    put16(ip + 2, 20 + 8 + 516);
+    ip[8] = 64;
+    ip[9] = IPPROTO_UDP;
+    put32(ip + 12, Loopback);
+    put32(ip + 16, peer);
+    put16(ip + 10, checksum(ip, 20));
+    uint8_t* udp = ip + 20;
+    put16(udp, serverPort);
+    put16(udp + 2, port);
+    put16(udp + 4, 8 + 516);
+    put16(packet + 2, checksum(packet, sizeof packet));
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(offender);
+    to.sin_addr.s_addr = htonl(Loopback);
+    const bool sent = ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                      ::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+                          static_cast<ssize_t>(sizeof packet);
+    ::close(fd);
+    return sent;
+}
+
+// A "port unreachable" ends a download only when it comes from the peer's own host and names the
+// peer's port; one that another host sends in the peer's name, or one about another port, leaves
+// the download running.
+TEST_F(TftpServer, OnlyThePeersHostSayingItsPortIsClosedEndsASession) {
+    server->SetTimeout(3000, 3);
+    dir.Write("g.bin", Pattern(1300));
+    const struct {
+        uint32_t offender;
+        bool aboutPeerPort;
+        bool ends;
+    } cases[] = {
+        {Loopback, true, true},
+        {0x7F000009, true, false},
+        {Loopback, false, false},
+    };
+    for (const auto& c : cases) {
+        codes.clear();
+        Peer peer;
+        peer.SendTo(Request(1, "g.bin"), port);
+        ASSERT_EQ(peer.Receive(), Data(1, Pattern(1300).substr(0, 512)));
+        const uint16_t aboutPort = c.aboutPeerPort ? peer.Port() : static_cast<uint16_t>(peer.Port() ^ 0x4000);
+        if (!SendPortUnreachable(c.offender, peer.From.Port, Loopback, aboutPort))
+            GTEST_SKIP() << "no raw socket: " << std::strerror(errno);
+        peer.Reply(Ack(1));
+        if (c.ends) {
+            EXPECT_FALSE(peer.Receive(500));
+            Settle();
+            EXPECT_EQ(codes, (std::vector<int>{1, 2, -1110, 0}));
+            continue;
+        }
+        EXPECT_EQ(peer.Receive(3000), Data(2, Pattern(1300).substr(512, 512))) << c.offender << " " << c.aboutPeerPort;
+        peer.Reply(Ack(2));
+        EXPECT_EQ(peer.Receive(), Data(3, Pattern(1300).substr(1024)));
+        peer.Reply(Ack(3));
+        Settle();
+        EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0})) << c.offender << " " << c.aboutPeerPort;
+    }
 }
 
 // An ERROR from the transfer's own peer ends it at once with the peer's error (error 0 for a
