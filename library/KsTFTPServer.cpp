@@ -24,6 +24,7 @@ namespace {
 
 enum Opcode { RRQ = 1, WRQ = 2 };
 constexpr int RequestsPerTurn = 64;  // datagrams taken from the listening socket per notification
+constexpr int ListenBufferBytes = 4 << 20;  // the listening socket's receive buffer
 constexpr size_t RefusedPerOffer = 16;  // other askers of one offer reported each; the rest as any refusal
 
 int PortOverride = -2;  // -2: not taken from the environment yet
@@ -170,6 +171,9 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
         ThrowLibraryError(-1109, GetTFTPMessage(-1109));
     }
     if (port == 0) Info.ServerPort = FSocket.LocalPort();
+    // Room for the requests of a flood while this thread is busy elsewhere, so that a device's
+    // own request is not dropped (beyond the system's bound only with the right to exceed it).
+    FSocket.SetReceiveBufferSize(ListenBufferBytes);
     FSocket.SetOnReadable([this] { ReceiveRequest(); });
     StartWorkers();
     if (FRecords) FRecords->Listening = true;
@@ -675,7 +679,9 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
     FMsg.BytesTransferred = 0;
     FMsg.LastBlockSize = -1;
     FTransfer = std::make_unique<TTFTPTransfer>(FId, peer, FMsg);
-    FTransfer->MovedFlag = FMovedFlag;
+    FTransfer->Place = FPlace;
+    FPeer = peer;
+    FSocket = FTransfer->Socket;
     SetStatus(1);
     if (!FTransfer->Socket->Open(0, 0)) {
         FTransfer.reset();
@@ -692,7 +698,7 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
 
 _TFTPSession::~_TFTPSession() {
     if (FServer) FServer->Forget(this);
-    if (FWorker && FState == Running) FWorker->Drop(FId);
+    if (FWorker && FState == Running) FWorker->DropNow(FId);
     FTransfer.reset();
     SetStatus(0);
 }
@@ -704,21 +710,41 @@ bool _TFTPSession::Matches(const KsTFTPMsg& request, const std::string& path) co
 
 bool _TFTPSession::End(int code, int error, bool onlyUnmoved) {
     if (FState != Running) return true;
+    if (onlyUnmoved && !GiveUpPlace()) {
+        FMoved = true;
+        return false;
+    }
+    // A worker ends the transfer when it comes to it: the session has ended here already, and
+    // what the worker reports of it meanwhile is let go.
     if (FWorker) {
-        if (!FWorker->Drop(FId, error, onlyUnmoved)) {
-            FMoved = true;
-            return false;
-        }
+        FWorker->Drop(FId, error);
     } else if (FTransfer) {
-        if (onlyUnmoved && FTransfer->Moved() && !FTransfer->Ended()) {
-            FMoved = true;
-            return false;
-        }
         if (error >= 0) FTransfer->Abandon(error);
         FTransfer.reset();
     }
     SetStatus(code);
     return true;
+}
+
+bool _TFTPSession::GiveUpPlace() {
+    if (Moved() || AnswerWaiting()) return false;
+    uint8_t open = PlaceOpen;
+    return FPlace->compare_exchange_strong(open, PlaceGiven, std::memory_order_acq_rel) || open == PlaceGiven;
+}
+
+// The peer's answer to the first packet is the next datagram in the session's socket: its thread
+// has not come to it yet (a loaded machine), but the peer has answered.
+bool _TFTPSession::AnswerWaiting() const {
+    if (!FSocket || !FSocket->IsOpen()) return false;
+    uint8_t head[4];
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t n = ::recvfrom(FSocket->Handle(), head, sizeof head, MSG_PEEK | MSG_DONTWAIT,
+                                 reinterpret_cast<sockaddr*>(&from), &length);
+    if (n < 4 || from.sin_family != AF_INET) return false;
+    const TInetAddress sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    const unsigned answer = FMsg.Mode == RRQ ? 4 : 3;  // ACK of DATA 1, or DATA 1
+    return sender == FPeer && Get16(head) == answer && Get16(head + 2) == 1;
 }
 
 void _TFTPSession::SetStatus(int code) {

@@ -240,6 +240,9 @@ private:
 class _TFTPSession : public TComponent {  // NOLINT(bugprone-reserved-identifier)
 public:
     enum { Failed = 0, Running = 1, Done = 2 };
+    // Its place among the sessions of its offer: open, kept (its peer answered a block first) or
+    // given to a newer request (the server came first). Whichever thread comes first decides.
+    enum : uint8_t { PlaceOpen = 0, PlaceMoved = 1, PlaceGiven = 2 };
 
     _TFTPSession(TComponent* AOwner, const TInetAddress& peer, const KsTFTPMsg& request, TTFTPStatusEvent onStatus,
                  const std::string& rootDir);
@@ -263,7 +266,7 @@ public:
     // The file's path as the server admitted it (root folder + name).
     const std::string& Path() const { return FPath; }
     // Its peer has answered a block.
-    bool Moved() const { return FMoved || FMovedFlag->load(std::memory_order_acquire); }
+    bool Moved() const { return FMoved || FPlace->load(std::memory_order_acquire) == PlaceMoved; }
 
 private:
     friend class KsTFTPServer;
@@ -271,8 +274,12 @@ private:
     // A status change of the transfer: the record's fields as they were when the status changed.
     void Deliver(const TTFTPStatus& status);
     // Ends a running transfer at once with this status, its peer told by an ERROR of error.
-    // onlyUnmoved: not one whose peer has answered a block; false then.
+    // onlyUnmoved: not one whose peer has answered a block; false then. Waits for no worker.
     bool End(int code, int error, bool onlyUnmoved = false);
+    // Gives the session's place to a newer request unless its peer has answered a block (also
+    // one that waits in its socket, not yet handled); false when it keeps its place.
+    bool GiveUpPlace();
+    bool AnswerWaiting() const;
 
     KsTFTPServer* FServer = nullptr;
     int FState = Running;
@@ -286,7 +293,9 @@ private:
     uint16_t FLocalPort = 0;
     uint64_t FId = 0;
     bool FMoved = false;
-    std::shared_ptr<std::atomic<bool>> FMovedFlag = std::make_shared<std::atomic<bool>>(false);  // the transfer's
+    std::shared_ptr<std::atomic<uint8_t>> FPlace = std::make_shared<std::atomic<uint8_t>>(PlaceOpen);  // the transfer's
+    TInetAddress FPeer;
+    std::shared_ptr<TUdpSocket> FSocket;  // the transfer's, also once a worker has it
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;

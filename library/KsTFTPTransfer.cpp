@@ -22,6 +22,7 @@ namespace {
 enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
 constexpr size_t BlockSize = 512;
 constexpr size_t ReadAhead = 64 * 1024;
+constexpr size_t FirstRead = 4 * 1024;
 constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
 constexpr uint64_t CheckInterval = 20;    // ms at least between two looks at the time-outs
 
@@ -100,7 +101,11 @@ int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 TTFTPTransfer::TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTPMsg& request)
     : Id(id), Msg(request), Peer(peer) {}
 
-TTFTPTransfer::~TTFTPTransfer() { CloseFile(); }
+TTFTPTransfer::~TTFTPTransfer() {
+    CloseFile();
+    // The session may keep the socket a while: nothing of it calls this transfer any more.
+    Socket->SetOnReadable(nullptr);
+}
 
 void TTFTPTransfer::SetStatus(int code) {
     Msg.Code = code;
@@ -193,10 +198,13 @@ long TTFTPTransfer::ReadBlock(uint8_t* out) {
     size_t got = 0;
     while (got < BlockSize) {
         if (FReadPos == FReadEnd) {
-            if (FReadBuf.empty()) FReadBuf.resize(ReadAhead);
+            // The first read fills only what the first blocks need: a request that is never
+            // answered (anyone may send one) costs no more than that; the buffer is not cleared.
+            const size_t want = FReadBuf ? ReadAhead : FirstRead;
+            if (!FReadBuf) FReadBuf.reset(new uint8_t[ReadAhead]);
             ssize_t n;
             do {
-                n = ::read(File, FReadBuf.data(), FReadBuf.size());
+                n = ::read(File, FReadBuf.get(), want);
             } while (n < 0 && errno == EINTR);
             if (n < 0) return -1;
             if (n == 0) break;
@@ -204,7 +212,7 @@ long TTFTPTransfer::ReadBlock(uint8_t* out) {
             FReadEnd = static_cast<size_t>(n);
         }
         const size_t take = std::min(BlockSize - got, FReadEnd - FReadPos);
-        std::memcpy(out + got, FReadBuf.data() + FReadPos, take);
+        std::memcpy(out + got, FReadBuf.get() + FReadPos, take);
         FReadPos += take;
         got += take;
     }
@@ -313,7 +321,7 @@ int64_t TTFTPTransfer::BlockOf(unsigned number) const {
 }
 
 void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (length < 4) return;
+    if (length < 4 || FPlaceGiven) return;
     // An ended upload answers only its device's repeat of the last block.
     if (Msg.Mode == WRQ && State == _TFTPSession::Done) {
         AnswerRepeat(*Socket, data, length, from, Peer, FSendBuf);
@@ -350,9 +358,18 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
         }
         return;
     }
+    if (!FPlaceKept && block >= 1 && Place) {
+        uint8_t open = _TFTPSession::PlaceOpen;
+        if (!Place->compare_exchange_strong(open, _TFTPSession::PlaceMoved, std::memory_order_acq_rel) &&
+            open == _TFTPSession::PlaceGiven) {
+            FPlaceGiven = true;  // ended by the server meanwhile: its end is on its way
+            Deadline = 0;
+            return;
+        }
+        FPlaceKept = true;
+    }
     Deadline = 0;
     FLastBlock = block;
-    if (MovedFlag && Moved()) MovedFlag->store(true, std::memory_order_release);
     if (Cancel) {
         SetStatus(-1114);
         return;
@@ -413,7 +430,7 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
 }
 
 void TTFTPTransfer::Expire(uint64_t now) {
-    if (Ended() || Deadline == 0 || Deadline >= now) return;
+    if (Ended() || Deadline == 0 || Deadline >= now || FPlaceGiven) return;
     // We never repeat an ACK (the device repeats its DATA), and send a data block Retries times.
     if (Msg.Mode != RRQ || Msg.SendCount >= Retries) {
         Deadline = 0;
@@ -525,12 +542,15 @@ void TTFTPWorker::Resume(const std::vector<uint64_t>& ids) {
     if (wake) Signal(FWake);
 }
 
-bool TTFTPWorker::Drop(uint64_t id, int error, bool onlyUnmoved) {
+void TTFTPWorker::Drop(uint64_t id, int error) {
     TCommand c(TCommand::Drop, id);
-    bool kept = false;
     c.Error = error;
-    c.OnlyUnmoved = onlyUnmoved;
-    c.Kept = &kept;
+    Post(std::move(c));
+}
+
+void TTFTPWorker::DropNow(uint64_t id) {
+    TCommand c(TCommand::Drop, id);
+    c.Waited = true;
     std::unique_lock<std::mutex> lock(FLock);
     const uint64_t ticket = ++FDropsAsked;
     const bool wake = FCommands.empty();
@@ -539,7 +559,6 @@ bool TTFTPWorker::Drop(uint64_t id, int error, bool onlyUnmoved) {
     if (wake) Signal(FWake);
     lock.lock();
     FDropped.wait(lock, [&] { return FDropsDone >= ticket; });
-    return !kept;
 }
 
 void TTFTPWorker::DropAnswering() { Post(TCommand(TCommand::DropAnswering)); }
@@ -678,16 +697,11 @@ void TTFTPWorker::RunCommands() {
             const auto it = FHeld.find(c.Id);
             if (it != FHeld.end()) {
                 TTFTPTransfer& t = *it->second.Transfer;
-                if (c.OnlyUnmoved && t.Moved() && !t.Ended()) {
-                    *c.Kept = true;  // read by the asker after FDropsDone, under the lock
-                    ++drops;
-                    break;
-                }
                 t.OnStatus = nullptr;
                 if (c.Error >= 0) t.Abandon(c.Error);
             }
             Release(c.Id);
-            ++drops;
+            if (c.Waited) ++drops;
             break;
         }
         case TCommand::DropAnswering:

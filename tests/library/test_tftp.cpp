@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -1492,6 +1493,123 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     while (std::count(codes.begin(), codes.end(), 3) == 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 1);
     onStatus = nullptr;
+}
+
+// Sockets at the device's address that ask for the device's offer and never answer: what a host
+// that sees the traffic (and so knows the name) can send in the device's name.
+class Forger {
+public:
+    explicit Forger(uint16_t serverPort) : FPort(serverPort) {
+        rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        FRoom = files.rlim_cur > 512 ? files.rlim_cur - 512 : 0;  // each keeps a descriptor
+    }
+    // One request from a port of its own; false when no descriptor is left.
+    bool Ask(const std::string& name) {
+        if (FSockets.size() >= FRoom) return false;
+        auto socket = std::make_unique<TUdpSocket>();
+        if (!socket->Open(0x7F00000B, 0)) return false;
+        const Bytes request = Request(1, name);
+        socket->SendTo(request.data(), request.size(), TInetAddress{Loopback, FPort});
+        FSockets.push_back(std::move(socket));
+        return true;
+    }
+    size_t Count() const { return FSockets.size(); }
+
+private:
+    uint16_t FPort;
+    size_t FRoom = 0;
+    std::vector<std::unique_ptr<TUdpSocket>> FSockets;
+};
+
+// A server as the program runs it (a status handler that only watches), an offer of a 20 KB file
+// to the device at 127.0.0.11, and the device's fetch from one request (as a device whose
+// request is lost asks again only after a while): the fetch's time in ms, -1 when it failed.
+class TftpFlood : public TftpServer {
+protected:
+    void SetUp() override {
+        TftpServer::SetUp();
+        server->SetTimeout(500, 1);
+        server->SetRestricted(true);
+        server->SetStatusCallback([this](KsTFTPMsg* m, bool*) { codes.push_back(m->Code); },
+                                  TTFTPHandler::WatchesOnly);
+        dir.Write("dev.WR", Pattern(20000));
+    }
+    double Fetch() {
+        server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+        const auto done = std::count(codes.begin(), codes.end(), 3);
+        // The device on a thread of its own, as a device answers whatever this thread does.
+        std::atomic<bool> over{false};
+        Bytes got;
+        double took = -1;
+        std::thread device([&] {
+            const auto start = std::chrono::steady_clock::now();
+            got = DownloadOnThisThread(port, "dev.WR");
+            took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            over = true;
+        });
+        while (!over) Application->WaitMessage(5);
+        device.join();
+        // The completed fetch uses the offer up: the next is offered anew once this thread knows.
+        const uint64_t deadline = GetTickCount64() + 20000;
+        while (got == Pattern(20000) && std::count(codes.begin(), codes.end(), 3) == done && GetTickCount64() < deadline)
+            Application->WaitMessage(5);
+        return got == Pattern(20000) ? took : -1;
+    }
+    // A device's download from 127.0.0.11 that asks once and waits up to 10 s for each block.
+    static Bytes DownloadOnThisThread(uint16_t serverPort, const std::string& name) {
+        TUdpSocket socket;
+        if (!socket.Open(0x7F00000B, 0)) return {};
+        const Bytes request = Request(1, name);
+        socket.SendTo(request.data(), request.size(), TInetAddress{Loopback, serverPort});
+        Bytes got;
+        char buffer[1024];
+        for (unsigned block = 1;;) {
+            pollfd ready{socket.Handle(), POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) return {};
+            TInetAddress from;
+            bool truncated = false;
+            const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+            if (n < 4) continue;
+            const Bytes packet(buffer, static_cast<size_t>(n));
+            if (packet.substr(0, 4) != Data(block, "")) return {};  // an ERROR: it was shut out
+            got += packet.substr(4);
+            const Bytes ack = Ack(block);
+            socket.SendTo(ack.data(), ack.size(), from);
+            if (n < 516) return got;
+            ++block;
+        }
+    }
+};
+
+// Beside many unanswered sessions in its name, which came first, the device's own request is
+// neither dropped nor kept out, also when they came faster than this thread reads them.
+TEST_F(TftpFlood, TheDeviceIsServedBesideManySessionsInItsName) {
+    for (int forged : {64, 256, 1000}) {
+        Forger forger(port);
+        for (int i = 0; i < forged; ++i) ASSERT_TRUE(forger.Ask("dev.WR"));
+        EXPECT_GE(Fetch(), 0) << forged;
+    }
+}
+
+// A burst of requests in the device's name that this thread reads all at once: each past the
+// offer's bound ends the oldest unanswered session to make room, and none of that waits for the
+// worker threads that serve those sessions (this thread would then sleep once for each); the
+// device that asks after them is served.
+TEST_F(TftpFlood, MakingRoomWaitsForNoWorker) {
+    constexpr int burst = 150;  // within what the listening socket holds by default
+    Forger forger(port);
+    for (int i = 0; i < burst; ++i) ASSERT_TRUE(forger.Ask("dev.WR"));
+    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_THREAD, &before);
+    const uint64_t deadline = GetTickCount64() + 60000;
+    while (std::count(codes.begin(), codes.end(), 1) < burst && GetTickCount64() < deadline) Application->ProcessMessages();
+    ::getrusage(RUSAGE_THREAD, &after);
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), 1), burst);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), -1104), burst - MaxTFTPSessionsPerOffer);
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, burst / 4) << "times this thread waited";
+    EXPECT_GE(Fetch(), 0);
 }
 
 // Uploads of an offered file run beside each other, whichever came first: the first whole one is
