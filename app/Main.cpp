@@ -591,9 +591,12 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
             mark(row, IconPresent);
         }
     }
-    // A name that did not resolve is not looked up a second time for its probe.
+    // A name that did not resolve is not looked up a second time for its probe; an address that
+    // several rows name gets one probe, as it got one echo.
+    std::unordered_set<std::string> probed;
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
-        if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved) SendProbe(pass.Addresses[i]);
+        if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved && probed.insert(pass.Addresses[i]).second)
+            SendProbe(pass.Addresses[i]);
     }
     if (pass.Tick && changed) AddActionMessage("End refresh.........");
 }
