@@ -594,10 +594,12 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
     // A name that did not resolve is not looked up a second time for its probe; an address that
     // several rows name gets one probe, as it got one echo.
     std::unordered_set<std::string> probed;
+    std::vector<std::string> probes;
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved && probed.insert(pass.Addresses[i]).second)
-            SendProbe(pass.Addresses[i]);
+            probes.push_back(pass.Addresses[i]);
     }
+    SendProbes(probes);
     if (pass.Tick && changed) AddActionMessage("End refresh.........");
 }
 
@@ -607,6 +609,27 @@ void TMainForm::DropPresencePass() {
 }
 
 void TMainForm::Timer2Timer(TObject*) {}
+
+void TMainForm::SendProbes(const std::vector<std::string>& addresses) {
+    FProbesToSend.insert(FProbesToSend.end(), addresses.begin(), addresses.end());
+    SendSomeProbes();
+}
+
+void TMainForm::SendSomeProbes() {
+    for (int i = 0; i < ProbesPerTurn && !FProbesToSend.empty(); ++i) {
+        const std::string ip = std::move(FProbesToSend.front());
+        FProbesToSend.pop_front();
+        SendProbe(ip);
+    }
+    if (FProbesToSend.empty() || FProbesPosted || !Application) return;
+    FProbesPosted = true;
+    const std::weak_ptr<bool> life = FLife;
+    Application->Post([this, life] {
+        if (life.expired()) return;
+        FProbesPosted = false;
+        SendSomeProbes();
+    });
+}
 
 void TMainForm::SendProbe(const std::string& ip) {
     NMUDP1->SetRemoteHost(ip);
