@@ -251,7 +251,7 @@ std::string RawFirstLine(const std::string& bytes) { return bytes.substr(0, byte
 }  // namespace
 
 int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                                      const std::function<bool(const TStringList&)>& takes) {
+                                      const std::function<bool(const TStringList&, bool)>& takes) {
     ConfigFileRefusal.clear();
     try {
         // Opened once: the checks, the read and the rewrite below are of that one file.
@@ -273,7 +273,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
             CheckConfigText(bytes, fileName);
             TStringList read;
             read.SetText(bytes);
-            if (takes && !takes(read)) return -1;
+            if (takes && !takes(read, true)) return -1;
             lines.Assign(read);
             CipheredConfig = false;
             // The lines are read; a file that cannot be rewritten (a full disk, a read-only
@@ -290,7 +290,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         CheckConfigText(text, fileName);
         TStringList read;
         read.SetText(text);
-        if (takes && !takes(read)) return -1;
+        if (takes && !takes(read, false)) return -1;
         if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         lines.Assign(read);
         CipheredConfig = fromDevice;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComCtrls.h"
+#include "ConfigContent.h"
 #include "ExtCtrls.h"
 #include "KeyTable.h"
 #include "KsChkGroups.h"
@@ -18,13 +19,15 @@ namespace {
 // This generation's differences in the code both editors share: a copy's mode is cleared before
 // its write (the writer treats several copy targets as several devices, their name left out); a
 // static DHCP entry needs a gateway and its Edit asks no echo of a changed address; a multi-SSID
-// key edit is read as shown; rogue-AP detection loads the device's list without a pause.
+// key edit is read as shown; rogue-AP detection loads the device's list without a pause; a plain
+// file holds the lines this generation always writes.
 constexpr TEditorDifferences Generation250{
     .WriterSeesCopyMode = false,
     .StaticEntryNeedsGateway = true,
     .StaticEditPingsNewAddress = false,
     .MssidKeys = MssidKeyRead::Shown,
     .RogueDetectPause = 0,
+    .WholeConfigurationLines = &WholeConfigurationLines250,
 };
 }  // namespace
 

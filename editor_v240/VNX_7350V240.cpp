@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ConfigContent.h"
 #include "GuestSsidPage.h"
 #include "KeyTable.h"
 #include "KsChkGroups.h"
@@ -20,13 +21,15 @@ namespace {
 // This generation's differences in the code both editors share: the writer reads a copy's mode
 // (several copy targets keep the name); a static DHCP entry takes any gateway and its Edit asks a
 // changed address for an echo; a multi-SSID key edit is read raw, separators as a key is read;
-// rogue-AP detection waits 1500 ticks for the device's list before it loads it.
+// rogue-AP detection waits 1500 ticks for the device's list before it loads it; a plain file
+// holds the lines this generation always writes.
 constexpr TEditorDifferences GenerationV240{
     .WriterSeesCopyMode = true,
     .StaticEntryNeedsGateway = false,
     .StaticEditPingsNewAddress = true,
     .MssidKeys = MssidKeyRead::Raw,
     .RogueDetectPause = 1500,
+    .WholeConfigurationLines = &WholeConfigurationLinesV240,
 };
 }  // namespace
 

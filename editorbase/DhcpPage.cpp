@@ -100,7 +100,7 @@ void DhcpPage::DynamicPoolExit(TObject* sender) {
         const std::string problem = LeaseTimeProblem(f.EdLeaseTime->Text());
         if (!problem.empty()) return refuse(problem, f.EdLeaseTime, "60");
     } else if (sender == f.EdDynaDomainName) {
-        if (!IsAscii(f.EdDynaDomainName->Text()))
+        if (!IsAscii(f.EdDynaDomainName->Text()) || !PoolDomainCarried(f.EdDynaDomainName->Text(), ascii))
             return refuse("Invalid value in Domain Name.", f.EdDynaDomainName, "");
     }
     if (sender == f.EdDynaRange || sender == f.DynaIP) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "AclList.h"
 #include "ConfigForm.h"
@@ -40,6 +41,9 @@ struct TEditorDifferences {
     MssidKeyRead MssidKeys = MssidKeyRead::Shown;
     // The pause, in ticks, between rogue-AP detection and the load of its list (none when 0).
     int RogueDetectPause = 0;
+    // The lines every whole configuration of the generation holds (ConfigContent): a plain file
+    // the user opens is taken only with all of them.
+    const std::vector<std::string>* WholeConfigurationLines = nullptr;
 };
 
 class DhcpPage;
@@ -68,8 +72,9 @@ public:
     // Set by the multiple-device mode, which keeps the device's name and address out: one name
     // and one address for several devices would be the same on every device.
     bool MultipleDeviceMode = false;
-    // True while the form holds a whole configuration: the last load (a device's file, an opened
-    // .dcf or a copy) succeeded and no reset came after it. Apply writes nothing else: a form
+    // True while the form holds a whole configuration: the last load that reached the form (a
+    // device's file, an opened .dcf or a copy) succeeded and no reset came after it; an Open whose
+    // file was refused reaches nothing and changes nothing. Apply writes nothing else: a form
     // reset by a failed read would erase the device's lists.
     bool LoadedContent = false;
 

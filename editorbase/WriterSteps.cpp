@@ -15,6 +15,7 @@
 #include "ExtCtrls.h"
 #include "PageControls.h"
 #include "ScopeExit.h"
+#include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -79,7 +80,12 @@ void config_writer::WriterSteps::WriteLists() {
     if (!F.LVStaticPool->Enabled()) return;
     if (Device) Add(StaticPoolClearLine);
     TListItems* rows = F.LVStaticPool->Items();
-    for (int i = 0; i < rows->Count(); ++i) Add(StaticPoolLine(pages::SubItemText(rows->Item(i), 2)));
+    for (int i = 0; i < rows->Count(); ++i) {
+        // An entry whose quotes cannot carry its domain name would reach the device as another
+        // entry (the name cut, the rest read as MAC address and state): it is not sent.
+        const std::string entry = pages::SubItemText(rows->Item(i), 2);
+        if (StaticPoolEntryCarried(entry)) Add(StaticPoolLine(entry));
+    }
 }
 
 void config_writer::WriterSteps::WriteMultiSsid(bool siteSurveySupported) {

@@ -86,6 +86,8 @@ protected:
     // after both. One pass over the lines.
     void DropEmptyLines(bool authBeforeNext);
 
+    // The MAC lists and the static pool, each while its list is enabled; a static entry whose
+    // quotes cannot carry it (StaticPoolEntryCarried) is left out.
     void WriteLists();
 
     // The three secondary SSIDs of the multi-SSID page without VLANs.

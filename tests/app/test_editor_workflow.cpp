@@ -15,6 +15,7 @@
 #include "ApOptions.h"
 #include "ConfigEnvelope.h"
 #include "Config_VNX_7350.h"
+#include "DcfFiles.h"
 #include "KsMD5.h"
 #include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
@@ -411,58 +412,188 @@ TYPED_TEST(BothEditorsWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
     EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
 }
 
-// A .dcf file that holds no configuration the editor takes (junk after the model line, only keys
-// the editor does not know, bytes of no text) is refused as a damaged file is, plain or
-// enciphered: the form keeps what it showed, the file keeps its bytes (a plain one is not rewritten
-// enciphered), and Apply writes nothing to the device.
-TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoConfigurationIsRefusedAndApplyWritesNothing) {
+// The values of every line of that name in a configuration text, in order.
+std::vector<std::string> LineValues(const std::string& text, const std::string& name) {
+    TStringList lines;
+    lines.SetText(text);
+    std::vector<std::string> values;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && Trim(line.substr(0, eq)) == name) values.push_back(Trim(line.substr(eq + 1)));
+    }
+    return values;
+}
+
+// The first lines of a configuration text, each with its line break.
+std::string FirstLines(const std::string& text, int count) {
+    size_t end = 0;
+    for (int i = 0; i < count && end != std::string::npos; ++i) {
+        end = text.find("\r\n", end);
+        if (end != std::string::npos) end += 2;
+    }
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// A .dcf file that holds no whole configuration the editor takes (junk after the model line, only
+// keys the editor does not know, bytes of no text, a device's configuration cut after its first 20
+// lines with another device name in them) is refused as a damaged file is, plain or enciphered: the
+// form keeps what it showed (the read and the edit made since), the file keeps its bytes (a plain
+// one is not rewritten enciphered), and Apply writes what the form held: the device keeps its
+// configuration, its lists, secondary SSIDs, administrator ranges and rates among it, and takes
+// the edit.
+TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefusedAndApplyWritesWhatTheFormHeld) {
     auto* f = this->Form();
     this->Device(11);
     const std::string config = this->DeviceOf(11).Settings().Config;
     ForceDirectories(this->Dir.Path() + "Config");
     std::string binary = "VNX-7350AP";
     for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
+    const std::string renamed = config.substr(0, config.find("\"AP 11\"")) + "\"Cut\"" +
+                                config.substr(config.find("\"AP 11\"") + 7);
     const struct {
         const char* Name;
         std::string Bytes;
+        const char* Missing;  // the line the log names; "" when the log names none
     } files[] = {
-        {"junk.dcf", "VNX-7350AP\r\n#!~ 3f 9a ..\r\nnot a line of any configuration\r\n"},
-        {"unknown.dcf", "VNX-7350AP\r\nsome_setting=1\r\nCountry=us\r\n80211g_channellist=1 2 3\r\n"},
-        {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n")},
-        {"binary.dcf", binary},
+        {"junk.dcf", "VNX-7350AP\r\n#!~ 3f 9a ..\r\nnot a line of any configuration\r\n", ""},
+        {"unknown.dcf", "VNX-7350AP\r\nsome_setting=1\r\nCountry=us\r\n80211g_channellist=1 2 3\r\n", ""},
+        {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n"), ""},
+        {"binary.dcf", binary, ""},
+        {"cut.dcf", FirstLines(renamed, 20), "80211g_MSSID_supported"},
     };
+    // What the device must keep: a form that took the cut file would write its lists empty, its
+    // secondary SSIDs off, no administrator ranges, every rate at its default, and the cut name.
+    const char* const kept[] = {"device_name",         "80211g_acl_mac_add",          "80211a_acl_mac_add",
+                                "dhcps_static_entry",  "80211g_mssid_secondary1_para", "ip_filter_admin_ip",
+                                "80211g_data_status",  "80211g_secondary1_ssid",       "80211g_channel"};
+    int n = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.Name);
         const std::string name = this->Dir.Path() + "Config/" + file.Name;
         this->Dir.Write(std::string("Config/") + file.Name, file.Bytes);
         ScriptedDialogs().Reset();
-        std::string ssidBefore, ssidAfter;
+        const std::string edited = "Kept " + std::to_string(++n);
+        const std::string before = this->DeviceOf(11).Settings().Config;
+        const size_t logBefore = this->LogLines().size();
+        std::string ssidBefore, ssidAfter, nameAfter;
         int linesBefore = -1, linesAfter = -2;
         std::vector<std::string> boxesAfterOpen;
-        ScriptedDialogs().QueueModal([&](TForm& form) {
-            Application->ProcessMessages();
+        this->ApplyOnOpen([&] {
+            this->TypeInto(f->Ed11bSSid, edited, f->BtnWriteConfig);
             ssidBefore = f->Ed11bSSid->Text();
             linesBefore = f->LBoxCfgFile->Items()->Count();
             ScriptedDialogs().QueueFile(name);
             f->BtnOpenConfig->UserClick();
             boxesAfterOpen = this->Boxes();
             ssidAfter = f->Ed11bSSid->Text();
+            nameAfter = f->EdDeviceName->Text();
             linesAfter = f->LBoxCfgFile->Items()->Count();
-            f->BtnWriteConfig->UserClick();
-            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
         });
         this->Main->TB_ConfigUpdate->UserClick();
         EXPECT_EQ(boxesAfterOpen, std::vector<std::string>{this->Plain("File format error! Please try again.")});
-        EXPECT_EQ(ssidBefore, "AP 11");
+        EXPECT_EQ(ssidBefore, edited);
         EXPECT_EQ(ssidAfter, ssidBefore);
+        EXPECT_EQ(nameAfter, "AP 11");
         EXPECT_EQ(linesAfter, linesBefore);
         EXPECT_EQ(this->Dir.Read(std::string("Config/") + file.Name), file.Bytes);
-        ASSERT_EQ(this->Boxes().size(), 2u);
-        EXPECT_NE(this->Boxes()[1].find("There is no configuration to apply"), std::string::npos);
-        EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
-        EXPECT_EQ(this->DeviceOf(11).Settings().Config, config);
-        EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
+        // The log names the first line a cut file lacks.
+        const std::vector<std::string> log = this->LogLines();
+        std::string logged;
+        for (size_t i = logBefore; i < log.size(); ++i) {
+            if (log[i].find(file.Name) != std::string::npos) logged += log[i];
+        }
+        if (*file.Missing) {
+            EXPECT_NE(logged.find(std::string("\"") + file.Missing + "\""), std::string::npos) << logged;
+        }
+
+        // Apply wrote the form as it was before the Open: nothing but the edit changed.
+        EXPECT_EQ(this->Boxes().size(), 1u) << this->Boxes().back();
+        EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+        const std::string held = this->DeviceOf(11).Settings().Config;
+        EXPECT_EQ(this->LineValue(held, "80211g_ssid"), "\"" + edited + "\"");
+        for (const char* key : kept) EXPECT_EQ(LineValues(held, key), LineValues(before, key)) << key;
+        EXPECT_EQ(LineValues(held, "device_name"), LineValues(config, "device_name"));
     }
+}
+
+// Every configuration the simulated devices of the editor's firmware serve opens in the editor, as
+// the device stores it (plain or enciphered) and as plain text, in each country, text coding and
+// multi-SSID page; so does every file the editor saves from it: enciphered in both editors, and
+// as plain text in its own. A plain one cut short is refused, the first line it lacks named in
+// the log.
+TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIsRefused) {
+    auto* f = this->Form();
+    ForceDirectories(this->Dir.Path() + "Config");
+    const std::string folder = this->Dir.Path() + "Config/";
+    const auto open = [&](TEditorFormBase* form, const std::string& file, const std::string& bytes) {
+        WriteFileBytes(folder + file, bytes);
+        return form->OpenConfigFile(folder + file);
+    };
+    // The last line of every device's configuration.
+    const std::string last = "80211g_mssid_version";
+    struct Variant {
+        const char* Country;
+        bool UseAscii;
+        bool Enciphered;
+    };
+    const Variant variants[] = {{"us", false, false}, {"eu", true, false}, {"fr", false, true}, {"jp", true, true}};
+    for (const char* mssid : {"1", "2"}) {
+        if (TestFixture::IsNewer && std::string(mssid) == "1") continue;  // one page for firmware 2.50
+        for (const Variant& v : variants) {
+            apsim::DeviceSettings s;
+            s.Country = v.Country;
+            s.UseAscii = v.UseAscii;
+            s.Enciphered = v.Enciphered;
+            s.MssidVersion = mssid;
+            const std::string served =
+                TestFixture::IsNewer ? apsim::WholeConfiguration(s) : apsim::OlderWholeConfiguration(s);
+            std::string text;
+            ASSERT_TRUE(apsim::ConfigurationText(served, text));
+            SCOPED_TRACE(std::string(v.Country) + (v.UseAscii ? " useascii" : "") + (v.Enciphered ? " enciphered" : "") +
+                         " mssid " + mssid);
+            EXPECT_EQ(open(f, "served.dcf", served), 0);
+            EXPECT_EQ(open(f, "plain.dcf", text), 0);
+            ASSERT_TRUE(f->LoadedContent);
+
+            // Saved by the editor: enciphered, it opens in both; its text opens as plain text.
+            ASSERT_EQ(SaveDcfFile(*f, folder + "saved.dcf"), 0);
+            const std::string saved = this->Dir.Read("Config/saved.dcf");
+            EXPECT_EQ(this->Newer->OpenConfigFile(folder + "saved.dcf"), 0);
+            EXPECT_EQ(this->Older->OpenConfigFile(folder + "saved.dcf"), 0);
+            std::string savedText;
+            bool digestMatches = false;
+            ASSERT_TRUE(DecipherConfigText(saved, savedText, digestMatches));
+            EXPECT_EQ(open(f, "saved-plain.dcf", "VNX-7350AP\r\n" + savedText), 0);
+
+            // Cut short, as plain text: refused, the first line it lacks in the log.
+            TStringList lines;
+            lines.SetText(text);
+            std::string withoutAdminIp, withoutLast;
+            for (int i = 0; i < lines.Count(); ++i) {
+                if (lines[i].rfind("ip_filter_admin_ip", 0) != 0) withoutAdminIp += lines[i] + "\r\n";
+                if (i + 1 < lines.Count()) withoutLast += lines[i] + "\r\n";
+            }
+            const struct {
+                std::string Bytes;
+                std::string Missing;
+            } cuts[] = {
+                {FirstLines(text, 20), "80211g_MSSID_supported"},
+                {withoutLast, last},
+                {withoutAdminIp, "ip_filter_admin_ip"},
+            };
+            for (const auto& cut : cuts) {
+                const size_t logBefore = this->LogLines().size();
+                EXPECT_EQ(open(f, "cut.dcf", cut.Bytes), -1) << cut.Missing;
+                EXPECT_EQ(this->Dir.Read("Config/cut.dcf"), cut.Bytes) << cut.Missing;
+                const std::vector<std::string> log = this->LogLines();
+                ASSERT_EQ(log.size(), logBefore + 1) << cut.Missing;
+                EXPECT_NE(log.back().find(folder + "cut.dcf"), std::string::npos) << log.back();
+                EXPECT_NE(log.back().find("\"" + cut.Missing + "\""), std::string::npos) << log.back();
+            }
+        }
+    }
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
 }
 
 // The radios' security switched as a person does it, then Apply: 802.11g from WPA-PSK to WEP with a

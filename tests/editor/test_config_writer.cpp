@@ -30,7 +30,8 @@ TEST_F(WriterTest, WritesEachKeyLineInTheDevicesForm) {
         {"80211g_acl_mode=Accept", "", "80211g_acl_mode =allow"},
         {"80211g_ap_mode=WDS", "mbridge", "80211g_ap_mode =mbridge_without_ap"},
         {"80211g_ap_mode=WDS", "", "80211g_ap_mode =bridge_without_ap"},
-        {"80211a_ap_mode=Access Point", "", "80211a_ap_mode =normal"},
+        {"80211a_ap_mode=normal", "", "80211a_ap_mode =normal"},
+        {"80211a_ap_mode=bridge", "mbridge", "80211a_ap_mode =bridge"},
         {"80211g_wep_key1=01 02 03 04 05", "", "80211g_wep64_key =0x01 0x02 0x03 0x04 0x05"},
         {"80211g_wep_key1=", "", "80211g_wep64_key =keep 0x00 0x00 0x00 0x00"},
         // A key left as its template counts as empty.
