@@ -249,11 +249,6 @@ void TMainForm::ShowShortcutsInHints() {
 }
 
 void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
-    if (key == VK_ESCAPE && ProgressForm && ProgressForm->Parent() == this && ProgressForm->Visible()) {
-        key = 0;
-        ProgressForm->Close();
-        return;
-    }
     const bool ctrl = shift.Contains(ssCtrl);
     const bool alt = shift.Contains(ssAlt);
     const bool plain = !ctrl && !alt && !shift.Contains(ssShift);
@@ -396,6 +391,8 @@ void TMainForm::TB_DiscoverClick(TObject*) {
         }
     }
     MO_ActionMessage->Items()->Add(IntToStr(DeviceListView->Items()->Count()) + " device(s) discovered.");
+    // The list the discovery filled has the focus, wherever it was, so the arrows select at once.
+    if (Visible() && DeviceListView->CanFocus()) DeviceListView->SetFocus();
 }
 
 void TMainForm::LoadDeviceInfo() {

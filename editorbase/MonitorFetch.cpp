@@ -55,7 +55,8 @@ void RunQueue(TWinControl* editor, TListItem* row, const std::string& title, con
     }
     if (arrived || !IsListedDevice(row)) return;
     const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
-    ShowMessage(what + " did not arrive from the device" + (status.empty() ? std::string() : " (" + status + ")") +
+    const bool reason = !status.empty() && !IsWorkingStatus(status);
+    ShowMessage(what + " did not arrive from the device" + (reason ? " (" + status + ")" : std::string()) +
                 list);
 }
 

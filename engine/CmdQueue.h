@@ -222,6 +222,9 @@ TListItem* FindSelectedDevice(const std::string& mac);
 // "TIMEOUT!" in any letter case is written as "No Response!".
 void SetDeviceStatus(TListItem* item, const std::string& text);
 std::string GetDeviceStatus(TListItem* item);  // throws on a row without progress columns
+// A row's status while its steps run ("....." between steps, ".." while a device is awaited): no
+// outcome, so never a reason to show.
+bool IsWorkingStatus(const std::string& status);
 void SetDeviceAction(TListItem* item, const std::string& text);
 std::string GetDeviceAction(TListItem* item);
 // "Unknown Field!" for a name that is not a field.

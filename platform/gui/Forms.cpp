@@ -464,6 +464,13 @@ TWinControl* TForm::FindNextControl(TWinControl* current, bool goForward, bool c
         i = goForward ? (i + 1) % n : (i + n - 1) % n;
         TWinControl* c = order[static_cast<size_t>(i)];
         if (c == current) break;
+        if (checkTabStop) {
+            // A group of radio buttons is one Tab stop, left by Tab from any of its buttons.
+            if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
+                if (radio->GroupTabStop() != radio) continue;
+                if (current && dynamic_cast<TRadioButton*>(current) && current->Parent() == radio->Parent()) continue;
+            }
+        }
         if ((!checkTabStop || c->TabStop()) && c->CanFocus() && !dynamic_cast<TTabSheet*>(c)) return c;
     }
     return nullptr;
@@ -509,6 +516,14 @@ TButton* FindButton(const TWinControl* parent, bool wantDefault) {
     }
     return nullptr;
 }
+
+// A form shown inside this one (the progress window of a running operation), or nullptr.
+TForm* ShownInnerForm(const TWinControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        if (auto* inner = dynamic_cast<TForm*>(parent->Controls(i)); inner && inner->Visible()) return inner;
+    }
+    return nullptr;
+}
 }  // namespace
 
 void TForm::KeyDown(uint16_t& key, TShiftState shift) {
@@ -526,7 +541,12 @@ void TForm::KeyDown(uint16_t& key, TShiftState shift) {
             if (TButton* b = FindButton(this, true)) b->Click();
             break;
         case VK_ESCAPE:
-            if (TButton* b = FindButton(this, false)) b->Click();
+            // While a window is shown inside this one, Escape is that window's close request (a
+            // progress window asks before it abandons its steps), not this window's Cancel.
+            if (TForm* inner = ShownInnerForm(this))
+                inner->Close();
+            else if (TButton* b = FindButton(this, false))
+                b->Click();
             break;
         default: break;
     }

@@ -168,11 +168,22 @@ protected:
         return panel;
     }
 
-    // The controls on the active page that take the focus from Tab.
+    // The controls on the active page that take the focus from Tab: of a group of radio buttons
+    // (one parent's) only the checked one, or the first when none is.
     static void TabStops(TWinControl* parent, std::set<TWinControl*>& into) {
+        TWinControl* firstRadio = nullptr;
+        bool radioChecked = false;
+        for (TWinControl* c : parent->TabList()) {
+            auto* radio = dynamic_cast<TRadioButton*>(c);
+            if (!radio || !radio->CanFocus()) continue;
+            if (!firstRadio) firstRadio = radio;
+            radioChecked = radioChecked || radio->Checked();
+        }
         for (int i = 0; i < parent->ControlCount(); ++i) {
             auto* c = dynamic_cast<TWinControl*>(parent->Controls(i));
             if (!c) continue;
+            if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && !(radioChecked ? radio->Checked() : radio == firstRadio))
+                continue;
             if (c->TabStop() && c->CanFocus() && !dynamic_cast<TTabSheet*>(c)) into.insert(c);
             TabStops(c, into);
         }
