@@ -111,6 +111,10 @@ TEST_F(MainWindowTest, EveryActionTextShowsWholeAtTheNormalSize) {
         const QString text = list->topLevelItem(i)->text(action);
         EXPECT_LE(metrics.horizontalAdvance(text) + 12, list->columnWidth(action)) << text.toStdString();
     }
+    // Every column, Status last among the shown ones, lies within the list without scrolling.
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columns += list->columnWidth(c);
+    EXPECT_LE(columns, list->viewport()->width());
     Save(Window(), "MainForm-EveryAction");
 }
 
@@ -120,7 +124,7 @@ TEST_F(MainWindowTest, EveryActionTextShowsWholeAtTheNormalSize) {
 TEST_F(MainWindowTest, RestoreGivesBackTheNormalSize) {
     QWidget* window = Window();
     const QSize normal = window->size();
-    ASSERT_EQ(normal, QSize(792, 526));
+    ASSERT_EQ(normal, QSize(920, 526));
     const auto atNormalSize = [&] {
         return PumpUntil([&] { return !window->isMaximized() && window->size() == normal; }, 10000);
     };
