@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,8 +74,10 @@ bool FolderInside(int folder, const std::string& realRoot) {
 struct KsTFTPServer::TOpened {
     int File = -1;
     int Folder = -1;  // uploads: the target's folder
-    std::string TempName;
+    std::string TempName;  // uploads without unnamed files: the temporary name beside the target
     std::string TargetName;
+    TTFTPLanding Landing;
+    bool InMemory = false;
     ~TOpened() {
         if (Folder >= 0 && !TempName.empty()) ::unlinkat(Folder, TempName.c_str(), 0);
         CloseTFTPFile(File);
@@ -100,6 +103,8 @@ int TFTPPortOverride() {
     }
     return PortOverride;
 }
+
+std::function<void(const char* step)> TFTPUploadStep;
 
 void SetTFTPPortOverride(int port) { PortOverride = port == TFTPAnyPort || (port > 0 && port < 65536) ? port : 0; }
 
@@ -246,10 +251,14 @@ void KsTFTPServer::DrainRecords() {
     }
 }
 
-void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP) {
+void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP,
+                         TTFTPLanding landing) {
     const std::string path = RootFolder(folder) + Trim(name);
     const std::string device = Trim(peerIP);
-    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}, {}});
+    if (TOffer* offer = OfferTo(mode, path, device))
+        offer->Landing = std::move(landing);
+    else
+        FOffers.push_back({mode, path, device, {}, {}, std::move(landing)});
 }
 
 void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
@@ -364,6 +373,8 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
         std::swap(t->Folder, opened.Folder);
         std::swap(t->TempName, opened.TempName);
         std::swap(t->TargetName, opened.TargetName);
+        std::swap(t->Landing, opened.Landing);
+        t->InMemory = opened.InMemory;
     }
     FSessions.push_back(session);
     session->Start();
@@ -461,11 +472,20 @@ bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& 
         if (S_ISLNK(st.st_mode)) reason = "a symbolic link";
         return false;
     }
+    // Received into an unnamed file of the target's folder: what a kill leaves of an unfinished
+    // upload is nothing under any name. With a landing and no unnamed files there, into memory
+    // (what is kept then is written under its name only once landed).
+    if (offer) opened.Landing = offer->Landing;
+    opened.File = ::openat(opened.Folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (opened.File < 0 && opened.Landing) {
+        opened.File = ::memfd_create("upload", MFD_CLOEXEC);
+        opened.InMemory = opened.File >= 0;
+    }
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 8 && opened.File < 0; ++attempt) {
         opened.TempName = "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         opened.File = ::openat(opened.Folder, opened.TempName.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (opened.File < 0 && errno != EEXIST) break;
     }
     if (opened.File < 0) {

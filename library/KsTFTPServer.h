@@ -3,8 +3,10 @@
 // change of a session's state reported to the owner's status handler.
 //
 // The server faces the LAN, so it admits little: names stay inside the root folder, also after
-// symbolic links are resolved; only regular files are read; an upload goes to a temporary file
-// beside its target and replaces the target only when its last block has arrived; a file being
+// symbolic links are resolved; only regular files are read; an upload goes to an unnamed file of
+// its target's folder and gets the target's name only when its last block has arrived (an offer
+// may give it a landing that turns the whole upload into what is kept under the name: the program
+// enciphers a configuration there, so that its plain text is never under any name); a file being
 // uploaded is neither read nor written by another session meanwhile, once its uploader has sent
 // a block; a session answers only the address and port that asked (the transfer identifier);
 // at most MaxTFTPSessions run at once; an upload that grows past a bound (MaxDeviceFileBytes) is
@@ -85,6 +87,16 @@ void SetTFTPPortOverride(int port);
 // RefusalReports a second are reported, so that a flood cannot flood the owner).
 using TTFTPRefusalEvent = std::function<void(const KsTFTPMsg& request, const std::string& reason, int unreported)>;
 
+// What an offered upload becomes before it gets its name: the whole upload in, what is kept out
+// (the same bytes, or others); false keeps nothing and ends the upload as one that cannot be
+// written. Runs on the thread that serves the transfer.
+using TTFTPLanding = std::function<bool(std::string& bytes)>;
+
+// Told each step of an upload's way to its name: "written" (received bytes went into its file),
+// "landed" (through its offer's landing), "named" (it has the target's name). Empty by default;
+// tests stop the program there. Runs on the thread that serves the transfer.
+extern std::function<void(const char* step)> TFTPUploadStep;
+
 // The reason given to OnRefused for a request of a name offered to a device at another address.
 constexpr const char* TFTPOfferedToAnother = "offered to another device";
 
@@ -139,7 +151,9 @@ public:
     // an offer of its mode. An offer is used up by the transfer that completes it: the whole file
     // fetched, or the upload in place. A request from another address for an offered name is
     // refused as one for a name not offered, and reported (TFTPOfferedToAnother) once per asker.
-    void Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP);
+    // An upload's landing, if any, makes what it leaves under the name (see TTFTPLanding).
+    void Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP,
+               TTFTPLanding landing = {});
     // The operation has ended: nothing is offered any more. Running sessions go on.
     void WithdrawOffers();
     // The step of the device at peerIP has ended: nothing is offered to it any more.
@@ -181,6 +195,7 @@ private:
         // The device's ports whose sessions were ended to make room: a request from one of them
         // is not admitted again (the device asks anew from a new port).
         std::vector<bool> EndedPorts;
+        TTFTPLanding Landing;  // uploads: what the upload becomes before it gets its name
     };
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
     TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);

@@ -106,10 +106,13 @@ public:
     TInetAddress Peer;
     std::unique_ptr<TUdpSocket> Socket = std::make_unique<TUdpSocket>();
     int File = -1;
-    // Uploads: the folder, the temporary file beside the target and the target's name.
+    // Uploads: the folder, the temporary name beside the target (none: File is unnamed), the
+    // target's name, and what the upload becomes before it gets that name.
     int Folder = -1;
     std::string TempName;
     std::string TargetName;
+    TTFTPLanding Landing;
+    bool InMemory = false;  // received into memory: no unnamed files in the folder
     // Uploads of one file beside each other share it: the first whole one takes it and is put in
     // place; the others are ended and leave nothing.
     std::shared_ptr<std::atomic<bool>> Claim;
@@ -130,6 +133,8 @@ private:
     bool WriteAll(const uint8_t* data, size_t length);
     bool FlushWrites();
     int FinishUpload();
+    bool Land();
+    bool PutInPlace();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
 

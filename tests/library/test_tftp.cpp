@@ -534,6 +534,53 @@ TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
     EXPECT_EQ(got, "old");
 }
 
+// An upload has no name on disk until it is whole: a kill meanwhile leaves nothing of it under
+// any name. An offered upload is kept as its offer's landing makes it (the program enciphers a
+// configuration there), in place of an old file or where there was none; a landing that fails
+// keeps nothing and leaves the old file.
+TEST_F(TftpServer, AnUploadHasNoNameUntilWholeAndIsKeptAsItsOfferLandsIt) {
+    server->SetRestricted(true);
+    const Bytes whole = Pattern(512) + "tail";
+    const TTFTPLanding tagged = [](std::string& b) {
+        b = "landed " + std::to_string(b.size());
+        return true;
+    };
+    const struct {
+        const char* what;
+        TTFTPLanding landing;
+        Bytes kept;  // empty: the upload fails and the old file stays
+    } cases[] = {
+        {"no landing", {}, whole},
+        {"landing", tagged, "landed 516"},
+        {"landing that keeps the bytes", [](std::string&) { return true; }, whole},
+        {"landing that fails", [](std::string&) { return false; }, ""},
+    };
+    for (const bool old : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (old ? ", over an old file" : "");
+            std::filesystem::remove(dir.File("cfg.RD"));
+            if (old) dir.Write("cfg.RD", "old");
+            const std::vector<std::string> before = Names(dir.Path());
+            server->Offer(2, dir.Path(), "cfg.RD", "127.0.0.1", c.landing);
+            Peer peer;
+            peer.SendTo(Request(2, "cfg.RD"), port);
+            ASSERT_EQ(peer.Receive(), Ack(0)) << what;
+            peer.Reply(Data(1, Pattern(512)));
+            ASSERT_EQ(peer.Receive(), Ack(1)) << what;
+            EXPECT_EQ(Names(dir.Path()), before) << what;  // nothing named while it runs
+            peer.Reply(Data(2, "tail"));
+            EXPECT_EQ(peer.Receive(), c.kept.empty() ? ErrorPacket(3) : Ack(2)) << what;
+            Settle();
+            const bool kept = !c.kept.empty() || old;
+            EXPECT_EQ(Names(dir.Path()), kept ? std::vector<std::string>{"cfg.RD"} : std::vector<std::string>{})
+                << what;
+            if (kept) {
+                EXPECT_EQ(dir.Read("cfg.RD"), c.kept.empty() ? "old" : c.kept) << what;
+            }
+        }
+    }
+}
+
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     server->SetTimeout(1500, 1);  // none ends before all have started, on a busy machine too
     dir.Write("x.bin", Pattern(600));
@@ -1246,12 +1293,14 @@ TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
         ASSERT_EQ(peer->Receive(), Ack(1));
     }
     ASSERT_EQ(server->SessionCount(), 3);
-    EXPECT_EQ(Names(dir.Path()).size(), 5u);  // the uploads' temporary files
+    // The uploads run in unnamed files: nothing under a name beside their targets.
+    const std::vector<std::string> names = {"cfg", "cfg2", "d.bin"};
+    EXPECT_EQ(Names(dir.Path()), names);
 
-    // Freed by its owner while it runs: at once, without its temporary file.
+    // Freed by its owner while it runs: at once, and nothing of it is left.
     delete server->Sessions(2);
     EXPECT_EQ(codes["cfg2"], (std::vector<int>{1, 2, 2, 0}));
-    EXPECT_EQ(Names(dir.Path()).size(), 4u);
+    EXPECT_EQ(Names(dir.Path()), names);
     EXPECT_EQ(dir.Read("cfg2"), "old");
     writer2.Reply(Data(2, "tail"));
     EXPECT_FALSE(writer2.Receive(100));
