@@ -3,6 +3,7 @@
 // for the row's address only, and the device's "Action" variable tells it what to fetch or upload.
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EngineInternal.h"
 #include "KsTFTPServer.h"
@@ -58,7 +59,11 @@ void Transfer(Command* command, const char* action, const char* actionText, int 
     std::string server;
     if (!engine::FindServerAddress(row, server)) return;
     vars.Var(0)->Value = server;
-    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), command->Type == CmdReadConfig, row);
+    // A configuration the device uploads is enciphered before it gets its name: its pass
+    // phrases are never on disk in plain text.
+    const bool upload = command->Type == CmdReadConfig;
+    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), upload, row,
+                                                     upload ? TTFTPLanding(LandDeviceConfig) : TTFTPLanding());
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -117,7 +122,7 @@ bool FindServerAddress(TListItem* row, std::string& address) {
     return false;
 }
 
-std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row) {
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row, TTFTPLanding landing) {
     if (upload) DeleteFile(path);
     KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     std::string name;
@@ -133,7 +138,8 @@ std::string PrepareTransferFile(const std::string& path, bool upload, TListItem*
         CommandQueue1->TftpDir = GetCurrentDir();
     }
     // The server admits this file, for this direction, from this device only.
-    if (server) server->Offer(upload ? 2 : 1, server->RootDir, name, GetDeviceField(row, "IP Address"));
+    if (server)
+        server->Offer(upload ? 2 : 1, server->RootDir, name, GetDeviceField(row, "IP Address"), std::move(landing));
     if (EngineeringView()) Log("Tftp sever path:" + CommandQueue1->TftpDir);
     return name;
 }

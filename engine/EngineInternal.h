@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CmdQueue.h"
+#include "KsTFTPServer.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ bool FindServerAddress(TListItem* row, std::string& address);
 // at the row's address, until the device has moved the whole file or its step has ended: for
 // reading, or for writing when the device uploads it (the old local file is deleted first then).
 // Returns the file name to give the device.
-std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row);
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row, TTFTPLanding landing = {});
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown
