@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,6 +258,24 @@ std::optional<std::string> ServedDeviceConfig(const std::string& fileName) {
     } catch (const std::exception&) {
     }
     return std::nullopt;
+}
+
+int ServedDeviceConfigDescriptor(const std::string& fileName) {
+    const std::optional<std::string> served = ServedDeviceConfig(fileName);
+    if (!served) return -1;
+    const int fd = ::memfd_create("config", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    for (size_t done = 0; done < served->size();) {
+        const ssize_t n = ::write(fd, served->data() + done, served->size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
 }
 
 std::string ReadConfigFileText(const std::string& fileName) { return ConfigFileText(ReadFileBytes(fileName)); }

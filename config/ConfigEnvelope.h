@@ -72,6 +72,9 @@ void WriteDeviceConfig(const std::string& fileName, const std::string& text, boo
 // What the device is to fetch of the file WriteDeviceConfig wrote last under that name, while the
 // file still holds what it wrote; none for any other file (it is served as it is).
 std::optional<std::string> ServedDeviceConfig(const std::string& fileName);
+// The same in an unnamed file in memory, read from its start: a descriptor the caller owns, or -1
+// when there is nothing to serve for the file (or no such file can be made).
+int ServedDeviceConfigDescriptor(const std::string& fileName);
 // A configuration file's text, read through its envelope: an envelope whose digest matches its
 // text gives that text, anything else its bytes as they are. EInOutError when it cannot be read.
 std::string ConfigFileText(const std::string& bytes);

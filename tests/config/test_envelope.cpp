@@ -287,6 +287,15 @@ TEST_F(Envelope, AFileWrittenForADeviceIsOnDiskOnlyEncipheredAndReadBackThroughI
         WriteDeviceConfig(file, text, enciphered);
         EXPECT_EQ(Hex(Dir.Read("d.WR")), Hex(EncipherConfigText(text))) << enciphered;
         EXPECT_EQ(ServedDeviceConfig(file), enciphered ? EncipherConfigText(text) : text) << enciphered;
+        // The same in an unnamed file, for the TFTP server to serve.
+        const int fd = ServedDeviceConfigDescriptor(file);
+        ASSERT_GE(fd, 0) << enciphered;
+        std::string served(4096, '\0');
+        const ssize_t n = ::read(fd, served.data(), served.size());
+        ::close(fd);
+        ASSERT_GE(n, 0) << enciphered;
+        served.resize(static_cast<size_t>(n));
+        EXPECT_EQ(served, enciphered ? EncipherConfigText(text) : text) << enciphered;
     }
     EXPECT_EQ(TConfig_Form::GetFileValue(file, "ip"), "10.0.0.7");
     EXPECT_EQ(TConfig_Form::GetFileValue(file, "80211G_PASSPHRASE"), "s3cret");
@@ -297,6 +306,7 @@ TEST_F(Envelope, AFileWrittenForADeviceIsOnDiskOnlyEncipheredAndReadBackThroughI
     // Another file under the name (or none) is served as it is.
     Dir.Write("d.WR", "VNX-7350AP\r\nip=2.2.2.2\r\n");
     EXPECT_EQ(ServedDeviceConfig(file), std::nullopt);
+    EXPECT_EQ(ServedDeviceConfigDescriptor(file), -1);
     EXPECT_EQ(TConfig_Form::GetFileValue(file, "ip"), "2.2.2.2");
     EXPECT_EQ(ServedDeviceConfig(Dir.File("none.WR")), std::nullopt);
 }
