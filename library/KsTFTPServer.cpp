@@ -590,7 +590,8 @@ bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& 
     }
     // Received into an unnamed file of the target's folder: what a kill leaves of an unfinished
     // upload is nothing under any name. With a landing and no unnamed files there, into memory
-    // (what is kept then is written under its name only once landed).
+    // (what is kept then is written under its name only once landed); only an upload without a
+    // landing falls back to a temporary name beside its target.
     if (offer) opened.Landing = offer->Landing;
     opened.File = ::openat(opened.Folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (opened.File < 0 && opened.Landing) {
@@ -598,7 +599,7 @@ bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& 
         opened.InMemory = opened.File >= 0;
     }
     static unsigned counter = 0;
-    for (int attempt = 0; attempt < 8 && opened.File < 0; ++attempt) {
+    for (int attempt = 0; attempt < 8 && opened.File < 0 && !opened.Landing; ++attempt) {
         opened.TempName = "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         opened.File = ::openat(opened.Folder, opened.TempName.c_str(),
                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
