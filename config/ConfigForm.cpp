@@ -206,7 +206,7 @@ std::string TConfig_Form::GetFileValue(const std::string& fileName, const std::s
     try {
         if (!FileExists(fileName)) return "";
         TStringList lines;
-        lines.LoadFromFile(fileName);
+        lines.SetText(ReadConfigFileText(fileName));
         const std::string wanted = UpperCase(Trim(key));
         std::string result;
         for (int i = 0; i < lines.Count(); ++i) {
@@ -235,7 +235,11 @@ int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
     try {
         if (!ConfigListBox) return -1;
         ConfigListBox->Items()->Clear();
-        ConfigListBox->Items()->LoadFromFile(fileName);
+        // A file written enciphered already is read through its envelope and left as it is.
+        const std::string bytes = ReadFileBytes(fileName);
+        const std::string text = ConfigFileText(bytes);
+        ConfigListBox->Items()->SetText(text);
+        if (text != bytes) return 0;
         ReplaceFileBytes(fileName, EncipherConfigText(ConfigText(ConfigListBox->Items()->List())));
         return 0;
     } catch (const std::exception&) {
@@ -293,7 +297,9 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         if (takes && !takes(read, false)) return -1;
         if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         lines.Assign(read);
-        CipheredConfig = fromDevice;
+        // A plain upload is kept as its envelope from the moment it lands: the configuration
+        // still counts as the plain text the device sent.
+        CipheredConfig = fromDevice && CameEnciphered(bytes);
         return 0;
     } catch (const EFileRefused& refused) {
         ConfigFileRefusal = refused.Message;

@@ -3,8 +3,8 @@
 // generations comes in as a parameter; each editor's writer (derived from WriterSteps) keeps its
 // key values and the order of its steps.
 //
-// A file is replaced only by a complete text (ReplaceFileBytes), enciphered in memory when it is
-// to be enciphered.
+// A file is replaced only by a complete text, and on disk it is always enciphered
+// (WriteDeviceConfig); a device fetches the text enciphered only when it came enciphered.
 #pragma once
 
 #include <string>
@@ -22,8 +22,8 @@ inline const char* EnableWord(bool on) { return on ? "enable" : "disable"; }
 // The twelve 802.11g rate lists as the "80211g_data_status" value.
 std::string DataRatesText(const TEditorFormBase& f);
 
-// The form's configuration built by `build` into LBoxCfgFile and saved, enciphered when it came
-// enciphered from the device. 0 when saved, -1 when building or saving failed.
+// The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
+// fetches it enciphered when it came enciphered from the device, else as plain text. 0 when saved, -1 when building or saving failed.
 template <class Build>
 int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build) {
     TStrings& out = *f.LBoxCfgFile->Items();
@@ -32,7 +32,7 @@ int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build)
     try {
         build();
         const std::string text = ConfigText(out.List());
-        ReplaceFileBytes(fileName, f.CipheredConfig ? EncipherConfigText(text) : text);
+        WriteDeviceConfig(fileName, text, f.CipheredConfig);
         return 0;
     } catch (const std::exception&) {
         return -1;

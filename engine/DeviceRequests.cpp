@@ -3,6 +3,7 @@
 // for the row's address only, and the device's "Action" variable tells it what to fetch or upload.
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EngineInternal.h"
 #include "KsTFTPServer.h"
@@ -58,7 +59,12 @@ void Transfer(Command* command, const char* action, const char* actionText, int 
     std::string server;
     if (!engine::FindServerAddress(row, server)) return;
     vars.Var(0)->Value = server;
-    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), command->Type == CmdReadConfig, row);
+    // A configuration the device uploads is enciphered before it gets its name: its pass
+    // phrases are never on disk in plain text.
+    const bool upload = command->Type == CmdReadConfig;
+    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), upload, row,
+                                                     upload ? TTFTPLanding(LandDeviceConfig) : TTFTPLanding());
+    if (vars.Var(1)->Value.empty()) return;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -79,8 +85,7 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     KsTFTPServer* tftp = Main().TftpServer;
     const std::string folder = tftp && !tftp->RootDir.empty() ? tftp->RootDir : std::string();
     DeleteFile(engine::JoinPath(folder, name));
-    if (tftp) tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address"));
-    vars.Var(1)->Value = name;
+    vars.Var(1)->Value = tftp ? tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address")) : name;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -117,7 +122,7 @@ bool FindServerAddress(TListItem* row, std::string& address) {
     return false;
 }
 
-std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row) {
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row, TTFTPLanding landing) {
     if (upload) DeleteFile(path);
     KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     std::string name;
@@ -132,10 +137,23 @@ std::string PrepareTransferFile(const std::string& path, bool upload, TListItem*
         if (server) server->Start("", 69);
         CommandQueue1->TftpDir = GetCurrentDir();
     }
-    // The server admits this file, for this direction, from this device only.
-    if (server) server->Offer(upload ? 2 : 1, server->RootDir, name, GetDeviceField(row, "IP Address"));
     if (EngineeringView()) Log("Tftp sever path:" + CommandQueue1->TftpDir);
-    return name;
+    if (!server) return name;
+    // The server admits this file, for this direction, from this device only, by the name it
+    // gives.
+    const std::string device = GetDeviceField(row, "IP Address");
+    if (upload) return server->Offer(2, server->RootDir, name, device, std::move(landing));
+    // A configuration written for the device is served from memory: on disk it is only enciphered.
+    if (const int served = ServedDeviceConfigDescriptor(path); served >= 0)
+        return server->Offer(server->RootDir, name, device, served);
+    std::string refusal;
+    const std::string sent = server->OfferOpened(server->RootDir, name, device, refusal);
+    if (sent.empty()) {
+        Log(MacOf(row) + " " + refusal);
+        SetDeviceStatus(row, "Unsuccess!");
+        CommandQueue1->UnBlock();
+    }
+    return sent;
 }
 
 bool ExecuteDeviceRequest(Command* command) {

@@ -1,5 +1,6 @@
 #include "KsTFTPTransfer.h"
 
+#include <fcntl.h>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
@@ -8,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -235,19 +237,118 @@ bool TTFTPTransfer::FlushWrites() {
         data += n;
         length -= static_cast<size_t>(n);
     }
+    if (!FWriteBuf.empty() && TFTPUploadStep) TFTPUploadStep("written");
     FWriteBuf.clear();
     return true;
 }
 
-// The last block has arrived: the whole upload on disk, then in place of the old file. 0, or the
-// TFTP error to end with: 3 when it cannot be written, 6 when another upload of the file beside
-// it was whole first (that one is kept).
+// The last block has arrived: the whole upload landed on disk, then in place of the old file. 0,
+// or the TFTP error to end with: 3 when it cannot be written, 6 when another upload of the file
+// beside it was whole first (that one is kept).
 int TTFTPTransfer::FinishUpload() {
-    if (!FlushWrites() || ::fdatasync(File) != 0) return 3;
+    if (!FlushWrites() || !Land() || ::fdatasync(File) != 0) return 3;
+    if (TFTPUploadStep) TFTPUploadStep("landed");
     if (Claim && Claim->exchange(true)) return 6;
-    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return 3;
-    TempName.clear();
+    if (!PutInPlace()) return 3;
+    if (TFTPUploadStep) TFTPUploadStep("named");
     return 0;
+}
+
+namespace {
+
+bool PWriteAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A file in memory (no unnamed files in the folder): its bytes written into a new file of the
+// folder under a temporary name; -1 when that fails.
+int FileInFolder(int folder, const std::string& target, const std::string& bytes, std::string& tempName) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tempName = "." + target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (PWriteAll(fd, bytes) && ::fdatasync(fd) == 0) return fd;
+            ::close(fd);
+            ::unlinkat(folder, tempName.c_str(), 0);
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    tempName.clear();
+    return -1;
+}
+
+}  // namespace
+
+// The whole upload through the offer's landing, still without a name: what it gives replaces the
+// received bytes in the unnamed file (or, received into memory, goes into a file of the folder).
+bool TTFTPTransfer::Land() {
+    if (!Landing) return true;
+    std::string bytes;
+    try {
+        struct stat st {};
+        if (::fstat(File, &st) != 0 || st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > MaxUploadBytes)
+            return false;
+        bytes.resize(static_cast<size_t>(st.st_size));
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::pread(File, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        const std::string received = bytes;
+        if (!Landing(bytes)) return false;
+        if (InMemory) {
+            std::string tempName;
+            const int fd = FileInFolder(Folder, TargetName, bytes, tempName);
+            if (fd < 0) return false;
+            CloseTFTPFile(File);
+            File = fd;
+            TempName = tempName;
+            InMemory = false;
+            return true;
+        }
+        if (bytes == received) return true;
+        return ::ftruncate(File, 0) == 0 && PWriteAll(File, bytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The landed upload given the target's name: an unnamed file linked to it when it is free, else
+// to a temporary name renamed over the old file.
+bool TTFTPTransfer::PutInPlace() {
+    if (InMemory) return false;
+    if (TempName.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(File);
+        const auto link = [&](const std::string& name) {
+            if (::linkat(AT_FDCWD, self.c_str(), Folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+            // Without /proc, the descriptor itself (a right the process may lack).
+            return errno == ENOENT && ::linkat(File, "", Folder, name.c_str(), AT_EMPTY_PATH) == 0;
+        };
+        if (link(TargetName)) return true;
+        if (errno != EEXIST) return false;
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 8 && TempName.empty(); ++attempt) {
+            const std::string name =
+                "." + TargetName + ".part-" + std::to_string(::getpid()) + "-l" + std::to_string(++counter);
+            if (link(name))
+                TempName = name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (TempName.empty()) return false;
+    }
+    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return false;
+    TempName.clear();
+    return true;
 }
 
 void TTFTPTransfer::Start() {

@@ -108,10 +108,13 @@ public:
     // _TFTPSession::AnswerWaiting).
     std::shared_ptr<TUdpSocket> Socket = std::make_shared<TUdpSocket>();
     int File = -1;
-    // Uploads: the folder, the temporary file beside the target and the target's name.
+    // Uploads: the folder, the temporary name beside the target (none: File is unnamed), the
+    // target's name, and what the upload becomes before it gets that name.
     int Folder = -1;
     std::string TempName;
     std::string TargetName;
+    TTFTPLanding Landing;
+    bool InMemory = false;  // received into memory: no unnamed files in the folder
     // Uploads of one file beside each other share it: the first whole one takes it and is put in
     // place; the others are ended and leave nothing.
     std::shared_ptr<std::atomic<bool>> Claim;
@@ -134,6 +137,8 @@ private:
     bool WriteAll(const uint8_t* data, size_t length);
     bool FlushWrites();
     int FinishUpload();
+    bool Land();
+    bool PutInPlace();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
 

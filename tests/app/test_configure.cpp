@@ -152,7 +152,7 @@ TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannel
     EXPECT_EQ(wizard->EdPassPhrase->Text(), "");
     EXPECT_FALSE(wizard->EdPassPhrase->Enabled());
     EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), EncipherConfigText(ConfigOf(11)));  // kept enciphered
     EXPECT_EQ(Modals(), std::vector<std::string>{"WizardForm7350"});
     EXPECT_TRUE(Windows().empty());
     // The channel list arrives without holding the queue.

@@ -285,7 +285,7 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), image);
     EXPECT_EQ(device.Settings().Firmware, "2.60");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-    EXPECT_EQ(Dir.Read("Config/Temp/" + ori), ConfigOf(11));
+    EXPECT_EQ(Dir.Read("Config/Temp/" + ori), EncipherConfigText(ConfigOf(11)));  // kept enciphered
     // Every request of the attackers was refused at once.
     EXPECT_EQ(names.Answers(), std::vector<std::string>(names.Sent.size(), AccessViolation));
     EXPECT_EQ(writer.Answers(), (std::vector<std::string>{AccessViolation, AccessViolation}));
@@ -359,7 +359,7 @@ TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
     ScriptedDialogs().QueueReply(IDOK);
     Main->TB_FWUpdate->UserClick();
     EXPECT_EQ(device.Settings().Firmware, "2.60");
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), device.Settings().Config);
+    EXPECT_EQ(ReadConfigFileText(Dir.File("Config/Temp/" + MacOf(11) + ".ORI")), device.Settings().Config);
     EXPECT_EQ(GetDeviceStatus(row), "OK");
 
     prober.Stop();

@@ -95,7 +95,7 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
     ScriptedDialogs().QueueModal([](TForm& form) { form.Close(); });
     Main->TB_Wizard->UserClick();
     EXPECT_EQ(ScriptedDialogs().ModalForms(), std::vector<std::string>{"WizardForm7350"});
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), device.Settings().Config);
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), EncipherConfigText(device.Settings().Config));
 }
 
 TEST_F(WizardRun, ExitWritesAndSendsNothing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ConfigEnvelope.h"
 #include "ApConfig.h"
 #include "EditorFixture.h"
 #include "ExtCtrls.h"
@@ -277,7 +278,8 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
         ConfigWriteDeviceCount = 1;
         ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
         std::string device = uploaded;
-        std::string written = Dir.Read("device.WR");
+        // What the device fetches (on disk the file is only enciphered).
+        std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
         if (v.Enciphered) {
             bool matches = false;
             ASSERT_TRUE(DecipherConfigText(std::string(uploaded), device, matches));

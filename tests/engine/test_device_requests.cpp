@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ApWire.h"
 #include "EngineFixture.h"
 
@@ -348,6 +351,52 @@ TEST_F(DeviceRequests, EachDeviceIsOfferedTheImageForItsOwnStepOnly) {
     EXPECT_EQ(GetDeviceStatus(rows[2]), ".....");
     for (const char* host : {"2", "3", "4"})
         EXPECT_FALSE(Server->Offered(1, Server->RootDir + "image.tfp", std::string("127.0.0.") + host)) << host;
+}
+
+// The image (or configuration) a device is to fetch is opened once, when its step offers it,
+// through the walk every outside file takes: a hard link to a mode-600 file outside the folder,
+// or a link out of it, is never offered, the step fails and the log says why; the device fetches
+// nothing. A file whose name is taken by another after the offer is still the one served.
+TEST_F(DeviceRequests, AFileToFetchIsOpenedOnceThroughTheWalk) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "2.99\r\nmode 600 secret");
+    ASSERT_EQ(::chmod(outside.File("secret").c_str(), 0600), 0);
+    ForceDirectories(Dir.File("firmware"));
+    ASSERT_EQ(::link(outside.File("secret").c_str(), Dir.File("firmware/hard.tfp").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.File("secret").c_str(), Dir.File("firmware/out.tfp").c_str()), 0);
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    const std::string firmware = device.Settings().Firmware;
+    for (const char* name : {"hard.tfp", "out.tfp"}) {
+        Form->MO_ActionMessage->Items()->Clear();
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdUpdateFirmware, row, 350, "", Dir.File(std::string("firmware/") + name));
+        CommandQueue1->AddCommand(CmdFlashFirmware, row, 0, "");
+        ASSERT_TRUE(RunQueue());
+        EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!") << name;
+        const std::vector<std::string> log = Form->Log();
+        ASSERT_EQ(log.size(), 1u) << name;
+        EXPECT_NE(log[0].find("001122334455 The file \"" + Dir.File(std::string("firmware/") + name) + "\" was not offered: it "),
+                  std::string::npos)
+            << log[0];
+    }
+    Application->PumpFor(100);
+    EXPECT_EQ(device.State().Fetches, 0);
+    EXPECT_EQ(Sim->RequestsReceived(), 0u);
+    EXPECT_EQ(device.Settings().Firmware, firmware);
+
+    // Replaced on disk while its step runs: the device still gets what was offered.
+    Dir.Write("firmware/image.tfp", "2.60\r\n" + Content(2000, 5));
+    Server->SetStatusCallback([&](KsTFTPMsg* msg, bool*) {
+        if (msg->Code != 1) return;
+        Dir.Write("firmware/other.tfp", "2.61\r\nanother image");
+        std::rename(Dir.File("firmware/other.tfp").c_str(), Dir.File("firmware/image.tfp").c_str());
+    });
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdUpdateFirmware, row, 350, "", Dir.File("firmware/image.tfp"));
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_EQ(Bytes(device.State().Fetched), "2.60\r\n" + Content(2000, 5));
 }
 
 // A device's upload that grows past the bound is ended there, not after the whole file: the step

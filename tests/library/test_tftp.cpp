@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "KsFileLimits.h"
 #include "KsTFTPServer.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -536,6 +538,53 @@ TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
     EXPECT_EQ(got, "old");
 }
 
+// An upload has no name on disk until it is whole: a kill meanwhile leaves nothing of it under
+// any name. An offered upload is kept as its offer's landing makes it (the program enciphers a
+// configuration there), in place of an old file or where there was none; a landing that fails
+// keeps nothing and leaves the old file.
+TEST_F(TftpServer, AnUploadHasNoNameUntilWholeAndIsKeptAsItsOfferLandsIt) {
+    server->SetRestricted(true);
+    const Bytes whole = Pattern(512) + "tail";
+    const TTFTPLanding tagged = [](std::string& b) {
+        b = "landed " + std::to_string(b.size());
+        return true;
+    };
+    const struct {
+        const char* what;
+        TTFTPLanding landing;
+        Bytes kept;  // empty: the upload fails and the old file stays
+    } cases[] = {
+        {"no landing", {}, whole},
+        {"landing", tagged, "landed 516"},
+        {"landing that keeps the bytes", [](std::string&) { return true; }, whole},
+        {"landing that fails", [](std::string&) { return false; }, ""},
+    };
+    for (const bool old : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (old ? ", over an old file" : "");
+            std::filesystem::remove(dir.File("cfg.RD"));
+            if (old) dir.Write("cfg.RD", "old");
+            const std::vector<std::string> before = Names(dir.Path());
+            server->Offer(2, dir.Path(), "cfg.RD", "127.0.0.1", c.landing);
+            Peer peer;
+            peer.SendTo(Request(2, "cfg.RD"), port);
+            ASSERT_EQ(peer.Receive(), Ack(0)) << what;
+            peer.Reply(Data(1, Pattern(512)));
+            ASSERT_EQ(peer.Receive(), Ack(1)) << what;
+            EXPECT_EQ(Names(dir.Path()), before) << what;  // nothing named while it runs
+            peer.Reply(Data(2, "tail"));
+            EXPECT_EQ(peer.Receive(), c.kept.empty() ? ErrorPacket(3) : Ack(2)) << what;
+            Settle();
+            const bool kept = !c.kept.empty() || old;
+            EXPECT_EQ(Names(dir.Path()), kept ? std::vector<std::string>{"cfg.RD"} : std::vector<std::string>{})
+                << what;
+            if (kept) {
+                EXPECT_EQ(dir.Read("cfg.RD"), c.kept.empty() ? "old" : c.kept) << what;
+            }
+        }
+    }
+}
+
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     server->SetTimeout(1500, 1);  // none ends before all have started, on a busy machine too
     dir.Write("x.bin", Pattern(600));
@@ -615,17 +664,147 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     Download(again, "offered.WR", &got);
     EXPECT_EQ(got, "config");
     Settle();
-    // Offers hold in their own folder only, and end with the operation.
+    // An offer stands for its own file, whatever folder the server is pointed at later, and ends
+    // with the operation.
     server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->Start(other.Path(), 0);
     Peer peer;
-    peer.SendTo(Request(1, "offered.WR"), port);
-    EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    got.clear();
+    Download(peer, "offered.WR", &got);
+    EXPECT_EQ(got, "config");
+    Settle();
     server->Start(dir.Path(), 0);
+    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->WithdrawOffers();
     peer.SendTo(Request(1, "offered.WR"), port);
     EXPECT_EQ(peer.Receive(), ErrorPacket(2));
     EXPECT_EQ(server->SessionCount(), 0);
+}
+
+// A read offer opened when it is made serves that file to every fetch of the offer, whatever its
+// name stands for later: a file renamed over it, a link to a secret put in its place, the name
+// removed. Each fetch has a position of its own in the file, so a fetch that breaks off leaves the
+// next one whole.
+TEST_F(TftpServer, AnOfferOpenedOnceServesWhatWasOpenedToEveryFetch) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "mode 600 secret");
+    ASSERT_EQ(::chmod(outside.File("secret").c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"another file renamed over it",
+         [&] {
+             dir.Write("other.tfp", "other");
+             ASSERT_EQ(std::rename(dir.File("other.tfp").c_str(), dir.File("image.tfp").c_str()), 0);
+         }},
+        {"a link to a secret in its place",
+         [&] {
+             ASSERT_EQ(::unlink(dir.File("image.tfp").c_str()), 0);
+             ASSERT_EQ(::symlink(outside.File("secret").c_str(), dir.File("image.tfp").c_str()), 0);
+         }},
+        {"the name removed", [&] { ASSERT_EQ(::unlink(dir.File("image.tfp").c_str()), 0); }},
+    };
+    server->SetRestricted(true);
+    for (const auto& c : cases) {
+        std::remove(dir.File("image.tfp").c_str());
+        dir.Write("image.tfp", Pattern(1300));
+        std::string why;
+        const std::string sent = server->OfferOpened(dir.Path(), "image.tfp", "127.0.0.1", why);
+        ASSERT_FALSE(sent.empty()) << c.what << ": " << why;
+        c.change();
+        // A fetch that breaks off after its first block, then one that goes to the end.
+        Peer broken, whole;
+        broken.SendTo(Request(1, sent), port);
+        auto first = broken.Receive();
+        ASSERT_TRUE(first) << c.what;
+        EXPECT_EQ(first->substr(4), Pattern(1300).substr(0, 512)) << c.what;
+        Bytes got;
+        Download(whole, sent, &got);
+        EXPECT_EQ(got, Pattern(1300)) << c.what;
+        Settle();
+        server->WithdrawOffers();
+    }
+}
+
+// What the walk does not take is never offered: a second name (a hard link may be any file of the
+// system, a mode-600 one outside the folder too), a link out of the folder, a FIFO, a folder, a
+// file past what a transfer can carry, a missing file. The reason names the file.
+TEST_F(TftpServer, AnOfferOpenedOnceTakesOnlyWhatTheWalkTakes) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "mode 600 secret");
+    ASSERT_EQ(::chmod(outside.File("secret").c_str(), 0600), 0);
+    ASSERT_EQ(::link(outside.File("secret").c_str(), dir.File("hard.tfp").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.File("secret").c_str(), dir.File("out.tfp").c_str()), 0);
+    ASSERT_EQ(::symlink("../secret", dir.File("up.tfp").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.File("fifo.tfp").c_str(), 0600), 0);
+    ASSERT_TRUE(ForceDirectories(dir.File("folder.tfp")));
+    {
+        FILE* big = std::fopen(dir.File("big.tfp").c_str(), "wb");
+        ASSERT_NE(big, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(big), static_cast<off_t>(MaxTFTPReadBytes + 1)), 0);
+        std::fclose(big);
+    }
+    dir.Write("in.tfp", "image");
+    ASSERT_EQ(::symlink("in.tfp", dir.File("inside.tfp").c_str()), 0);
+    const struct {
+        const char* name;
+        const char* reason;  // empty: offered
+    } cases[] = {
+        {"hard.tfp", "it has more than one name"},      {"out.tfp", "it is a link out of its folder"},
+        {"up.tfp", "it is a link out of its folder"},   {"fifo.tfp", "it is not a regular file"},
+        {"folder.tfp", "it is not a regular file"},     {"big.tfp", "it is larger than a transfer can carry"},
+        {"missing.tfp", "it cannot be opened"},         {"inside.tfp", ""},
+    };
+    server->SetRestricted(true);
+    for (const auto& c : cases) {
+        std::string why;
+        const std::string sent = server->OfferOpened(dir.Path(), c.name, "127.0.0.1", why);
+        if (!*c.reason) {
+            ASSERT_FALSE(sent.empty()) << why;
+            Peer peer;
+            Bytes got;
+            Download(peer, sent, &got);
+            EXPECT_EQ(got, "image");
+            continue;
+        }
+        EXPECT_TRUE(sent.empty()) << c.name;
+        EXPECT_EQ(why, "The file \"" + dir.File(c.name) + "\" was not offered: " + c.reason + ".");
+        Peer peer;
+        peer.SendTo(Request(1, c.name), port);
+        EXPECT_EQ(peer.Receive(), ErrorPacket(2)) << c.name;
+    }
+    Settle();
+    EXPECT_EQ(dir.Read("hard.tfp"), "mode 600 secret");  // still there, untouched
+}
+
+// A read offer of content the program holds open (an unnamed file, say): the device fetches it
+// under the offer's name, whole, as often as it asks while the offer stands; nothing by that name
+// need exist on disk, and a file that does is not what is served.
+TEST_F(TftpServer, AnOfferOfOpenContentServesThatContent) {
+    server->SetRestricted(true);
+    const int content = ::open(dir.Path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(content, 0);
+    const Bytes bytes = Pattern(2000, 4);
+    ASSERT_EQ(::write(content, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    dir.Write("dev.WR", "not this");
+    const std::string sent = server->Offer(dir.Path(), "dev.WR", "127.0.0.1", content);
+    ASSERT_FALSE(sent.empty());
+    // Two fetches side by side, each from the start; the first one breaks off.
+    Peer broken, whole;
+    broken.SendTo(Request(1, sent), port);
+    auto first = broken.Receive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->substr(4), bytes.substr(0, 512));
+    Bytes got;
+    Download(whole, sent, &got);
+    EXPECT_EQ(got, bytes);
+    Settle();
+    // The whole fetch used the offer up.
+    Peer again;
+    again.SendTo(Request(1, sent), port);
+    EXPECT_EQ(again.Receive(), ErrorPacket(2));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.WR"});
 }
 
 // An offer is for one device's address. Any other host, the PC's own address included, is refused
@@ -1248,12 +1427,14 @@ TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
         ASSERT_EQ(peer->Receive(), Ack(1));
     }
     ASSERT_EQ(server->SessionCount(), 3);
-    EXPECT_EQ(Names(dir.Path()).size(), 5u);  // the uploads' temporary files
+    // The uploads run in unnamed files: nothing under a name beside their targets.
+    const std::vector<std::string> names = {"cfg", "cfg2", "d.bin"};
+    EXPECT_EQ(Names(dir.Path()), names);
 
-    // Freed by its owner while it runs: at once, without its temporary file.
+    // Freed by its owner while it runs: at once, and nothing of it is left.
     delete server->Sessions(2);
     EXPECT_EQ(codes["cfg2"], (std::vector<int>{1, 2, 2, 0}));
-    EXPECT_EQ(Names(dir.Path()).size(), 4u);
+    EXPECT_EQ(Names(dir.Path()), names);
     EXPECT_EQ(dir.Read("cfg2"), "old");
     writer2.Reply(Data(2, "tail"));
     EXPECT_FALSE(writer2.Receive(100));
