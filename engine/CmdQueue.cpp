@@ -90,6 +90,8 @@ void CommandQueue::Run() {
         FOffersOutlive = true;
         EndOffersWhenDone();
     });
+    OfferedFiles.clear();
+    DeviceFetches.clear();
     if (OnRun) OnRun(*this);
     while (!IsEmpty()) {
         if (IsBlocked()) {
