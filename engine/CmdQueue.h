@@ -205,6 +205,9 @@ private:
 
 // The text of the refusal of a second operation while one runs.
 extern const char* const QueueBusyText;
+// The Status of a row whose write or upgrade the device did not fetch whole from the program's
+// TFTP server, whatever it answered.
+extern const char* const NotFetchedText;
 
 extern CommandQueue* CommandQueue1;
 extern KsQUMPClient* CommandClient;  // the client every engine request goes through
