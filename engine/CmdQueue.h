@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,13 @@ public:
 
     TCloseEvent SavedProgressClose;  // the progress window's own close handler
     std::string TftpDir;             // the folder the TFTP server was last pointed at
+    // What this run's transfer steps offered through the TFTP server: the name each offer gave
+    // (the name the device was told), with the file it stands for as the step was given it (a
+    // path, or an upload's bare name), so that a retry names the same file; and, per MAC address,
+    // the names of what the device was to fetch, so that the done steps can tell whether it did.
+    // Both begin empty with each run.
+    std::map<std::string, std::string> OfferedFiles;
+    std::map<std::string, std::vector<std::string>> DeviceFetches;
     // Called by Run before the first command executes, with the whole batch still queued (tests
     // look at what a workflow built through it).
     std::function<void(const CommandQueue& queue)> OnRun;
@@ -197,6 +205,9 @@ private:
 
 // The text of the refusal of a second operation while one runs.
 extern const char* const QueueBusyText;
+// The Status of a row whose write or upgrade the device did not fetch whole from the program's
+// TFTP server, whatever it answered.
+extern const char* const NotFetchedText;
 
 extern CommandQueue* CommandQueue1;
 extern KsQUMPClient* CommandClient;  // the client every engine request goes through

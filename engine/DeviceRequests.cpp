@@ -1,6 +1,9 @@
 // The plain device requests: one QUMP request per step through CommandClient, addressed by the
 // row's MAC. A transfer step only names the file: the PC's TFTP server serves or receives it,
 // for the row's address only, and the device's "Action" variable tells it what to fetch or upload.
+#include <algorithm>
+
+#include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
@@ -85,7 +88,9 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     KsTFTPServer* tftp = Main().TftpServer;
     const std::string folder = tftp && !tftp->RootDir.empty() ? tftp->RootDir : std::string();
     DeleteFile(engine::JoinPath(folder, name));
-    vars.Var(1)->Value = tftp ? tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address")) : name;
+    const std::string sent = tftp ? tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address")) : name;
+    CommandQueue1->OfferedFiles[sent] = name;
+    vars.Var(1)->Value = sent;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -142,18 +147,52 @@ std::string PrepareTransferFile(const std::string& path, bool upload, TListItem*
     // The server admits this file, for this direction, from this device only, by the name it
     // gives.
     const std::string device = GetDeviceField(row, "IP Address");
-    if (upload) return server->Offer(2, server->RootDir, name, device, std::move(landing));
-    // A configuration written for the device is served from memory: on disk it is only enciphered.
-    if (const int served = ServedDeviceConfigDescriptor(path); served >= 0)
-        return server->Offer(server->RootDir, name, device, served);
-    std::string refusal;
-    const std::string sent = server->OfferOpened(server->RootDir, name, device, refusal);
-    if (sent.empty()) {
-        Log(MacOf(row) + " " + refusal);
-        SetDeviceStatus(row, "Unsuccess!");
-        CommandQueue1->UnBlock();
+    std::string sent;
+    if (upload) {
+        sent = server->Offer(2, server->RootDir, name, device, std::move(landing));
+    } else {
+        // A configuration written for the device is served from memory: on disk it is only
+        // enciphered. Any other file is opened once, through the walk.
+        if (const int served = ServedDeviceConfigDescriptor(path); served >= 0) {
+            sent = server->Offer(server->RootDir, name, device, served);
+        } else {
+            std::string refusal;
+            sent = server->OfferOpened(server->RootDir, name, device, refusal);
+            if (sent.empty()) {
+                Log(MacOf(row) + " " + refusal);
+                SetDeviceStatus(row, "Unsuccess!");
+                CommandQueue1->UnBlock();
+                return sent;
+            }
+        }
+        CommandQueue1->DeviceFetches[MacOf(row)].push_back(sent);
     }
+    CommandQueue1->OfferedFiles[sent] = path;
     return sent;
+}
+
+std::string OfferedFile(const std::string& sent, bool bare) {
+    const auto& offered = CommandQueue1->OfferedFiles;
+    if (const auto it = offered.find(sent); it != offered.end()) return it->second;
+    return bare ? sent : JoinPath(CommandQueue1->TftpDir, sent);
+}
+
+bool DeviceFetchedItsFile(TListItem* row) {
+    KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    const auto& fetches = CommandQueue1->DeviceFetches;
+    const auto it = fetches.find(MacOf(row));
+    if (!server || it == fetches.end()) return false;
+    const std::vector<std::string> names = it->second;
+    auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
+    // A fetch still running may have ended at the device already: its end is awaited a moment.
+    const uint64_t deadline = GetTickCount64() + 3000;
+    for (;;) {
+        if (any([server](const std::string& sent) { return server->Completed(sent); })) return true;
+        if (!any([server](const std::string& sent) { return server->Transferring(sent); }) ||
+            GetTickCount64() >= deadline)
+            return false;
+        Application->WaitMessage(10);
+    }
 }
 
 bool ExecuteDeviceRequest(Command* command) {

@@ -42,6 +42,13 @@ bool FindServerAddress(TListItem* row, std::string& address);
 // A configuration written for the device (WriteDeviceConfig) is served from memory. An upload's
 // landing, if any, goes with its offer.
 std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row, TTFTPLanding landing = {});
+// The file an offer's name stands for, as its step was given it: what a re-issued step passes
+// again. A name this run did not give is taken as a file of the server's folder (TftpDir), or
+// as it is when bare.
+std::string OfferedFile(const std::string& sent, bool bare = false);
+// Whether the row's device fetched a file offered to it in this run whole from the TFTP
+// server: the device's own evidence that a write or upgrade reached it.
+bool DeviceFetchedItsFile(TListItem* row);
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown

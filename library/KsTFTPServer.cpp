@@ -7,7 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -69,6 +73,37 @@ bool FolderInside(int folder, const std::string& realRoot) {
     if (real == realRoot || realRoot == "/") return true;
     return real.size() > realRoot.size() && real.compare(0, realRoot.size(), realRoot) == 0 &&
            real[realRoot.size()] == '/';
+}
+
+// The name a device is told to ask for an offered file by: a random tag no one else can guess,
+// from the system's secure source (OfferTagLength letters and digits, about 6 bits each), then
+// the letters and digits of the end of the file's own name, so that the name still says what it
+// carries; letters and digits only, at most MaxOfferNameLength characters.
+constexpr size_t OfferTagLength = 22;  // 130 random bits
+constexpr size_t OfferHintLength = MaxOfferNameLength - OfferTagLength;
+
+std::string RandomTag() {
+    static const char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string tag;
+    uint8_t bytes[64];
+    while (tag.size() < OfferTagLength) {
+        const ssize_t n = ::getrandom(bytes, sizeof bytes, 0);
+        if (n < 0 && errno == EINTR) continue;
+        // Without the system's source no name is safe to give: nothing is offered at all.
+        if (n <= 0) throw std::runtime_error("no secure random source for the offered names");
+        for (ssize_t i = 0; i < n && tag.size() < OfferTagLength; ++i) {
+            if (bytes[i] < 248) tag += Alphabet[bytes[i] % 62];  // 248 = 4 x 62: every letter as likely
+        }
+    }
+    return tag;
+}
+
+std::string OfferName(const std::string& fileName) {
+    std::string hint;
+    for (auto c = fileName.rbegin(); c != fileName.rend() && hint.size() < OfferHintLength; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) && static_cast<unsigned char>(*c) < 128) hint.insert(0, 1, *c);
+    }
+    return RandomTag() + hint;
 }
 
 }  // namespace
@@ -287,7 +322,9 @@ KsTFTPServer::TOffer& KsTFTPServer::AddOffer(int mode, const std::string& folder
     const std::string path = RootFolder(folder) + Trim(name);
     const std::string device = Trim(peerIP);
     if (TOffer* offer = OfferTo(mode, path, device)) return *offer;
-    FOffers.push_back({mode, path, device, Trim(name), nullptr, {}, {}, {}});
+    std::string sent = OfferName(Trim(name));
+    while (OfferNamed(mode, sent, device)) sent = OfferName(Trim(name));
+    FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}});
     return FOffers.back();
 }
 
@@ -391,6 +428,12 @@ void KsTFTPServer::NoteCompleted(const std::string& sent) {
     if (sent.empty()) return;
     if (FCompletedOffers.size() >= MaxCompletedOffers) FCompletedOffers.pop_front();
     FCompletedOffers.push_back(sent);
+}
+
+bool KsTFTPServer::Transferring(const std::string& sent) const {
+    return !sent.empty() && std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
+               return s->FOfferName == sent && s->FState == _TFTPSession::Running;
+           });
 }
 
 bool KsTFTPServer::Completed(const std::string& sent) const {

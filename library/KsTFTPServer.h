@@ -14,7 +14,8 @@
 // peer's host answers that nothing listens at the peer's port (a host that sent the request in
 // another's name, or a device that has given up).
 // A restricted server (the program's own) admits, besides, only what a running operation offers
-// to one device, and only from that device's address (Offer). Anyone on the LAN can send from
+// to one device, only by the name the offer gave (a random tag that no one who has not seen it can
+// name) and only from that device's address (Offer). Anyone on the LAN can send from
 // that address, so a session that has not moved a block yet proves nothing: it never keeps out
 // a later request of its offer. Uploads of an offered file run beside each other, and the first
 // whole one is kept; at most MaxTFTPSessionsPerOffer sessions of one offer run at once, a newer
@@ -181,6 +182,8 @@ public:
     // file, or its upload is in place. Still known after the offer has ended (the last
     // MaxCompletedOffers of them).
     bool Completed(const std::string& sentName) const;
+    // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
+    bool Transferring(const std::string& sentName) const;
     static constexpr size_t MaxCompletedOffers = 4096;
     // An upload that grows past this many bytes is ended with "Disk full or allocation exceeded"
     // (TFTP error 3, status -1104) and nothing of it is kept; applies to sessions created later.

@@ -5,6 +5,7 @@
 // fetching and clearing the system log are the newer editor's here (test_v240_monitor.cpp: the older
 // one's).
 #include "ApConfig.h"
+#include "OfferNames.h"
 #include "MonitorSupport.h"
 
 using namespace vantrel::test;
@@ -43,15 +44,17 @@ TYPED_TEST(BothMonitorsTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploade
     EXPECT_EQ(std::vector<TWinControl*>(inside.end() - 2, inside.end()), (std::vector<TWinControl*>{opened, opened}));
     const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
     ASSERT_GE(uploaded.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
-              (std::vector<std::string>{"sitesurvey", "clientinfo"}));
+    // Each under the name its offer gave.
+    EXPECT_TRUE(OfferedUnder(uploaded.end()[-2], "sitesurvey")) << uploaded.end()[-2];
+    EXPECT_TRUE(OfferedUnder(uploaded.end()[-1], "clientinfo")) << uploaded.end()[-1];
     if constexpr (TestFixture::IsNewer) {
         // This editor's read is one run in the main window: the configuration and the AP list.
         EXPECT_EQ(windows, (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
                                                      "Get Client Info|Get Client Info..."}));
         EXPECT_EQ(inside, (std::vector<TWinControl*>{this->Main, opened, opened}));
-        EXPECT_EQ(uploaded, (std::vector<std::string>{MacOf(TypeParam::Host) + ".RD", "APlist", "sitesurvey",
-                                                      "clientinfo"}));
+        ASSERT_EQ(uploaded.size(), 4u);
+        const std::string files[] = {MacOf(TypeParam::Host) + ".RD", "APlist", "sitesurvey", "clientinfo"};
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(OfferedUnder(uploaded[i], files[i])) << uploaded[i];
     }
     EXPECT_EQ(GetDeviceStatus(this->Row), "OK");
     EXPECT_EQ(ProgressForm, nullptr);

@@ -2,6 +2,7 @@
 // own configuration and channels come in, the pages are filled in and Finish writes the text the
 // device then fetches, keeps and answers to with its new password.
 #include "ApConfig.h"
+#include "OfferNames.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -78,7 +79,7 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
         "80211g_passphrase =\"097 098 099 100 101 102 103 104 \"\r\n80211g_group_key_update_interval =3600\r\n"
         "80211g_channel_scan =disable\r\n80211g_auth_type = wpa-psk\r\n80211g_cipher_type = tkip\r\n"
         "80211g_ap_mode =normal\r\n";
-    EXPECT_EQ(device.State().FetchedName, MacOf(11) + ".WR");
+    EXPECT_TRUE(OfferedUnder(device.State().FetchedName, MacOf(11) + ".WR")) << device.State().FetchedName;
     EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), written);
     EXPECT_TRUE(Holds(device, written));
     EXPECT_EQ(device.Settings().Password, "n3w");

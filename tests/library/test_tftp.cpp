@@ -37,6 +37,7 @@
 #include "Application.h"
 #include "KsFileLimits.h"
 #include "KsTFTPServer.h"
+#include "OfferNames.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 #include "UdpSocket.h"
@@ -617,21 +618,27 @@ TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     EXPECT_EQ(got, Pattern(600));
 }
 
+// A restricted server admits a request only by the exact name an offer gave, for the offer's
+// direction: the file's own name, the name in another direction, a name a blank or a folder away
+// from it, and anything not offered are refused alike.
 TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     vantrel::test::TempDir other;
     dir.Write("offered.WR", "config");
     dir.Write("system.ini", "secret");
     other.Write("offered.WR", "elsewhere");
     server->SetRestricted(true);
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
-    server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD", "127.0.0.1");
+    const std::string wr = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    const std::string rd = server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD", "127.0.0.1");
+    EXPECT_TRUE(vantrel::test::OfferedUnder(wr, "offered.WR")) << wr;
+    EXPECT_TRUE(vantrel::test::OfferedUnder(rd, "device.RD")) << rd;
     const struct {
         int opcode;
         std::string name;
         bool admitted;
     } cases[] = {
-        {1, "offered.WR", true},  {2, "device.RD", true},   {2, "offered.WR", false}, {1, "device.RD", false},
-        {1, "system.ini", false}, {2, "system.ini", false}, {1, "./offered.WR", false},
+        {1, wr, true},           {2, rd, true},           {2, wr, false},          {1, rd, false},
+        {1, "offered.WR", false}, {2, "device.RD", false}, {1, "system.ini", false}, {2, "system.ini", false},
+        {1, "./" + wr, false},   {1, wr + " ", false},    {1, wr.substr(1), false},
     };
     for (const auto& c : cases) {
         refusals.clear();
@@ -653,30 +660,34 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     Settle();
     EXPECT_EQ(dir.Read("device.RD"), "uploaded");
     EXPECT_EQ(dir.Read("system.ini"), "secret");
-    // The upload and the whole read used their offers up.
+    EXPECT_TRUE(server->Completed(wr));
+    EXPECT_TRUE(server->Completed(rd));
+    // The upload and the whole read used their offers up; the file offered again has a new name.
     Peer again;
-    again.SendTo(Request(2, "device.RD"), port);
+    again.SendTo(Request(2, rd), port);
     EXPECT_EQ(again.Receive(), ErrorPacket(2));
-    again.SendTo(Request(1, "offered.WR"), port);
+    again.SendTo(Request(1, wr), port);
     EXPECT_EQ(again.Receive(), ErrorPacket(2));
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    const std::string wr2 = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    EXPECT_NE(wr2, wr);
+    EXPECT_FALSE(server->Completed(wr2));
     Bytes got;
-    Download(again, "offered.WR", &got);
+    Download(again, wr2, &got);
     EXPECT_EQ(got, "config");
     Settle();
     // An offer stands for its own file, whatever folder the server is pointed at later, and ends
     // with the operation.
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    const std::string wr3 = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->Start(other.Path(), 0);
     Peer peer;
     got.clear();
-    Download(peer, "offered.WR", &got);
+    Download(peer, wr3, &got);
     EXPECT_EQ(got, "config");
     Settle();
     server->Start(dir.Path(), 0);
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    const std::string wr4 = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->WithdrawOffers();
-    peer.SendTo(Request(1, "offered.WR"), port);
+    peer.SendTo(Request(1, wr4), port);
     EXPECT_EQ(peer.Receive(), ErrorPacket(2));
     EXPECT_EQ(server->SessionCount(), 0);
 }
@@ -820,39 +831,41 @@ TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
         reports.push_back(m.PeerIP + " " + m.FileName + ": " + reason);
     };
     server->SetRestricted(true);
-    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
-    server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+    const std::string wr = server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    const std::string rd = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+    std::map<std::string, std::string> image;  // the name the image's offer gave each device
     for (const char* device : {"127.0.0.11", "127.0.0.12", "127.0.0.13"})
-        server->Offer(1, dir.Path(), "image.tfp", device);
+        image[device] = server->Offer(1, dir.Path(), "image.tfp", device);
+    EXPECT_EQ(std::set<std::string>({image["127.0.0.11"], image["127.0.0.12"], image["127.0.0.13"]}).size(), 3u);
 
     Peer stranger(0x7F000002), local;
     for (int round = 0; round < 3; ++round) {
         for (Peer* p : {&stranger, &local}) {
-            for (const auto& [opcode, name] : {std::pair{1, "dev.WR"}, std::pair{2, "dev.RD"}}) {
+            for (const auto& [opcode, name] : {std::pair{1, wr}, std::pair{2, rd}}) {
                 p->SendTo(Request(opcode, name), port);
                 EXPECT_EQ(p->Receive(), ErrorPacket(2)) << name;
             }
         }
     }
-    EXPECT_EQ(reports,
-              (std::vector<std::string>{
-                  "127.0.0.2 dev.WR: offered to another device", "127.0.0.2 dev.RD: offered to another device",
-                  "127.0.0.1 dev.WR: offered to another device", "127.0.0.1 dev.RD: offered to another device"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"127.0.0.2 " + wr + ": offered to another device",
+                                                 "127.0.0.2 " + rd + ": offered to another device",
+                                                 "127.0.0.1 " + wr + ": offered to another device",
+                                                 "127.0.0.1 " + rd + ": offered to another device"}));
     EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.WR", "image.tfp"}));
 
     // The device itself is served, once.
     Peer device(0x7F00000B);
     Bytes got;
-    Download(device, "dev.WR", &got);
+    Download(device, wr, &got);
     EXPECT_EQ(got, "pass phrase");
-    device.SendTo(Request(2, "dev.RD"), port);
+    device.SendTo(Request(2, rd), port);
     EXPECT_EQ(device.Receive(), Ack(0));
     device.Reply(Data(1, "uploaded"));
     EXPECT_EQ(device.Receive(), Ack(1));
     Settle();
     EXPECT_EQ(dir.Read("dev.RD"), "uploaded");
-    for (const auto& [opcode, name] : {std::pair{1, "dev.WR"}, std::pair{2, "dev.RD"}}) {
+    for (const auto& [opcode, name] : {std::pair{1, wr}, std::pair{2, rd}}) {
         device.SendTo(Request(opcode, name), port);
         EXPECT_EQ(device.Receive(), ErrorPacket(2)) << name;
     }
@@ -861,19 +874,19 @@ TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
     // after a block and is tried again; each device gets it once.
     server->WithdrawOffers("127.0.0.13");
     Peer broken(0x7F00000C), second(0x7F00000C), third(0x7F00000D);
-    third.SendTo(Request(1, "image.tfp"), port);
+    third.SendTo(Request(1, image["127.0.0.13"]), port);
     EXPECT_EQ(third.Receive(), ErrorPacket(2));
-    broken.SendTo(Request(1, "image.tfp"), port);
+    broken.SendTo(Request(1, image["127.0.0.12"]), port);
     auto first = broken.Receive();
     ASSERT_TRUE(first);
     EXPECT_EQ((*first)[1], 3);
     Settle();  // the server gives up on the silent device
-    for (Peer* p : {&device, &second}) {
+    for (const auto& [p, name] : {std::pair{&device, image["127.0.0.11"]}, std::pair{&second, image["127.0.0.12"]}}) {
         got.clear();
-        Download(*p, "image.tfp", &got);
+        Download(*p, name, &got);
         EXPECT_EQ(got, Pattern(1300));
         Settle();
-        p->SendTo(Request(1, "image.tfp"), port);
+        p->SendTo(Request(1, name), port);
         EXPECT_EQ(p->Receive(), ErrorPacket(2));
     }
     EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), 1);
@@ -1593,9 +1606,9 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
     };
     for (const auto& c : cases) {
         byPort.clear();
-        server->Offer(c.opcode, dir.Path(), c.name, "127.0.0.1");
+        const std::string sent = server->Offer(c.opcode, dir.Path(), c.name, "127.0.0.1");
         Peer peer, again;
-        peer.SendTo(Request(c.opcode, c.name), port);
+        peer.SendTo(Request(c.opcode, sent), port);
         ASSERT_TRUE(peer.Receive()) << c.name;
         if (c.opcode == 2) {
             peer.Reply(Data(1, Pattern(512)));
@@ -1610,10 +1623,10 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
             Application->WaitMessage(5);
         Bytes got;
         if (c.opcode == 1) {
-            Download(again, c.name, &got);
+            Download(again, sent, &got);
             EXPECT_EQ(got, Pattern(1300));
         } else {
-            again.SendTo(Request(2, c.name), port);
+            again.SendTo(Request(2, sent), port);
             EXPECT_EQ(again.Receive(), Ack(0));
             again.Reply(Data(1, "new"));
             EXPECT_EQ(again.Receive(), Ack(1));
@@ -1640,7 +1653,8 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     server->SetTimeout(500, 1);  // the unanswered ones are over 5 s after their DATA 1
     server->SetRestricted(true);
     dir.Write("dev.WR", Pattern(1300));
-    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    // Sent by a host that sees the traffic: it knows the name the offer gave.
+    const std::string sent = server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
     auto running = [this] {
         int n = 0;
         for (int i = 0; i < server->SessionCount(); ++i) n += server->Sessions(i)->State() == _TFTPSession::Running;
@@ -1652,7 +1666,7 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     auto forge = [&](int count) {
         for (int i = 0; i < count; ++i) {
             forged.push_back(std::make_unique<Peer>(0x7F00000B));
-            for (const char* mode : {"octet", "OCTET", "netascii"}) forged.back()->SendTo(Request(1, "dev.WR", mode), port);
+            for (const char* mode : {"octet", "OCTET", "netascii"}) forged.back()->SendTo(Request(1, sent, mode), port);
         }
         ASSERT_TRUE(forged.back()->Receive(10000));
     };
@@ -1660,12 +1674,12 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 64);
     EXPECT_EQ(forged.front()->Receive(), Data(1, Pattern(1300).substr(0, 512)));
     EXPECT_EQ(forged.front()->Receive(), ErrorPacket(3));
-    forged.front()->SendTo(Request(1, "dev.WR"), port);  // that port may not ask again
+    forged.front()->SendTo(Request(1, sent), port);  // that port may not ask again
     EXPECT_FALSE(forged.front()->Receive(100));
 
     Peer device(0x7F00000B);
     Bytes got;
-    Download(device, "dev.WR", &got, [&](unsigned block) {
+    Download(device, sent, &got, [&](unsigned block) {
         if (block == 2) forge(2 * MaxTFTPSessionsPerOffer);
     });
     EXPECT_EQ(got, Pattern(1300));
@@ -1800,13 +1814,13 @@ TEST_F(TftpServer, OfferedUploadsRunBesideEachOtherAndTheFirstWholeOneIsKept) {
     server->SetRestricted(true);
     for (bool deviceFirst : {true, false}) {
         dir.Write("dev.RD", "old");
-        server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+        const std::string sent = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
         Peer forged(0x7F00000B), device(0x7F00000B);
-        forged.SendTo(Request(2, "dev.RD"), port);
+        forged.SendTo(Request(2, sent), port);
         ASSERT_EQ(forged.Receive(), Ack(0));
         forged.Reply(Data(1, Pattern(512, 7)));
         ASSERT_EQ(forged.Receive(), Ack(1));
-        device.SendTo(Request(2, "dev.RD"), port);
+        device.SendTo(Request(2, sent), port);
         ASSERT_EQ(device.Receive(), Ack(0));
         device.Reply(Data(1, Pattern(512, 1)));
         ASSERT_EQ(device.Receive(), Ack(1));

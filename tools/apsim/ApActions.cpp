@@ -1,6 +1,7 @@
 // The device actions (codes written to the "Action" variable) of a simulated access point. The
 // file actions move real files by TFTP with the server named by variables 92 and 93, at the
 // simulator's TFTP port.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -16,11 +17,13 @@ namespace apsim {
 
 namespace {
 
+// An image's name ends in ".tfp"; a name of letters and digits only (the tagged name the program
+// gives, which keeps the letters of the end of the file's own name) in "tfp".
 bool IsFirmwareImage(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".tfp";
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return lower.ends_with(".tfp") || (plain && lower.ends_with("tfp"));
 }
 
 // The version text of an image: its first line (at most 31 characters).
