@@ -81,7 +81,8 @@ protected:
     void WriteCapabilityLines(const DeviceCapabilitySet& capabilities);
 
     // Lines without a value go; so do the lines that make a device unique when one configuration
-    // is written to several devices. With `authBeforeNext` (the newer firmware), an authentication
+    // is written to several devices, and the address lines written for a device while the
+    // address group is unticked. With `authBeforeNext` (the newer firmware), an authentication
     // line of "Open System/Shared Key" changes places with the line after it, and the pass goes on
     // after both. One pass over the lines.
     void DropEmptyLines(bool authBeforeNext);

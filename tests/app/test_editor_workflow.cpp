@@ -164,14 +164,14 @@ struct NewerEditor {
     static constexpr const char* FormName = "Config_VNX_7350";
     // What a read and a write ask of the device read: the read also fetches its AP list.
     static std::vector<int> ReadAndWriteActions() { return {13, 20, 10, 4, 1}; }
-    // And what a read and the write of a new name ask of it: the address and name come first.
-    static std::vector<int> ReadAndRenameActions() { return {13, 20, 3, 10, 4, 1}; }
+    // And what a read and a write that sets the address ask of it: the address comes first.
+    static std::vector<int> ReadAndReaddressActions() { return {13, 20, 3, 10, 4, 1}; }
 };
 struct OlderEditor {
     using Form = TVNX_7350V240;
     static constexpr const char* FormName = "VNX_7350V240";
     static std::vector<int> ReadAndWriteActions() { return {13, 10, 4, 1}; }
-    static std::vector<int> ReadAndRenameActions() { return {13, 3, 10, 4, 1}; }
+    static std::vector<int> ReadAndReaddressActions() { return {13, 3, 10, 4, 1}; }
 };
 
 template <class Editor>
@@ -242,8 +242,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesThe
     EXPECT_TRUE(this->Holds(this->DeviceOf(11), written));
     EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"Lobby north\"");
     EXPECT_EQ(this->LineValue(written, "80211g_channel"), "11");
-    EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0.11");
-    EXPECT_EQ(this->DeviceOf(11).Actions(), TypeParam::ReadAndRenameActions());
+    // The address group is unticked: the write leaves the device's address alone.
+    EXPECT_EQ(this->LineValue(written, "ip"), "<none>");
+    EXPECT_EQ(this->DeviceOf(11).Actions(), TypeParam::ReadAndWriteActions());
     EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(this->Row(0)), "Config");
     // The row takes the name written for its device.
@@ -337,7 +338,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
         const std::string written = this->WrittenText(host);
         EXPECT_TRUE(this->Holds(this->DeviceOf(host), written)) << host;
         EXPECT_EQ(this->DeviceOf(host).Actions(), (std::vector<int>{10, 4, 1})) << host;
-        EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0." + std::to_string(host)) << host;
+        // The address group is unticked: no address, the target keeps its own.
+        EXPECT_EQ(this->LineValue(written, "ip"), "<none>") << host;
+        EXPECT_EQ(this->DeviceOf(host).Settings().Ip, "127.0.0." + std::to_string(host)) << host;
         EXPECT_EQ(this->LineValue(written, "device_name"), "\"AP 11\"") << host;
         EXPECT_EQ(this->LineValue(written, "80211g_ssid"), this->LineValue(sourceConfig, "80211g_ssid")) << host;
         EXPECT_EQ(GetDeviceStatus(this->Row(host - 11)), "OK") << host;
@@ -346,6 +349,64 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
     // Each copy was applied as a copy, once.
     EXPECT_FALSE(f->CopyMode);
     EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+// A configuration saved from one device (Roof) and opened on another (Attic): Apply gives Attic the
+// file's settings but keeps its own address while the address group is unticked (no address set,
+// none written). Ticked, the lines carry the file's address, as the user then asks; a saved file
+// always carries it.
+TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTargetsAddressUnlessTheAddressIsTicked) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    this->Device(13);                      // Roof
+    this->Device(16)->SetSelected(false);  // Attic
+    ForceDirectories(this->Dir.Path() + "Config");
+    const std::string dcf = this->Dir.Path() + "Config/roof.dcf";
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        Application->ProcessMessages();
+        ScriptedDialogs().QueueFile(dcf);
+        f->BtnSaveConfig->UserClick();
+        form.SetModalResult(mrCancel);
+    });
+    main->TB_ConfigUpdate->UserClick();
+    ASSERT_TRUE(FileExists(dcf));
+
+    main->DeviceListView->SetSelected(this->Row(1));
+    bool ticked = true;
+    this->ApplyOnOpen([&] {
+        ScriptedDialogs().QueueFile(dcf);
+        f->BtnOpenConfig->UserClick();
+        ticked = f->ChkIP->Checked();
+    });
+    main->TB_ConfigUpdate->UserClick();
+    EXPECT_FALSE(ticked);
+    // What the writer wrote for Attic, as it left it.
+    const std::string written = f->LBoxCfgFile->Items()->Text();
+    EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"AP 13\"");
+    for (const char* address : {"ip", "mask", "gateway"}) EXPECT_EQ(this->LineValue(written, address), "<none>");
+    EXPECT_TRUE(this->Holds(this->DeviceOf(16), written));
+    EXPECT_EQ(this->DeviceOf(16).Settings().Ip, "127.0.0.16");
+    EXPECT_EQ(GetDeviceField(this->Row(1), "IP Address"), "127.0.0.16");
+    EXPECT_EQ(this->DeviceOf(16).Actions(), TypeParam::ReadAndWriteActions());  // no address set
+    EXPECT_EQ(GetDeviceStatus(this->Row(1)), "OK");
+    EXPECT_EQ(this->DeviceOf(13).Settings().Ip, "127.0.0.13");
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+
+    // The same form written with the group ticked or unticked, for a device or into a file.
+    struct Case {
+        bool Ticked;
+        bool ForDevice;
+        const char* Ip;
+    };
+    for (const Case& c : {Case{false, true, "<none>"}, Case{true, true, "127.0.0.13"}, Case{false, false, "127.0.0.13"},
+                          Case{true, false, "127.0.0.13"}}) {
+        if (f->ChkIP->Checked() != c.Ticked) f->ChkIP->UserClick();
+        ASSERT_EQ(f->ChkIP->Checked(), c.Ticked);
+        ASSERT_EQ(f->SaveConfigFile(c.ForDevice ? this->Row(1) : nullptr, this->Dir.File("out.cfg")), 0);
+        const std::string lines = f->LBoxCfgFile->Items()->Text();
+        EXPECT_EQ(this->LineValue(lines, "ip"), c.Ip) << c.Ticked << c.ForDevice;
+        EXPECT_EQ(this->LineValue(lines, "mask") == "<none>", std::string(c.Ip) == "<none>") << c.Ticked << c.ForDevice;
+    }
 }
 
 TYPED_TEST(BothEditorsWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
