@@ -409,6 +409,82 @@ TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTarge
     }
 }
 
+// Ctrl+C on Hall and Ctrl+V on Shed copy and paste as the menu's CopyCFG and PasteCFG do, and the
+// paste writes for Shed what the editor writes for Hall itself after reading it: every setting of
+// Hall (the RADIUS secret, the traps, the 802.11a access list, the static DHCP entry ...) reaches
+// Shed, and Shed keeps its own address.
+TYPED_TEST(BothEditorsWorkflowTest, APasteByKeysWritesWhatTheEditorWritesForTheSource) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    this->Device(11);                      // Hall
+    this->Device(12)->SetSelected(false);  // Shed
+    // Hall's settings differ from Shed's.
+    std::string& hall = this->DeviceOf(11).Settings().Config;
+    for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"g-secret", "hall-secret"},
+             {"trap_status=disable", "trap_status=enable"},
+             {"trap_type_wireless=disable", "trap_type_wireless=enable"},
+             {"snmp_trap_server_ip=0.0.0.0", "snmp_trap_server_ip=127.0.0.99"},
+             {"80211a_acl_mac_add=00:A0:C5:00:00:03", "80211a_acl_mac_add=00:A0:C5:00:00:33"},
+             {"00:A0:C5:00:00:50 enable", "00:A0:C5:00:00:55 enable"},
+             {"80211g_secondary2_encryption=disable", "80211g_secondary2_encryption=enable"},
+             // Hall's settings that bring these lines into the write.
+             {"80211g_auth_type=open", "80211g_auth_type=wpa-eap"},
+             {"80211g_radius_server=127.0.0.20", "80211g_radius_server=10.0.0.20"},
+             {"Trap_Status_Support=disable", "Trap_Status_Support=enable"},
+             {"80211a_acl_mode=disable", "80211a_acl_mode=allow"},
+             {"dhcps_status=disable", "dhcps_status=enable"}}) {
+        for (size_t at = hall.find(from); at != std::string::npos; at = hall.find(from, at + to.size())) {
+            hall.replace(at, from.size(), to);
+        }
+    }
+    const std::string hallConfig = hall;
+
+    // What the editor writes for Hall after reading it.
+    this->ApplyOnOpen({});
+    main->TB_ConfigUpdate->UserClick();
+    const std::string forHall = f->LBoxCfgFile->Items()->Text();
+    ASSERT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+    const std::string hallHolds = this->DeviceOf(11).Settings().Config;
+
+    // Ctrl+C on Hall, Ctrl+V on Shed: the menu names both keys.
+    EXPECT_EQ(main->CopyCFG1->ShortCut(), "Ctrl+C");
+    EXPECT_EQ(main->PasteCFG1->ShortCut(), "Ctrl+V");
+    main->DeviceListView->SetSelected(this->Row(0));
+    main->DeviceListView->SetFocus();
+    ASSERT_EQ(main->ActiveControl(), main->DeviceListView);
+    main->DeviceListView->UserKeyDown('C', ssCtrl);
+    EXPECT_EQ(main->SourceItem, this->Row(0));
+    EXPECT_TRUE(main->PasteCFG1->Enabled());
+    main->DeviceListView->SetSelected(this->Row(1));
+    bool copyMode = false;
+    this->ApplyOnOpen([&] { copyMode = f->CopyMode; });
+    main->DeviceListView->UserKeyDown('V', ssCtrl);
+    EXPECT_TRUE(copyMode);
+    EXPECT_EQ(this->Modals(), (std::vector<std::string>{TypeParam::FormName, TypeParam::FormName}));
+    const std::string forShed = f->LBoxCfgFile->Items()->Text();
+
+    EXPECT_EQ(forShed, forHall);
+    const apsim::Device& shed = this->DeviceOf(12);
+    EXPECT_TRUE(this->Holds(shed, forShed));
+    EXPECT_EQ(GetDeviceStatus(this->Row(1)), "OK");
+    EXPECT_EQ(shed.Settings().Ip, "127.0.0.12");
+    // Each changed setting reached Shed as Hall holds it, but the plain multi-SSID page's encryption
+    // lines, which the writer leaves out while the page with VLANs is shown.
+    std::vector<std::string> leftOut;
+    for (const char* key : {"80211g_radius_secret", "trap_status", "trap_type_wireless", "snmp_trap_server_ip",
+                            "80211a_acl_mac_add", "dhcps_static_entry", "80211g_secondary2_encryption"}) {
+        if (this->LineValue(forHall, key) == "<none>") {
+            leftOut.emplace_back(key);
+            continue;
+        }
+        EXPECT_EQ(Trim(this->LineValue(shed.Settings().Config, key)), Trim(this->LineValue(hallConfig, key))) << key;
+    }
+    EXPECT_EQ(leftOut, std::vector<std::string>{"80211g_secondary2_encryption"});
+    EXPECT_EQ(this->DeviceOf(11).Settings().Config, hallHolds);  // the source is only read
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
 TYPED_TEST(BothEditorsWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
     this->Device(11);
     this->Device(12, "secret")->SetSelected(false);
