@@ -38,6 +38,19 @@ void config_writer::WriterSteps::Rewrite(const std::string& name, const std::str
     }
 }
 
+bool config_writer::WriterSteps::Has(const std::string& name) const {
+    for (int i = 0; i < Out.Count(); ++i) {
+        if (SplitConfigLine(Out.Strings(i)).Name == name) return true;
+    }
+    return false;
+}
+
+void config_writer::WriterSteps::Remove(const std::string& name) {
+    for (int i = Out.Count() - 1; i >= 0; --i) {
+        if (SplitConfigLine(Out.Strings(i)).Name == name) Out.Delete(i);
+    }
+}
+
 void config_writer::WriterSteps::DropEmptyLines(bool authBeforeNext) {
     const bool several = Device && ConfigWriteDeviceCount > 1;
     const bool multipleMode = several && !F.CopyMode;

@@ -15,6 +15,7 @@
 #include "ApOptions.h"
 #include "ConfigEnvelope.h"
 #include "Config_VNX_7350.h"
+#include "DeviceConfigText.h"
 #include "KsMD5.h"
 #include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
@@ -483,6 +484,37 @@ TYPED_TEST(BothEditorsWorkflowTest, APasteByKeysWritesWhatTheEditorWritesForTheS
     EXPECT_EQ(leftOut, std::vector<std::string>{"80211g_secondary2_encryption"});
     EXPECT_EQ(this->DeviceOf(11).Settings().Config, hallHolds);  // the source is only read
     EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+// The multi-SSID page with VLANs writes the primary network's VLAN once, with the value the page
+// keeps for it, whatever network's entry its VLAN edit showed last. "80211g_MSSID_supported" comes
+// twice on purpose: first, before the key lines the device reads by it, and among the device's
+// capabilities as it reported them.
+TYPED_TEST(BothEditorsWorkflowTest, TheVlanPageWritesThePrimaryNetworksVlanOnce) {
+    auto* f = this->Form();
+    this->Device(11);
+    std::string shown;
+    this->ApplyOnOpen([&] {
+        shown = f->SharedState.MasterVlanId;
+        // The edit shows another value than the primary network's (another entry edited last).
+        f->EdVlanID->SetText("77");
+        f->ExitControl(f->EdVlanID);
+    });
+    this->Main->TB_ConfigUpdate->UserClick();
+    ASSERT_TRUE(f->TabShtMultiSSIDver->TabVisible());
+    ASSERT_FALSE(shown.empty());
+    TStringList lines;
+    lines.SetText(f->LBoxCfgFile->Items()->Text());
+    std::vector<std::string> vlan, mssid;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(lines[i]);
+        if (line.Name == "80211g_master_vlan_id") vlan.push_back(line.Value);
+        if (line.Name == "80211g_MSSID_supported") mssid.push_back(line.Value);
+    }
+    EXPECT_EQ(vlan, std::vector<std::string>{shown});
+    EXPECT_EQ(mssid, (std::vector<std::string>{"enable", "enable"}));
+    EXPECT_TRUE(this->Holds(this->DeviceOf(11), f->LBoxCfgFile->Items()->Text()));
+    EXPECT_EQ(Trim(this->LineValue(this->DeviceOf(11).Settings().Config, "80211g_master_vlan_id")), shown);
 }
 
 TYPED_TEST(BothEditorsWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
