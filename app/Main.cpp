@@ -259,6 +259,19 @@ void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
         return;
     }
     if (ActiveControl() == DeviceListView) {
+        // The items of the list's popup menu run on the keys the menu shows beside them (Ctrl+C
+        // copies the selected device's configuration, Ctrl+V pastes it), as if chosen there.
+        if (TPopupMenu* menu = DeviceListView->PopupMenu()) {
+            TMenuItem* items = menu->Items();
+            for (int i = 0; i < items->Count(); ++i) {
+                TMenuItem* item = items->Items(i);
+                if (!item->IsShortCut(key, shift)) continue;
+                key = 0;
+                ChooseEditorForSelection();  // as opening the menu does
+                item->UserClick();
+                return;
+            }
+        }
         // Enter does what a double click on the list does (the configuration of the selected
         // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
         if (key == VK_RETURN && plain) {

@@ -207,21 +207,25 @@ std::string TConfig_Form::GetFileValue(const std::string& fileName, const std::s
         if (!FileExists(fileName)) return "";
         TStringList lines;
         lines.SetText(ReadConfigFileText(fileName));
-        const std::string wanted = UpperCase(Trim(key));
-        std::string result;
-        for (int i = 0; i < lines.Count(); ++i) {
-            const std::string& line = lines[i];
-            const size_t eq = line.find('=');
-            if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != wanted) continue;
-            result = Trim(line.substr(eq + 1));
-            break;
-        }
-        if (!result.empty() && result.front() == '"') result.erase(0, 1);
-        if (!result.empty() && result.back() == '"') result.pop_back();
-        return result;
+        return GetLinesValue(lines, key);
     } catch (const std::exception&) {
         return "";
     }
+}
+
+std::string TConfig_Form::GetLinesValue(const TStringList& lines, const std::string& key) {
+    const std::string wanted = UpperCase(Trim(key));
+    std::string result;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines.Strings(i);
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != wanted) continue;
+        result = Trim(line.substr(eq + 1));
+        break;
+    }
+    if (!result.empty() && result.front() == '"') result.erase(0, 1);
+    if (!result.empty() && result.back() == '"') result.pop_back();
+    return result;
 }
 
 void TConfig_Form::CheckAllGroups() { CheckGroups->CheckAll(); }

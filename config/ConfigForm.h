@@ -85,6 +85,8 @@ public:
     // whose name is the key (both trimmed, ignoring case): the text after the first "=", trimmed,
     // without one leading and one trailing double quote. "" for a missing file or key, or any failure.
     static std::string GetFileValue(const std::string& fileName, const std::string& key);
+    // The same of configuration lines held in memory (what a writer just wrote).
+    static std::string GetLinesValue(const TStringList& lines, const std::string& key);
 
     // Check-box groups.
     void CheckAllGroups();

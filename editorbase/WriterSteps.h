@@ -50,6 +50,9 @@ protected:
 
     // The lines of that name written so far take the value (each keeps its blank before "=").
     void Rewrite(const std::string& name, const std::string& value);
+    // Whether a line of that name has been written so far; the lines of that name go.
+    bool Has(const std::string& name) const;
+    void Remove(const std::string& name);
 
     // The text begun: the rate states it writes remembered, then a line per key of the key table,
     // its value from `keyValue(name, value)` and its line from `keyLine(name, value, rules)`, by
@@ -81,7 +84,8 @@ protected:
     void WriteCapabilityLines(const DeviceCapabilitySet& capabilities);
 
     // Lines without a value go; so do the lines that make a device unique when one configuration
-    // is written to several devices. With `authBeforeNext` (the newer firmware), an authentication
+    // is written to several devices, and the address lines written for a device while the
+    // address group is unticked. With `authBeforeNext` (the newer firmware), an authentication
     // line of "Open System/Shared Key" changes places with the line after it, and the pass goes on
     // after both. One pass over the lines.
     void DropEmptyLines(bool authBeforeNext);
@@ -99,7 +103,13 @@ protected:
         AddOnTop("80211g_MSSID_supported =enable");
         AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(F.ChkMultiSSIDver->Checked()));
         paraLines();
-        Add("80211g_master_vlan_id =" + F.SharedState.MasterVlanId);
+        // One line for the primary network's VLAN: the one this page keeps. The key line of the
+        // VLAN edit (which shows whichever network's entry was edited last) gives way to it.
+        const std::string& vlan = F.SharedState.MasterVlanId;
+        if (!vlan.empty() || !Has("80211g_master_vlan_id")) {
+            Remove("80211g_master_vlan_id");
+            Add("80211g_master_vlan_id =" + vlan);
+        }
         Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
     }
 

@@ -215,6 +215,9 @@ extern std::string CountryId;        // the setting "CountryId"
 extern std::string AutoWizardIP;     // the setting "AutoWizardIP"
 // The sub-list {102 "Channel" octetstr} of the "Channellist" variable.
 extern KsQUMPResponseVarList ChannelVarList;
+// Forgets the channel-list requests still waiting for an answer: a late answer or time-out of one
+// then changes nothing.
+void DropChannelListRequests();
 
 // Executes one command (the queue's, or one an acknowledgement re-issues) and returns 0. Throws
 // "Command Queue: Unknown command!" for an unknown type. Does not free the command.

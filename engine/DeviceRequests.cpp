@@ -2,6 +2,7 @@
 // row's MAC. A transfer step only names the file: the PC's TFTP server serves or receives it,
 // for the row's address only, and the device's "Action" variable tells it what to fetch or upload.
 #include <algorithm>
+#include <iterator>
 
 #include "Application.h"
 #include "CmdQueue.h"
@@ -267,10 +268,33 @@ bool ExecuteDeviceRequest(Command* command) {
 
 }  // namespace engine
 
+namespace {
+
+// The channel-list request is the one get of the "Channellist" variable.
+bool IsChannelListRequest(const _QUMPReqData& request) {
+    return request.Command == QUMP_GET && request.Vars.GetCount() > 0 && request.Vars.Var(0)->Id == ChannelTable[0].Id;
+}
+
+}  // namespace
+
+void DropChannelListRequests() {
+    if (!CommandClient) return;
+    TQUMPReqList& pending = CommandClient->Pending;
+    for (auto it = pending.begin(); it != pending.end();) {
+        it = IsChannelListRequest(**it) ? pending.erase(it) : std::next(it);
+    }
+}
+
 void Command::OnGetChannelListAck(KsQUMPError* result, KsQUMPVarList* values) {
     using namespace engine;
     TListItem* row = AckRow(*result, false);
     if (!row) return;
+    // The answer ends only the row's own channel-list step: one that comes after another
+    // operation has taken the row (the wizard's write, a read) leaves that operation's steps alone.
+    if (GetDeviceStatus(row) != ".." || GetDeviceAction(row) != "Get ChannelList") {
+        Log(result->Mac + " Qump Ack: Get ChannelList came late and was ignored.");
+        return;
+    }
     if (result->Code != 0) {
         const int retry = RetryCount(row);
         if (retry > 0) {

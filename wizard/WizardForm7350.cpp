@@ -190,6 +190,9 @@ void TWizardForm7350::Finish() {
     refresh("80211g_wep_status", CBoxWepStatus->Text());
     refresh("password", EdPassword->Text());
     SetVisible(false);
+    // The device's channel list, still on its way, is no longer wanted: its answer must not end
+    // a step of the write.
+    DropChannelListRequests();
     if (MainForm) MainForm->ApplyConfiguration("wizard");
     Close();
 }

@@ -346,7 +346,8 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));
     EXPECT_TRUE(Holds(DeviceOf(11), WrittenText(11)));
-    EXPECT_EQ(LineValue(WrittenText(11), "ip"), "127.0.0.11");
+    EXPECT_EQ(LineValue(WrittenText(11), "ip"), "<none>");  // the address group is unticked
+    EXPECT_EQ(DeviceOf(11).Settings().Ip, "127.0.0.11");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
 }

@@ -117,6 +117,47 @@ TEST_F(WizardRun, ExitWritesAndSendsNothing) {
     EXPECT_EQ(device.Settings().Password, "old");
 }
 
+// A device that answers every request 1.5 s late (within every time-out of the write): Finish is
+// pressed before its channel list has come. The late answer ends no step of the write: the device
+// fetches the wizard's text, keeps it and restarts, and the row ends as a write does.
+TEST_F(WizardRun, FinishBeforeTheChannelListHasComeStillWritesTheDevice) {
+    apsim::Device& device = AddAp(11, false, "us");
+    device.Settings().Mode = apsim::Behaviour::Late;
+    device.Settings().LateMs = 1500;
+    // The pause that lets a single device take its new address outlasts the late answer.
+    AtRun = [] {
+        for (int i = 0; i < CommandQueue1->Count(); ++i) {
+            Command* step = CommandQueue1->Items(i);
+            if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 250;
+        }
+    };
+    TWizardForm7350* w = WizardForm7350;
+    std::string statusAtFinish;
+    ScriptedDialogs().QueueModal([&](TForm&) {
+        statusAtFinish = GetDeviceStatus(Row(0)) + " " + GetDeviceAction(Row(0));
+        w->btNext->UserClick();
+        Retype(w->EdPassword, "old");
+        Retype(w->EdVfPassword, "old");
+        w->btNext->UserClick();
+        Retype(w->EdSSID, "Porch");
+        w->btNext->UserClick();
+        w->btNext->UserClick();
+        ASSERT_EQ(w->btNext->Caption(), "&Finish");
+        w->btNext->UserClick();
+    });
+    Main->TB_Wizard->UserClick();
+
+    EXPECT_EQ(statusAtFinish, ".. Get ChannelList");  // the list was still on its way
+    EXPECT_EQ(device.State().FetchedName, MacOf(11) + ".WR");
+    const std::string written(device.State().Fetched.begin(), device.State().Fetched.end());
+    EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Porch\"");
+    EXPECT_TRUE(Holds(device, written));
+    EXPECT_GE(device.State().Reboots, 1);
+    EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
 // A run whose read fails shows no wizard and keeps nothing of the run before it.
 TEST_F(WizardRun, AFailedReadShowsNoWizard) {
     AddAp(11, true, "us");

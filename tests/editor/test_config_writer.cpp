@@ -153,6 +153,8 @@ TEST_F(WriterTest, AConfigurationForSeveralDevicesLeavesOutWhatMakesADeviceUniqu
                                      {"device_name", "ap-1"}}) {
         SetKey(key, value);
     }
+    // The address group ticked: the user asks for the address, which only several devices leave out.
+    Editor->ChkIP->SetChecked(true);
     struct Case {
         int Devices;
         bool Copy;
@@ -275,6 +277,7 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
         Dir.Write("device.RD", uploaded);
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
         EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
+        Editor->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
         ConfigWriteDeviceCount = 1;
         ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
         std::string device = uploaded;

@@ -103,6 +103,7 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
         Dir.Write("device.RD", uploaded);
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
         EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
+        Editor->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
         ConfigWriteDeviceCount = 1;
         ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
         const std::string writtenBytes = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
