@@ -147,7 +147,7 @@ void DhcpPage::ServerControlChange() {
 
 namespace {
 
-// The text before the first "." reads 0 (an empty part too): 0.0.0.0, 0.168.1.1.
+// The text before the first "." reads 0: 0.0.0.0, 0.168.1.1, .168.1.1.
 bool FirstOctetIsZero(const std::string& address) {
     return StrToIntDef(address.substr(0, address.find('.')), 0) == 0;
 }
@@ -183,7 +183,8 @@ bool DhcpPage::ApplyChecks() {
         if (!IsValidNetmask(f.DynaSubMask->Caption()))
             return refuseOnPage("DHCP Dynamic Mask is invalid. Please try to input again! ", nullptr);
     }
-    if (f.DynaGateway->Enabled() && FirstOctetIsZero(f.DynaGateway->Caption())) {
+    const std::string gateway = f.DynaGateway->Caption();
+    if (f.DynaGateway->Enabled() && !gateway.empty() && FirstOctetIsZero(gateway)) {
         ShowMessage("Invalid Gateway!");
         return false;
     }
