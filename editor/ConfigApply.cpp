@@ -59,6 +59,7 @@ bool ApplySteps::Run() {
         RefusedFieldValues();
         UserLimit();
         TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+        ServerAddresses();
         KeySteps();
         LanAddresses();
         ApMode();

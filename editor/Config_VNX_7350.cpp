@@ -61,7 +61,11 @@ void TConfig_VNX_7350::FormCreate(TObject*) {
 
     // The constraints, panels and check-box groups; the secondary RADIUS server, the accounting
     // servers, the limited address range and the administrators' VLAN are this generation's own.
-    for (TPanel* panel : {Panel11gMAccountServer, PanelFromIp, PanelToIp}) Constraints->MakeIPPanel(panel, nullptr, true);
+    // The accounting server and the range's ends read 0.0.0.0 while they hold no address.
+    for (TPanel* panel : {Panel11gMAccountServer, PanelFromIp, PanelToIp}) {
+        Constraints->MakeIPPanel(panel, nullptr, true);
+        Constraints->AllowNoAddress(panel);
+    }
     AddCommonGroups(*this);
     CheckGroups->AddGroup(Chk11gWPA, {Ed11gPassPhrase, CBox11gCipherType, Ed11gGrpKeyUpdInteval, Panel11gDNSIP, Ed11gDNS,
                                       Ed11gRadiusServer, Ed11gRadiusPort, Ed11gRadiusSecret, chk11gSndRadiusMode,

@@ -101,6 +101,7 @@ bool ApplySteps::Run() {
         RefusedFieldValues();
         UserLimit();
         TrapServer(F.State.LbsSupported);
+        ServerAddresses({F.PanelAdminIP1, F.PanelAdminIP2});
         KeySteps();
         LanAddresses();
         ApMode();

@@ -396,17 +396,10 @@ void TForm::FocusControl(TWinControl* target) {
                 TWinControl* c = exits[i];
                 if (i > 0 && FHasPendingFocus && FPendingFocus && (FPendingFocus == c || c->ContainsControl(FPendingFocus))) break;
                 if (i == 0 && lettingGo) {
-                    // Its check has said why once. An edit takes back the text it was entered
-                    // with, which its handlers then see, unless they refused that text already.
-                    TCustomEdit* edit = AsEdit(c);
-                    if (edit) edit->SetText(FEnteredText);
-                    if (!edit || FEnteredRefused) continue;
+                    LetGo(c);
+                    continue;
                 }
                 if (TNotifyEvent handler = c->OnExit) handler(c);
-                if (i == 0 && lettingGo && FPendingFocus == old) {
-                    FHasPendingFocus = false;
-                    FPendingFocus = nullptr;
-                }
             }
         }
         if (FHasPendingFocus) {
@@ -418,6 +411,7 @@ void TForm::FocusControl(TWinControl* target) {
         if (target == old) {
             FHeld = old;
             FHeldText = EditText(old);
+            FRefusedText = leaving;
             FEnteredRefused = FEnteredRefused || leaving == FEnteredText;
             return;
         }
@@ -441,6 +435,30 @@ void TForm::FocusControl(TWinControl* target) {
         FPendingFocus = nullptr;
         if (asked) FocusControl(asked);
     }
+}
+
+void TForm::LetGo(TWinControl* held) {
+    // Its check has said why once; whatever its handlers ask now, the focus moves on.
+    const auto runExit = [&] {
+        if (TNotifyEvent handler = held->OnExit) handler(held);
+        const bool refused = FHasPendingFocus && FPendingFocus == held;
+        if (refused) {
+            FHasPendingFocus = false;
+            FPendingFocus = nullptr;
+        }
+        return !refused;
+    };
+    TCustomEdit* edit = AsEdit(held);
+    if (!edit) return;
+    // A value the check put in place of the one it refused is the check's own (its last valid
+    // value): its handlers see it again and, when they take it, the field keeps it.
+    if (!FHeldText.empty() && FHeldText != FRefusedText && runExit()) return;
+    // Otherwise the field takes back the text it was entered with, which its handlers then see,
+    // unless they refused that text already.
+    const bool offered = !FHeldText.empty() && FHeldText != FRefusedText;
+    edit->SetText(FEnteredText);
+    if (offered || FEnteredRefused) return;
+    runExit();
 }
 
 TWinControl* TForm::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const {
