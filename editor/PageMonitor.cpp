@@ -34,8 +34,9 @@ void TConfig_VNX_7350::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), MonitorFile("addfromrougeap"),
                               MonitorFile("addtoroguelist"));
     CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
-    CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, MonitorFile("addtoroguelist"),
-                              MonitorFile("addfromrougeap"));
+    // The device uploads its rogue-AP list under the first name and its AP list under the second.
+    CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, MonitorFile("addfromrougeap"),
+                              MonitorFile("addtoroguelist"));
     RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...",
                     {MonitorFile("addfromrougeap"), MonitorFile("addtoroguelist")}, "The rogue AP and AP lists");
 }

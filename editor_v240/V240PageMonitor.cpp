@@ -21,15 +21,14 @@ void TVNX_7350V240::BtnRogueAPAddClick(TObject*) {
     const int n = SelectedPosition(LVRogueAPList);
     TListItem* row = MonitoredDevice();
     if (n == 0 || !row) return;
-    // The device writes the AP list it has added to under the first name and its rogue-AP list
-    // under the second.
-    const std::string apList = MonitorFile("addfromrougeap");
-    const std::string rogueList = MonitorFile("addtoroguelist");
+    // The device uploads its rogue-AP list under the first name and its AP list under the second.
+    const std::string rogueList = MonitorFile("addfromrougeap");
+    const std::string apList = MonitorFile("addtoroguelist");
     SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), apList, rogueList);
+    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), rogueList, apList);
     CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
     CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, rogueList, apList);
-    RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...", {apList, rogueList},
+    RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...", {rogueList, apList},
                     "The rogue AP and AP lists");
 }
 

@@ -1,9 +1,12 @@
 // The editors' monitor pages against simulated devices on loopback, as a person uses them: the
 // editor opened on a device through the main window, each page's button pressed, and every row
-// compared with the file the device uploaded. The site survey, the client list and a fetch that
-// fails run over both editors; rogue-AP detection with filters, accepting and deleting entries, and
-// fetching and clearing the system log are the newer editor's here (test_v240_monitor.cpp: the older
-// one's).
+// compared with the file the device uploaded. The site survey, the client list, a fetch that
+// fails, the two lists an Add brings, a rogue-AP run the device does not answer and an entry a
+// request cannot name run over both editors; rogue-AP detection with filters, accepting and
+// deleting entries, and fetching and clearing the system log are the newer editor's here
+// (test_v240_monitor.cpp: the older one's).
+#include <algorithm>
+
 #include "ApConfig.h"
 #include "MonitorSupport.h"
 
@@ -93,6 +96,36 @@ TYPED_TEST(BothMonitorsTest, AFetchThatFailsSaysSo) {
                   this->Plain("The site survey did not arrive from the device (No Response!); the list is empty."),
                   this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
     EXPECT_EQ(ProgressForm, nullptr);
+}
+
+// Add: the device uploads its rogue-AP list (Action 19) under the request's first name and its AP
+// list (Action 20) under the second; each list reaches its own view. The simulated lists have no
+// row in common, so a list shown in the other's view would show.
+TYPED_TEST(BothMonitorsTest, AddShowsEachListTheDeviceUploadedInItsOwnView) {
+    using Form = typename TypeParam::Form;
+    this->WhileOpen([&](Form& e) {
+        this->Press(e.BtnRogueAPDetect);
+        ASSERT_EQ(e.LVRogueAPList->Items()->Count(), 20);
+        this->PickAndPress(e.LVRogueAPList, 4, e.BtnRogueAPAdd);
+        EXPECT_EQ(LastSetValue(this->Ap(), 15), 5);
+        const apsim::DeviceSettings& s = this->Ap().Settings();
+        const std::vector<std::string> rogue = Expected(s.RogueList, IsQuotedDataLine, ParseApListLine);
+        const std::vector<std::string> accepted = Expected(s.ApList, IsQuotedDataLine, ParseApListLine);
+        ASSERT_EQ(rogue.size(), 19u);
+        ASSERT_EQ(accepted.size(), 9u);
+        for (const std::string& row : rogue)
+            EXPECT_EQ(std::count(accepted.begin(), accepted.end(), row), 0) << row;
+        const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
+        ASSERT_GE(uploaded.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
+                  (std::vector<std::string>{"addfromrougeap", "addtoroguelist"}));
+        EXPECT_EQ(this->Dir.Read("Config/Temp/addfromrougeap"), s.RogueList);
+        EXPECT_EQ(this->Dir.Read("Config/Temp/addtoroguelist"), s.ApList);
+        EXPECT_EQ(RowsOf(e.LVRogueAPList), rogue);
+        EXPECT_EQ(RowsOf(e.LVAPList), accepted);
+    });
+    EXPECT_EQ(GetDeviceStatus(this->Row), "OK");
+    EXPECT_TRUE(this->Boxes().empty());
 }
 
 TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {

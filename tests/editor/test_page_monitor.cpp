@@ -233,7 +233,7 @@ TEST_F(MonitorTest, AddTakesTheSelectedRogueRowWhileTheApListHasRoom) {
     EXPECT_EQ(Batches[0], (std::vector<Step>{
                               {CmdAddRogueAP, true, 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
                               {CmdWaitAll, false, 2000, {".."}},
-                              {CmdLoadRogueAndAPList, true, 0, {Temp("addtoroguelist"), Temp("addfromrougeap")}},
+                              {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}},
                           }));
     EXPECT_EQ(Main->Windows, std::vector<std::string>{"Add to Rogue AP|Add to Rogue AP..."});
     EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 3);  // kept until the device's lists arrive

@@ -288,11 +288,11 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
     f.LVRogueAPList->SetSelected(f.LVRogueAPList->Items()->Item(2));
     Press(f.BtnRogueAPAdd);
     ASSERT_EQ(Batches.size(), 1u);
-    // The device writes its AP list under the first name, its rogue list under the second.
+    // The device writes its rogue list under the first name, its AP list under the second.
     EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{
                               {CmdAddRogueAP, true, 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
                               {CmdWaitAll, false, 2000, {".."}},
-                              {CmdLoadRogueAndAPList, true, 0, {Temp("addtoroguelist"), Temp("addfromrougeap")}}}));
+                              {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
     EXPECT_EQ(Main->Windows.back(), "Add to Rogue AP|Add to Rogue AP...");
     EXPECT_EQ(Shown(), Texts{"The rogue AP and AP lists did not arrive from the device (.....); the list is unchanged."});
     EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 4);
