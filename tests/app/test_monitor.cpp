@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ApConfig.h"
+#include "ApLists.h"
 #include "MonitorSupport.h"
 
 using namespace vantrel::test;
@@ -126,6 +127,64 @@ TYPED_TEST(BothMonitorsTest, AddShowsEachListTheDeviceUploadedInItsOwnView) {
     });
     EXPECT_EQ(GetDeviceStatus(this->Row), "OK");
     EXPECT_TRUE(this->Boxes().empty());
+}
+
+// A rogue-AP or log run the device does not answer leaves the list it changes empty: no row of an
+// earlier answer stays, which a second Del could send as the number of another entry.
+TYPED_TEST(BothMonitorsTest, ARunTheDeviceDoesNotAnswerLeavesTheListItChangesEmpty) {
+    using Form = typename TypeParam::Form;
+    using Texts = std::vector<std::string>;
+    Texts says;
+    this->WhileOpen([&](Form& e) {
+        const auto answers = [this](bool yes) {
+            this->Ap().Settings().Mode = yes ? apsim::Behaviour::Normal : apsim::Behaviour::Silent;
+        };
+        const auto counts = [&e] {
+            return Texts{std::to_string(e.LVRogueAPList->Items()->Count()), std::to_string(e.LVAPList->Items()->Count()),
+                         std::to_string(e.LBLog->Items()->Count()), std::to_string(e.LVLog->Items()->Count())};
+        };
+        this->Press(e.BtnRogueAPDetect);
+        this->PickAndPress(e.LVRogueAPList, 0, e.BtnRogueAPAdd);
+        // The lines of an earlier log (a fetch takes its fixed 15 s; the table is not looked at here).
+        e.LBLog->Items()->Add("Jan  1 00:00:00 [SYS] boot");
+        e.LBLog->Items()->Add("Jan  1 00:00:01 [SYS] up");
+        ASSERT_EQ(counts(), (Texts{"19", "9", "2", "0"}));
+
+        answers(false);
+        this->Press(e.BtnRogueAPDetect);
+        EXPECT_EQ(counts(), (Texts{"0", "9", "2", "0"})) << "Detect";
+        answers(true);
+        this->Press(e.BtnRogueAPDetect);
+        answers(false);
+        this->PickAndPress(e.LVRogueAPList, 2, e.BtnRogueAPAdd);
+        EXPECT_EQ(counts(), (Texts{"0", "9", "2", "0"})) << "Add";
+        answers(true);
+        this->Press(e.BtnRogueAPDetect);
+        answers(false);
+        this->PickAndPress(e.LVRogueAPList, 2, e.BtnRogueAPDel);
+        EXPECT_EQ(counts(), (Texts{"0", "9", "2", "0"})) << "Del from the rogue AP list";
+        this->PickAndPress(e.LVAPList, 3, e.BtnRogueAPDel);
+        EXPECT_EQ(counts(), (Texts{"0", "0", "2", "0"})) << "Del from the AP list";
+        this->Press(e.BT_Log);
+        EXPECT_EQ(counts(), (Texts{"0", "0", "0", "0"})) << "Log";
+        // Nothing is left for Del to send.
+        const size_t runs = this->Windows().size();
+        this->Press(e.BtnRogueAPDel);
+        EXPECT_EQ(this->Windows().size(), runs);
+        answers(true);
+    });
+    // The device's lists as the answered runs left them.
+    EXPECT_EQ(apsim::ListEntryCount(this->Ap().Settings().RogueList), 19);
+    EXPECT_EQ(apsim::ListEntryCount(this->Ap().Settings().ApList), 9);
+    const Texts boxes = this->Boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(Texts(boxes.begin(), boxes.begin() + 4),
+              (Texts{this->Plain("The rogue AP list did not arrive from the device (No Response!); the list is empty."),
+                     this->Plain("The rogue AP and AP lists did not arrive from the device (No Response!); the rogue "
+                                 "AP list is empty."),
+                     this->Plain("The rogue AP list did not arrive from the device (No Response!); the list is empty."),
+                     this->Plain("The AP list did not arrive from the device (No Response!); the list is empty.")}));
+    EXPECT_EQ(boxes[4].rfind(this->Plain("The system log did not arrive from the device"), 0), 0u) << boxes[4];
 }
 
 TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {

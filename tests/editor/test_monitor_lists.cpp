@@ -1,7 +1,9 @@
 // The monitor lists of both editors: a scan empties the site survey before the device is asked,
-// a list file that is missing, too large or no regular file leaves its view empty, and what the
-// page says afterwards tells whether the list is empty or as it was.
+// and Detect, Add, Del and Log the list they change; a list file that is missing, too large or no
+// regular file leaves its view empty, and what the page says afterwards tells whether the list is
+// empty or as it was.
 #include <filesystem>
+#include <functional>
 
 #include "BothEditors.h"
 
@@ -15,6 +17,8 @@ protected:
     void SetUp() override {
         Editor::SetUp();
         this->F()->GBox11gSiteSurvey->SetVisible(true);  // as the repeater and client modes show it
+        // The pages of a device that has them.
+        for (TTabSheet* page : {this->F()->TabShtRogueAP, this->F()->TabShtLog}) page->SetTabVisible(true);
     }
     static void Fill(TListView* view, int rows) {
         for (int i = 0; i < rows; ++i) {
@@ -26,6 +30,11 @@ protected:
     void Press(TButton* button) {
         this->Reveal(button);
         button->UserClick();
+    }
+    // A person picks the row (-1: none) and leaves the list.
+    static void PickRow(TListView* view, int row) {
+        view->SetSelected(row < 0 ? nullptr : view->Items()->Item(row));
+        if (view->OnExit) view->OnExit(view);
     }
 };
 
@@ -102,6 +111,80 @@ TYPED_TEST(MonitorListTest, AListFileThatCannotBeReadLeavesItsViewEmpty) {
     this->Press(f->BT_Client);
     EXPECT_EQ(f->LVClientInfo->Items()->Count(), 0);
     EXPECT_EQ(this->Shown(), Texts{"The file \"clientinfo\" from the device is larger than 4 MB; the list is empty."});
+}
+
+// Detect, Add, Del and Log empty the list they change before the device is asked; when the device
+// does not answer, that list stays empty: no row is left that a second Del could send as the
+// number of another entry.
+TYPED_TEST(MonitorListTest, DetectAddDelAndLogEmptyTheListTheyChangeBeforeTheDeviceIsAsked) {
+    using Texts = std::vector<std::string>;
+    auto* f = this->F();
+    struct Case {
+        const char* What;
+        std::function<void()> Press;
+        // Rogue-AP list, AP list, log lines, log rows: while the device is asked and afterwards.
+        Texts Asked;
+        Texts After;
+        std::string Says;
+    };
+    const Case cases[] = {
+        {"Detect", [&] { this->Press(f->BtnRogueAPDetect); }, {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
+         "The rogue AP list did not arrive from the device (.....); the list is empty."},
+        {"Add",
+         [&] {
+             this->PickRow(f->LVRogueAPList, 1);
+             this->Press(f->BtnRogueAPAdd);
+         },
+         {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
+         "The rogue AP and AP lists did not arrive from the device (.....); the rogue AP list is empty."},
+        {"Del from the rogue AP list",
+         [&] {
+             this->PickRow(f->LVRogueAPList, 2);
+             this->Press(f->BtnRogueAPDel);
+         },
+         {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
+         "The rogue AP list did not arrive from the device (.....); the list is empty."},
+        {"Del from the AP list",
+         [&] {
+             this->PickRow(f->LVAPList, 0);
+             this->Press(f->BtnRogueAPDel);
+         },
+         {"3", "0", "2", "2"}, {"3", "0", "2", "2"},
+         "The AP list did not arrive from the device (.....); the list is empty."},
+        // The table keeps its rows until a log is loaded.
+        {"Log", [&] { this->Press(f->BT_Log); }, {"3", "3", "0", "2"}, {"3", "3", "0", "2"},
+         "The system log did not arrive from the device (.....); the list is unchanged."},
+    };
+    const auto counts = [f] {
+        return Texts{std::to_string(f->LVRogueAPList->Items()->Count()), std::to_string(f->LVAPList->Items()->Count()),
+                     std::to_string(f->LBLog->Items()->Count()), std::to_string(f->LVLog->Items()->Count())};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (TListView* view : {f->LVRogueAPList, f->LVAPList, f->LVLog}) {
+            view->Items()->Clear();
+            this->Fill(view, 3);
+        }
+        f->LVLog->Items()->Delete(2);
+        f->LBLog->Items()->Clear();
+        f->LBLog->Items()->Add("Jan  1 00:00:00 [SYS] boot");
+        f->LBLog->Items()->Add("Jan  1 00:00:01 [SYS] up");
+        Texts asked;
+        int runs = 0;
+        this->AtRun = [&] {
+            ++runs;
+            asked = counts();
+        };  // the device does not answer
+        c.Press();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(asked, c.Asked);
+        EXPECT_EQ(counts(), c.After);
+        EXPECT_EQ(this->Shown(), Texts{c.Says});
+        // Del once more: nothing is left to send.
+        this->Press(f->BtnRogueAPDel);
+        EXPECT_EQ(runs, 1);
+        this->Shown();
+    }
 }
 
 }  // namespace
