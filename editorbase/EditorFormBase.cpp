@@ -410,7 +410,7 @@ void TEditorFormBase::BtnRogueAPDetectClick(TObject*) {
 void TEditorFormBase::AddSelectedRogueAp() {
     TListItem* row = MonitoredDevice();
     if (!row) return;
-    const int n = SelectedPosition(LVRogueAPList);
+    const int n = SelectedEntryNumber(LVRogueAPList, "added");
     if (n == 0) return;
     // The device uploads its rogue-AP list under the first name and its AP list under the second.
     const std::string rogueList = MonitorFile("addfromrougeap");
@@ -427,7 +427,7 @@ void TEditorFormBase::AddSelectedRogueAp() {
 void TEditorFormBase::DeleteSelectedEntry(TListView* list) {
     TListItem* row = MonitoredDevice();
     if (!row) return;
-    const int n = SelectedPosition(list);
+    const int n = SelectedEntryNumber(list, "deleted");
     if (n == 0) return;
     const bool rogue = list == LVRogueAPList;
     const std::string file = MonitorFile(rogue ? "delfromrogueap" : "delfromaplist");

@@ -297,7 +297,8 @@ protected:
     // Add and Delete on the RogueAP page once the editor has found that they apply: the selected
     // rogue AP into the AP list, the selected entry out of `list` (the rogue-AP list or the AP
     // list). The list the device changes is emptied before it is asked, so that a run it does not
-    // answer leaves no row that could name another entry.
+    // answer leaves no row that could name another entry; an entry a request cannot name is not
+    // sent, and the page says so.
     void AddSelectedRogueAp();
     void DeleteSelectedEntry(TListView* list);
 

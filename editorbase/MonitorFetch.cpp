@@ -26,6 +26,14 @@ int SelectedPosition(TListView* view) {
     return row ? view->Items()->IndexOf(row) + 1 : 0;
 }
 
+int SelectedEntryNumber(TListView* view, const std::string& done) {
+    const int n = SelectedPosition(view);
+    if (n <= MaxListEntryNumber) return n;
+    ShowMessage("Entry " + std::to_string(n) + " cannot be " + done + ": a request to the device names the entries 1 to " +
+                std::to_string(MaxListEntryNumber) + " only.");
+    return 0;
+}
+
 namespace {
 
 // Set by a list load that found no file it could read and so left its view empty; looked at when

@@ -25,6 +25,10 @@ std::string MonitorFile(const std::string& name);
 int MonitorUploadTicks();
 // The 1-based position of the view's selected row (0 when none is selected).
 int SelectedPosition(TListView* view);
+// The entry number an Add or Delete sends for the view's selected row: its 1-based position; 0
+// when no row is selected, and 0 when the position is past what a request can name
+// (MaxListEntryNumber), which the page then says ("added" or "deleted": `done`).
+int SelectedEntryNumber(TListView* view, const std::string& done);
 
 // Runs the commands queued for the row in the editor's progress window. `files` are the list
 // files the run brings (full names): each is removed first, so that only this run's upload counts.

@@ -187,6 +187,38 @@ TYPED_TEST(BothMonitorsTest, ARunTheDeviceDoesNotAnswerLeavesTheListItChangesEmp
     EXPECT_EQ(boxes[4].rfind(this->Plain("The system log did not arrive from the device"), 0), 0u) << boxes[4];
 }
 
+// An entry number travels in one signed byte: entry 257 would reach the device as 1, 128 as -128.
+// Del and Add of such a row say so and send nothing, and the device's list stays whole; entry 127
+// is sent as it is.
+TYPED_TEST(BothMonitorsTest, AnEntryARequestCannotNameIsNotSent) {
+    using Form = typename TypeParam::Form;
+    apsim::DeviceSettings& s = this->Ap().Settings();
+    s.RogueList = apsim::RogueApList(s.Mac, 257);
+    this->WhileOpen([&](Form& e) {
+        this->Press(e.BtnRogueAPDetect);
+        ASSERT_EQ(e.LVRogueAPList->Items()->Count(), 257);
+        const std::string whole = s.RogueList;
+        const size_t runs = this->Windows().size();
+        this->PickAndPress(e.LVRogueAPList, 256, e.BtnRogueAPDel);
+        this->PickAndPress(e.LVRogueAPList, 127, e.BtnRogueAPAdd);
+        EXPECT_TRUE(s.RogueList == whole) << apsim::ListEntryCount(s.RogueList) << " entries";
+        EXPECT_EQ(this->Windows().size(), runs);
+        ASSERT_EQ(e.LVRogueAPList->Items()->Count(), 257);
+
+        const std::string last = RowsOf(e.LVRogueAPList)[126];
+        this->PickAndPress(e.LVRogueAPList, 126, e.BtnRogueAPDel);
+        EXPECT_EQ(LastSetValue(this->Ap(), 16), 127);
+        const std::vector<std::string> rows = RowsOf(e.LVRogueAPList);
+        EXPECT_TRUE(rows == Expected(s.RogueList, IsQuotedDataLine, ParseApListLine));
+        EXPECT_EQ(rows.size(), 256u);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), last), 0);
+    });
+    EXPECT_EQ(this->Boxes(),
+              (std::vector<std::string>{
+                  this->Plain("Entry 257 cannot be deleted: a request to the device names the entries 1 to 127 only."),
+                  this->Plain("Entry 128 cannot be added: a request to the device names the entries 1 to 127 only.")}));
+}
+
 TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
     std::string rogueBefore, acceptedLine;
     WhileOpen([&](TConfig_VNX_7350& e) {

@@ -1,7 +1,7 @@
 // The monitor lists of both editors: a scan empties the site survey before the device is asked,
 // and Detect, Add, Del and Log the list they change; a list file that is missing, too large or no
 // regular file leaves its view empty, and what the page says afterwards tells whether the list is
-// empty or as it was.
+// empty or as it was; an entry number a request cannot carry is not sent.
 #include <filesystem>
 #include <functional>
 
@@ -184,6 +184,58 @@ TYPED_TEST(MonitorListTest, DetectAddDelAndLogEmptyTheListTheyChangeBeforeTheDev
         this->Press(f->BtnRogueAPDel);
         EXPECT_EQ(runs, 1);
         this->Shown();
+    }
+}
+
+// The entry number travels in one signed byte: a row past 127 would reach the device as another
+// entry (257 as 1) or as a negative number. Add and Del send such a row not at all, say so and
+// leave the list as it is; up to 127 the row's position is sent.
+TYPED_TEST(MonitorListTest, AnEntryNumberARequestCannotCarryIsNotSent) {
+    using Texts = std::vector<std::string>;
+    auto* f = this->F();
+    struct Case {
+        TListView* List;
+        int Row;  // 1-based
+        TButton* Button;
+        int Rows;  // of the list picked from
+        Texts Sent;
+        std::string Says;
+    };
+    const Case cases[] = {
+        {f->LVRogueAPList, 127, f->BtnRogueAPAdd, 300, {"33 127"}, ""},
+        {f->LVRogueAPList, 128, f->BtnRogueAPAdd, 300, {},
+         "Entry 128 cannot be added: a request to the device names the entries 1 to 127 only."},
+        {f->LVRogueAPList, 257, f->BtnRogueAPAdd, 300, {},
+         "Entry 257 cannot be added: a request to the device names the entries 1 to 127 only."},
+        {f->LVRogueAPList, 127, f->BtnRogueAPDel, 300, {"34 127"}, ""},
+        {f->LVRogueAPList, 128, f->BtnRogueAPDel, 300, {},
+         "Entry 128 cannot be deleted: a request to the device names the entries 1 to 127 only."},
+        {f->LVRogueAPList, 257, f->BtnRogueAPDel, 300, {},
+         "Entry 257 cannot be deleted: a request to the device names the entries 1 to 127 only."},
+        {f->LVAPList, 200, f->BtnRogueAPDel, 200, {},
+         "Entry 200 cannot be deleted: a request to the device names the entries 1 to 127 only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.List->Name() + " " + c.Button->Name() + " " + std::to_string(c.Row));
+        for (TListView* view : {f->LVRogueAPList, f->LVAPList}) view->Items()->Clear();
+        this->Fill(c.List, c.Rows);
+        Texts sent;
+        this->AtRun = [&] {
+            // The request's type and the entry number it carries.
+            const Command* request = CommandQueue1->Items(0);
+            sent.push_back(std::to_string(request->Type) + " " + request->Args->Strings(1));
+        };
+        this->PickRow(c.List, c.Row - 1);
+        this->Press(c.Button);
+        EXPECT_EQ(sent, c.Sent);
+        EXPECT_EQ(CommandQueue1->Count(), 0);
+        if (c.Says.empty()) {
+            EXPECT_EQ(this->Shown().size(), 1u);  // the list did not arrive: the device was silent
+        } else {
+            EXPECT_EQ(this->Shown(), Texts{c.Says});
+            EXPECT_EQ(c.List->Items()->Count(), c.Rows);
+            EXPECT_EQ(c.List->Selected(), c.List->Items()->Item(c.Row - 1));
+        }
     }
 }
 
