@@ -290,8 +290,8 @@ public:
     std::string RogueBssTypeCode();
     std::string RogueSecurityCode();
     std::string RogueBandCode();
-    // The system log at the levels the page enables; the lines read last stay until a new log
-    // arrives: a log that does not come leaves the page as it was.
+    // The system log at the levels the page enables; the raw lines of the last fetch go before
+    // the device is asked, the table keeps its rows until the new log is loaded.
     void BT_LogClick(TObject*);
     void BT_LogClearClick(TObject*);
 
@@ -299,6 +299,13 @@ protected:
     // The security kinds of the rogue-AP filters in the order of their bits (OFF 1, WEP 2, ...
     // WPA-Auto-Personal 128).
     std::array<TCheckBox*, 8> SecurityKinds();
+    // Add and Delete on the RogueAP page once the editor has found that they apply: the selected
+    // rogue AP into the AP list, the selected entry out of `list` (the rogue-AP list or the AP
+    // list). The list the device changes is emptied before it is asked, so that a run it does not
+    // answer leaves no row that could name another entry; an entry a request cannot name is not
+    // sent, and the page says so.
+    void AddSelectedRogueAp();
+    void DeleteSelectedEntry(TListView* list);
 
     // The page control, Refresh and Apply while a read or a copy runs; enabled again however it
     // ends.

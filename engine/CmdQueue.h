@@ -72,6 +72,11 @@ enum CommandType : uint8_t {
     CmdLoadAPListOnRead = 43,    // [file]
 };
 
+// The highest entry number an Add or Delete of a rogue-AP or AP list entry can name: the number
+// travels in a signed byte, so a larger one would reach the device as another entry (or as a
+// negative number).
+inline constexpr int MaxListEntryNumber = 127;
+
 // One step. Args[0] of every device request is the access password.
 class Command {
 public:

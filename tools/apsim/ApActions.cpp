@@ -147,9 +147,10 @@ void Simulator::InstallActions(Device& device) {
     });
     // 18: a rogue-AP scan with the filters of the same request.
     device.DefineAction(18, [](Device&) { return true; });
-    // Uploads under the name of variable 93 to the server of variable 92. A request that accepts a
-    // rogue AP into the AP list names the AP list first and the rogue-AP list second: the device
-    // writes each list under the name that says what it holds.
+    // Uploads under the name of variable 93 to the server of variable 92: each Action code uploads
+    // its own list under the name set before it, whatever the name says (a request that accepts a
+    // rogue AP into the AP list uploads the rogue-AP list, 19, under its first name and the AP
+    // list, 20, under its second).
     struct UploadAction {
         int Code;
         std::string DeviceSettings::*Text;
@@ -159,12 +160,8 @@ void Simulator::InstallActions(Device& device) {
         {19, &DeviceSettings::RogueList}, {20, &DeviceSettings::ApList},     {21, &DeviceSettings::SystemLog},
     };
     for (const UploadAction& upload : uploads) {
-        const auto listed = upload.Text;
-        const int code = upload.Code;
-        device.DefineAction(code, [this, listed, code](Device& d) {
-            auto text = listed;
-            if (d.State().ApListAdded && code == 19) text = &DeviceSettings::ApList;
-            if (d.State().ApListAdded && code == 20) text = &DeviceSettings::RogueList;
+        const auto text = upload.Text;
+        device.DefineAction(upload.Code, [this, text](Device& d) {
             const std::string server = d.State().RemoteServer;
             const std::string name = d.State().RemoteFile;
             d.Later([this, &d, server, name, text](std::function<void(bool)> done) {
@@ -185,7 +182,6 @@ void Simulator::InstallActions(Device& device) {
                                 if (ListEntryCount(s.ApList) < MaxApListEntries &&
                                     TakeListEntry(s.RogueList, entry(value), line)) {
                                     AppendListEntry(s.ApList, line);
-                                    device.State().ApListAdded = true;
                                 }
                                 return true;
                             }});
