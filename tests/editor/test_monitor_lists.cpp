@@ -59,7 +59,7 @@ TYPED_TEST(MonitorListTest, AScanEmptiesTheSiteSurveyBeforeTheDeviceIsAsked) {
     this->Press(f->BT_SitSurvey);
     EXPECT_EQ(rowsWhileAsked, 0);
     EXPECT_EQ(f->LVSiteSurvey->Items()->Count(), 0);
-    EXPECT_EQ(this->Shown(), Texts{"The site survey did not arrive from the device (.....); the list is empty."});
+    EXPECT_EQ(this->Shown(), Texts{"The site survey did not arrive from the device; the list is empty."});
 }
 
 TYPED_TEST(MonitorListTest, AListFileThatCannotBeReadLeavesItsViewEmpty) {
@@ -97,12 +97,12 @@ TYPED_TEST(MonitorListTest, AListFileThatCannotBeReadLeavesItsViewEmpty) {
     this->AtRun = [this, f] { f->LoadClientInfoFile(this->Temp("clientinfo")); };
     this->Press(f->BT_Client);
     EXPECT_EQ(f->LVClientInfo->Items()->Count(), 0);
-    EXPECT_EQ(this->Shown(), Texts{"The client list did not arrive from the device (.....); the list is empty."});
+    EXPECT_EQ(this->Shown(), Texts{"The client list did not arrive from the device; the list is empty."});
     this->Fill(f->LVClientInfo, 2);
     this->AtRun = nullptr;
     this->Press(f->BT_Client);
     EXPECT_EQ(f->LVClientInfo->Items()->Count(), 2);
-    EXPECT_EQ(this->Shown(), Texts{"The client list did not arrive from the device (.....); the list is unchanged."});
+    EXPECT_EQ(this->Shown(), Texts{"The client list did not arrive from the device; the list is unchanged."});
     // A file larger than any device's list is not read, and the page says so.
     this->AtRun = [this, f, &huge] {
         this->Dir.Write("Config/Temp/clientinfo", huge);
@@ -129,31 +129,31 @@ TYPED_TEST(MonitorListTest, DetectAddDelAndLogEmptyTheListTheyChangeBeforeTheDev
     };
     const Case cases[] = {
         {"Detect", [&] { this->Press(f->BtnRogueAPDetect); }, {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
-         "The rogue AP list did not arrive from the device (.....); the list is empty."},
+         "The rogue AP list did not arrive from the device; the list is empty."},
         {"Add",
          [&] {
              this->PickRow(f->LVRogueAPList, 1);
              this->Press(f->BtnRogueAPAdd);
          },
          {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
-         "The rogue AP and AP lists did not arrive from the device (.....); the rogue AP list is empty."},
+         "The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."},
         {"Del from the rogue AP list",
          [&] {
              this->PickRow(f->LVRogueAPList, 2);
              this->Press(f->BtnRogueAPDel);
          },
          {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
-         "The rogue AP list did not arrive from the device (.....); the list is empty."},
+         "The rogue AP list did not arrive from the device; the list is empty."},
         {"Del from the AP list",
          [&] {
              this->PickRow(f->LVAPList, 0);
              this->Press(f->BtnRogueAPDel);
          },
          {"3", "0", "2", "2"}, {"3", "0", "2", "2"},
-         "The AP list did not arrive from the device (.....); the list is empty."},
+         "The AP list did not arrive from the device; the list is empty."},
         // The table keeps its rows until a log is loaded.
         {"Log", [&] { this->Press(f->BT_Log); }, {"3", "3", "0", "2"}, {"3", "3", "0", "2"},
-         "The system log did not arrive from the device (.....); the list is unchanged."},
+         "The system log did not arrive from the device; the list is unchanged."},
     };
     const auto counts = [f] {
         return Texts{std::to_string(f->LVRogueAPList->Items()->Count()), std::to_string(f->LVAPList->Items()->Count()),

@@ -144,7 +144,7 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
         const std::string list = emptied ? "empty." : "unchanged.";
         EXPECT_EQ(Shown(), c.Failure.empty()
                                ? Texts{}
-                               : Texts{c.Failure + " did not arrive from the device (.....); the list is " + list});
+                               : Texts{c.Failure + " did not arrive from the device; the list is " + list});
     }
     EXPECT_EQ(Editor->LVSiteSurvey->Items()->Count(), 0);
     // The held-back queue leaves the row "....." as a device's acknowledgement does: cleared.

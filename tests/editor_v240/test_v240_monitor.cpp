@@ -101,7 +101,7 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
         // stays).
         const bool emptied = c.Window == "Get site survey|Get sitesurvey..." || c.Window == "Rogue AP|Rogue AP...";
         const std::string list = emptied ? "empty." : "unchanged.";
-        EXPECT_EQ(Shown(), Texts{c.Failure + " did not arrive from the device (.....); the list is " + list});
+        EXPECT_EQ(Shown(), Texts{c.Failure + " did not arrive from the device; the list is " + list});
     }
     for (TListView* view : {f.LVSiteSurvey, f.LVRogueAPList}) EXPECT_EQ(view->Items()->Count(), 0) << view->Name();
     for (TListView* view : {f.LVClientInfo, f.LVLog}) EXPECT_EQ(view->Items()->Count(), 2) << view->Name();
@@ -170,7 +170,7 @@ TEST_F(V240MonitorTest, TheLogIsReadAsTimeTypeAndMessageAndAMissingFileLeavesBot
     EXPECT_EQ(RowsOf(f.LVLog), Texts{"13:00:00|SYS| again"});
     AtRun = nullptr;
     Press(f.BT_Log);
-    EXPECT_EQ(Shown(), Texts{"The system log did not arrive from the device (.....); the list is unchanged."});
+    EXPECT_EQ(Shown(), Texts{"The system log did not arrive from the device; the list is unchanged."});
     // The raw lines went before the device was asked; the table stays until a log is loaded.
     EXPECT_EQ(RowsOf(f.LVLog), Texts{"13:00:00|SYS| again"});
     EXPECT_EQ(Lines(f.LBLog), Texts{});
@@ -302,7 +302,7 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
                               {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
     EXPECT_EQ(Main->Windows.back(), "Add to Rogue AP|Add to Rogue AP...");
     EXPECT_EQ(Shown(),
-              Texts{"The rogue AP and AP lists did not arrive from the device (.....); the rogue AP list is empty."});
+              Texts{"The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."});
     EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 0);
     EXPECT_EQ(f.LVAPList->Items()->Count(), 3);
 
