@@ -566,9 +566,9 @@ TEST_F(TftpServer, AnUploadHasNoNameUntilWholeAndIsKeptAsItsOfferLandsIt) {
             std::filesystem::remove(dir.File("cfg.RD"));
             if (old) dir.Write("cfg.RD", "old");
             const std::vector<std::string> before = Names(dir.Path());
-            server->Offer(2, dir.Path(), "cfg.RD", "127.0.0.1", c.landing);
+            const std::string sent = server->Offer(2, dir.Path(), "cfg.RD", "127.0.0.1", c.landing);
             Peer peer;
-            peer.SendTo(Request(2, "cfg.RD"), port);
+            peer.SendTo(Request(2, sent), port);
             ASSERT_EQ(peer.Receive(), Ack(0)) << what;
             peer.Reply(Data(1, Pattern(512)));
             ASSERT_EQ(peer.Receive(), Ack(1)) << what;
