@@ -121,8 +121,8 @@ TYPED_TEST(BothMonitorsTest, AddShowsEachListTheDeviceUploadedInItsOwnView) {
             EXPECT_EQ(std::count(accepted.begin(), accepted.end(), row), 0) << row;
         const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
         ASSERT_GE(uploaded.size(), 2u);
-        EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
-                  (std::vector<std::string>{"addfromrougeap", "addtoroguelist"}));
+        EXPECT_TRUE(OfferedUnder(uploaded[uploaded.size() - 2], "addfromrougeap")) << uploaded[uploaded.size() - 2];
+        EXPECT_TRUE(OfferedUnder(uploaded.back(), "addtoroguelist")) << uploaded.back();
         EXPECT_EQ(this->Dir.Read("Config/Temp/addfromrougeap"), s.RogueList);
         EXPECT_EQ(this->Dir.Read("Config/Temp/addtoroguelist"), s.ApList);
         EXPECT_EQ(RowsOf(e.LVRogueAPList), rogue);

@@ -148,7 +148,7 @@ TEST_F(WizardRun, FinishBeforeTheChannelListHasComeStillWritesTheDevice) {
     Main->TB_Wizard->UserClick();
 
     EXPECT_EQ(statusAtFinish, ".. Get ChannelList");  // the list was still on its way
-    EXPECT_EQ(device.State().FetchedName, MacOf(11) + ".WR");
+    EXPECT_TRUE(OfferedUnder(device.State().FetchedName, MacOf(11) + ".WR")) << device.State().FetchedName;
     const std::string written(device.State().Fetched.begin(), device.State().Fetched.end());
     EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Porch\"");
     EXPECT_TRUE(Holds(device, written));

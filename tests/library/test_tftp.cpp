@@ -1730,8 +1730,10 @@ protected:
                                   TTFTPHandler::WatchesOnly);
         dir.Write("dev.WR", Pattern(20000));
     }
+    // The offer of the device's file: the name a host that sees the traffic learns.
+    std::string Offered() { return server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11"); }
     double Fetch() {
-        server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+        const std::string sent = Offered();
         const auto done = std::count(codes.begin(), codes.end(), 3);
         // The device on a thread of its own, as a device answers whatever this thread does.
         std::atomic<bool> over{false};
@@ -1739,7 +1741,7 @@ protected:
         double took = -1;
         std::thread device([&] {
             const auto start = std::chrono::steady_clock::now();
-            got = DownloadOnThisThread(port, "dev.WR");
+            got = DownloadOnThisThread(port, sent);
             took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             over = true;
         });
@@ -1782,7 +1784,8 @@ protected:
 TEST_F(TftpFlood, TheDeviceIsServedBesideManySessionsInItsName) {
     for (int forged : {64, 256, 1000}) {
         Forger forger(port);
-        for (int i = 0; i < forged; ++i) ASSERT_TRUE(forger.Ask("dev.WR"));
+        const std::string sent = Offered();
+        for (int i = 0; i < forged; ++i) ASSERT_TRUE(forger.Ask(sent));
         EXPECT_GE(Fetch(), 0) << forged;
     }
 }
@@ -1794,8 +1797,8 @@ TEST_F(TftpFlood, TheDeviceIsServedBesideManySessionsInItsName) {
 TEST_F(TftpFlood, MakingRoomWaitsForNoWorker) {
     constexpr int burst = 150;  // within what the listening socket holds by default
     Forger forger(port);
-    for (int i = 0; i < burst; ++i) ASSERT_TRUE(forger.Ask("dev.WR"));
-    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    const std::string sent = Offered();
+    for (int i = 0; i < burst; ++i) ASSERT_TRUE(forger.Ask(sent));
     rusage before{}, after{};
     ::getrusage(RUSAGE_THREAD, &before);
     const uint64_t deadline = GetTickCount64() + 60000;
