@@ -7,14 +7,7 @@
 
 #include "DeviceConfigText.h"
 
-struct TV240State;
-
 namespace Vnx_7350v240 {
-
-// The capability flags of the editor's state as one set, and back: the shared set holds the rules
-// (start values, the flags a load keeps, what each value does) and the writer's lines.
-DeviceCapabilitySet CurrentCapabilities(const TV240State& state);
-void StoreCapabilities(TV240State& state, const DeviceCapabilitySet& capabilities);
 
 // The value of a device line as this editor's controls show it. As the newer firmware's, except
 // that the 802.11a AP mode keeps its device token (its list shows the tokens).
