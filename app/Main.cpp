@@ -249,11 +249,6 @@ void TMainForm::ShowShortcutsInHints() {
 }
 
 void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
-    if (key == VK_ESCAPE && ProgressForm && ProgressForm->Parent() == this && ProgressForm->Visible()) {
-        key = 0;
-        ProgressForm->Close();
-        return;
-    }
     const bool ctrl = shift.Contains(ssCtrl);
     const bool alt = shift.Contains(ssAlt);
     const bool plain = !ctrl && !alt && !shift.Contains(ssShift);
@@ -264,6 +259,19 @@ void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
         return;
     }
     if (ActiveControl() == DeviceListView) {
+        // The items of the list's popup menu run on the keys the menu shows beside them (Ctrl+C
+        // copies the selected device's configuration, Ctrl+V pastes it), as if chosen there.
+        if (TPopupMenu* menu = DeviceListView->PopupMenu()) {
+            TMenuItem* items = menu->Items();
+            for (int i = 0; i < items->Count(); ++i) {
+                TMenuItem* item = items->Items(i);
+                if (!item->IsShortCut(key, shift)) continue;
+                key = 0;
+                ChooseEditorForSelection();  // as opening the menu does
+                item->UserClick();
+                return;
+            }
+        }
         // Enter does what a double click on the list does (the configuration of the selected
         // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
         if (key == VK_RETURN && plain) {
@@ -396,6 +404,8 @@ void TMainForm::TB_DiscoverClick(TObject*) {
         }
     }
     MO_ActionMessage->Items()->Add(IntToStr(DeviceListView->Items()->Count()) + " device(s) discovered.");
+    // The list the discovery filled has the focus, wherever it was, so the arrows select at once.
+    if (Visible() && DeviceListView->CanFocus()) DeviceListView->SetFocus();
 }
 
 void TMainForm::LoadDeviceInfo() {
@@ -591,10 +601,15 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
             mark(row, IconPresent);
         }
     }
-    // A name that did not resolve is not looked up a second time for its probe.
+    // A name that did not resolve is not looked up a second time for its probe; an address that
+    // several rows name gets one probe, as it got one echo.
+    std::unordered_set<std::string> probed;
+    std::vector<std::string> probes;
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
-        if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved) SendProbe(pass.Addresses[i]);
+        if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved && probed.insert(pass.Addresses[i]).second)
+            probes.push_back(pass.Addresses[i]);
     }
+    SendProbes(probes);
     if (pass.Tick && changed) AddActionMessage("End refresh.........");
 }
 
@@ -604,6 +619,27 @@ void TMainForm::DropPresencePass() {
 }
 
 void TMainForm::Timer2Timer(TObject*) {}
+
+void TMainForm::SendProbes(const std::vector<std::string>& addresses) {
+    FProbesToSend.insert(FProbesToSend.end(), addresses.begin(), addresses.end());
+    SendSomeProbes();
+}
+
+void TMainForm::SendSomeProbes() {
+    for (int i = 0; i < ProbesPerTurn && !FProbesToSend.empty(); ++i) {
+        const std::string ip = std::move(FProbesToSend.front());
+        FProbesToSend.pop_front();
+        SendProbe(ip);
+    }
+    if (FProbesToSend.empty() || FProbesPosted || !Application) return;
+    FProbesPosted = true;
+    const std::weak_ptr<bool> life = FLife;
+    Application->Post([this, life] {
+        if (life.expired()) return;
+        FProbesPosted = false;
+        SendSomeProbes();
+    });
+}
 
 void TMainForm::SendProbe(const std::string& ip) {
     NMUDP1->SetRemoteHost(ip);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "Dialogs.h"
@@ -192,6 +194,14 @@ private:
     bool FBothWaysWanted = false;  // a both-ways pass asked for while one waited
     bool FEchoUnavailableTold = false;
     std::set<std::string> FUnresolvedTold;  // addresses whose failure the log has named
+    // The probes of a pass go out ProbesPerTurn at a time, the others from the next turns of the
+    // message loop, so that a list of many thousand addresses does not hold the window.
+    static constexpr int ProbesPerTurn = 256;
+    void SendProbes(const std::vector<std::string>& addresses);
+    void SendSomeProbes();
+    std::deque<std::string> FProbesToSend;
+    bool FProbesPosted = false;
+    std::shared_ptr<bool> FLife = std::make_shared<bool>(true);  // for the posted probes
 };
 
 // The main window as TMainForm (nullptr while there is none).

@@ -14,6 +14,7 @@
 #include "Main.h"
 #include "Progress.h"
 #include "ScopeExit.h"
+#include "StdCtrls.h"
 #include "SysUtils.h"
 
 namespace {
@@ -53,6 +54,8 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
         MessageBox(this, "After AP reboot, please input new password in system setting!", "warning", MB_OK);
     }
 
+    // The form that writes; its configuration list holds the lines it wrote last.
+    TConfig_Form* writer = wizard ? wizardForm : CurrentEditor;
     // Each row's file is made afresh: a row whose writer fails (or throws) is marked and sends
     // nothing (the gate skips its steps), so neither a stale file nor a failed row can end "OK",
     // and the batch is never left half built in the queue.
@@ -70,6 +73,12 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
             result = -1;
         }
         if (result != 0) SetDeviceStatus(row, "Unsuccess!");
+        return result == 0;
+    };
+    // A value of the text just written for a device, as the writer built it.
+    auto writtenValue = [&](const std::string& key) {
+        return writer && writer->ConfigListBox ? TConfig_Form::GetLinesValue(writer->ConfigListBox->Items()->List(), key)
+                                               : std::string();
     };
 
     ConfigWriteDeviceCount = static_cast<int>(rows.size());
@@ -78,11 +87,12 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
     const int writeTicks = SettingTicks(ConfigDownloadTime, TimingTolerance);
     for (TListItem* row : rows) {
         const std::string file = DeviceFile(AppDir, row, ".WR");
-        writeFile(row, file);
+        const bool written = writeFile(row, file);
         if (!copy && rows.size() == 1) {
-            // A single device first takes the address of its new configuration.
-            const std::string ip = TConfig_Form::GetFileValue(file, "ip");
-            const std::string mask = TConfig_Form::GetFileValue(file, "mask");
+            // A single device first takes the address its new configuration carries (a writer
+            // leaves the address out while the user has not asked to set it).
+            const std::string ip = written ? writtenValue("ip") : std::string();
+            const std::string mask = written ? writtenValue("mask") : std::string();
             if (UsableAddress(ip) && UsableAddress(mask)) {
                 queue.AddCommand(CmdSetRetry, row, 0, "0");
                 queue.AddCommand(CmdSetIP, row, 0, AccessPassword, ip, mask);

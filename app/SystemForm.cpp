@@ -7,6 +7,8 @@
 #include "KsCipher.h"
 #include "KsEditConstraint.h"
 #include "KsIni.h"
+#include "KsMessages.h"
+#include "KsText.h"
 #include "KsInterfaceText.h"
 #include "Main.h"
 #include "SysUtils.h"
@@ -20,7 +22,30 @@ int TSettingRange::Clamp(int value) const { return std::clamp(value, Min, Max); 
 namespace {
 // A time field (ticks of 10 ms) as the seconds the dialog shows.
 std::string Seconds(float ticks) { return FloatToStr(static_cast<double>(ticks) * 0.01); }
+
+// The message of a value out of the range, as the fields' own check words it.
+std::string RangeMessage(const TSettingRange& range) {
+    const std::string message = ReplaceAll(GetCommonMessage(-8), "[MIN]", IntToStr(range.Min));
+    return ReplaceAll(message, "[MAX]", IntToStr(range.Max));
+}
 }  // namespace
+
+std::vector<TSystemForm::NumberField> TSystemForm::NumberFields() const {
+    return {{"QumpSetTimeout", EdQumpSetTimeout, Label2, SettingRange::SetTimeout},
+            {"RebootTime", EdRebootTime, Label3, SettingRange::RebootTime},
+            {"ConfigUploadTime", EdConfigUploadTime, Label4, SettingRange::TransferTime},
+            {"ConfigDownloadTime", EdConfigDownloadTime, Label5, SettingRange::TransferTime},
+            {"ConfigFlashUpdateTime", EdConfigFlashUpdateTime, Label6, SettingRange::TransferTime},
+            {"FactoryResetTime", EdFactoryResetTime, Label7, SettingRange::TransferTime},
+            {"FWDownloadTime", EdFWDownloadTime, Label8, SettingRange::TransferTime},
+            {"FWFlashUpdateTime", EdFWFlashUpdateTime, Label9, SettingRange::TransferTime},
+            {"TimingTolerance", EdTimingTolerance, Label10, SettingRange::Tolerance},
+            {"DiscoveryTimeout", EdDiscoveryTimeout, Label11, SettingRange::DiscoveryTimeout},
+            {"DiscoveryRetry", EdDiscoveryRetry, Label12, SettingRange::DiscoveryPackets},
+            {"SiteSurveyTime", EdSiteSurveyGetTime, Label13, SettingRange::FetchTime},
+            {"ClinetInfoTime", EdClientInfoGetTime, Label14, SettingRange::FetchTime},
+            {"RefreshInterval", EdInterval, Label16, SettingRange::RefreshInterval}};
+}
 
 void TSystemForm::KeepShownValues() {
     if (!Constraints) return;
@@ -43,20 +68,22 @@ void TSystemForm::FormCreate(TObject*) {
     const std::string appDir = main ? main->AppDir : ExtractFilePath(Application->ExeName());
     LoadComponentProperties(this, appDir + "system.ini", "System Form", appDir + "bmp");
     Constraints = new KsEditConstraint(this, true);
-    Constraints->Add(SettingRange::SetTimeout.Format(), EdQumpSetTimeout);
-    Constraints->Add(SettingRange::RebootTime.Format(), EdRebootTime);
-    Constraints->Add(SettingRange::TransferTime.Format(), EdConfigUploadTime);
-    Constraints->Add(SettingRange::TransferTime.Format(), EdConfigDownloadTime);
-    Constraints->Add(SettingRange::TransferTime.Format(), EdConfigFlashUpdateTime);
-    Constraints->Add(SettingRange::TransferTime.Format(), EdFactoryResetTime);
-    Constraints->Add(SettingRange::TransferTime.Format(), EdFWDownloadTime);
-    Constraints->Add(SettingRange::TransferTime.Format(), EdFWFlashUpdateTime);
-    Constraints->Add(SettingRange::Tolerance.Format(), EdTimingTolerance);
-    Constraints->Add(SettingRange::DiscoveryTimeout.Format(), EdDiscoveryTimeout);
-    Constraints->Add(SettingRange::DiscoveryPackets.Format(), EdDiscoveryRetry);
-    Constraints->Add(SettingRange::FetchTime.Format(), EdSiteSurveyGetTime);
-    Constraints->Add(SettingRange::FetchTime.Format(), EdClientInfoGetTime);
-    Constraints->Add(SettingRange::RefreshInterval.Format(), EdInterval);
+    for (const NumberField& field : NumberFields()) {
+        Constraints->Add(field.Range.Format(), field.Edit);
+        // An emptied field is refused as a value out of range is: the range is told and the last
+        // valid value comes back.
+        TNotifyEvent check = field.Edit->OnExit;
+        field.Edit->OnExit = [this, field, check](TObject* sender) {
+            if (field.Edit->Visible() && field.Edit->Text().empty()) {
+                MessageBox(this, RangeMessage(field.Range), "warning", MB_OK);
+                if (_EditConstraint_s* rule = FindEditConstraint(Constraints->Items, field.Edit))
+                    field.Edit->SetText(rule->LastValue);
+                field.Edit->SetFocus();
+                return;
+            }
+            if (check) check(sender);
+        };
+    }
 }
 
 void TSystemForm::FormShow(TObject*) {
@@ -106,35 +133,46 @@ void TSystemForm::BtnParamDefaultClick(TObject*) {
 }
 
 void TSystemForm::BtnParamOKClick(TObject*) {
+    // Enter presses OK while a field still has the focus: its check runs first, as leaving it
+    // would run it, and a value it refuses keeps the dialog open on that field.
+    if (auto* edit = dynamic_cast<TEdit*>(ActiveControl()); edit && edit->OnExit) {
+        const std::string typed = edit->Text();
+        edit->OnExit(edit);
+        if (edit->Text() != typed) {
+            SetModalResult(mrNone);
+            return;
+        }
+    }
     try {
         TMainForm* m = TheMainForm();
         const KsIni ini((m ? m->AppDir : ExtractFilePath(Application->ExeName())) + "system.ini");
-        // Every value is converted before any key is written, so a bad field leaves the file as
-        // it was.
-        struct NumberKey {
-            const char* Key;
-            TEdit* Edit;
-            std::string Value;
-        };
-        std::vector<NumberKey> first = {{"QumpSetTimeout", EdQumpSetTimeout, ""},
-                                        {"RebootTime", EdRebootTime, ""},
-                                        {"ConfigUploadTime", EdConfigUploadTime, ""},
-                                        {"ConfigDownloadTime", EdConfigDownloadTime, ""},
-                                        {"ConfigFlashUpdateTime", EdConfigFlashUpdateTime, ""}};
-        std::vector<NumberKey> second = {
-            {"FactoryResetTime", EdFactoryResetTime, ""},   {"FWDownloadTime", EdFWDownloadTime, ""},
-            {"FWFlashUpdateTime", EdFWFlashUpdateTime, ""}, {"TimingTolerance", EdTimingTolerance, ""},
-            {"DiscoveryTimeout", EdDiscoveryTimeout, ""},   {"DiscoveryRetry", EdDiscoveryRetry, ""},
-            {"SiteSurveyTime", EdSiteSurveyGetTime, ""},    {"ClinetInfoTime", EdClientInfoGetTime, ""}};
-        for (auto* keys : {&first, &second})
-            for (NumberKey& k : *keys) k.Value = IntToStr(StrToInt(k.Edit->Text()));
-        const std::string password = EncryptTextToHex(EdQumpPassword->Text(), SettingsKeyMaterial);
         const std::string refresh = CBoxAutoRefresh->Text();
-        const std::string interval = refresh == "Enable" ? IntToStr(StrToInt(EdInterval->Text())) : "";
+        // Every value is converted before any key is written, so a bad field leaves the file as
+        // it was; the message names the field and its range.
+        std::vector<std::pair<const char*, std::string>> values;
+        for (const NumberField& field : NumberFields()) {
+            if (field.Edit == EdInterval && refresh != "Enable") continue;
+            int value = 0;
+            if (!TryStrToInt(field.Edit->Text(), value)) {
+                MessageBox(this, Trim(field.Label->Caption()) + ":" + RangeMessage(field.Range), "Error", MB_OK);
+                SetModalResult(mrNone);
+                return;
+            }
+            values.emplace_back(field.Key, IntToStr(value));
+        }
+        const std::string password = EncryptTextToHex(EdQumpPassword->Text(), SettingsKeyMaterial);
 
-        for (const NumberKey& k : first) ini.WriteString("System", k.Key, k.Value);
-        ini.WriteString("System", "QumpWirelessAP", password);
-        for (const NumberKey& k : second) ini.WriteString("System", k.Key, k.Value);
+        // The times, the password after the flash update time, the rest; the refresh interval
+        // goes with the refresh switch.
+        std::string interval;
+        for (const auto& [key, value] : values) {
+            if (std::string(key) == "RefreshInterval") {
+                interval = value;
+                continue;
+            }
+            ini.WriteString("System", key, value);
+            if (std::string(key) == "ConfigFlashUpdateTime") ini.WriteString("System", "QumpWirelessAP", password);
+        }
         if (refresh == "Disable") {
             ini.WriteString("System", "AutoRefresh", "0");
         } else if (refresh == "Enable") {

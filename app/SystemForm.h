@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "StdCtrls.h"
@@ -44,6 +45,15 @@ public:
     void CBoxAutoRefreshChange(TObject* Sender);
 
 private:
+    // A number field: its key in section System, its edit, the label that names it, its range.
+    struct NumberField {
+        const char* Key;
+        TEdit* Edit;
+        TLabel* Label;
+        TSettingRange Range;
+    };
+    // Every number field in the dialog's order, the refresh interval last.
+    std::vector<NumberField> NumberFields() const;
     // The values the fields show become the ones a refused value gives way to.
     void KeepShownValues();
 };

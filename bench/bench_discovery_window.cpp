@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "KsQUMPClient.h"
 #include "KsTFTPServer.h"
 #include "Main.h"
+#include "ORDEL.h"
 #include "QtApplication.h"
 #include "QtRenderer.h"
 #include "Startup.h"
@@ -244,6 +246,60 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
 BENCHMARK(BM_DiscoverWithWindow)
     ->ArgNames({"devices", "window"})
     ->ArgsProduct({{100, 500, 1000, 5000, 10000, 20000}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A start with a saved list of devices (range(0) rows, every one at an address of its own in
+// 127.0.0.0/8, which answers the echo; as root the presence check is the real ICMP echo): the
+// time start-up took (the saved list is read inside it) and, from its end until the start's
+// presence pass has ended, the GUI thread's longest pause, as in BM_DiscoverWithWindow. With
+// range(1) the rows name one address (forged discovery replies that all named one host): the
+// echoes that went out tell whether each address was asked once.
+void BM_StartWithSavedList(benchmark::State& state) {
+    const int devices = static_cast<int>(state.range(0));
+    const bool oneAddress = state.range(1) != 0;
+    ProgramFolder folder;
+    BuildDocumentXML();
+    for (int i = 0; i < devices; ++i) {
+        char mac[16], ip[20];
+        std::snprintf(mac, sizeof mac, "0200%08X", i);
+        std::snprintf(ip, sizeof ip, "127.%d.%d.%d", oneAddress ? 0 : 1 + (i >> 16), (i >> 8) & 0xFF, oneAddress ? 1 : i & 0xFF);
+        const DeviceInfoEntry entry = {"VNX-7350AP", mac, ip, "255.0.0.0", "2.60", "bench"};
+        CreateNode(&entry);
+    }
+    XMLSave();
+    TimerTurns turns;
+    double startMs = 0, longestGap = 0, longestBusy = 0, passMs = 0;
+    for (auto _ : state) {
+        turns.Start();
+        const Clock::time_point before = Clock::now();
+        CreateStartupForms();
+        const Clock::time_point started = Clock::now();
+        TMainForm* main = TheMainForm();
+        main->Timer1->SetEnabled(false);
+        const Clock::time_point deadline = started + std::chrono::seconds(60);
+        while (main->PresencePassRunning() && Clock::now() < deadline) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const Clock::time_point ended = Clock::now();
+        QCoreApplication::processEvents();
+        turns.Stop();
+        startMs += Milliseconds(started - before);
+        passMs += Milliseconds(ended - started);
+        const auto [gap, busy] = turns.LongestGapMs(started, ended);
+        longestGap = std::max(longestGap, gap);
+        longestBusy = std::max(longestBusy, busy);
+        state.SetIterationTime(std::chrono::duration<double>(ended - before).count());
+        DestroyStartupForms();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["start_ms"] = startMs / n;
+    state.counters["pass_ms"] = passMs / n;
+    state.counters["longest_gui_gap_ms"] = longestGap;
+    state.counters["longest_gui_busy_ms"] = longestBusy;
+}
+BENCHMARK(BM_StartWithSavedList)
+    ->ArgNames({"devices", "one_address"})
+    ->ArgsProduct({{1000, 65536}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -7,6 +7,7 @@
 // the build folder by scripts/fetch-reference-tftpd.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
@@ -542,6 +543,164 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
 
 BENCHMARK(BM_CpuPerBlockOfOneDownload)
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A device's fetch of a 20 KB file offered to it (at 127.0.0.11) while a host that sees the traffic
+// sends requests naming the offer from the device's address, each from a port of its own that
+// never answers, at rate a second (0: quiet). Our server as the program runs it: restricted, with
+// a handler that only watches. The device asks once and again after each second without an
+// answer, and fetches on a thread of its own while this thread runs the server. Reported: the
+// median and longest fetch, the quiet median, how often the device had to ask again, and the
+// requests the listening socket dropped.
+std::string ReadRequest(const std::string& name) {
+    std::string request(2, '\0');
+    request[1] = 1;
+    request.append(name).push_back('\0');
+    request.append("octet").push_back('\0');
+    return request;
+}
+
+struct TDeviceFetch {
+    // The fetch's time in s, with the requests it sent; -1 when it failed.
+    static double Run(uint16_t port, const std::string& name, size_t size, int& requests) {
+        TUdpSocket socket;
+        if (!socket.Open(0x7F00000B, 0)) return -1;
+        const std::string request = ReadRequest(name);
+        const auto start = std::chrono::steady_clock::now();
+        requests = 0;
+        TInetAddress server, from;
+        size_t got = 0;
+        unsigned expected = 1;
+        uint64_t askedAt = 0;
+        bool started = false;
+        uint8_t buffer[1024];
+        while (Seconds(start) < 30) {
+            if (!started && GetTickCount64() - askedAt >= 1000) {
+                socket.SendTo(request.data(), request.size(), TInetAddress{0x7F000001, port});
+                askedAt = GetTickCount64();
+                ++requests;
+            }
+            pollfd ready{socket.Handle(), POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0) continue;
+            bool truncated = false;
+            const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+            if (n < 4 || buffer[1] != 3 || (static_cast<unsigned>(buffer[2]) << 8 | buffer[3]) != (expected & 0xFFFF))
+                continue;
+            if (!started) server = from;
+            started = true;
+            if (!(from == server)) continue;
+            got += static_cast<size_t>(n) - 4;
+            const uint8_t ack[4] = {0, 4, buffer[2], buffer[3]};
+            socket.SendTo(ack, 4, server);
+            ++expected;
+            if (n < 516) return got == size ? Seconds(start) : -1;
+        }
+        return -1;
+    }
+};
+
+// Drops of the UDP socket bound to port, from /proc/net/udp (its last column).
+long SocketDrops(uint16_t port) {
+    std::ifstream f("/proc/net/udp");
+    std::string line;
+    char wanted[16];
+    std::snprintf(wanted, sizeof wanted, ":%04X ", port);
+    while (std::getline(f, line)) {
+        const size_t local = line.find(':', line.find(':') + 1);
+        if (local == std::string::npos || line.compare(local, 6, wanted) != 0) continue;
+        std::istringstream fields(line);
+        std::string field, last;
+        while (fields >> field) last = field;
+        return std::strtol(last.c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
+void BM_FetchBesideAFlood(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
+    const bool loaded = state.range(1) != 0;
+    state.SetLabel(std::to_string(rate) + " forged requests a second, " + LoadLabel(loaded));
+    TBenchFolder dir;
+    const size_t size = 20000;
+    dir.Make("dev.WR", size, 3);
+    KsTFTPServer server(nullptr);
+    server.SetStatusCallback([](KsTFTPMsg*, bool*) {}, TTFTPHandler::WatchesOnly);
+    server.SetTimeout(500, 3);
+    server.SetRestricted(true);
+    server.Start(dir.Root, 0);
+    const TLoad load(loaded);
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    const size_t room = files.rlim_cur > 1024 ? files.rlim_cur - 1024 : 0;
+    // One fetch on a thread of its own while this thread serves, with the flood beside it.
+    auto fetch = [&](int floodRate, int& requests) {
+        server.Offer(1, dir.Root, "dev.WR", "127.0.0.11");
+        std::atomic<bool> done{false};
+        double took = -1;
+        std::vector<std::unique_ptr<TUdpSocket>> forged;
+        std::thread flood;
+        std::atomic<bool> flooding{floodRate > 0};
+        if (floodRate > 0) {
+            flood = std::thread([&] {
+                const std::string request = ReadRequest("dev.WR");
+                const auto start = std::chrono::steady_clock::now();
+                for (size_t sent = 0; flooding && forged.size() < room; ++sent) {
+                    auto socket = std::make_unique<TUdpSocket>();
+                    if (!socket->Open(0x7F00000B, 0)) break;
+                    socket->SendTo(request.data(), request.size(), TInetAddress{0x7F000001, server.Port()});
+                    forged.push_back(std::move(socket));
+                    std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 * (sent + 1) / floodRate));
+                }
+            });
+        }
+        // Half a second of flood first: the offer's sessions are full when the device asks.
+        const uint64_t until = GetTickCount64() + (floodRate > 0 ? 500 : 0);
+        while (GetTickCount64() < until) Application->WaitMessage(5);
+        std::thread device([&] {
+            took = TDeviceFetch::Run(server.Port(), "dev.WR", size, requests);
+            done = true;
+        });
+        while (!done) Application->WaitMessage(5);
+        device.join();
+        flooding = false;
+        if (flood.joinable()) flood.join();
+        forged.clear();
+        // The forged sessions time out; the next round starts without them.
+        server.WithdrawOffers();
+        const uint64_t settle = GetTickCount64() + 30000;
+        while (server.SessionCount() > 0 && GetTickCount64() < settle) Application->WaitMessage(20);
+        return took;
+    };
+    std::vector<double> quiet, flooded;
+    int asked = 0, failed = 0;
+    const long dropsBefore = SocketDrops(server.Port());
+    for (auto _ : state) {
+        int requests = 0;
+        const double alone = fetch(0, requests);
+        if (alone >= 0) quiet.push_back(alone);
+        const double beside = rate > 0 ? fetch(rate, requests) : alone;
+        if (beside < 0) ++failed;
+        else flooded.push_back(beside);
+        asked += requests - 1;
+        state.SetIterationTime(std::max(beside, 0.0));
+    }
+    const long drops = SocketDrops(server.Port()) - dropsBefore;
+    server.Stop();
+    state.counters["quiet_ms"] = Median(quiet) * 1000;
+    state.counters["flooded_ms"] = Median(flooded) * 1000;
+    state.counters["flooded_max_ms"] = flooded.empty() ? 0 : *std::max_element(flooded.begin(), flooded.end()) * 1000;
+    state.counters["ratio"] = Median(quiet) > 0 ? Median(flooded) / Median(quiet) : 0;
+    state.counters["device_asked_again"] = asked;
+    state.counters["device_failed"] = failed;
+    state.counters["listen_drops"] = static_cast<double>(drops);
+}
+
+BENCHMARK(BM_FetchBesideAFlood)
+    ->ArgsProduct({{500, 2000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

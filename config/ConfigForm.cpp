@@ -206,22 +206,26 @@ std::string TConfig_Form::GetFileValue(const std::string& fileName, const std::s
     try {
         if (!FileExists(fileName)) return "";
         TStringList lines;
-        lines.LoadFromFile(fileName);
-        const std::string wanted = UpperCase(Trim(key));
-        std::string result;
-        for (int i = 0; i < lines.Count(); ++i) {
-            const std::string& line = lines[i];
-            const size_t eq = line.find('=');
-            if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != wanted) continue;
-            result = Trim(line.substr(eq + 1));
-            break;
-        }
-        if (!result.empty() && result.front() == '"') result.erase(0, 1);
-        if (!result.empty() && result.back() == '"') result.pop_back();
-        return result;
+        lines.SetText(ReadConfigFileText(fileName));
+        return GetLinesValue(lines, key);
     } catch (const std::exception&) {
         return "";
     }
+}
+
+std::string TConfig_Form::GetLinesValue(const TStringList& lines, const std::string& key) {
+    const std::string wanted = UpperCase(Trim(key));
+    std::string result;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line = lines.Strings(i);
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != wanted) continue;
+        result = Trim(line.substr(eq + 1));
+        break;
+    }
+    if (!result.empty() && result.front() == '"') result.erase(0, 1);
+    if (!result.empty() && result.back() == '"') result.pop_back();
+    return result;
 }
 
 void TConfig_Form::CheckAllGroups() { CheckGroups->CheckAll(); }
@@ -235,7 +239,11 @@ int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
     try {
         if (!ConfigListBox) return -1;
         ConfigListBox->Items()->Clear();
-        ConfigListBox->Items()->LoadFromFile(fileName);
+        // A file written enciphered already is read through its envelope and left as it is.
+        const std::string bytes = ReadFileBytes(fileName);
+        const std::string text = ConfigFileText(bytes);
+        ConfigListBox->Items()->SetText(text);
+        if (text != bytes) return 0;
         ReplaceFileBytes(fileName, EncipherConfigText(ConfigText(ConfigListBox->Items()->List())));
         return 0;
     } catch (const std::exception&) {
@@ -251,7 +259,7 @@ std::string RawFirstLine(const std::string& bytes) { return bytes.substr(0, byte
 }  // namespace
 
 int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                                      const std::function<bool(const TStringList&)>& takes) {
+                                      const std::function<bool(const TStringList&, bool)>& takes) {
     ConfigFileRefusal.clear();
     try {
         // Opened once: the checks, the read and the rewrite below are of that one file.
@@ -273,7 +281,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
             CheckConfigText(bytes, fileName);
             TStringList read;
             read.SetText(bytes);
-            if (takes && !takes(read)) return -1;
+            if (takes && !takes(read, true)) return -1;
             lines.Assign(read);
             CipheredConfig = false;
             // The lines are read; a file that cannot be rewritten (a full disk, a read-only
@@ -290,10 +298,12 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         CheckConfigText(text, fileName);
         TStringList read;
         read.SetText(text);
-        if (takes && !takes(read)) return -1;
+        if (takes && !takes(read, false)) return -1;
         if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         lines.Assign(read);
-        CipheredConfig = fromDevice;
+        // A plain upload is kept as its envelope from the moment it lands: the configuration
+        // still counts as the plain text the device sent.
+        CipheredConfig = fromDevice && CameEnciphered(bytes);
         return 0;
     } catch (const EFileRefused& refused) {
         ConfigFileRefusal = refused.Message;

@@ -81,18 +81,21 @@ public:
     int IndexOfControl(const TObject* control) const;
     int IndexOfKey(const std::string& name) const;
 
-    // The value of the first line of a configuration text file whose name is the key (both
-    // trimmed, ignoring case): the text after the first "=", trimmed, without one leading and
-    // one trailing double quote. "" for a missing file or key, or any failure.
+    // The value of the first line of a configuration file (plain, or read through its envelope)
+    // whose name is the key (both trimmed, ignoring case): the text after the first "=", trimmed,
+    // without one leading and one trailing double quote. "" for a missing file or key, or any failure.
     static std::string GetFileValue(const std::string& fileName, const std::string& key);
+    // The same of configuration lines held in memory (what a writer just wrote).
+    static std::string GetLinesValue(const TStringList& lines, const std::string& key);
 
     // Check-box groups.
     void CheckAllGroups();
     void UncheckAllGroups();
 
     // ---- Configuration files (plain, or enciphered with a digest header) ----
-    // A plain file is loaded into ConfigListBox and rewritten enciphered; nothing happens while
-    // CipheredConfig is set. 0, or -1 on any failure.
+    // A plain file is loaded into ConfigListBox and rewritten enciphered; an enciphered one is
+    // loaded through its envelope and left as it is; nothing happens while CipheredConfig is set.
+    // 0, or -1 on any failure.
     int EncipherConfigFile(const std::string& fileName);
     // A file the user opened: a plain file (its first line holds the model name) is loaded and
     // rewritten enciphered beside it and renamed over it (a rewrite that fails leaves the file as
@@ -102,14 +105,16 @@ public:
     // too many lines is refused (CheckConfigText). On -1 the box and CipheredConfig are as they
     // were, and ConfigFileRefusal says why when the file was refused for its kind, size or damage.
     int ReadConfigLines(TListBox* box, const std::string& fileName);
-    // A file a device uploaded: the same, but an enciphered file sets CipheredConfig, a digest
+    // A file a device uploaded: the same, but a file the device sent enciphered sets
+    // CipheredConfig (not the envelope a plain upload became as it landed, LandDeviceConfig), a digest
     // mismatch is only noted in ConfigFileLog, and so is a refusal.
     int ReadDeviceConfigLines(TListBox* box, const std::string& fileName);
     // The same into a list of lines, the readers' way to read a file before they reset the form.
-    // `takes`, when given, rules on the lines read: lines it refuses give -1, and a plain file
-    // is then left as it was, not rewritten.
+    // `takes`, when given, rules on the lines read (`plain`: the file was plain text, not an
+    // envelope whose digest vouches for it): lines it refuses give -1, and a plain file is then
+    // left as it was, not rewritten.
     int ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                            const std::function<bool(const TStringList&)>& takes = {});
+                            const std::function<bool(const TStringList& lines, bool plain)>& takes = {});
     // Why the last read refused its file, naming it; "" after a read or a failure of its format.
     std::string ConfigFileRefusal;
 

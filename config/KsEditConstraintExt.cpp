@@ -7,6 +7,7 @@
 #include "Lists.h"
 #include "Mask.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 
 const char* const KsEditConstraintExt::IPPanelFormat = "%u{n1x223e.l3a}%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n1x255l3a}";
 const char* const KsEditConstraintExt::MaskPanelFormat = "%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n0x255e.l3a}%u{n0x255l3a}";
@@ -93,6 +94,7 @@ void KsEditConstraintExt::BuildPanel(TPanel* panel, TList* edits, const char* fo
         SetFontColor(edit, clWindowText);
         edit->SetBorderStyle(bsNone);
         edit->SetTag(k);
+        edit->OnEnter = [this](TObject* sender) { PanelFieldEnter(sender); };
         edit->OnExit = [this](TObject* sender) { PanelFieldExit(sender); };
     }
     static const int labelLeft[3] = {32, 63, 94};
@@ -136,18 +138,78 @@ void KsEditConstraintExt::UpdatePanelText(TPanel* panel) {
     panel->SetCaption(parts[0] + "." + parts[1] + "." + parts[2] + "." + parts[3]);
 }
 
+void KsEditConstraintExt::AllowNoAddress(TPanel* panel) {
+    if (!AllowsNoAddress(panel)) FNoAddressPanels.push_back(panel);
+}
+
+bool KsEditConstraintExt::AllowsNoAddress(const TPanel* panel) const {
+    for (const TPanel* p : FNoAddressPanels) {
+        if (p == panel) return true;
+    }
+    return false;
+}
+
+bool KsEditConstraintExt::OctetFits(TEdit* octet) const {
+    const _EditConstraint_s* r = FindEditConstraint(Items, octet);
+    if (!r) return true;
+    const std::string text = octet->Text().empty() ? "0" : octet->Text();
+    int value = 0;
+    return TryStrToInt(text, value) && value >= r->Min && value <= r->Max;
+}
+
+TEdit* KsEditConstraintExt::RefusedOctet(TPanel* panel, int last) const {
+    std::string parts[4];
+    TEdit* octets[4] = {};
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        TControl* child = panel->Controls(i);
+        if (!IsOctetEdit(child) || child->Tag() < 0 || child->Tag() > 3) continue;
+        octets[child->Tag()] = static_cast<TEdit*>(child);
+        parts[child->Tag()] = octets[child->Tag()]->Text();
+    }
+    // 0.0.0.0 as a whole is no address where the panel allows none; an octet left empty reads 0.
+    if (AllowsNoAddress(panel)) {
+        bool none = true;
+        for (const std::string& part : parts) none = none && (part.empty() || part == "0");
+        if (none) return nullptr;
+    }
+    for (int k = 0; k <= last && k < 4; ++k) {
+        if (octets[k] && !OctetFits(octets[k])) return octets[k];
+    }
+    return nullptr;
+}
+
+bool KsEditConstraintExt::CheckPanel(TPanel* panel) {
+    TEdit* octet = RefusedOctet(panel, 3);
+    if (!octet) return true;
+    UpdatePanelText(panel);
+    CheckOctet(octet);
+    return false;
+}
+
+void KsEditConstraintExt::CheckOctet(TEdit* octet) {
+    auto* panel = static_cast<TPanel*>(octet->Parent());
+    const std::string typed = octet->Text();
+    EditExit(octet);
+    // A refused octet took back its last valid value: the caption says what the octets say.
+    if (octet->Text() != typed) UpdatePanelText(panel);
+}
+
+void KsEditConstraintExt::PanelFieldEnter(TObject* sender) {
+    // The octet the field was entered with is the value a refusal gives back, when it fits.
+    auto* field = dynamic_cast<TEdit*>(sender);
+    if (field && !field->Text().empty() && OctetFits(field)) SaveValue(field);
+}
+
 void KsEditConstraintExt::PanelFieldExit(TObject* sender) {
     auto* field = dynamic_cast<TEdit*>(sender);
     if (!field || !field->Parent()) return;
     auto* panel = dynamic_cast<TPanel*>(field->Parent());
     if (!panel) return;
-    // Nothing entered is nothing to check: an octet left empty, or showing the "0" that a panel
-    // puts in place of an empty octet (an empty panel reads 0.0.0.0 once it was left).
-    const bool nothingEntered = field->Text().empty() || field->Text() == "0";
     UpdatePanelText(panel);
-    if (!FValidatePanels || nothingEntered) return;
-    const std::string typed = field->Text();
-    EditExit(sender);
-    // A refused octet took back its last valid value: the caption says what the octets say.
-    if (field->Text() != typed) UpdatePanelText(panel);
+    if (!FValidatePanels) return;
+    // An octet left empty is checked as the 0 it now shows, with the octets before it (an
+    // address partly entered is checked octet by octet, whichever octet was entered first).
+    TEdit* refused = RefusedOctet(panel, field->Tag());
+    if (!refused && AllowsNoAddress(panel) && panel->Caption() == "0.0.0.0") return;
+    CheckOctet(refused ? refused : field);
 }

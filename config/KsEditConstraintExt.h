@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "KsEditConstraint.h"
 
@@ -44,17 +45,35 @@ public:
     // The caption from the octet edits as they stand, empty octets becoming "0" (what leaving
     // an octet does; OK buttons call it, since Enter clicks them without leaving the field).
     static void UpdatePanelText(TPanel* panel);
-    // The exit handler of the octet edits: UpdatePanelText, then the octet is range-checked
-    // when ValidatePanels is on, unless it was left empty or "0" (what an empty octet shows: an
-    // address with nothing entered reads 0.0.0.0); a refused octet's panel text is built again
-    // from the octets.
+    // The panel (an address panel of this set) may read 0.0.0.0 as a whole: no address, as a
+    // device shows a server or a range left unset. Only the whole: an address partly entered
+    // is checked octet by octet like any other.
+    void AllowNoAddress(TPanel* panel);
+    bool AllowsNoAddress(const TPanel* panel) const;
+    // The first of the octets 0 to last that the panel's rule refuses as they stand (an empty
+    // octet counts as 0), or nullptr; nullptr for a panel that allows no address and reads
+    // 0.0.0.0. Nothing is shown or changed.
+    TEdit* RefusedOctet(TPanel* panel, int last) const;
+    // The whole panel checked as leaving its octets checks them: the first refused octet is
+    // reported (its message, its last valid value back, the focus). True when none is refused.
+    bool CheckPanel(TPanel* panel);
+    // The exit handler of the octet edits: UpdatePanelText, then, when ValidatePanels is on, the
+    // octet is range-checked, an empty one as the "0" it now shows, after the octets before it
+    // (the first refused one is reported), unless the panel allows no address and reads
+    // 0.0.0.0; a refused octet's panel text is built again from the octets.
     void PanelFieldExit(TObject* sender);
+    // The enter handler of the octet edits: an octet that fits its range becomes the value a
+    // refusal gives back.
+    void PanelFieldEnter(TObject* sender);
 
     static const char* const IPPanelFormat;
     static const char* const MaskPanelFormat;
 
 private:
     void BuildPanel(TPanel* panel, TList* edits, const char* format);
+    bool OctetFits(TEdit* octet) const;
+    void CheckOctet(TEdit* octet);
     bool FHexMode = true;
     bool FValidatePanels = true;
+    std::vector<const TPanel*> FNoAddressPanels;
 };

@@ -1,6 +1,7 @@
 #include "StaticPool.h"
 
 #include "ConfigText.h"
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "Mask.h"
@@ -67,6 +68,11 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
 void TStaticPoolForm::BtnOKClick(TObject*) {
     // Enter clicks OK without leaving the field being typed in: the panels take their fields.
     for (TPanel* panel : {IP, SubMask, Gateway, DNS, Wins}) KsEditConstraintExt::UpdatePanelText(panel);
+    if (!PoolDomainCarried(DomainName->Text(), FAsciiCodes)) {
+        SetModalResult(mrNone);
+        ShowMessage("Invalid value in Domain Name: a double quote or a control character cannot be stored.");
+        if (DomainName->CanFocus()) DomainName->SetFocus();
+    }
 }
 
 std::string TStaticPoolForm::GetEntry() const {
@@ -78,6 +84,32 @@ std::string TStaticPoolForm::GetEntry() const {
     entry += mac;
     entry += CBoxStatus->Text() == "ON" ? " enable" : " disable";
     return entry;
+}
+
+namespace {
+
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+}  // namespace
+
+bool PoolDomainCarried(const std::string& domain, bool asciiCodes) {
+    if (asciiCodes) return true;
+    for (const char c : domain) {
+        if (c == '"' || IsControlCharacter(c)) return false;
+    }
+    return true;
+}
+
+bool StaticPoolEntryCarried(const std::string& entry) {
+    int quotes = 0;
+    for (const char c : entry) {
+        if (IsControlCharacter(c)) return false;
+        if (c == '"') ++quotes;
+    }
+    return quotes == 2;
 }
 
 TStaticPoolEntryReader::TStaticPoolEntryReader() = default;

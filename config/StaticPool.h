@@ -27,7 +27,8 @@ public:
     // Parses an entry line into the controls; fields missing at the end stay empty, and a state
     // other than enable or disable keeps the status selection.
     void SetEntry(const std::string& Entry);
-    // OK takes the address fields as they stand.
+    // OK takes the address fields as they stand. A domain name the entry's quotes cannot carry
+    // (PoolDomainCarried) is refused with a message: the dialog stays open on it.
     void BtnOKClick(TObject* Sender);
     // The entry line of the controls, or "" when the MAC address is all zeros.
     std::string GetEntry() const;
@@ -38,6 +39,16 @@ private:
     KsEditConstraintExt* FConstraints;
     bool FAsciiCodes;
 };
+
+// Whether a domain name travels whole between the double quotes of a pool's entry line (a static
+// entry's, and the dynamic pool's): as character codes (asciiCodes) any text does; as it is, a
+// double quote would end the name early (the rest read as the fields after it) and a control
+// character would break the line.
+bool PoolDomainCarried(const std::string& domain, bool asciiCodes);
+// Whether an entry line reads back as the entry it was built from: its one quoted field holds no
+// double quote (the line has exactly two) and no control character is in it. A line that fails
+// is never sent to a device.
+bool StaticPoolEntryCarried(const std::string& entry);
 
 // The dialog in use and the constraint set of the dialog created last; each is cleared when its
 // dialog goes.

@@ -172,7 +172,7 @@ std::string UnquotedDeviceText(const std::string& value, bool useAscii) {
 
 // ---- Device tokens and shown texts ----
 
-bool IsApModeKey(const std::string& name) { return name == "80211g_ap_mode" || name == "80211a_ap_mode"; }
+bool IsApModeKey(const std::string& name) { return name == "80211g_ap_mode"; }
 
 bool IsBridgeModeToken(const std::string& token) {
     return OneOf(token, {"bridge", "mbridge", "bridge_without_ap", "mbridge_without_ap"});

@@ -45,7 +45,9 @@ std::string UnquotedDeviceText(const std::string& value, bool useAscii);
 // ---------------------------------------------------------------------------------------------
 // Device tokens and the texts the controls show
 
-// "80211g_ap_mode" and "80211a_ap_mode": the only keys whose values are AP-mode tokens.
+// "80211g_ap_mode": the only key whose values the controls show as AP-mode texts. The 802.11a
+// AP-mode box lists the device tokens themselves ("normal", "bridge", ...): its value is shown and
+// written as it is.
 bool IsApModeKey(const std::string& name);
 // "bridge", "mbridge", "bridge_without_ap", "mbridge_without_ap": the reader keeps the last one
 // read (ReadApModeToken) so that the writer gives the two WDS modes back in the same family.
@@ -66,7 +68,7 @@ std::string ApModeTextOfToken(const std::string& token, const ReadingRules& rule
 // it gives "mbridge" and "mbridge_without_ap", else "bridge" and "bridge_without_ap").
 std::string ApModeTokenOfText(const std::string& text, const std::string& readApModeToken);
 
-// The value of a device line as the controls show it: AP-mode tokens (AP-mode keys only), the
+// The value of a device line as the controls show it: AP-mode tokens (the 802.11g key only), the
 // per-key tokens, the rate, quoted and coded texts, WEP keys (WepKeyFromDevice). Other values
 // pass unchanged. Key names compare exactly.
 std::string ShownValue(const std::string& name, const std::string& value, const ReadingRules& rules);

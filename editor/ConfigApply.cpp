@@ -59,6 +59,7 @@ bool ApplySteps::Run() {
         RefusedFieldValues();
         UserLimit();
         TrapServer();
+        ServerAddresses();
         KeySteps();
         LanAddresses();
         ApMode();

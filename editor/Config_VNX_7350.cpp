@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComCtrls.h"
+#include "ConfigContent.h"
 #include "ExtCtrls.h"
 #include "KeyTable.h"
 #include "KsChkGroups.h"
@@ -22,6 +23,7 @@ namespace {
 // writer moves an "Open System/Shared Key" line after the next and counts the 802.11a rogue-AP
 // band alone; a short dynamic-pool entry is kept whole; profiles beside WDS keep Super G in the
 // bridge modes, and a profile whose key slot WPA takes ends in one blank.
+// A plain file holds the lines this generation always writes.
 constexpr TEditorDifferences Generation250{
     .WriterSeesCopyMode = false,
     .StaticEntryNeedsGateway = true,
@@ -33,6 +35,7 @@ constexpr TEditorDifferences Generation250{
     .DynamicPoolKeepsRestOfShort = false,
     .BridgeModesKeepSuperG = true,
     .MssidTail = MssidVlanTail::OneBlank,
+    .WholeConfigurationLines = &WholeConfigurationLines250,
 };
 }  // namespace
 
@@ -66,7 +69,11 @@ void TConfig_VNX_7350::FormCreate(TObject*) {
 
     // The constraints, panels and check-box groups; the secondary RADIUS server, the accounting
     // servers, the limited address range and the administrators' VLAN are this generation's own.
-    for (TPanel* panel : {Panel11gMAccountServer, PanelFromIp, PanelToIp}) Constraints->MakeIPPanel(panel, nullptr, true);
+    // The accounting server and the range's ends read 0.0.0.0 while they hold no address.
+    for (TPanel* panel : {Panel11gMAccountServer, PanelFromIp, PanelToIp}) {
+        Constraints->MakeIPPanel(panel, nullptr, true);
+        Constraints->AllowNoAddress(panel);
+    }
     AddCommonGroups(*this);
     CheckGroups->AddGroup(Chk11gWPA, {Ed11gPassPhrase, CBox11gCipherType, Ed11gGrpKeyUpdInteval, Panel11gDNSIP, Ed11gDNS,
                                       Ed11gRadiusServer, Ed11gRadiusPort, Ed11gRadiusSecret, chk11gSndRadiusMode,

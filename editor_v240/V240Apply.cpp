@@ -101,6 +101,7 @@ bool ApplySteps::Run() {
         RefusedFieldValues();
         UserLimit();
         TrapServer();
+        ServerAddresses({F.PanelAdminIP1, F.PanelAdminIP2});
         KeySteps();
         LanAddresses();
         ApMode();

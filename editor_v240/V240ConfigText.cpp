@@ -4,11 +4,6 @@
 
 namespace Vnx_7350v240 {
 
-std::string V240ShownValue(const std::string& name, const std::string& value, const ReadingRules& rules) {
-    if (name == "80211a_ap_mode") return value;
-    return ShownValue(name, value, rules);
-}
-
 ConfigLine V240DeviceKeyLine(const std::string& name, const std::string& value, const WritingRules& rules) {
     if (name == "snmp_status" || name == "80211g_channel_scan") return {name, value};
     if (name == "80211a_acl_mode") {

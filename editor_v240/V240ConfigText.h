@@ -9,10 +9,6 @@
 
 namespace Vnx_7350v240 {
 
-// The value of a device line as this editor's controls show it. As the newer firmware's, except
-// that the 802.11a AP mode keeps its device token (its list shows the tokens).
-std::string V240ShownValue(const std::string& name, const std::string& value, const ReadingRules& rules);
-
 // A key line as this editor writes it: as the newer firmware's, except that "snmp_status" and
 // "80211g_channel_scan" keep the shown text, and the 802.11a access-control mode, whose list shows
 // "accept" and "reject" in lower case, is written as the device's "allow" and "deny" too.

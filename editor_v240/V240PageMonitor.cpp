@@ -1,9 +1,8 @@
 // The rogue-AP page of this generation: adding to and deleting from the rogue-AP list and the
 // device's AP list, the Del button acting on the list last left with a row selected, and the
-// filters a configuration gives. Each button queues its commands for the device row selected in
-// the main window and runs them in a progress window of the editor's own (MonitorFetch); a list
-// that did not arrive stays as it was, and the page says so. Detection and the other monitor pages
-// are both editors' (TEditorFormBase).
+// filters a configuration gives. Which row Add and Del act on is this generation's; the requests,
+// the emptied list and the loads are both editors' (TEditorFormBase), as are detection and the
+// other monitor pages.
 #include <array>
 
 #include "CmdQueue.h"
@@ -18,43 +17,15 @@
 
 void TVNX_7350V240::BtnRogueAPAddClick(TObject*) {
     CommandQueue1->CheckIdle();
-    const int n = SelectedPosition(LVRogueAPList);
-    TListItem* row = MonitoredDevice();
-    if (n == 0 || !row) return;
-    // The device writes the AP list it has added to under the first name and its rogue-AP list
-    // under the second.
-    const std::string apList = MonitorFile("addfromrougeap");
-    const std::string rogueList = MonitorFile("addtoroguelist");
-    SetDeviceStatus(row, ".....");
-    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), apList, rogueList);
-    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
-    CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, rogueList, apList);
-    RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...", {apList, rogueList},
-                    "The rogue AP and AP lists");
+    if (LVRogueAPList->Selected()) AddSelectedRogueAp();
 }
 
 void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
     CommandQueue1->CheckIdle();
     // With a row selected in both lists it is not clear which one is meant.
     if (LVRogueAPList->Selected() && LVAPList->Selected()) return;
-    TListItem* row = MonitoredDevice();
-    if (!row) return;
-    if (State.LastRogueList == 1 && LVRogueAPList->Selected()) {
-        const std::string file = MonitorFile("delfromrogueap");
-        SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdDeleteRogueAP, row, 0, MainForm->AccessPassword, std::to_string(SelectedPosition(LVRogueAPList)),
-                                  file);
-        CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
-        CommandQueue1->AddCommand(CmdLoadRogueList, row, 0, file);
-        RunMonitorQueue(this, row, "Delect from Rogue AP", "Delect from Rogue AP...", {file}, "The rogue AP list");
-    } else if (State.LastRogueList == 2 && LVAPList->Selected()) {
-        const std::string file = MonitorFile("delfromaplist");
-        SetDeviceStatus(row, ".....");
-        CommandQueue1->AddCommand(CmdDeleteAPListEntry, row, 0, MainForm->AccessPassword, std::to_string(SelectedPosition(LVAPList)), file);
-        CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
-        CommandQueue1->AddCommand(CmdLoadAPList, row, 0, file);
-        RunMonitorQueue(this, row, "Delect form AP List", "Delect form AP List...", {file}, "The AP list");
-    }
+    if (State.LastRogueList == 1 && LVRogueAPList->Selected()) DeleteSelectedEntry(LVRogueAPList);
+    else if (State.LastRogueList == 2 && LVAPList->Selected()) DeleteSelectedEntry(LVAPList);
 }
 
 // Del acts on the list last left with a row selected.

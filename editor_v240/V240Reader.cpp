@@ -75,7 +75,7 @@ std::string LineRules::Read(const std::string& text) {
     rules.ApModeStringChange = F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported];
     rules.BridgeModesShowWds =
         BridgeModesShowWds(F.State.RowFirmware.FirmwareVersion, F.State.RowFirmware.FirmwareVersionText);
-    std::string value = V240ShownValue(name, raw, rules);
+    std::string value = ShownValue(name, raw, rules);
 
     if (name == "80211g_ap_mode") {
         S.ApMode11g = value;

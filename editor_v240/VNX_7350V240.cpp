@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ConfigContent.h"
 #include "GuestSsidPage.h"
 #include "KeyTable.h"
 #include "KsChkGroups.h"
@@ -24,6 +25,7 @@ namespace {
 // the authentication lines in their places and counts the 802.11a rogue-AP band (its box hidden)
 // only with another; a short dynamic-pool entry keeps only its rest; profiles turn Super G off in
 // every mode but "Access Point", and a profile whose key slot WPA takes keeps the old ending.
+// A plain file holds the lines this generation always writes.
 constexpr TEditorDifferences GenerationV240{
     .WriterSeesCopyMode = true,
     .StaticEntryNeedsGateway = false,
@@ -35,6 +37,7 @@ constexpr TEditorDifferences GenerationV240{
     .DynamicPoolKeepsRestOfShort = true,
     .BridgeModesKeepSuperG = false,
     .MssidTail = MssidVlanTail::OldTail,
+    .WholeConfigurationLines = &WholeConfigurationLinesV240,
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ApplySteps.h"
 
 #include <string>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "ConfigText.h"
@@ -65,6 +66,27 @@ void config_apply::ApplyStepsBase::TrapServer() {
     if (F.ChkLBS->Checked() && F.State.DeviceCapabilities[Capability::SnmpLbsSupported] &&
         F.CBoxSNMPStatus->Text() == "Enable" && F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
         Refuse("Invalid IP address in Trap Server IP.");
+    }
+}
+
+void config_apply::ApplyStepsBase::ServerAddresses(std::initializer_list<TPanel*> more) {
+    std::vector<TPanel*> panels{F.PSyslogIP, F.PanelTrapIP_Old, F.PanelTrapIP};
+    panels.insert(panels.end(), more.begin(), more.end());
+    for (TPanel* panel : panels) {
+        // In use: shown and open, on a page whose tab shows.
+        if (!panel->Visible() || !panel->EnabledInParents()) continue;
+        TTabSheet* page = nullptr;
+        bool tabShown = true;
+        for (TControl* c = panel->Parent(); c; c = c->Parent()) {
+            if (auto* sheet = dynamic_cast<TTabSheet*>(c)) {
+                tabShown = tabShown && sheet->TabVisible();
+                if (!page) page = sheet;
+            }
+        }
+        if (!tabShown || !F.Constraints->RefusedOctet(panel, 3)) continue;
+        if (page && page->PageControl()) page->PageControl()->SetActivePage(page);
+        F.Constraints->CheckPanel(panel);
+        throw Stop{};
     }
 }
 

@@ -6,6 +6,7 @@
 // ends Apply.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "EditorFormBase.h"
@@ -41,6 +42,12 @@ protected:
     void UserLimit();
 
     void TrapServer();
+
+    // The servers Apply writes from address panels (the log server, the trap servers, and the
+    // editor's own `more`), while their fields are in use: each as its panel would take it when
+    // its octets are left. A first octet 0 or an address partly entered that a field let go of
+    // is refused with the panel's message, its page in front and its octet focused.
+    void ServerAddresses(std::initializer_list<TPanel*> more = {});
 
     void ActiveWepKey();
 

@@ -1,6 +1,8 @@
 #include "ConfigContent.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "Classes.h"
 #include "ConfigEnvelope.h"
@@ -45,4 +47,43 @@ bool IsEditorConfiguration(const TStringList& lines, const TConfig_Form& form) {
         knownKey = knownKey || form.IndexOfKey(key.empty() ? name : key) >= 0;
     }
     return knownKey;
+}
+
+const std::vector<std::string> WholeConfigurationLines250 = {
+    "80211g_MSSID_supported",
+    "80211g_mssid_version",
+    "snmp_status_notification",
+    "managent_vlan_status",
+    "80211g_radius_2ndmode",
+    "80211g_account_mode",
+    "80211g_account_2ndmode",
+    "ip_filter_State",
+    "ip_filter_admin_ip",
+    "80211g_mssid_secondary1_account_setting",
+    "80211g_mssid_secondary2_account_setting",
+    "80211g_mssid_secondary3_account_setting",
+    "80211g_mssid_secondary4_account_setting",
+    "80211g_mssid_secondary5_account_setting",
+    "80211g_mssid_secondary6_account_setting",
+    "80211g_mssid_secondary7_account_setting",
+    "80211g_mssid_secondary_wmm",
+    "80211g_mssid_secondary_broadcast",
+};
+
+const std::vector<std::string> WholeConfigurationLinesV240 = {
+    "80211g_MSSID_supported", "80211g_mssid_version", "snmp_status_notification", "ip_filter_State",
+    "ip_filter_admin_ip",
+};
+
+std::string MissingConfigurationLine(const TStringList& lines, const std::vector<std::string>& whole) {
+    std::unordered_set<std::string> names;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines.Strings(i);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) names.insert(UpperCase(Trim(line.substr(0, eq))));
+    }
+    for (const std::string& name : whole) {
+        if (!names.count(UpperCase(name))) return name;
+    }
+    return "";
 }

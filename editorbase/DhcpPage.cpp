@@ -10,10 +10,14 @@
 #include "Dialogs.h"
 #include "EditorFormBase.h"
 #include "ExtCtrls.h"
+#include "KsEditConstraintExt.h"
+#include "KsMessages.h"
 #include "KsNet.h"
+#include "KsText.h"
 #include "Mask.h"
 #include "StaticPool.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 
 void DhcpPage::StaticPoolAdd(bool gatewayRequired) {
     const std::unique_ptr<TStaticPoolForm> dialog = AskForStaticAssignment(&f, "", ascii);
@@ -100,7 +104,7 @@ void DhcpPage::DynamicPoolExit(TObject* sender) {
         const std::string problem = LeaseTimeProblem(f.EdLeaseTime->Text());
         if (!problem.empty()) return refuse(problem, f.EdLeaseTime, "60");
     } else if (sender == f.EdDynaDomainName) {
-        if (!IsAscii(f.EdDynaDomainName->Text()))
+        if (!IsAscii(f.EdDynaDomainName->Text()) || !PoolDomainCarried(f.EdDynaDomainName->Text(), ascii))
             return refuse("Invalid value in Domain Name.", f.EdDynaDomainName, "");
     }
     if (sender == f.EdDynaRange || sender == f.DynaIP) {
@@ -141,6 +145,23 @@ void DhcpPage::ServerControlChange() {
     }
 }
 
+namespace {
+
+// The text before the first "." reads 0: 0.0.0.0, 0.168.1.1, .168.1.1.
+bool FirstOctetIsZero(const std::string& address) {
+    return StrToIntDef(address.substr(0, address.find('.')), 0) == 0;
+}
+
+TWinControl* FirstOctet(TPanel* panel) {
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        auto* octet = dynamic_cast<TEdit*>(panel->Controls(i));
+        if (octet && octet->Tag() == 0) return octet;
+    }
+    return panel;
+}
+
+}  // namespace
+
 bool DhcpPage::ApplyChecks() {
     const auto refuseOnPage = [this](const std::string& message, TWinControl* focus) {
         ShowMessage(message);
@@ -152,12 +173,27 @@ bool DhcpPage::ApplyChecks() {
     if (f.CBoxDHCPSvrControl->Text() == "Enable") {
         if (f.DynaIP->Caption() == "0.0.0.0")
             return refuseOnPage("DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ", nullptr);
+        // Any other start its panel refuses (an octet out of its range, a first octet 0) is
+        // refused as leaving that octet refuses it.
+        if (f.Constraints->RefusedOctet(f.DynaIP, 3)) {
+            f.PageConfig->SetActivePage(f.TabShtDHCP);
+            f.Constraints->CheckPanel(f.DynaIP);
+            return false;
+        }
         if (!IsValidNetmask(f.DynaSubMask->Caption()))
             return refuseOnPage("DHCP Dynamic Mask is invalid. Please try to input again! ", nullptr);
     }
-    if (f.DynaGateway->Enabled() && f.DynaGateway->Caption() == "0.0.0.0") {
+    const std::string gateway = f.DynaGateway->Caption();
+    if (f.DynaGateway->Enabled() && !gateway.empty() && FirstOctetIsZero(gateway)) {
         ShowMessage("Invalid Gateway!");
         return false;
+    }
+    // The pool's name servers are none (0.0.0.0) or addresses, never an address in network 0.
+    for (TPanel* server : {f.DynaDNS, f.DynaWins}) {
+        const std::string address = server->Caption();
+        if (!server->Enabled() || address.empty() || address == "0.0.0.0" || !FirstOctetIsZero(address)) continue;
+        const std::string rule = ReplaceAll(GetCommonMessage(-8), "[MIN]", "1");
+        return refuseOnPage(ReplaceAll(rule, "[MAX]", "223"), FirstOctet(server));
     }
     const std::string leaseProblem = LeaseTimeProblem(f.EdLeaseTime->Text());
     if (!leaseProblem.empty()) {

@@ -396,13 +396,49 @@ void TEditorFormBase::BtnRogueAPDetectClick(TObject*) {
     TListItem* row = MonitoredDevice();
     if (!row) return;
     const std::string file = MonitorFile("rogueAP");
+    // Only the list this scan brings may show, and none when it does not come.
+    LVRogueAPList->Items()->Clear();
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdDetectRogue, row, MonitorUploadTicks(), MainForm->AccessPassword, RogueBssTypeCode(),
                               RogueSecurityCode(), RogueBandCode(), file);
     if (Generation.RogueDetectPause > 0)
         CommandQueue1->AddCommand(CmdWaitAll, nullptr, Generation.RogueDetectPause, "..");
     CommandQueue1->AddCommand(CmdLoadDetect, row, 0, file);
-    RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list");
+    RunMonitorQueue(this, row, "Rogue AP", "Rogue AP...", {file}, "The rogue AP list", "the list");
+}
+
+void TEditorFormBase::AddSelectedRogueAp() {
+    TListItem* row = MonitoredDevice();
+    if (!row) return;
+    const int n = SelectedEntryNumber(LVRogueAPList, "added");
+    if (n == 0) return;
+    // The device uploads its rogue-AP list under the first name and its AP list under the second.
+    const std::string rogueList = MonitorFile("addfromrougeap");
+    const std::string apList = MonitorFile("addtoroguelist");
+    LVRogueAPList->Items()->Clear();
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), rogueList, apList);
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
+    CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, rogueList, apList);
+    RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...", {rogueList, apList},
+                    "The rogue AP and AP lists", "the rogue AP list");
+}
+
+void TEditorFormBase::DeleteSelectedEntry(TListView* list) {
+    TListItem* row = MonitoredDevice();
+    if (!row) return;
+    const int n = SelectedEntryNumber(list, "deleted");
+    if (n == 0) return;
+    const bool rogue = list == LVRogueAPList;
+    const std::string file = MonitorFile(rogue ? "delfromrogueap" : "delfromaplist");
+    const std::string title = rogue ? "Delect from Rogue AP" : "Delect form AP List";
+    list->Items()->Clear();
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(rogue ? CmdDeleteRogueAP : CmdDeleteAPListEntry, row, 0, MainForm->AccessPassword,
+                              std::to_string(n), file);
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
+    CommandQueue1->AddCommand(rogue ? CmdLoadRogueList : CmdLoadAPList, row, 0, file);
+    RunMonitorQueue(this, row, title, title + "...", {file}, rogue ? "The rogue AP list" : "The AP list", "the list");
 }
 
 std::string TEditorFormBase::RogueBssTypeCode() {
@@ -431,6 +467,8 @@ void TEditorFormBase::BT_LogClick(TObject*) {
     if (!row) return;
     const auto level = [](const TComboBox* box) { return std::string(box->Text() == "Enable" ? "1" : "0"); };
     const std::string file = MonitorFile("Log");
+    // The lines of an earlier fetch go; the table keeps its rows until this fetch's load.
+    LBLog->Items()->Clear();
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(CBoxSystem), level(CBoxWireless),
                               level(CBoxNotice), file);

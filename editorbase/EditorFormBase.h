@@ -17,6 +17,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "AclList.h"
 #include "ConfigForm.h"
@@ -53,6 +54,9 @@ struct TEditorDifferences {
     bool BridgeModesKeepSuperG = false;
     // Apply's multi-SSID rules: how a profile's para value ends when WPA takes its key slot.
     MssidVlanTail MssidTail = MssidVlanTail::OneBlank;
+    // The lines every whole configuration of the generation holds (ConfigContent): a plain file
+    // the user opens is taken only with all of them.
+    const std::vector<std::string>* WholeConfigurationLines = nullptr;
 };
 
 class DhcpPage;
@@ -82,8 +86,9 @@ public:
     // Set by the multiple-device mode, which keeps the device's name and address out: one name
     // and one address for several devices would be the same on every device.
     bool MultipleDeviceMode = false;
-    // True while the form holds a whole configuration: the last load (a device's file, an opened
-    // .dcf or a copy) succeeded and no reset came after it. Apply writes nothing else: a form
+    // True while the form holds a whole configuration: the last load that reached the form (a
+    // device's file, an opened .dcf or a copy) succeeded and no reset came after it; an Open whose
+    // file was refused reaches nothing and changes nothing. Apply writes nothing else: a form
     // reset by a failed read would erase the device's lists.
     bool LoadedContent = false;
 
@@ -299,8 +304,8 @@ public:
     std::string RogueBssTypeCode();
     std::string RogueSecurityCode();
     std::string RogueBandCode();
-    // The system log at the levels the page enables; the lines read last stay until a new log
-    // arrives: a log that does not come leaves the page as it was.
+    // The system log at the levels the page enables; the raw lines of the last fetch go before
+    // the device is asked, the table keeps its rows until the new log is loaded.
     void BT_LogClick(TObject*);
     void BT_LogClearClick(TObject*);
 
@@ -308,6 +313,13 @@ protected:
     // The security kinds of the rogue-AP filters in the order of their bits (OFF 1, WEP 2, ...
     // WPA-Auto-Personal 128).
     std::array<TCheckBox*, 8> SecurityKinds();
+    // Add and Delete on the RogueAP page once the editor has found that they apply: the selected
+    // rogue AP into the AP list, the selected entry out of `list` (the rogue-AP list or the AP
+    // list). The list the device changes is emptied before it is asked, so that a run it does not
+    // answer leaves no row that could name another entry; an entry a request cannot name is not
+    // sent, and the page says so.
+    void AddSelectedRogueAp();
+    void DeleteSelectedEntry(TListView* list);
 
     // The page control, Refresh and Apply while a read or a copy runs; enabled again however it
     // ends.

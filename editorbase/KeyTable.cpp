@@ -161,6 +161,9 @@ void AddCommonGroups(TEditorFormBase& f) {
         f.Constraints->MakeMaskPanel(panel, nullptr);
     for (TPanel* panel : {f.Ed11gMRadiusServer, f.PanelAdminIP1, f.PanelAdminIP2, f.PanelTrapIP})
         f.Constraints->MakeIPPanel(panel, nullptr, true);
+    // Where a device reads 0.0.0.0 for an address left unset, the whole 0.0.0.0 is no address.
+    for (TPanel* panel : {f.PanelAdminIP1, f.PanelAdminIP2, f.PanelTrapIP, f.PSyslogIP})
+        f.Constraints->AllowNoAddress(panel);
 
     KsChkGroupsList* g = f.CheckGroups;
     g->AddGroup(f.Chk11aWireless,
@@ -209,4 +212,5 @@ void AddCommonLanGroups(TEditorFormBase& f) {
     g->AddGroup(f.ChkAdminIP, {f.PanelAdminIP1, f.PanelAdminIP2});
     g->AddGroup(f.ChkLBS, {f.PanelTrapIP_Old});
     f.Constraints->MakeIPPanel(f.PanelTrapIP_Old, nullptr, true);
+    f.Constraints->AllowNoAddress(f.PanelTrapIP_Old);
 }

@@ -26,22 +26,32 @@ int SelectedPosition(TListView* view) {
     return row ? view->Items()->IndexOf(row) + 1 : 0;
 }
 
+int SelectedEntryNumber(TListView* view, const std::string& done) {
+    const int n = SelectedPosition(view);
+    if (n <= MaxListEntryNumber) return n;
+    ShowMessage("Entry " + std::to_string(n) + " cannot be " + done + ": a request to the device names the entries 1 to " +
+                std::to_string(MaxListEntryNumber) + " only.");
+    return 0;
+}
+
 namespace {
 
 // Set by a list load that found no file it could read and so left its view empty; looked at when
 // the run that brought the file has ended.
 bool ListLeftEmpty = false;
 
-// The run of RunMonitorQueue; `emptied`: the list was emptied before the device was asked.
+// The run of RunMonitorQueue; `emptied`: the list emptied before the device was asked, or none.
 void RunQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
-              const std::vector<std::string>& files, const std::string& what, bool emptied) {
+              const std::vector<std::string>& files, const std::string& what, const std::string& emptied) {
     for (const std::string& file : files) {
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
     }
     ListLeftEmpty = false;
     MainForm->RunQueueInProgressWindow(editor, title, prompt);
-    const std::string list = emptied || ListLeftEmpty ? "; the list is empty." : "; the list is unchanged.";
+    const std::string list = !emptied.empty() ? "; " + emptied + " is empty."
+                             : ListLeftEmpty   ? std::string("; the list is empty.")
+                                               : std::string("; the list is unchanged.");
     bool arrived = true;
     for (const std::string& file : files) {
         std::error_code error;
@@ -55,15 +65,16 @@ void RunQueue(TWinControl* editor, TListItem* row, const std::string& title, con
     }
     if (arrived || !IsListedDevice(row)) return;
     const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
-    ShowMessage(what + " did not arrive from the device" + (status.empty() ? std::string() : " (" + status + ")") +
+    const bool reason = !status.empty() && !IsWorkingStatus(status);
+    ShowMessage(what + " did not arrive from the device" + (reason ? " (" + status + ")" : std::string()) +
                 list);
 }
 
 }  // namespace
 
 void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
-                     const std::vector<std::string>& files, const std::string& what) {
-    RunQueue(editor, row, title, prompt, files, what, false);
+                     const std::vector<std::string>& files, const std::string& what, const std::string& emptied) {
+    RunQueue(editor, row, title, prompt, files, what, emptied);
 }
 
 void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
@@ -77,7 +88,7 @@ void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const s
     CommandQueue1->AddCommand(upload, row, MonitorUploadTicks(), MainForm->AccessPassword, file);
     CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(waitTime));
     CommandQueue1->AddCommand(load, row, 0, MonitorFile(file));
-    RunQueue(editor, row, title, prompt, {MonitorFile(file)}, what, emptyFirst != nullptr);
+    RunQueue(editor, row, title, prompt, {MonitorFile(file)}, what, emptyFirst ? "the list" : "");
 }
 
 bool MonitorFileFits(const std::string& fileName) {
@@ -140,5 +151,6 @@ int LoadMonitorLog(const std::string& fileName, TListBox* lines, TListView* rows
         row->SubItems()->Add(entry.Message);
     }
     items->EndUpdate();
+    if (result != 0 && items->Count() == 0) ListLeftEmpty = true;
     return result;
 }

@@ -25,13 +25,19 @@ std::string MonitorFile(const std::string& name);
 int MonitorUploadTicks();
 // The 1-based position of the view's selected row (0 when none is selected).
 int SelectedPosition(TListView* view);
+// The entry number an Add or Delete sends for the view's selected row: its 1-based position; 0
+// when no row is selected, and 0 when the position is past what a request can name
+// (MaxListEntryNumber), which the page then says ("added" or "deleted": `done`).
+int SelectedEntryNumber(TListView* view, const std::string& done);
 
 // Runs the commands queued for the row in the editor's progress window. `files` are the list
 // files the run brings (full names): each is removed first, so that only this run's upload counts.
 // Afterwards, when one of them is larger than 4 MB, or did not arrive, the page says so ("what"
-// names the lists), and whether the list is now empty or as it was.
+// names the lists), and whether the list is now empty or as it was. `emptied`, when given, names
+// the list the button emptied before the device was asked ("the list"): that one is empty.
 void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
-                     const std::vector<std::string>& files, const std::string& what);
+                     const std::vector<std::string>& files, const std::string& what,
+                     const std::string& emptied = std::string());
 // Queues the upload of one list (`file`, a bare name), a wait of `waitTime` ticks and its load
 // for the selected device row, and runs them; nothing without a selected row. `emptyFirst`, when
 // given, is emptied before the device is asked, so that only this run's list can show.

@@ -11,6 +11,7 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigContent.h"
+#include "ConfigEnvelope.h"
 #include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
@@ -37,12 +38,27 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
     // A file refused for its lines is left as it was: a plain one is not rewritten enciphered.
-    std::function<bool(const TStringList&)> takes;
-    if (!deviceFile) takes = [&f](const TStringList& lines) { return IsEditorConfiguration(lines, f); };
+    std::function<bool(const TStringList&, bool)> takes;
+    if (!deviceFile) {
+        takes = [&f, &fileName](const TStringList& lines, bool plain) {
+            if (!IsEditorConfiguration(lines, f)) return false;
+            if (!plain || !f.Generation.WholeConfigurationLines) return true;
+            // No digest vouches for a plain file: one cut short would reset every setting it
+            // lost, and Apply would strip the device of them.
+            const std::string missing = MissingConfigurationLine(lines, *f.Generation.WholeConfigurationLines);
+            if (missing.empty()) return true;
+            if (ConfigFileLog) {
+                ConfigFileLog("The file \"" + fileName + "\" was not opened: it lacks the line \"" + missing +
+                              "\" that every configuration holds.");
+            }
+            return false;
+        };
+    }
     if (f.ReadConfigFileLines(read, fileName, deviceFile, takes) != 0) {
-        // Whatever the file, the form does not hold what this load was to bring: Apply writes
-        // none of it until a load succeeds.
-        f.LoadedContent = false;
+        // A device's upload that failed leaves a form the read has reset: Apply writes none of it
+        // until a load succeeds. A file the user opened and the reader refused changed nothing:
+        // the form, and what Apply writes, stay as they were.
+        if (deviceFile) f.LoadedContent = false;
         return -1;
     }
     const int result = load(&read, deviceFile);

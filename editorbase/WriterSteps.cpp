@@ -15,6 +15,7 @@
 #include "ExtCtrls.h"
 #include "PageControls.h"
 #include "ScopeExit.h"
+#include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -38,17 +39,33 @@ void config_writer::WriterSteps::Rewrite(const std::string& name, const std::str
     }
 }
 
+bool config_writer::WriterSteps::Has(const std::string& name) const {
+    for (int i = 0; i < Out.Count(); ++i) {
+        if (SplitConfigLine(Out.Strings(i)).Name == name) return true;
+    }
+    return false;
+}
+
+void config_writer::WriterSteps::Remove(const std::string& name) {
+    for (int i = Out.Count() - 1; i >= 0; --i) {
+        if (SplitConfigLine(Out.Strings(i)).Name == name) Out.Delete(i);
+    }
+}
+
 void config_writer::WriterSteps::DropEmptyLines() {
     const bool authBeforeNext = F.Generation.AuthLineBeforeNext;
     const bool several = Device && ConfigWriteDeviceCount > 1;
     const bool multipleMode = several && !F.CopyMode;
+    // A device keeps its own address unless the user ticked the address group: a configuration
+    // read from another device or a file must not give it that device's address.
+    const bool ownAddress = Device && !F.ChkIP->Checked();
     const TStringList& lines = Out.List();
     TStringList kept;
     for (int i = 0; i < lines.Count(); ++i) {
         const ConfigLine line = SplitConfigLine(lines.Strings(i));
-        const bool unique =
-            pages::OneOf(line.Name, {"ip", "mask", "gateway"}) || (multipleMode && line.Name == "device_name");
-        if (line.Value.empty() || (several && unique)) {
+        const bool address = pages::OneOf(line.Name, {"ip", "mask", "gateway"});
+        const bool unique = address || (multipleMode && line.Name == "device_name");
+        if (line.Value.empty() || (several && unique) || (ownAddress && address)) {
             // A name left out is no name for the device's row either.
             if (line.Name == "device_name") {
                 WrittenDeviceName.clear();
@@ -80,7 +97,12 @@ void config_writer::WriterSteps::WriteLists() {
     if (!F.LVStaticPool->Enabled()) return;
     if (Device) Add(StaticPoolClearLine);
     TListItems* rows = F.LVStaticPool->Items();
-    for (int i = 0; i < rows->Count(); ++i) Add(StaticPoolLine(pages::SubItemText(rows->Item(i), 2)));
+    for (int i = 0; i < rows->Count(); ++i) {
+        // An entry whose quotes cannot carry its domain name would reach the device as another
+        // entry (the name cut, the rest read as MAC address and state): it is not sent.
+        const std::string entry = pages::SubItemText(rows->Item(i), 2);
+        if (StaticPoolEntryCarried(entry)) Add(StaticPoolLine(entry));
+    }
 }
 
 void config_writer::WriterSteps::WriteMultiSsid() {

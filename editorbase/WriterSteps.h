@@ -3,8 +3,8 @@
 // generations comes in as a parameter; each editor's writer (derived from WriterSteps) keeps its
 // key values and the order of its steps.
 //
-// A file is replaced only by a complete text (ReplaceFileBytes), enciphered in memory when it is
-// to be enciphered.
+// A file is replaced only by a complete text, and on disk it is always enciphered
+// (WriteDeviceConfig); a device fetches the text enciphered only when it came enciphered.
 #pragma once
 
 #include <string>
@@ -22,8 +22,8 @@ inline const char* EnableWord(bool on) { return on ? "enable" : "disable"; }
 // The twelve 802.11g rate lists as the "80211g_data_status" value.
 std::string DataRatesText(const TEditorFormBase& f);
 
-// The form's configuration built by `build` into LBoxCfgFile and saved, enciphered when it came
-// enciphered from the device. 0 when saved, -1 when building or saving failed.
+// The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
+// fetches it enciphered when it came enciphered from the device, else as plain text. 0 when saved, -1 when building or saving failed.
 template <class Build>
 int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build) {
     TStrings& out = *f.LBoxCfgFile->Items();
@@ -32,7 +32,7 @@ int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build)
     try {
         build();
         const std::string text = ConfigText(out.List());
-        ReplaceFileBytes(fileName, f.CipheredConfig ? EncipherConfigText(text) : text);
+        WriteDeviceConfig(fileName, text, f.CipheredConfig);
         return 0;
     } catch (const std::exception&) {
         return -1;
@@ -50,6 +50,9 @@ protected:
 
     // The lines of that name written so far take the value (each keeps its blank before "=").
     void Rewrite(const std::string& name, const std::string& value);
+    // Whether a line of that name has been written so far; the lines of that name go.
+    bool Has(const std::string& name) const;
+    void Remove(const std::string& name);
 
     // The text begun: the rate states it writes remembered, then a line per key of the key table,
     // its value from `keyValue(name, value)` and its line from `keyLine(name, value, rules)`, by
@@ -81,11 +84,14 @@ protected:
     void WriteCapabilityLines();
 
     // Lines without a value go; so do the lines that make a device unique when one configuration
-    // is written to several devices. Where the generation has it (AuthLineBeforeNext), an
+    // is written to several devices, and the address lines written for a device while the
+    // address group is unticked. Where the generation has it (AuthLineBeforeNext), an
     // authentication line of "Open System/Shared Key" changes places with the line after it, and
     // the pass goes on after both. One pass over the lines.
     void DropEmptyLines();
 
+    // The MAC lists and the static pool, each while its list is enabled; a static entry whose
+    // quotes cannot carry it (StaticPoolEntryCarried) is left out.
     void WriteLists();
 
     // The three secondary SSIDs of the multi-SSID page without VLANs.
@@ -97,7 +103,13 @@ protected:
         AddOnTop("80211g_MSSID_supported =enable");
         AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(F.ChkMultiSSIDver->Checked()));
         paraLines();
-        Add("80211g_master_vlan_id =" + F.State.MasterVlanId);
+        // One line for the primary network's VLAN: the one this page keeps. The key line of the
+        // VLAN edit (which shows whichever network's entry was edited last) gives way to it.
+        const std::string& vlan = F.State.MasterVlanId;
+        if (!vlan.empty() || !Has("80211g_master_vlan_id")) {
+            Remove("80211g_master_vlan_id");
+            Add("80211g_master_vlan_id =" + vlan);
+        }
         Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
     }
 

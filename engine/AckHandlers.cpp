@@ -114,11 +114,11 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
             time = MainForm->ConfigDownloadTime;
         else if (kind.Type != CmdUpdateFirmware)
             time = MainForm->ConfigUploadTime;
-        // The uploads of 17 and 27 name the file as the device writes it into the server's
-        // folder; the others name it by its path on the PC.
-        const std::string sent = values->Var(1)->Value;
+        // The same file as the step was given it (the uploads of 17 and 27 name it bare, as the
+        // device writes it into the server's folder; the others by its path on the PC), found
+        // from the name the offer gave, not from that name.
         const bool bare = kind.Type == CmdPutSiteSurvey || kind.Type == CmdPutClientInfo;
-        const std::string file = bare ? sent : JoinPath(CommandQueue1->TftpDir, sent);
+        const std::string file = OfferedFile(values->Var(1)->Value, bare);
         Reissue(row, kind.Type, SettingTicks(time, tolerance), {result->Password, file});
         return;
     }

@@ -12,6 +12,7 @@
 #include "Timer.h"
 
 const char* const QueueBusyText = "Another operation is still running. Please try again when it has finished.";
+const char* const NotFetchedText = "Not Fetched!";
 
 CommandQueue* CommandQueue1 = nullptr;
 KsQUMPClient* CommandClient = nullptr;
@@ -90,6 +91,8 @@ void CommandQueue::Run() {
         FOffersOutlive = true;
         EndOffersWhenDone();
     });
+    OfferedFiles.clear();
+    DeviceFetches.clear();
     if (OnRun) OnRun(*this);
     while (!IsEmpty()) {
         if (IsBlocked()) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ enum CommandType : uint8_t {
     CmdLoadAPListOnRead = 43,    // [file]
 };
 
+// The highest entry number an Add or Delete of a rogue-AP or AP list entry can name: the number
+// travels in a signed byte, so a larger one would reach the device as another entry (or as a
+// negative number).
+inline constexpr int MaxListEntryNumber = 127;
+
 // One step. Args[0] of every device request is the access password.
 class Command {
 public:
@@ -119,6 +125,13 @@ public:
 
     TCloseEvent SavedProgressClose;  // the progress window's own close handler
     std::string TftpDir;             // the folder the TFTP server was last pointed at
+    // What this run's transfer steps offered through the TFTP server: the name each offer gave
+    // (the name the device was told), with the file it stands for as the step was given it (a
+    // path, or an upload's bare name), so that a retry names the same file; and, per MAC address,
+    // the names of what the device was to fetch, so that the done steps can tell whether it did.
+    // Both begin empty with each run.
+    std::map<std::string, std::string> OfferedFiles;
+    std::map<std::string, std::vector<std::string>> DeviceFetches;
     // Called by Run before the first command executes, with the whole batch still queued (tests
     // look at what a workflow built through it).
     std::function<void(const CommandQueue& queue)> OnRun;
@@ -197,6 +210,9 @@ private:
 
 // The text of the refusal of a second operation while one runs.
 extern const char* const QueueBusyText;
+// The Status of a row whose write or upgrade the device did not fetch whole from the program's
+// TFTP server, whatever it answered.
+extern const char* const NotFetchedText;
 
 extern CommandQueue* CommandQueue1;
 extern KsQUMPClient* CommandClient;  // the client every engine request goes through
@@ -204,6 +220,9 @@ extern std::string CountryId;        // the setting "CountryId"
 extern std::string AutoWizardIP;     // the setting "AutoWizardIP"
 // The sub-list {102 "Channel" octetstr} of the "Channellist" variable.
 extern KsQUMPResponseVarList ChannelVarList;
+// Forgets the channel-list requests still waiting for an answer: a late answer or time-out of one
+// then changes nothing.
+void DropChannelListRequests();
 
 // Executes one command (the queue's, or one an acknowledgement re-issues) and returns 0. Throws
 // "Command Queue: Unknown command!" for an unknown type. Does not free the command.
@@ -222,6 +241,9 @@ TListItem* FindSelectedDevice(const std::string& mac);
 // "TIMEOUT!" in any letter case is written as "No Response!".
 void SetDeviceStatus(TListItem* item, const std::string& text);
 std::string GetDeviceStatus(TListItem* item);  // throws on a row without progress columns
+// A row's status while its steps run ("....." between steps, ".." while a device is awaited): no
+// outcome, so never a reason to show.
+bool IsWorkingStatus(const std::string& status);
 void SetDeviceAction(TListItem* item, const std::string& text);
 std::string GetDeviceAction(TListItem* item);
 // "Unknown Field!" for a name that is not a field.

@@ -1,8 +1,13 @@
 // The plain device requests: one QUMP request per step through CommandClient, addressed by the
 // row's MAC. A transfer step only names the file: the PC's TFTP server serves or receives it,
 // for the row's address only, and the device's "Action" variable tells it what to fetch or upload.
+#include <algorithm>
+#include <iterator>
+
+#include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EngineInternal.h"
 #include "KsTFTPServer.h"
@@ -58,7 +63,12 @@ void Transfer(Command* command, const char* action, const char* actionText, int 
     std::string server;
     if (!engine::FindServerAddress(row, server)) return;
     vars.Var(0)->Value = server;
-    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), command->Type == CmdReadConfig, row);
+    // A configuration the device uploads is enciphered before it gets its name: its pass
+    // phrases are never on disk in plain text.
+    const bool upload = command->Type == CmdReadConfig;
+    vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), upload, row,
+                                                     upload ? TTFTPLanding(LandDeviceConfig) : TTFTPLanding());
+    if (vars.Var(1)->Value.empty()) return;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -79,8 +89,9 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     KsTFTPServer* tftp = Main().TftpServer;
     const std::string folder = tftp && !tftp->RootDir.empty() ? tftp->RootDir : std::string();
     DeleteFile(engine::JoinPath(folder, name));
-    if (tftp) tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address"));
-    vars.Var(1)->Value = name;
+    const std::string sent = tftp ? tftp->Offer(2, folder, name, GetDeviceField(row, "IP Address")) : name;
+    CommandQueue1->OfferedFiles[sent] = name;
+    vars.Var(1)->Value = sent;
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -117,7 +128,7 @@ bool FindServerAddress(TListItem* row, std::string& address) {
     return false;
 }
 
-std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row) {
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row, TTFTPLanding landing) {
     if (upload) DeleteFile(path);
     KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     std::string name;
@@ -132,10 +143,57 @@ std::string PrepareTransferFile(const std::string& path, bool upload, TListItem*
         if (server) server->Start("", 69);
         CommandQueue1->TftpDir = GetCurrentDir();
     }
-    // The server admits this file, for this direction, from this device only.
-    if (server) server->Offer(upload ? 2 : 1, server->RootDir, name, GetDeviceField(row, "IP Address"));
     if (EngineeringView()) Log("Tftp sever path:" + CommandQueue1->TftpDir);
-    return name;
+    if (!server) return name;
+    // The server admits this file, for this direction, from this device only, by the name it
+    // gives.
+    const std::string device = GetDeviceField(row, "IP Address");
+    std::string sent;
+    if (upload) {
+        sent = server->Offer(2, server->RootDir, name, device, std::move(landing));
+    } else {
+        // A configuration written for the device is served from memory: on disk it is only
+        // enciphered. Any other file is opened once, through the walk.
+        if (const int served = ServedDeviceConfigDescriptor(path); served >= 0) {
+            sent = server->Offer(server->RootDir, name, device, served);
+        } else {
+            std::string refusal;
+            sent = server->OfferOpened(server->RootDir, name, device, refusal);
+            if (sent.empty()) {
+                Log(MacOf(row) + " " + refusal);
+                SetDeviceStatus(row, "Unsuccess!");
+                CommandQueue1->UnBlock();
+                return sent;
+            }
+        }
+        CommandQueue1->DeviceFetches[MacOf(row)].push_back(sent);
+    }
+    CommandQueue1->OfferedFiles[sent] = path;
+    return sent;
+}
+
+std::string OfferedFile(const std::string& sent, bool bare) {
+    const auto& offered = CommandQueue1->OfferedFiles;
+    if (const auto it = offered.find(sent); it != offered.end()) return it->second;
+    return bare ? sent : JoinPath(CommandQueue1->TftpDir, sent);
+}
+
+bool DeviceFetchedItsFile(TListItem* row) {
+    KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    const auto& fetches = CommandQueue1->DeviceFetches;
+    const auto it = fetches.find(MacOf(row));
+    if (!server || it == fetches.end()) return false;
+    const std::vector<std::string> names = it->second;
+    auto any = [&](auto test) { return std::any_of(names.begin(), names.end(), test); };
+    // A fetch still running may have ended at the device already: its end is awaited a moment.
+    const uint64_t deadline = GetTickCount64() + 3000;
+    for (;;) {
+        if (any([server](const std::string& sent) { return server->Completed(sent); })) return true;
+        if (!any([server](const std::string& sent) { return server->Transferring(sent); }) ||
+            GetTickCount64() >= deadline)
+            return false;
+        Application->WaitMessage(10);
+    }
 }
 
 bool ExecuteDeviceRequest(Command* command) {
@@ -210,10 +268,33 @@ bool ExecuteDeviceRequest(Command* command) {
 
 }  // namespace engine
 
+namespace {
+
+// The channel-list request is the one get of the "Channellist" variable.
+bool IsChannelListRequest(const _QUMPReqData& request) {
+    return request.Command == QUMP_GET && request.Vars.GetCount() > 0 && request.Vars.Var(0)->Id == ChannelTable[0].Id;
+}
+
+}  // namespace
+
+void DropChannelListRequests() {
+    if (!CommandClient) return;
+    TQUMPReqList& pending = CommandClient->Pending;
+    for (auto it = pending.begin(); it != pending.end();) {
+        it = IsChannelListRequest(**it) ? pending.erase(it) : std::next(it);
+    }
+}
+
 void Command::OnGetChannelListAck(KsQUMPError* result, KsQUMPVarList* values) {
     using namespace engine;
     TListItem* row = AckRow(*result, false);
     if (!row) return;
+    // The answer ends only the row's own channel-list step: one that comes after another
+    // operation has taken the row (the wizard's write, a read) leaves that operation's steps alone.
+    if (GetDeviceStatus(row) != ".." || GetDeviceAction(row) != "Get ChannelList") {
+        Log(result->Mac + " Qump Ack: Get ChannelList came late and was ignored.");
+        return;
+    }
     if (result->Code != 0) {
         const int retry = RetryCount(row);
         if (retry > 0) {

@@ -70,6 +70,8 @@ void SetDeviceStatus(TListItem* item, const std::string& text) {
 
 std::string GetDeviceStatus(TListItem* item) { return item->SubItems()->Strings(SubStatus); }
 
+bool IsWorkingStatus(const std::string& status) { return status == "....." || status == ".."; }
+
 void SetDeviceAction(TListItem* item, const std::string& text) { SetProgress(item, SubAction, text); }
 
 std::string GetDeviceAction(TListItem* item) { return item->SubItems()->Strings(SubAction); }

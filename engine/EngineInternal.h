@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CmdQueue.h"
+#include "KsTFTPServer.h"
 
 namespace engine {
 
@@ -34,8 +35,20 @@ bool FindServerAddress(TListItem* row, std::string& address);
 // Points the TFTP server at the folder of path and offers the file there to the row's device,
 // at the row's address, until the device has moved the whole file or its step has ended: for
 // reading, or for writing when the device uploads it (the old local file is deleted first then).
-// Returns the file name to give the device.
-std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row);
+// A file to read is opened here, once, and every fetch of the offer is served from it. Returns
+// the file name to give the device; empty when the file to read is not taken (a link out of its
+// folder, a second name, no regular file, missing): the row then reads "Unsuccess!", the log says
+// why and the queue is released.
+// A configuration written for the device (WriteDeviceConfig) is served from memory. An upload's
+// landing, if any, goes with its offer.
+std::string PrepareTransferFile(const std::string& path, bool upload, TListItem* row, TTFTPLanding landing = {});
+// The file an offer's name stands for, as its step was given it: what a re-issued step passes
+// again. A name this run did not give is taken as a file of the server's folder (TftpDir), or
+// as it is when bare.
+std::string OfferedFile(const std::string& sent, bool bare = false);
+// Whether the row's device fetched a file offered to it in this run whole from the TFTP
+// server: the device's own evidence that a write or upgrade reached it.
+bool DeviceFetchedItsFile(TListItem* row);
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown

@@ -176,12 +176,21 @@ void StoreConfigFile(Command* command) {
     }
 }
 
-// The last step of a configuration write or a firmware upgrade.
+// The last step of a configuration write or a firmware upgrade. The answers of the device prove
+// nothing (anyone on the LAN can send them in its name); that the device fetched its file whole
+// from our server is the one thing the program sees itself: without it the row fails.
 void Done(Command* command) {
     TListItem* row = command->Item;
     const std::string mac = MacOf(row);
     const bool firmware = command->Type == CmdFirmwareDone;
     try {
+        if (!DeviceFetchedItsFile(row)) {
+            SetDeviceAction(row, firmware ? "Update F/W" : "Config");
+            SetDeviceStatus(row, NotFetchedText);
+            Log(mac + (firmware ? " Update F/W failed: the device did not fetch its image."
+                                : " Config failed: the device did not fetch its file."));
+            return;
+        }
         SetDeviceStatus(row, "..");
         SetDeviceAction(row, "Config");
         Log(mac + (firmware ? " Update F/W OK." : " Config OK."));

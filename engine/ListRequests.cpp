@@ -83,13 +83,12 @@ void ListAck(KsQUMPError* result, KsQUMPVarListEx* values, uint8_t type) {
         return;
     }
     SetDeviceField(row, "Retry", IntToStr(retry - 1));
-    const std::string& dir = CommandQueue1->TftpDir;
     std::vector<std::string> args{result->Password, values->Var(0)->Value};
     if (type == CmdAddRogueAP) {
-        args.push_back(JoinPath(dir, values->Var(2)->Value));
-        args.push_back(JoinPath(dir, values->Var(4)->Value));
+        args.push_back(OfferedFile(values->Var(2)->Value));
+        args.push_back(OfferedFile(values->Var(4)->Value));
     } else if (type != CmdDeleteSystemLog) {
-        args.push_back(JoinPath(dir, values->Var(2)->Value));
+        args.push_back(OfferedFile(values->Var(2)->Value));
     }
     Reissue(row, type, 0, args);
 }
@@ -204,14 +203,13 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
         SetDeviceField(row, "Retry", IntToStr(retry - 1));
         // A scan carries seven variables (three filters, its actions, the result's name), an AP
         // list upload three.
-        const std::string& dir = CommandQueue1->TftpDir;
         const int ticks = SettingTicks(MainForm->ConfigUploadTime, SettingTicks(MainForm->TimingTolerance));
         if (values->GetCount() >= 7) {
             Reissue(row, CmdDetectRogue, ticks,
                     {result->Password, values->Var(0)->Value, values->Var(1)->Value, values->Var(2)->Value,
-                     JoinPath(dir, values->Var(5)->Value)});
+                     OfferedFile(values->Var(5)->Value)});
         } else {
-            Reissue(row, CmdGetAPList, ticks, {result->Password, JoinPath(dir, values->Var(1)->Value)});
+            Reissue(row, CmdGetAPList, ticks, {result->Password, OfferedFile(values->Var(1)->Value)});
         }
         return;
     }

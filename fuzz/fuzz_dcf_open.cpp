@@ -6,7 +6,7 @@
 // What must hold: no read throws; a refused file (-1) leaves the box, the enciphered flag and the
 // file as they were, and a refusal for the file's kind or size names the file; a plain file read
 // is rewritten as the envelope of the lines read; an enciphered file is never rewritten; an
-// editor's Open refused leaves its form's lines as they were and clears its LoadedContent.
+// editor's Open refused leaves its form's lines and its LoadedContent as they were.
 //
 // The first byte chooses: bits 0-2 the kind (0-3 a regular file: plain, enciphered, as the bytes
 // come, plain through a link in the folder; 4 FIFO, 5 folder, 6 link out of the folder, 7 a file
@@ -160,13 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!regular) {
         Check(result == -1 && Form->ConfigFileRefusal.find(name) != std::string::npos);
-        // Refused before the text: an editor's Open leaves its form as it was, and Apply writes
-        // nothing until a load succeeds.
+        // Refused before the text: an editor's Open leaves its form as it was, and what Apply
+        // writes with it.
         TStrings* lines = mode & 8 ? OlderEditor->LBoxCfgFile->Items() : Editor->LBoxCfgFile->Items();
         const bool& loaded = mode & 8 ? OlderEditor->LoadedContent : Editor->LoadedContent;
         const std::string held = Lines(lines);
+        const bool loadedBefore = loaded;
         const int opened = mode & 8 ? OlderEditor->OpenConfigFile(name) : Editor->OpenConfigFile(name);
-        Check(opened == -1 && Lines(lines) == held && !loaded);
+        Check(opened == -1 && Lines(lines) == held && loaded == loadedBefore);
     }
     MainForm->MO_ActionMessage->Items()->Clear();
     return 0;

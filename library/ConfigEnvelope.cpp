@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "Classes.h"
@@ -70,6 +75,49 @@ bool DecipherConfigText(const std::string& envelope, std::string& text, bool& di
 }
 
 bool IsPlainConfigHead(const std::string& firstLine) { return firstLine.find("VNX") != std::string::npos; }
+
+namespace {
+
+// The digests of the envelopes made of plain uploads, the newest last; a few are plenty (one
+// per device whose upload has not been read yet).
+std::mutex LandedPlainLock;
+std::deque<std::string> LandedPlain;
+constexpr size_t LandedPlainKept = 1024;
+
+void NoteLanding(const std::string& digest, bool plain) {
+    const std::lock_guard<std::mutex> hold(LandedPlainLock);
+    std::erase(LandedPlain, digest);
+    if (!plain) return;
+    LandedPlain.push_back(digest);
+    if (LandedPlain.size() > LandedPlainKept) LandedPlain.pop_front();
+}
+
+}  // namespace
+
+bool LandDeviceConfig(std::string& bytes) {
+    try {
+        std::string text;
+        bool digestMatches = false;
+        const bool deciphers = DecipherConfigText(bytes, text, digestMatches);
+        const std::string firstLine = bytes.substr(0, bytes.find_first_of(std::string("\r\n\0", 3)));
+        if ((deciphers && digestMatches) || !IsPlainConfigHead(firstLine)) {
+            if (deciphers && digestMatches) NoteLanding(bytes.substr(0, DigestSize), false);
+            return true;
+        }
+        bytes = EncipherConfigText(bytes);
+        NoteLanding(bytes.substr(0, DigestSize), true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool CameEnciphered(const std::string& envelope) {
+    if (envelope.size() < DigestSize) return true;
+    const std::string digest = envelope.substr(0, DigestSize);
+    const std::lock_guard<std::mutex> hold(LandedPlainLock);
+    return std::find(LandedPlain.begin(), LandedPlain.end(), digest) == LandedPlain.end();
+}
 
 std::string ReadFileBytes(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
@@ -171,4 +219,70 @@ void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
     std::optional<mode_t> mode;
     if (::fstatat(folder, name.c_str(), &old, 0) == 0) mode = old.st_mode & 07777;
     ReplaceFileBytesAt(folder, name, bytes, fileName, mode);
+}
+
+namespace {
+
+struct TServed {
+    std::string Envelope;  // what the file holds
+    std::string Served;    // what the device fetches
+};
+std::mutex ServedLock;
+std::map<std::string, TServed> Served;
+constexpr size_t ServedKept = 1024;
+
+}  // namespace
+
+void WriteDeviceConfig(const std::string& fileName, const std::string& text, bool enciphered) {
+    const std::string envelope = EncipherConfigText(text);
+    {
+        const std::lock_guard<std::mutex> hold(ServedLock);
+        Served.erase(fileName);
+    }
+    ReplaceFileBytes(fileName, envelope);
+    const std::lock_guard<std::mutex> hold(ServedLock);
+    if (Served.size() >= ServedKept) Served.erase(Served.begin());
+    Served[fileName] = {envelope, enciphered ? envelope : text};
+}
+
+std::optional<std::string> ServedDeviceConfig(const std::string& fileName) {
+    TServed served;
+    {
+        const std::lock_guard<std::mutex> hold(ServedLock);
+        const auto it = Served.find(fileName);
+        if (it == Served.end()) return std::nullopt;
+        served = it->second;
+    }
+    try {
+        if (ReadFileBytes(fileName) == served.Envelope) return served.Served;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+int ServedDeviceConfigDescriptor(const std::string& fileName) {
+    const std::optional<std::string> served = ServedDeviceConfig(fileName);
+    if (!served) return -1;
+    const int fd = ::memfd_create("config", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    for (size_t done = 0; done < served->size();) {
+        const ssize_t n = ::write(fd, served->data() + done, served->size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+std::string ReadConfigFileText(const std::string& fileName) { return ConfigFileText(ReadFileBytes(fileName)); }
+
+std::string ConfigFileText(const std::string& bytes) {
+    std::string text;
+    bool digestMatches = false;
+    if (DecipherConfigText(bytes, text, digestMatches) && digestMatches) return text;
+    return bytes;
 }

@@ -34,6 +34,15 @@ bool DecipherConfigText(const std::string& envelope, std::string& text, bool& di
 // The first line of a plain configuration file holds the model name.
 bool IsPlainConfigHead(const std::string& firstLine);
 
+// A configuration a device uploaded, before it gets a name on disk: an envelope (as the readers
+// tell it: a matching digest, or a first line without the model name) stays as it came; a plain
+// text becomes its envelope, byte for byte, and is noted as having come plain, so that the
+// reader treats it as the plain text the device sent (CameEnciphered). Safe on any thread.
+bool LandDeviceConfig(std::string& bytes);
+// Whether the envelope (its first 16 bytes: the digest) is as the device sent it, and not one
+// LandDeviceConfig made of a plain upload. The last landing of a text decides.
+bool CameEnciphered(const std::string& envelope);
+
 // Whole-file helpers; both throw EInOutError when the file cannot be read or written.
 std::string ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
@@ -55,6 +64,21 @@ std::string ReplacementName(const std::string& name);
 // What a replacement of the file name that was stopped (the program killed) left in the folder of
 // the descriptor is removed.
 void RemoveReplacementLeftover(int folder, const std::string& name);
+
+// A configuration written for a device (or saved): on disk only its envelope, written whole over
+// the file (ReplaceFileBytes); what the device is to fetch (the envelope when `enciphered`, else
+// the text) is kept in memory for ServedDeviceConfig. EInOutError as ReplaceFileBytes.
+void WriteDeviceConfig(const std::string& fileName, const std::string& text, bool enciphered);
+// What the device is to fetch of the file WriteDeviceConfig wrote last under that name, while the
+// file still holds what it wrote; none for any other file (it is served as it is).
+std::optional<std::string> ServedDeviceConfig(const std::string& fileName);
+// The same in an unnamed file in memory, read from its start: a descriptor the caller owns, or -1
+// when there is nothing to serve for the file (or no such file can be made).
+int ServedDeviceConfigDescriptor(const std::string& fileName);
+// A configuration file's text, read through its envelope: an envelope whose digest matches its
+// text gives that text, anything else its bytes as they are. EInOutError when it cannot be read.
+std::string ConfigFileText(const std::string& bytes);
+std::string ReadConfigFileText(const std::string& fileName);
 
 // Told each step of a replacement: "created" (the new file open), "written" (its bytes on disk),
 // "named" (it has the replacement name), "replaced" (it has the file's name). Empty by default;

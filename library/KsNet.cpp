@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "Application.h"
@@ -136,43 +138,74 @@ bool PingWithReply(const std::string& host) {
 
 TAsyncEchoPass::TAsyncEchoPass(const std::vector<std::string>& hosts) {
     FResult.Results.assign(hosts.size(), TEchoResult::NoAnswer);
-    std::vector<uint32_t> addresses(hosts.size(), 0);
-    bool anyToSend = false;
+    // One request per address, whose answer counts for every host that names it.
+    std::unordered_map<uint32_t, size_t> index;
     for (size_t i = 0; i < hosts.size(); ++i) {
-        if (ResolveHost(hosts[i], addresses[i])) {
-            anyToSend = true;
-        } else {
+        uint32_t address = 0;
+        if (!ResolveHost(hosts[i], address)) {
             FResult.Results[i] = TEchoResult::Unresolved;
+            continue;
         }
+        const auto [it, added] = index.emplace(address, FToSend.size());
+        if (added) FToSend.push_back({address, {}});
+        FToSend[it->second].second.push_back(i);
     }
-    if (anyToSend) FSocket = OpenEchoSocket(&FResult.Reason);
-    if (anyToSend && !FSocket) FResult.Available = false;
+    if (!FToSend.empty()) FSocket = OpenEchoSocket(&FResult.Reason);
+    if (!FToSend.empty() && !FSocket) FResult.Available = false;
     if (!FSocket) {
         FEnded = true;
         return;
     }
-    for (size_t i = 0; i < hosts.size(); ++i) {
-        if (FResult.Results[i] == TEchoResult::Unresolved) continue;
-        unsigned char request[12] = {};
-        BuildEchoRequest(request, 0);
-        if (!FSocket->Send(request, sizeof request, addresses[i])) continue;
-        FWaiting[{addresses[i], IdAndSequence(request)}].push_back(i);
-        // Replies that have come meanwhile are taken at once, so that none is lost for want of room.
-        TakeReplies();
-    }
-    if (FWaiting.empty()) {
+    SendSome();
+    if (FWaiting.empty() && FSent == FToSend.size()) {
         FEnded = true;
         FSocket.reset();
         return;
     }
-    FDeadline = GetTickCount64() + 1000;
     if (FSocket->Handle() >= 0) FNotifier = std::make_unique<TSocketNotifier>(FSocket->Handle(), [this] {
         TakeReplies();
-        if (FWaiting.empty()) End();
+        if (FWaiting.empty() && FSent == FToSend.size()) End();
     });
     FTimer = std::make_unique<TTimer>(nullptr);
     FTimer->OnTimer = [this](TObject*) { DeadlineTick(); };
     FTimer->SetInterval(1000);
+    if (FSent < FToSend.size()) PostSending();
+}
+
+// The requests go out SendsPerTurn at a time, the rest from the next turns of the message loop,
+// so that a list of many thousand addresses does not hold the window; each has its second from
+// its own send.
+void TAsyncEchoPass::SendSome() {
+    const size_t end = std::min(FToSend.size(), FSent + SendsPerTurn);
+    for (; FSent < end; ++FSent) {
+        const auto& [address, hosts] = FToSend[FSent];
+        unsigned char request[12] = {};
+        BuildEchoRequest(request, 0);
+        if (!FSocket->Send(request, sizeof request, address)) continue;
+        std::vector<size_t>& waiting = FWaiting[{address, IdAndSequence(request)}];
+        waiting.insert(waiting.end(), hosts.begin(), hosts.end());
+        // Replies that have come meanwhile are taken at once, so that none is lost for want of room.
+        TakeReplies();
+    }
+    FDeadline = GetTickCount64() + 1000;
+}
+
+void TAsyncEchoPass::PostSending() {
+    const std::shared_ptr<bool> alive = FAlive;
+    const auto next = [this, alive] {
+        if (!*alive || FEnded) return;
+        SendSome();
+        if (FSent < FToSend.size()) {
+            PostSending();
+        } else if (FWaiting.empty()) {
+            End();
+        }
+    };
+    if (Application) {
+        Application->Post(next);
+    } else {
+        while (FSent < FToSend.size()) SendSome();
+    }
 }
 
 TAsyncEchoPass::~TAsyncEchoPass() { *FAlive = false; }
@@ -196,9 +229,10 @@ void TAsyncEchoPass::TakeReplies() {
 
 void TAsyncEchoPass::DeadlineTick() {
     const uint64_t now = GetTickCount64();
-    // The timer may come a little early: the rest of the second is waited for.
-    if (now < FDeadline) {
-        FTimer->SetInterval(static_cast<unsigned>(FDeadline - now));
+    // The timer may come a little early, or requests went out later: the rest of the last one's
+    // second is waited for.
+    if (now < FDeadline || FSent < FToSend.size()) {
+        FTimer->SetInterval(static_cast<unsigned>(std::max<uint64_t>(FDeadline, now + 1) - now));
         return;
     }
     // What came within the second and waits unread still counts.

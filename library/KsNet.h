@@ -50,11 +50,13 @@ struct TEchoPass {
     std::vector<TEchoResult> Results;  // one per host, in the hosts' order
 };
 
-// A presence pass that leaves the message loop free while it waits. The constructor sends one
-// echo request to each host, all together (a host that does not resolve is Unresolved, without
-// the message box of PingHost); the replies are taken from the message loop as they arrive, and
-// the pass ends when every request has its reply or one second after the last request went out,
-// so each request has at least its second. Each host gets what PingHost would give it alone.
+// A presence pass that leaves the message loop free while it waits. One echo request goes to
+// each address the hosts name, once however many hosts name it (a host that does not resolve is
+// Unresolved, without the message box of PingHost): the first SendsPerTurn from the constructor,
+// the others from the next turns of the message loop. The replies are taken from the message
+// loop as they arrive, and the pass ends when every request has its reply or one second after
+// the last request went out, so each request has at least its second. Each host gets what
+// PingHost would give it alone.
 // A pass with nothing to wait for (every reply taken while sending, nothing to send, no socket)
 // has ended when the constructor returns. Any other runs OnEnded once from the message loop,
 // outside the socket's and the timer's handlers, so OnEnded may destroy the pass. Destroying a
@@ -71,13 +73,20 @@ public:
     const TEchoPass& Result() const { return FResult; }
     std::function<void()> OnEnded;
 
+    static constexpr size_t SendsPerTurn = 256;
+
 private:
+    void SendSome();
+    void PostSending();
     void TakeReplies();
     void DeadlineTick();
     void End();
 
     TEchoPass FResult;
     bool FEnded = false;
+    // Each address to ask with the hosts that name it, and how many of them were asked so far.
+    std::vector<std::pair<uint32_t, std::vector<size_t>>> FToSend;
+    size_t FSent = 0;
     std::unique_ptr<TEchoSocket> FSocket;
     // The requests still waiting for their reply, by sender and identifier with sequence (a
     // wrapped sequence number may stand for several hosts).

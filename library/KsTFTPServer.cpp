@@ -2,17 +2,24 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "Application.h"
+#include "FileWalk.h"
+#include "KsFileLimits.h"
 #include "KsMessages.h"
 #include "KsTFTPTransfer.h"
 #include "ScopeExit.h"
@@ -24,6 +31,7 @@ namespace {
 
 enum Opcode { RRQ = 1, WRQ = 2 };
 constexpr int RequestsPerTurn = 64;  // datagrams taken from the listening socket per notification
+constexpr int ListenBufferBytes = 4 << 20;  // the listening socket's receive buffer
 constexpr size_t RefusedPerOffer = 16;  // other askers of one offer reported each; the rest as any refusal
 
 int PortOverride = -2;  // -2: not taken from the environment yet
@@ -67,14 +75,47 @@ bool FolderInside(int folder, const std::string& realRoot) {
            real[realRoot.size()] == '/';
 }
 
+// The name a device is told to ask for an offered file by: a random tag no one else can guess,
+// from the system's secure source (OfferTagLength letters and digits, about 6 bits each), then
+// the letters and digits of the end of the file's own name, so that the name still says what it
+// carries; letters and digits only, at most MaxOfferNameLength characters.
+constexpr size_t OfferTagLength = 22;  // 130 random bits
+constexpr size_t OfferHintLength = MaxOfferNameLength - OfferTagLength;
+
+std::string RandomTag() {
+    static const char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string tag;
+    uint8_t bytes[64];
+    while (tag.size() < OfferTagLength) {
+        const ssize_t n = ::getrandom(bytes, sizeof bytes, 0);
+        if (n < 0 && errno == EINTR) continue;
+        // Without the system's source no name is safe to give: nothing is offered at all.
+        if (n <= 0) throw std::runtime_error("no secure random source for the offered names");
+        for (ssize_t i = 0; i < n && tag.size() < OfferTagLength; ++i) {
+            if (bytes[i] < 248) tag += Alphabet[bytes[i] % 62];  // 248 = 4 x 62: every letter as likely
+        }
+    }
+    return tag;
+}
+
+std::string OfferName(const std::string& fileName) {
+    std::string hint;
+    for (auto c = fileName.rbegin(); c != fileName.rend() && hint.size() < OfferHintLength; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) && static_cast<unsigned char>(*c) < 128) hint.insert(0, 1, *c);
+    }
+    return RandomTag() + hint;
+}
+
 }  // namespace
 
 // A request's file, opened for its session.
 struct KsTFTPServer::TOpened {
     int File = -1;
     int Folder = -1;  // uploads: the target's folder
-    std::string TempName;
+    std::string TempName;  // uploads without unnamed files: the temporary name beside the target
     std::string TargetName;
+    TTFTPLanding Landing;
+    bool InMemory = false;
     ~TOpened() {
         if (Folder >= 0 && !TempName.empty()) ::unlinkat(Folder, TempName.c_str(), 0);
         CloseTFTPFile(File);
@@ -100,6 +141,8 @@ int TFTPPortOverride() {
     }
     return PortOverride;
 }
+
+std::function<void(const char* step)> TFTPUploadStep;
 
 void SetTFTPPortOverride(int port) { PortOverride = port == TFTPAnyPort || (port > 0 && port < 65536) ? port : 0; }
 
@@ -170,6 +213,9 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
         ThrowLibraryError(-1109, GetTFTPMessage(-1109));
     }
     if (port == 0) Info.ServerPort = FSocket.LocalPort();
+    // Room for the requests of a flood while this thread is busy elsewhere, so that a device's
+    // own request is not dropped (beyond the system's bound only with the right to exceed it).
+    FSocket.SetReceiveBufferSize(ListenBufferBytes);
     FSocket.SetOnReadable([this] { ReceiveRequest(); });
     StartWorkers();
     if (FRecords) FRecords->Listening = true;
@@ -246,10 +292,88 @@ void KsTFTPServer::DrainRecords() {
     }
 }
 
-void KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP) {
+// What a read offer serves, open since the offer was made.
+struct KsTFTPServer::TContent {
+    int File = -1;
+    struct stat Status{};
+    explicit TContent(int file) : File(file) {
+        if (File >= 0 && ::fstat(File, &Status) != 0) CloseTFTPFile(File);
+    }
+    TContent(const TContent&) = delete;
+    TContent& operator=(const TContent&) = delete;
+    ~TContent() { CloseTFTPFile(File); }
+    // A descriptor of its own for one fetch (its own position in the file): the content opened
+    // again through the descriptor, never through a name; -1 when that fails or it is no
+    // regular file.
+    int OpenForFetch() const {
+        if (File < 0) return -1;
+        const std::string self = "/proc/self/fd/" + std::to_string(File);
+        int fd = ::open(self.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st{};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != Status.st_dev ||
+                        st.st_ino != Status.st_ino))
+            CloseTFTPFile(fd);
+        return fd;
+    }
+};
+
+KsTFTPServer::TOffer& KsTFTPServer::AddOffer(int mode, const std::string& folder, const std::string& name,
+                                              const std::string& peerIP) {
     const std::string path = RootFolder(folder) + Trim(name);
     const std::string device = Trim(peerIP);
-    if (!OfferTo(mode, path, device)) FOffers.push_back({mode, path, device, {}, {}});
+    if (TOffer* offer = OfferTo(mode, path, device)) return *offer;
+    std::string sent = OfferName(Trim(name));
+    while (OfferNamed(mode, sent, device)) sent = OfferName(Trim(name));
+    FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}});
+    return FOffers.back();
+}
+
+std::string KsTFTPServer::Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP,
+                                TTFTPLanding landing) {
+    TOffer& offer = AddOffer(mode, folder, name, peerIP);
+    offer.Landing = std::move(landing);
+    return offer.SentName;
+}
+
+std::string KsTFTPServer::Offer(const std::string& folder, const std::string& name, const std::string& peerIP,
+                                int content) {
+    auto opened = std::make_shared<TContent>(content);
+    TOffer& offer = AddOffer(RRQ, folder, name, peerIP);
+    offer.Content = std::move(opened);
+    return offer.SentName;
+}
+
+std::string KsTFTPServer::OfferOpened(const std::string& folder, const std::string& name, const std::string& peerIP,
+                                      std::string& refusal) {
+    const std::string path = RootFolder(folder) + Trim(name);
+    filewalk::WalkedFile file;
+    const char* reason = nullptr;
+    switch (filewalk::WalkToFile(path, MaxTFTPReadBytes, file)) {
+        case filewalk::Walked::Opened:
+            break;
+        case filewalk::Walked::LinkOut:
+            reason = "it is a link out of its folder";
+            break;
+        case filewalk::Walked::NotRegular:
+            reason = "it is not a regular file";
+            break;
+        case filewalk::Walked::OtherNames:
+            reason = "it has more than one name";
+            break;
+        case filewalk::Walked::TooLarge:
+            reason = "it is larger than a transfer can carry";
+            break;
+        case filewalk::Walked::Unreadable:
+        default:
+            reason = "it cannot be opened";
+            break;
+    }
+    if (reason) {
+        refusal = "The file \"" + path + "\" was not offered: " + reason + ".";
+        return {};
+    }
+    refusal.clear();
+    return Offer(folder, name, peerIP, file.TakeFile());
 }
 
 void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
@@ -274,11 +398,46 @@ KsTFTPServer::TOffer* KsTFTPServer::OfferTo(int mode, const std::string& path, c
     return nullptr;
 }
 
-KsTFTPServer::TOffer* KsTFTPServer::OfferToAnother(int mode, const std::string& path, const std::string& peerIP) {
+// The offer of this mode that gave the name: the one to peerIP when there is one.
+KsTFTPServer::TOffer* KsTFTPServer::OfferNamed(int mode, const std::string& sent, const std::string& peerIP) {
+    TOffer* found = nullptr;
     for (TOffer& o : FOffers) {
-        if (o.Mode == mode && o.Path == path && o.PeerIP != peerIP) return &o;
+        if (o.Mode != mode || o.SentName != sent) continue;
+        if (o.PeerIP == peerIP) return &o;
+        if (!found) found = &o;
     }
-    return nullptr;
+    return found;
+}
+
+const KsTFTPServer::TOffer* KsTFTPServer::OfferNamed(int mode, const std::string& sent,
+                                                     const std::string& peerIP) const {
+    return const_cast<KsTFTPServer*>(this)->OfferNamed(mode, sent, peerIP);
+}
+
+std::string KsTFTPServer::PathOf(const KsTFTPMsg& request) const {
+    if (const TOffer* offer = OfferNamed(request.Mode, request.FileName, request.PeerIP)) return offer->Path;
+    // A repeat of a request whose offer its session has used up meanwhile.
+    for (const _TFTPSession* s : FSessions) {
+        if (!s->FOfferName.empty() && s->FMsg.Mode == request.Mode && s->FOfferName == request.FileName)
+            return s->FPath;
+    }
+    return RootDir + Trim(request.FileName);
+}
+
+void KsTFTPServer::NoteCompleted(const std::string& sent) {
+    if (sent.empty()) return;
+    if (FCompletedOffers.size() >= MaxCompletedOffers) FCompletedOffers.pop_front();
+    FCompletedOffers.push_back(sent);
+}
+
+bool KsTFTPServer::Transferring(const std::string& sent) const {
+    return !sent.empty() && std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
+               return s->FOfferName == sent && s->FState == _TFTPSession::Running;
+           });
+}
+
+bool KsTFTPServer::Completed(const std::string& sent) const {
+    return !sent.empty() && std::find(FCompletedOffers.begin(), FCompletedOffers.end(), sent) != FCompletedOffers.end();
 }
 
 void KsTFTPServer::ReceiveRequest() {
@@ -315,8 +474,8 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     Info.SendCount = 0;
     if (FindSession(Info)) return;  // a repeated request of a live session
     // Asked again from a port whose session of the offer was ended to make room.
-    if (const TOffer* offer = FRestricted ? OfferTo(Info.Mode, RootDir + Trim(Info.FileName), Info.PeerIP) : nullptr;
-        offer && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port])
+    if (const TOffer* offer = FRestricted ? OfferNamed(Info.Mode, Info.FileName, Info.PeerIP) : nullptr;
+        offer && offer->PeerIP == Info.PeerIP && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port])
         return;
 
     // The request as it came: a status handler that pumps messages meanwhile may take the next.
@@ -339,7 +498,9 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     // A late repeat of a request whose transfer completed would be admitted again: it starts
     // nothing (what was opened for it is let go).
     if (RecentlyCompleted(request, GetTickCount64())) return;
-    const std::string path = RootDir + Trim(request.FileName);
+    const std::string path = PathOf(request);
+    const TOffer* admittedBy = OfferNamed(request.Mode, request.FileName, request.PeerIP);
+    const std::string offerName = admittedBy ? admittedBy->SentName : std::string();
     // Uploads of one file beside each other share one claim to it: the first whole one is kept.
     std::shared_ptr<std::atomic<bool>> claim;
     if (request.Mode == WRQ) {
@@ -356,6 +517,7 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     session->FHandlerKind = FHandlerKind;
     session->FPath = path;
     session->FClaim = claim;
+    session->FOfferName = offerName;
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
         t->Retries = Retries;
         t->MaxUploadBytes = FMaxUploadBytes;
@@ -364,6 +526,8 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
         std::swap(t->Folder, opened.Folder);
         std::swap(t->TempName, opened.TempName);
         std::swap(t->TargetName, opened.TargetName);
+        std::swap(t->Landing, opened.Landing);
+        t->InMemory = opened.InMemory;
     }
     FSessions.push_back(session);
     session->Start();
@@ -375,21 +539,24 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
 bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& refusal) {
     const bool reading = request.Mode == RRQ;
     const std::string name = Trim(request.FileName);
-    const std::string path = RootDir + name;
+    // An offer is asked for by the exact name it gave, and stands for its own file.
+    const TOffer* named = OfferNamed(request.Mode, request.FileName, request.PeerIP);
+    const std::string path = named ? named->Path : RootDir + name;
+    const std::shared_ptr<TContent> content = named ? named->Content : nullptr;
     int& error = refusal.Error;
     int& code = refusal.Code;
     std::string& reason = refusal.Reason;
     error = 2;
     code = -1103;
-    if (!InsideRoot(name)) {
+    if (!named && !InsideRoot(name)) {
         reason = "outside the folder";
         return false;
     }
-    const TOffer* offer = FRestricted ? OfferTo(request.Mode, path, request.PeerIP) : nullptr;
+    const TOffer* offer = FRestricted && named && named->PeerIP == request.PeerIP ? named : nullptr;
     if (FRestricted && !offer) {
         reason = "not offered";
         // Someone else asks for what a device is to fetch or upload: told once per asker.
-        if (TOffer* other = OfferToAnother(request.Mode, path, request.PeerIP)) {
+        if (TOffer* other = named ? OfferNamed(request.Mode, request.FileName, request.PeerIP) : nullptr) {
             reason = TFTPOfferedToAnother;
             std::vector<std::string>& askers = other->Refused;
             if (std::find(askers.begin(), askers.end(), request.PeerIP) != askers.end()) {
@@ -431,13 +598,20 @@ bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& 
     // From here on a failure is the file's own: not found, or not to be created.
     error = reading ? 1 : 2;
     code = reading ? -1102 : -1103;
-    const size_t slash = name.rfind('/');
-    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    const std::string folder = RootDir + (slash == std::string::npos ? std::string() : name.substr(0, slash + 1));
+    if (reading && content) {
+        // Served from what was opened when the offer was made, whatever the name stands for now.
+        opened.File = content->OpenForFetch();
+        return opened.File >= 0;
+    }
+    // The file's folder: the offer's own, or the root folder's one that the name gives.
+    const size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string root = named ? folder : RootDir;
     if (base.empty()) return false;
     opened.Folder = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened.Folder < 0) return false;
-    if (!FolderInside(opened.Folder, RealPathOf(RootDir))) {
+    if (!FolderInside(opened.Folder, RealPathOf(root))) {
         error = 2;
         code = -1103;
         reason = "outside the folder";
@@ -461,11 +635,21 @@ bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& 
         if (S_ISLNK(st.st_mode)) reason = "a symbolic link";
         return false;
     }
+    // Received into an unnamed file of the target's folder: what a kill leaves of an unfinished
+    // upload is nothing under any name. With a landing and no unnamed files there, into memory
+    // (what is kept then is written under its name only once landed); only an upload without a
+    // landing falls back to a temporary name beside its target.
+    if (offer) opened.Landing = offer->Landing;
+    opened.File = ::openat(opened.Folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (opened.File < 0 && opened.Landing) {
+        opened.File = ::memfd_create("upload", MFD_CLOEXEC);
+        opened.InMemory = opened.File >= 0;
+    }
     static unsigned counter = 0;
-    for (int attempt = 0; attempt < 8 && opened.File < 0; ++attempt) {
+    for (int attempt = 0; attempt < 8 && opened.File < 0 && !opened.Landing; ++attempt) {
         opened.TempName = "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         opened.File = ::openat(opened.Folder, opened.TempName.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (opened.File < 0 && errno != EEXIST) break;
     }
     if (opened.File < 0) {
@@ -527,7 +711,7 @@ void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code) {
 }
 
 bool KsTFTPServer::FindSession(const KsTFTPMsg& request) const {
-    const std::string path = RootDir + Trim(request.FileName);
+    const std::string path = PathOf(request);
     return std::any_of(FSessions.begin(), FSessions.end(),
                        [&](const _TFTPSession* s) { return s->Matches(request, path); });
 }
@@ -620,7 +804,7 @@ void KsTFTPServer::OnTimer() {
 
 bool KsTFTPServer::RecentlyCompleted(const KsTFTPMsg& request, uint64_t now) {
     while (!FCompleted.empty() && FCompleted.front().Until <= now) FCompleted.pop_front();
-    const std::string path = RootDir + Trim(request.FileName);
+    const std::string path = PathOf(request);
     return std::any_of(FCompleted.begin(), FCompleted.end(), [&](const TCompleted& c) {
         return c.Mode == request.Mode && c.PeerIP == request.PeerIP && c.PeerPort == request.PeerPort && c.Path == path;
     });
@@ -675,7 +859,9 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
     FMsg.BytesTransferred = 0;
     FMsg.LastBlockSize = -1;
     FTransfer = std::make_unique<TTFTPTransfer>(FId, peer, FMsg);
-    FTransfer->MovedFlag = FMovedFlag;
+    FTransfer->Place = FPlace;
+    FPeer = peer;
+    FSocket = FTransfer->Socket;
     SetStatus(1);
     if (!FTransfer->Socket->Open(0, 0)) {
         FTransfer.reset();
@@ -692,7 +878,7 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
 
 _TFTPSession::~_TFTPSession() {
     if (FServer) FServer->Forget(this);
-    if (FWorker && FState == Running) FWorker->Drop(FId);
+    if (FWorker && FState == Running) FWorker->DropNow(FId);
     FTransfer.reset();
     SetStatus(0);
 }
@@ -704,21 +890,41 @@ bool _TFTPSession::Matches(const KsTFTPMsg& request, const std::string& path) co
 
 bool _TFTPSession::End(int code, int error, bool onlyUnmoved) {
     if (FState != Running) return true;
+    if (onlyUnmoved && !GiveUpPlace()) {
+        FMoved = true;
+        return false;
+    }
+    // A worker ends the transfer when it comes to it: the session has ended here already, and
+    // what the worker reports of it meanwhile is let go.
     if (FWorker) {
-        if (!FWorker->Drop(FId, error, onlyUnmoved)) {
-            FMoved = true;
-            return false;
-        }
+        FWorker->Drop(FId, error);
     } else if (FTransfer) {
-        if (onlyUnmoved && FTransfer->Moved() && !FTransfer->Ended()) {
-            FMoved = true;
-            return false;
-        }
         if (error >= 0) FTransfer->Abandon(error);
         FTransfer.reset();
     }
     SetStatus(code);
     return true;
+}
+
+bool _TFTPSession::GiveUpPlace() {
+    if (Moved() || AnswerWaiting()) return false;
+    uint8_t open = PlaceOpen;
+    return FPlace->compare_exchange_strong(open, PlaceGiven, std::memory_order_acq_rel) || open == PlaceGiven;
+}
+
+// The peer's answer to the first packet is the next datagram in the session's socket: its thread
+// has not come to it yet (a loaded machine), but the peer has answered.
+bool _TFTPSession::AnswerWaiting() const {
+    if (!FSocket || !FSocket->IsOpen()) return false;
+    uint8_t head[4];
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t n = ::recvfrom(FSocket->Handle(), head, sizeof head, MSG_PEEK | MSG_DONTWAIT,
+                                 reinterpret_cast<sockaddr*>(&from), &length);
+    if (n < 4 || from.sin_family != AF_INET) return false;
+    const TInetAddress sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    const unsigned answer = FMsg.Mode == RRQ ? 4 : 3;  // ACK of DATA 1, or DATA 1
+    return sender == FPeer && Get16(head) == answer && Get16(head + 2) == 1;
 }
 
 void _TFTPSession::SetStatus(int code) {
@@ -745,6 +951,7 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
     // The completed transfer uses its offer up before anyone hears of it, and an upload ends
     // those of its file beside it.
     if (status.Code == 3 && FServer) {
+        FServer->NoteCompleted(FOfferName);
         FServer->UseUpOffer(FMsg.Mode, FPath, FMsg.PeerIP);
         if (FClaim) FServer->EndUploadsBeside(*this);
         if (FState != Running) return;

@@ -3,8 +3,10 @@
 // change of a session's state reported to the owner's status handler.
 //
 // The server faces the LAN, so it admits little: names stay inside the root folder, also after
-// symbolic links are resolved; only regular files are read; an upload goes to a temporary file
-// beside its target and replaces the target only when its last block has arrived; a file being
+// symbolic links are resolved; only regular files are read; an upload goes to an unnamed file of
+// its target's folder and gets the target's name only when its last block has arrived (an offer
+// may give it a landing that turns the whole upload into what is kept under the name: the program
+// enciphers a configuration there, so that its plain text is never under any name); a file being
 // uploaded is neither read nor written by another session meanwhile, once its uploader has sent
 // a block; a session answers only the address and port that asked (the transfer identifier);
 // at most MaxTFTPSessions run at once; an upload that grows past a bound (MaxDeviceFileBytes) is
@@ -12,7 +14,8 @@
 // peer's host answers that nothing listens at the peer's port (a host that sent the request in
 // another's name, or a device that has given up).
 // A restricted server (the program's own) admits, besides, only what a running operation offers
-// to one device, and only from that device's address (Offer). Anyone on the LAN can send from
+// to one device, only by the name the offer gave (a random tag that no one who has not seen it can
+// name) and only from that device's address (Offer). Anyone on the LAN can send from
 // that address, so a session that has not moved a block yet proves nothing: it never keeps out
 // a later request of its offer. Uploads of an offered file run beside each other, and the first
 // whole one is kept; at most MaxTFTPSessionsPerOffer sessions of one offer run at once, a newer
@@ -85,8 +88,21 @@ void SetTFTPPortOverride(int port);
 // RefusalReports a second are reported, so that a flood cannot flood the owner).
 using TTFTPRefusalEvent = std::function<void(const KsTFTPMsg& request, const std::string& reason, int unreported)>;
 
+// What an offered upload becomes before it gets its name: the whole upload in, what is kept out
+// (the same bytes, or others); false keeps nothing and ends the upload as one that cannot be
+// written. Runs on the thread that serves the transfer.
+using TTFTPLanding = std::function<bool(std::string& bytes)>;
+
+// Told each step of an upload's way to its name: "written" (received bytes went into its file),
+// "landed" (through its offer's landing), "named" (it has the target's name). Empty by default;
+// tests stop the program there. Runs on the thread that serves the transfer.
+extern std::function<void(const char* step)> TFTPUploadStep;
+
 // The reason given to OnRefused for a request of a name offered to a device at another address.
 constexpr const char* TFTPOfferedToAnother = "offered to another device";
+
+// The longest name a device is told to ask for an offered file by (letters and digits only).
+constexpr size_t MaxOfferNameLength = 40;
 
 constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the largest batch
 constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
@@ -134,18 +150,41 @@ public:
     void SetRestricted(bool restricted) { FRestricted = restricted; }
     bool Restricted() const { return FRestricted; }
     // Offers the file name in folder (empty: the current folder) to the device at address
-    // peerIP: mode 1 for reading (it fetches the file), 2 for writing (it uploads it). A
-    // restricted server admits a request only from that address, for the root folder and name of
-    // an offer of its mode. An offer is used up by the transfer that completes it: the whole file
-    // fetched, or the upload in place. A request from another address for an offered name is
-    // refused as one for a name not offered, and reported (TFTPOfferedToAnother) once per asker.
-    void Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP);
+    // peerIP: mode 1 for reading (it fetches the file), 2 for writing (it uploads it), and gives
+    // the name the device is to ask for. A restricted server admits a request only from that
+    // address, for the name given and an offer of its mode. An offer is used up by the transfer
+    // that completes it: the whole file fetched, or the upload in place. A request from another
+    // address for an offered name is refused as one for a name not offered, and reported
+    // (TFTPOfferedToAnother) once per asker. The same file offered again to the same device for
+    // the same direction while its offer stands is the same offer (the same name). An upload's
+    // landing, if any, makes what it leaves under the name (see TTFTPLanding).
+    std::string Offer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP,
+                      TTFTPLanding landing = {});
+    // A read offer whose content is the open descriptor content (taken over: closed when the
+    // offer ends); name stays the file's logical name (folder + name is what the offer stands
+    // for). Every fetch reads the content from its start, beside any other fetch of it, on a
+    // descriptor of its own. An offer of the same file to the same device that stands already
+    // gets the new content.
+    std::string Offer(const std::string& folder, const std::string& name, const std::string& peerIP, int content);
+    // A read offer of folder + name opened now, once, by the walk (FileWalk.h: no link out of
+    // its folder, no second name, a regular file of at most MaxTFTPReadBytes); every fetch of
+    // the offer is served from what was opened here, whatever the name stands for later. Empty,
+    // with why (the file's name and the reason, for the log), when the file is not taken.
+    std::string OfferOpened(const std::string& folder, const std::string& name, const std::string& peerIP,
+                            std::string& refusal);
     // The operation has ended: nothing is offered any more. Running sessions go on.
     void WithdrawOffers();
     // The step of the device at peerIP has ended: nothing is offered to it any more.
     void WithdrawOffers(const std::string& peerIP);
     bool Offered(int mode, const std::string& path, const std::string& peerIP) const;
     void UseUpOffer(int mode, const std::string& path, const std::string& peerIP);
+    // Whether a transfer of the offer that gave this name completed: its device fetched the whole
+    // file, or its upload is in place. Still known after the offer has ended (the last
+    // MaxCompletedOffers of them).
+    bool Completed(const std::string& sentName) const;
+    // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
+    bool Transferring(const std::string& sentName) const;
+    static constexpr size_t MaxCompletedOffers = 4096;
     // An upload that grows past this many bytes is ended with "Disk full or allocation exceeded"
     // (TFTP error 3, status -1104) and nothing of it is kept; applies to sessions created later.
     void SetMaxUploadBytes(std::uintmax_t bytes) { FMaxUploadBytes = bytes; }
@@ -173,17 +212,26 @@ private:
     friend class _TFTPSession;
     struct TOpened;
     struct TRefusal;
+    struct TContent;
     struct TOffer {
         int Mode;
         std::string Path;                  // root folder + name
         std::string PeerIP;                // the device it is offered to
+        std::string SentName;              // the name the device asks for
+        std::shared_ptr<TContent> Content; // reads: what every fetch is served from; none: by name
         std::vector<std::string> Refused;  // other addresses that asked for it, reported once each
         // The device's ports whose sessions were ended to make room: a request from one of them
         // is not admitted again (the device asks anew from a new port).
         std::vector<bool> EndedPorts;
+        TTFTPLanding Landing;  // uploads: what the upload becomes before it gets its name
     };
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
-    TOffer* OfferToAnother(int mode, const std::string& path, const std::string& peerIP);
+    TOffer* OfferNamed(int mode, const std::string& sent, const std::string& peerIP);
+    const TOffer* OfferNamed(int mode, const std::string& sent, const std::string& peerIP) const;
+    // The file a request stands for: its offer's, or the root folder + the name.
+    std::string PathOf(const KsTFTPMsg& request) const;
+    void NoteCompleted(const std::string& sent);
+    TOffer& AddOffer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP);
     void StartWorkers();
     void DrainRecords();
     _TFTPSession* SessionOf(uint64_t id) const;
@@ -204,6 +252,7 @@ private:
     TUdpSocket FSocket;
     bool FRestricted = false;
     std::vector<TOffer> FOffers;
+    std::deque<std::string> FCompletedOffers;  // the names of offers whose transfer completed
     std::uintmax_t FMaxUploadBytes = MaxDeviceFileBytes;
     uint64_t FRefusalWindow = 0;                       // start of the second being counted
     int FRefusalsReported = 0;                         // in that second
@@ -240,6 +289,9 @@ private:
 class _TFTPSession : public TComponent {  // NOLINT(bugprone-reserved-identifier)
 public:
     enum { Failed = 0, Running = 1, Done = 2 };
+    // Its place among the sessions of its offer: open, kept (its peer answered a block first) or
+    // given to a newer request (the server came first). Whichever thread comes first decides.
+    enum : uint8_t { PlaceOpen = 0, PlaceMoved = 1, PlaceGiven = 2 };
 
     _TFTPSession(TComponent* AOwner, const TInetAddress& peer, const KsTFTPMsg& request, TTFTPStatusEvent onStatus,
                  const std::string& rootDir);
@@ -263,7 +315,7 @@ public:
     // The file's path as the server admitted it (root folder + name).
     const std::string& Path() const { return FPath; }
     // Its peer has answered a block.
-    bool Moved() const { return FMoved || FMovedFlag->load(std::memory_order_acquire); }
+    bool Moved() const { return FMoved || FPlace->load(std::memory_order_acquire) == PlaceMoved; }
 
 private:
     friend class KsTFTPServer;
@@ -271,8 +323,12 @@ private:
     // A status change of the transfer: the record's fields as they were when the status changed.
     void Deliver(const TTFTPStatus& status);
     // Ends a running transfer at once with this status, its peer told by an ERROR of error.
-    // onlyUnmoved: not one whose peer has answered a block; false then.
+    // onlyUnmoved: not one whose peer has answered a block; false then. Waits for no worker.
     bool End(int code, int error, bool onlyUnmoved = false);
+    // Gives the session's place to a newer request unless its peer has answered a block (also
+    // one that waits in its socket, not yet handled); false when it keeps its place.
+    bool GiveUpPlace();
+    bool AnswerWaiting() const;
 
     KsTFTPServer* FServer = nullptr;
     int FState = Running;
@@ -282,11 +338,14 @@ private:
     std::string FRootDir;
     bool FCancel = false;
     std::string FPath;
+    std::string FOfferName;  // the name of the offer that admitted it (a restricted server's)
     int FBusy = 0;
     uint16_t FLocalPort = 0;
     uint64_t FId = 0;
     bool FMoved = false;
-    std::shared_ptr<std::atomic<bool>> FMovedFlag = std::make_shared<std::atomic<bool>>(false);  // the transfer's
+    std::shared_ptr<std::atomic<uint8_t>> FPlace = std::make_shared<std::atomic<uint8_t>>(PlaceOpen);  // the transfer's
+    TInetAddress FPeer;
+    std::shared_ptr<TUdpSocket> FSocket;  // the transfer's, also once a worker has it
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;

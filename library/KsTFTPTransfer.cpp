@@ -1,5 +1,6 @@
 #include "KsTFTPTransfer.h"
 
+#include <fcntl.h>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
@@ -8,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ namespace {
 enum Opcode { RRQ = 1, WRQ = 2, DATA = 3, ACK = 4, ERROR = 5 };
 constexpr size_t BlockSize = 512;
 constexpr size_t ReadAhead = 64 * 1024;
+constexpr size_t FirstRead = 4 * 1024;
 constexpr size_t WriteChunk = 64 * 1024;  // uploads are written in pieces of at least this size
 constexpr uint64_t CheckInterval = 20;    // ms at least between two looks at the time-outs
 
@@ -100,7 +103,11 @@ int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 TTFTPTransfer::TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTPMsg& request)
     : Id(id), Msg(request), Peer(peer) {}
 
-TTFTPTransfer::~TTFTPTransfer() { CloseFile(); }
+TTFTPTransfer::~TTFTPTransfer() {
+    CloseFile();
+    // The session may keep the socket a while: nothing of it calls this transfer any more.
+    Socket->SetOnReadable(nullptr);
+}
 
 void TTFTPTransfer::SetStatus(int code) {
     Msg.Code = code;
@@ -139,8 +146,11 @@ bool TTFTPTransfer::SendToPeer(const uint8_t* data, size_t length) {
 
 // Takes every error the socket holds (IP_RECVERR); true, and the peer gone from then on, when one
 // of them is the peer's host saying that nothing listens at the peer's port: what a device's
-// stack answers to a packet for a transfer it never asked for, or one it has given up. An error
-// about anyone else (a stranger told ERROR 5) changes nothing.
+// stack answers to a packet for a transfer it never asked for, or one it has given up. The error
+// must come from the peer's own address and name the packet we sent from this socket to the
+// peer's port (the system gives it to this socket only when it names this socket's port); an
+// error about anyone else (a stranger told ERROR 5), or one that another host sends in the
+// peer's name, changes nothing.
 bool TTFTPTransfer::PeerRefused() {
     for (int i = 0; i < 64; ++i) {
         uint8_t data[64];
@@ -160,10 +170,14 @@ bool TTFTPTransfer::PeerRefused() {
         const TInetAddress where{ntohl(to.sin_addr.s_addr), ntohs(to.sin_port)};
         for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
             if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR) continue;
+            // The error, then the address of the host that sent it.
+            if (c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err) + sizeof(sockaddr_in))) continue;
             sock_extended_err e{};
+            sockaddr_in offender{};
             std::memcpy(&e, CMSG_DATA(c), sizeof e);
+            std::memcpy(&offender, CMSG_DATA(c) + sizeof e, sizeof offender);
             if (e.ee_origin == SO_EE_ORIGIN_ICMP && e.ee_type == ICMP_DEST_UNREACH && e.ee_code == ICMP_PORT_UNREACH &&
-                where == Peer)
+                where == Peer && offender.sin_family == AF_INET && ntohl(offender.sin_addr.s_addr) == Peer.Address)
                 FPeerGone = true;
         }
     }
@@ -186,10 +200,13 @@ long TTFTPTransfer::ReadBlock(uint8_t* out) {
     size_t got = 0;
     while (got < BlockSize) {
         if (FReadPos == FReadEnd) {
-            if (FReadBuf.empty()) FReadBuf.resize(ReadAhead);
+            // The first read fills only what the first blocks need: a request that is never
+            // answered (anyone may send one) costs no more than that; the buffer is not cleared.
+            const size_t want = FReadBuf ? ReadAhead : FirstRead;
+            if (!FReadBuf) FReadBuf.reset(new uint8_t[ReadAhead]);
             ssize_t n;
             do {
-                n = ::read(File, FReadBuf.data(), FReadBuf.size());
+                n = ::read(File, FReadBuf.get(), want);
             } while (n < 0 && errno == EINTR);
             if (n < 0) return -1;
             if (n == 0) break;
@@ -197,7 +214,7 @@ long TTFTPTransfer::ReadBlock(uint8_t* out) {
             FReadEnd = static_cast<size_t>(n);
         }
         const size_t take = std::min(BlockSize - got, FReadEnd - FReadPos);
-        std::memcpy(out + got, FReadBuf.data() + FReadPos, take);
+        std::memcpy(out + got, FReadBuf.get() + FReadPos, take);
         FReadPos += take;
         got += take;
     }
@@ -220,19 +237,118 @@ bool TTFTPTransfer::FlushWrites() {
         data += n;
         length -= static_cast<size_t>(n);
     }
+    if (!FWriteBuf.empty() && TFTPUploadStep) TFTPUploadStep("written");
     FWriteBuf.clear();
     return true;
 }
 
-// The last block has arrived: the whole upload on disk, then in place of the old file. 0, or the
-// TFTP error to end with: 3 when it cannot be written, 6 when another upload of the file beside
-// it was whole first (that one is kept).
+// The last block has arrived: the whole upload landed on disk, then in place of the old file. 0,
+// or the TFTP error to end with: 3 when it cannot be written, 6 when another upload of the file
+// beside it was whole first (that one is kept).
 int TTFTPTransfer::FinishUpload() {
-    if (!FlushWrites() || ::fdatasync(File) != 0) return 3;
+    if (!FlushWrites() || !Land() || ::fdatasync(File) != 0) return 3;
+    if (TFTPUploadStep) TFTPUploadStep("landed");
     if (Claim && Claim->exchange(true)) return 6;
-    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return 3;
-    TempName.clear();
+    if (!PutInPlace()) return 3;
+    if (TFTPUploadStep) TFTPUploadStep("named");
     return 0;
+}
+
+namespace {
+
+bool PWriteAll(int fd, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A file in memory (no unnamed files in the folder): its bytes written into a new file of the
+// folder under a temporary name; -1 when that fails.
+int FileInFolder(int folder, const std::string& target, const std::string& bytes, std::string& tempName) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tempName = "." + target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::openat(folder, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            if (PWriteAll(fd, bytes) && ::fdatasync(fd) == 0) return fd;
+            ::close(fd);
+            ::unlinkat(folder, tempName.c_str(), 0);
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    tempName.clear();
+    return -1;
+}
+
+}  // namespace
+
+// The whole upload through the offer's landing, still without a name: what it gives replaces the
+// received bytes in the unnamed file (or, received into memory, goes into a file of the folder).
+bool TTFTPTransfer::Land() {
+    if (!Landing) return true;
+    std::string bytes;
+    try {
+        struct stat st {};
+        if (::fstat(File, &st) != 0 || st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > MaxUploadBytes)
+            return false;
+        bytes.resize(static_cast<size_t>(st.st_size));
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::pread(File, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        const std::string received = bytes;
+        if (!Landing(bytes)) return false;
+        if (InMemory) {
+            std::string tempName;
+            const int fd = FileInFolder(Folder, TargetName, bytes, tempName);
+            if (fd < 0) return false;
+            CloseTFTPFile(File);
+            File = fd;
+            TempName = tempName;
+            InMemory = false;
+            return true;
+        }
+        if (bytes == received) return true;
+        return ::ftruncate(File, 0) == 0 && PWriteAll(File, bytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The landed upload given the target's name: an unnamed file linked to it when it is free, else
+// to a temporary name renamed over the old file.
+bool TTFTPTransfer::PutInPlace() {
+    if (InMemory) return false;
+    if (TempName.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(File);
+        const auto link = [&](const std::string& name) {
+            if (::linkat(AT_FDCWD, self.c_str(), Folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+            // Without /proc, the descriptor itself (a right the process may lack).
+            return errno == ENOENT && ::linkat(File, "", Folder, name.c_str(), AT_EMPTY_PATH) == 0;
+        };
+        if (link(TargetName)) return true;
+        if (errno != EEXIST) return false;
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 8 && TempName.empty(); ++attempt) {
+            const std::string name =
+                "." + TargetName + ".part-" + std::to_string(::getpid()) + "-l" + std::to_string(++counter);
+            if (link(name))
+                TempName = name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (TempName.empty()) return false;
+    }
+    if (::renameat(Folder, TempName.c_str(), Folder, TargetName.c_str()) != 0) return false;
+    TempName.clear();
+    return true;
 }
 
 void TTFTPTransfer::Start() {
@@ -306,7 +422,7 @@ int64_t TTFTPTransfer::BlockOf(unsigned number) const {
 }
 
 void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (length < 4) return;
+    if (length < 4 || FPlaceGiven) return;
     // An ended upload answers only its device's repeat of the last block.
     if (Msg.Mode == WRQ && State == _TFTPSession::Done) {
         AnswerRepeat(*Socket, data, length, from, Peer, FSendBuf);
@@ -343,9 +459,18 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
         }
         return;
     }
+    if (!FPlaceKept && block >= 1 && Place) {
+        uint8_t open = _TFTPSession::PlaceOpen;
+        if (!Place->compare_exchange_strong(open, _TFTPSession::PlaceMoved, std::memory_order_acq_rel) &&
+            open == _TFTPSession::PlaceGiven) {
+            FPlaceGiven = true;  // ended by the server meanwhile: its end is on its way
+            Deadline = 0;
+            return;
+        }
+        FPlaceKept = true;
+    }
     Deadline = 0;
     FLastBlock = block;
-    if (MovedFlag && Moved()) MovedFlag->store(true, std::memory_order_release);
     if (Cancel) {
         SetStatus(-1114);
         return;
@@ -406,7 +531,7 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
 }
 
 void TTFTPTransfer::Expire(uint64_t now) {
-    if (Ended() || Deadline == 0 || Deadline >= now) return;
+    if (Ended() || Deadline == 0 || Deadline >= now || FPlaceGiven) return;
     // We never repeat an ACK (the device repeats its DATA), and send a data block Retries times.
     if (Msg.Mode != RRQ || Msg.SendCount >= Retries) {
         Deadline = 0;
@@ -518,12 +643,15 @@ void TTFTPWorker::Resume(const std::vector<uint64_t>& ids) {
     if (wake) Signal(FWake);
 }
 
-bool TTFTPWorker::Drop(uint64_t id, int error, bool onlyUnmoved) {
+void TTFTPWorker::Drop(uint64_t id, int error) {
     TCommand c(TCommand::Drop, id);
-    bool kept = false;
     c.Error = error;
-    c.OnlyUnmoved = onlyUnmoved;
-    c.Kept = &kept;
+    Post(std::move(c));
+}
+
+void TTFTPWorker::DropNow(uint64_t id) {
+    TCommand c(TCommand::Drop, id);
+    c.Waited = true;
     std::unique_lock<std::mutex> lock(FLock);
     const uint64_t ticket = ++FDropsAsked;
     const bool wake = FCommands.empty();
@@ -532,7 +660,6 @@ bool TTFTPWorker::Drop(uint64_t id, int error, bool onlyUnmoved) {
     if (wake) Signal(FWake);
     lock.lock();
     FDropped.wait(lock, [&] { return FDropsDone >= ticket; });
-    return !kept;
 }
 
 void TTFTPWorker::DropAnswering() { Post(TCommand(TCommand::DropAnswering)); }
@@ -671,16 +798,11 @@ void TTFTPWorker::RunCommands() {
             const auto it = FHeld.find(c.Id);
             if (it != FHeld.end()) {
                 TTFTPTransfer& t = *it->second.Transfer;
-                if (c.OnlyUnmoved && t.Moved() && !t.Ended()) {
-                    *c.Kept = true;  // read by the asker after FDropsDone, under the lock
-                    ++drops;
-                    break;
-                }
                 t.OnStatus = nullptr;
                 if (c.Error >= 0) t.Abandon(c.Error);
             }
             Release(c.Id);
-            ++drops;
+            if (c.Waited) ++drops;
             break;
         }
         case TCommand::DropAnswering:

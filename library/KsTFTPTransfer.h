@@ -104,18 +104,25 @@ public:
     uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;
-    std::unique_ptr<TUdpSocket> Socket = std::make_unique<TUdpSocket>();
+    // Shared with the session, which looks into it for an answer not yet handled (see
+    // _TFTPSession::AnswerWaiting).
+    std::shared_ptr<TUdpSocket> Socket = std::make_shared<TUdpSocket>();
     int File = -1;
-    // Uploads: the folder, the temporary file beside the target and the target's name.
+    // Uploads: the folder, the temporary name beside the target (none: File is unnamed), the
+    // target's name, and what the upload becomes before it gets that name.
     int Folder = -1;
     std::string TempName;
     std::string TargetName;
+    TTFTPLanding Landing;
+    bool InMemory = false;  // received into memory: no unnamed files in the folder
     // Uploads of one file beside each other share it: the first whole one takes it and is put in
     // place; the others are ended and leave nothing.
     std::shared_ptr<std::atomic<bool>> Claim;
-    // Set the moment the peer answers a block, before we answer it, so that the session's owner
-    // knows it at once, whatever thread serves the transfer.
-    std::shared_ptr<std::atomic<bool>> MovedFlag;
+    // The session's place (_TFTPSession::PlaceOpen, PlaceMoved, PlaceGiven), shared with the
+    // session: taken the moment the peer answers a block, before we answer it, unless the server
+    // gave the place to a newer request first; then the transfer answers nothing more and waits
+    // for its end (TTFTPWorker::Drop). Neither thread waits for the other.
+    std::shared_ptr<std::atomic<uint8_t>> Place;
     int Retries = 3;  // sends of one data block before a read gives up
     std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 
@@ -130,6 +137,8 @@ private:
     bool WriteAll(const uint8_t* data, size_t length);
     bool FlushWrites();
     int FinishUpload();
+    bool Land();
+    bool PutInPlace();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
 
@@ -141,8 +150,10 @@ private:
     uint8_t FRecvBuf[2048];
     size_t FHeldLength = 0;  // of the datagram in FRecvBuf that Hold kept
     bool FPeerGone = false;  // the peer's host said that nothing listens at the peer's port
+    bool FPlaceKept = false;  // the peer answered a block before the place was given away
+    bool FPlaceGiven = false;  // the place was given to a newer request: nothing more is answered
     TInetAddress FHeldFrom;
-    std::vector<uint8_t> FReadBuf;
+    std::unique_ptr<uint8_t[]> FReadBuf;
     std::vector<uint8_t> FWriteBuf;  // received data not yet written
     size_t FReadPos = 0;
     size_t FReadEnd = 0;
@@ -208,10 +219,11 @@ public:
     void Adopt(std::unique_ptr<TTFTPTransfer> transfer);
     // The parked transfers have their verdicts: they go on, or are cancelled at their next packet.
     void Resume(const std::vector<uint64_t>& ids);
-    // Ends the transfer at once; returns when it is gone (its temporary upload removed). With an
-    // error code, the peer is told by an ERROR of it. onlyUnmoved: a transfer whose peer has
-    // answered a block is kept; false is returned for it.
-    bool Drop(uint64_t id, int error = -1, bool onlyUnmoved = false);
+    // Ends the transfer when the worker comes to it, without waiting for that: with an error
+    // code, the peer is told by an ERROR of it.
+    void Drop(uint64_t id, int error = -1);
+    // Ends the transfer at once; returns when it is gone (its temporary upload removed).
+    void DropNow(uint64_t id);
     // Ended uploads stop answering their repeated last block.
     void DropAnswering();
     // Transfers held, for picking the least busy worker.
@@ -222,9 +234,8 @@ private:
         enum Kind { Adopt, Resume, Drop, DropAnswering, Quit } What;
         uint64_t Id = 0;
         std::unique_ptr<TTFTPTransfer> Transfer;
-        int Error = -1;            // Drop: the ERROR the peer is told, -1 none
-        bool OnlyUnmoved = false;  // Drop: keep a transfer whose peer has answered a block
-        bool* Kept = nullptr;      // Drop: set when it was kept
+        int Error = -1;       // Drop: the ERROR the peer is told, -1 none
+        bool Waited = false;  // Drop: the asker waits until it is done
         explicit TCommand(Kind what, uint64_t id = 0) : What(what), Id(id) {}
     };
     struct THeld {

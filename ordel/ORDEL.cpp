@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "FileWalk.h"
+
 namespace {
 
 // The caller's buffers for the fields of a device.
@@ -152,30 +154,25 @@ void ReplaceFile(const char* name, const std::string& text) {
     }
 }
 
-// The bytes of the file at path: a regular file of at most MaxSavedListBytes; false otherwise,
-// also for a file that grew while it was read.
+// The bytes of the file at path: opened by the walk every file from outside takes (FileWalk.h:
+// no link out of its folder, no second name, a regular file of at most MaxSavedListBytes); false
+// otherwise, also for a file that grew while it was read.
 bool ReadBounded(const char* path, std::string& bytes) {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxSavedListBytes;
-    if (read) {
-        bytes.assign(static_cast<size_t>(st.st_size) + 1, '\0');
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                read = n == 0;
-                break;
-            }
-            got += static_cast<size_t>(n);
-        }
-        read = read && got <= static_cast<size_t>(st.st_size);
-        bytes.resize(got);
+    filewalk::WalkedFile file;
+    const auto bound = static_cast<std::uintmax_t>(MaxSavedListBytes);
+    if (filewalk::WalkToFile(path, bound, file) != filewalk::Walked::Opened) return false;
+    const auto size = static_cast<size_t>(file.Status.st_size);
+    bytes.assign(size + 1, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(file.File, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
-    ::close(fd);
-    return read;
+    bytes.resize(got);
+    return got <= size;
 }
 
 // The nodes at depth 2, each a row of the table.

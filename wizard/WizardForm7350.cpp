@@ -190,6 +190,9 @@ void TWizardForm7350::Finish() {
     refresh("80211g_wep_status", CBoxWepStatus->Text());
     refresh("password", EdPassword->Text());
     SetVisible(false);
+    // The device's channel list, still on its way, is no longer wanted: its answer must not end
+    // a step of the write.
+    DropChannelListRequests();
     if (MainForm) MainForm->ApplyConfiguration("wizard");
     Close();
 }
@@ -366,11 +369,13 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
     try {
         // Read within bounds; a damaged text is refused whole, with the reason in the log.
         std::string text = ReadOutsideFile(fileName);
-        // A device may upload its configuration enciphered.
-        if (!IsPlainConfigHead(FirstLine(text))) {
+        // Kept enciphered since it landed, whatever form the device sent it in; an envelope is
+        // known by its digest (or, as a device may send one, by a first line without the model).
+        {
             std::string plain;
             bool digestMatches = false;
-            if (DecipherConfigText(text, plain, digestMatches)) text = plain;
+            if (DecipherConfigText(text, plain, digestMatches) && (digestMatches || !IsPlainConfigHead(FirstLine(text))))
+                text = plain;
         }
         CheckConfigText(text, fileName);
         lines->SetText(text);
@@ -441,7 +446,8 @@ int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& 
         lines->Add("80211g_ap_mode =normal");
         if (ascii) lines->Insert(0, "USEASCII");
         if (device) lines->Insert(0, GetDeviceField(device, "Model Name"));
-        ReplaceFileBytes(fileName, ConfigText(lines->List()));
+        // On disk only enciphered; the device fetches the plain text from memory.
+        WriteDeviceConfig(fileName, ConfigText(lines->List()), false);
         return 0;
     } catch (const std::exception&) {
         // Nothing half written stays behind.

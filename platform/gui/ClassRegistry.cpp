@@ -740,6 +740,7 @@ void RegisterAll() {
         .Bool("Visible", [](TMenuItem* x, bool v) { x->SetVisible(v); }, puBoth)
         .Bool("Checked", [](TMenuItem* x, bool v) { x->SetChecked(v); }, puBoth)
         .String("Hint", [](TMenuItem* x, const std::string& v) { x->SetHint(v); }, puBoth)
+        .String("ShortCut", [](TMenuItem* x, const std::string& v) { x->SetShortCut(v); })
         .Int("ImageIndex", [](TMenuItem* x, int v) { x->SetImageIndex(v); })
         .Event("OnClick", &TMenuItem::OnClick);
     ClassDef<TPopupMenu>("TPopupMenu", "TComponent")

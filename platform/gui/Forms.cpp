@@ -396,17 +396,10 @@ void TForm::FocusControl(TWinControl* target) {
                 TWinControl* c = exits[i];
                 if (i > 0 && FHasPendingFocus && FPendingFocus && (FPendingFocus == c || c->ContainsControl(FPendingFocus))) break;
                 if (i == 0 && lettingGo) {
-                    // Its check has said why once. An edit takes back the text it was entered
-                    // with, which its handlers then see, unless they refused that text already.
-                    TCustomEdit* edit = AsEdit(c);
-                    if (edit) edit->SetText(FEnteredText);
-                    if (!edit || FEnteredRefused) continue;
+                    LetGo(c);
+                    continue;
                 }
                 if (TNotifyEvent handler = c->OnExit) handler(c);
-                if (i == 0 && lettingGo && FPendingFocus == old) {
-                    FHasPendingFocus = false;
-                    FPendingFocus = nullptr;
-                }
             }
         }
         if (FHasPendingFocus) {
@@ -418,6 +411,7 @@ void TForm::FocusControl(TWinControl* target) {
         if (target == old) {
             FHeld = old;
             FHeldText = EditText(old);
+            FRefusedText = leaving;
             FEnteredRefused = FEnteredRefused || leaving == FEnteredText;
             return;
         }
@@ -443,6 +437,30 @@ void TForm::FocusControl(TWinControl* target) {
     }
 }
 
+void TForm::LetGo(TWinControl* held) {
+    // Its check has said why once; whatever its handlers ask now, the focus moves on.
+    const auto runExit = [&] {
+        if (TNotifyEvent handler = held->OnExit) handler(held);
+        const bool refused = FHasPendingFocus && FPendingFocus == held;
+        if (refused) {
+            FHasPendingFocus = false;
+            FPendingFocus = nullptr;
+        }
+        return !refused;
+    };
+    TCustomEdit* edit = AsEdit(held);
+    if (!edit) return;
+    // A value the check put in place of the one it refused is the check's own (its last valid
+    // value): its handlers see it again and, when they take it, the field keeps it.
+    if (!FHeldText.empty() && FHeldText != FRefusedText && runExit()) return;
+    // Otherwise the field takes back the text it was entered with, which its handlers then see,
+    // unless they refused that text already.
+    const bool offered = !FHeldText.empty() && FHeldText != FRefusedText;
+    edit->SetText(FEnteredText);
+    if (offered || FEnteredRefused) return;
+    runExit();
+}
+
 TWinControl* TForm::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const {
     std::vector<TWinControl*> order;
     const std::function<void(const TWinControl*)> collect = [&](const TWinControl* parent) {
@@ -464,6 +482,13 @@ TWinControl* TForm::FindNextControl(TWinControl* current, bool goForward, bool c
         i = goForward ? (i + 1) % n : (i + n - 1) % n;
         TWinControl* c = order[static_cast<size_t>(i)];
         if (c == current) break;
+        if (checkTabStop) {
+            // A group of radio buttons is one Tab stop, left by Tab from any of its buttons.
+            if (auto* radio = dynamic_cast<TRadioButton*>(c)) {
+                if (radio->GroupTabStop() != radio) continue;
+                if (current && dynamic_cast<TRadioButton*>(current) && current->Parent() == radio->Parent()) continue;
+            }
+        }
         if ((!checkTabStop || c->TabStop()) && c->CanFocus() && !dynamic_cast<TTabSheet*>(c)) return c;
     }
     return nullptr;
@@ -509,6 +534,14 @@ TButton* FindButton(const TWinControl* parent, bool wantDefault) {
     }
     return nullptr;
 }
+
+// A form shown inside this one (the progress window of a running operation), or nullptr.
+TForm* ShownInnerForm(const TWinControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        if (auto* inner = dynamic_cast<TForm*>(parent->Controls(i)); inner && inner->Visible()) return inner;
+    }
+    return nullptr;
+}
 }  // namespace
 
 void TForm::KeyDown(uint16_t& key, TShiftState shift) {
@@ -526,7 +559,12 @@ void TForm::KeyDown(uint16_t& key, TShiftState shift) {
             if (TButton* b = FindButton(this, true)) b->Click();
             break;
         case VK_ESCAPE:
-            if (TButton* b = FindButton(this, false)) b->Click();
+            // While a window is shown inside this one, Escape is that window's close request (a
+            // progress window asks before it abandons its steps), not this window's Cancel.
+            if (TForm* inner = ShownInnerForm(this))
+                inner->Close();
+            else if (TButton* b = FindButton(this, false))
+                b->Click();
             break;
         default: break;
     }

@@ -109,9 +109,11 @@ public:
     void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
     TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop) const;
     // Focus moves inside this form (SetFocus ends here). A control whose exit handler refuses
-    // its value (asks for the focus back) keeps the focus once; left again unchanged, an edit
-    // takes back the text it had when it was entered, its exit handlers run again, and the focus
-    // moves on whatever they ask: no check holds the focus against the person's keys or clicks.
+    // its value (asks for the focus back) keeps the focus once; left again unchanged, the focus
+    // moves on whatever its handlers ask: no check holds the focus against the person's keys or
+    // clicks. An edit whose check put a value of its own in place of the refused one keeps that
+    // value when its handlers, seeing it again, take it; otherwise it takes back the text it had
+    // when it was entered, which its handlers see unless they refused that text already.
     void FocusControl(TWinControl* control);
     // A control leaves the form (detached or freed): it loses the focus without events.
     void ControlRemoving(TControl* control);
@@ -145,6 +147,8 @@ private:
     void AdjustSize();
     void PlaceOnShow();
     void FocusFirst();
+    // The held control left again unchanged: its exit handlers' last word, the focus moving on.
+    void LetGo(TWinControl* held);
     void BindMarker();
     void ReleaseMarker();
     struct Marker;
@@ -172,6 +176,8 @@ private:
     bool FEnteredRefused = false;
     TWinControl* FHeld = nullptr;
     std::string FHeldText;
+    // The text the held control's check refused (what it held when it was left).
+    std::string FRefusedText;
     std::shared_ptr<TForm*> FAlive;
     std::unique_ptr<Marker> FMarker;
 };

@@ -1,6 +1,8 @@
 #include "Menus.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "Application.h"
 #include "Lists.h"
@@ -41,6 +43,43 @@ void TMenuItem::SetHint(const std::string& hint) {
     if (FHint == hint) return;
     FHint = hint;
     NotifyChanged(this, TProp::Hint);
+}
+
+void TMenuItem::SetShortCut(const std::string& text) {
+    if (FShortCut == text) return;
+    FShortCut = text;
+    NotifyChanged(this, TProp::Caption);
+}
+
+bool TMenuItem::IsShortCut(uint16_t key, TShiftState shift) const {
+    if (FShortCut.empty()) return false;
+    unsigned wanted = 0;
+    std::string rest = FShortCut;
+    for (const auto& [prefix, flag] : {std::pair<const char*, TShiftFlag>{"Ctrl+", ssCtrl},
+                                       std::pair<const char*, TShiftFlag>{"Shift+", ssShift},
+                                       std::pair<const char*, TShiftFlag>{"Alt+", ssAlt}}) {
+        const std::string p(prefix);
+        if (rest.compare(0, p.size(), p) == 0) {
+            wanted |= flag;
+            rest.erase(0, p.size());
+        }
+    }
+    uint16_t code = 0;
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
+        code = static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(rest[0])));
+    } else if (rest.size() >= 2 && rest.size() <= 3 && rest[0] == 'F') {
+        int n = 0;
+        for (size_t i = 1; i < rest.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+            n = n * 10 + (rest[i] - '0');
+        }
+        if (n < 1 || n > 12) return false;
+        code = static_cast<uint16_t>(VK_F1 + n - 1);
+    } else {
+        return false;
+    }
+    const unsigned keys = shift.Bits() & (ssCtrl | ssShift | ssAlt);
+    return key == code && keys == wanted;
 }
 
 TMenuItem* TMenuItem::Items(int index) const {

@@ -1,10 +1,12 @@
 // Menu items and popup menus. A menu item's caption "-" makes a separator.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Component.h"
+#include "Controls.h"
 #include "Renderer.h"
 
 class TMenuItem : public TComponent {
@@ -25,6 +27,13 @@ public:
     void SetHint(const std::string& hint);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int v) { FImageIndex = v; }
+    // The key that chooses the item, as a menu shows it beside the caption: shift keys
+    // ("Ctrl+", "Shift+", "Alt+") and a letter, a digit or F1 to F12 ("Ctrl+C"); empty for none.
+    // The control or form that owns the menu runs the item on that key (IsShortCut).
+    const std::string& ShortCut() const { return FShortCut; }
+    void SetShortCut(const std::string& text);
+    // The key with exactly these shift keys (mouse buttons aside) is the item's shortcut.
+    bool IsShortCut(uint16_t key, TShiftState shift) const;
 
     // Sub-items (not owned through this list: an item belongs to its owner component).
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -47,6 +56,7 @@ private:
     bool FVisible = true;
     bool FChecked = false;
     std::string FHint;
+    std::string FShortCut;
     int FImageIndex = -1;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;

@@ -463,6 +463,43 @@ void TRadioButton::KeyPress(char& key) {
     if (key == ' ') SetChecked(true);
 }
 
+namespace {
+// The radio buttons of the group of button that can take the focus, in Tab order.
+std::vector<TRadioButton*> FocusableGroup(const TRadioButton* button) {
+    std::vector<TRadioButton*> group;
+    if (!button->Parent()) return group;
+    for (TWinControl* c : button->Parent()->TabList()) {
+        if (auto* other = dynamic_cast<TRadioButton*>(c); other && other->CanFocus()) group.push_back(other);
+    }
+    return group;
+}
+}  // namespace
+
+TRadioButton* TRadioButton::GroupTabStop() const {
+    const std::vector<TRadioButton*> group = FocusableGroup(this);
+    for (TRadioButton* b : group) {
+        if (b->Checked()) return b;
+    }
+    return group.empty() ? nullptr : group.front();
+}
+
+void TRadioButton::KeyDown(uint16_t& key, TShiftState shift) {
+    const bool forward = key == VK_DOWN || key == VK_RIGHT;
+    if ((forward || key == VK_UP || key == VK_LEFT) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
+        const std::vector<TRadioButton*> group = FocusableGroup(this);
+        const auto at = std::find(group.begin(), group.end(), this);
+        if (group.size() > 1 && at != group.end()) {
+            key = 0;
+            const size_t i = static_cast<size_t>(at - group.begin());
+            TRadioButton* next = group[(i + (forward ? 1 : group.size() - 1)) % group.size()];
+            next->SetFocus();
+            if (next->Focused()) next->SetChecked(true);
+            return;
+        }
+    }
+    TWinControl::KeyDown(key, shift);
+}
+
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
     FWidth = 185;
     FHeight = 105;

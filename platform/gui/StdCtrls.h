@@ -259,9 +259,15 @@ public:
     // checked.
     void UserPress();
 
+    // The buttons of one parent are a group, one Tab stop: its checked button, or its first
+    // (in Tab order) when none is checked; nullptr when none can take the focus.
+    TRadioButton* GroupTabStop() const;
+
 protected:
     // Space checks the focused button, as a click does.
     void KeyPress(char& key) override;
+    // The arrows move inside the group, each button reached taking the focus and its check.
+    void KeyDown(uint16_t& key, TShiftState shift) override;
 
 private:
     std::string FCaption;

@@ -16,6 +16,7 @@ constexpr size_t kAppliedKept = 4;
 // not taken for the person's move.
 struct FormState : NodeState {
     std::vector<QRect> Applied;
+    QSize Made;  // the size a window that may be maximised was made: never smaller than this
     void Remember(const QRect& rect) {
         Applied.push_back(rect);
         if (Applied.size() > kAppliedKept) Applied.erase(Applied.begin());
@@ -92,10 +93,13 @@ public:
             w->resize(rect.size());
         } else if (border == bsSingle && (form->BorderIcons() & biMaximize)) {
             // A single border with a maximise box: the window may be maximised, and is no
-            // smaller than it was made; the maximised window's place is the window system's.
-            if (w->isMaximized()) return;
-            w->setMinimumSize(rect.size());
+            // smaller than it was made (not than it was maximised: Restore gives back that size);
+            // the maximised window's place and size are the window system's.
+            auto& state = n.StateAs<FormState>();
+            if (!state.Made.isValid()) state.Made = rect.size();
+            w->setMinimumSize(state.Made);
             w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
             w->resize(rect.size());
         } else {
             w->setFixedSize(rect.size());

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "QtConvert.h"
+#include "QtWidgets.h"
 #include "RendererCore.h"
 
 namespace vantrel::qt {
@@ -24,7 +25,8 @@ public:
     QWidget* Create(Node& n, QWidget* parent) override {
         if (dynamic_cast<TCustomListBox*>(n.Control)) {
             n.Variant = dynamic_cast<TCheckListBox*>(n.Control) ? CheckListBox : ListBox;
-            auto* list = new QListWidget(parent);
+            auto* list = new ListBoxList(parent);
+            list->setItemDelegate(new ListItemDelegate(list));
             list->setEditTriggers(QAbstractItemView::NoEditTriggers);
             list->setUniformItemSizes(true);
             n.Surface = list->viewport();

@@ -49,7 +49,7 @@ public:
     using Backend::Backend;
 
     QWidget* Create(Node& n, QWidget* parent) override {
-        auto* tree = new QTreeWidget(parent);
+        auto* tree = new ListViewTree(parent);
         tree->setRootIsDecorated(false);
         tree->setUniformRowHeights(true);
         tree->setItemsExpandable(false);

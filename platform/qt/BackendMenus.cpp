@@ -127,7 +127,9 @@ void RunPopupMenu(RendererCore&, TPopupMenu* menu, QPoint at) {
                 build(sub, item);
                 continue;
             }
-            QAction* action = into->addAction(L1(item->Caption()));
+            // The text after a tab is the shortcut column of the menu.
+            const std::string keys = item->ShortCut().empty() ? std::string() : "\t" + item->ShortCut();
+            QAction* action = into->addAction(L1(item->Caption() + keys));
             action->setEnabled(item->Enabled());
             if (item->Checked()) {
                 action->setCheckable(true);

@@ -1,9 +1,11 @@
 #include "QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <map>
 
 #include "QtConvert.h"
@@ -12,6 +14,32 @@
 namespace vantrel::qt {
 
 namespace {
+
+// A message box as wide as its title needs beside the window's icon and close button (the window
+// system cuts a title that does not fit, and the box is no wider than its text otherwise).
+class MessageBoxWindow : public QMessageBox {
+public:
+    explicit MessageBoxWindow(QWidget* parent) : QMessageBox(parent) {
+        // Only a close button: a message box is not minimised or maximised.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    }
+
+    // The width the title needs: its text in the title bar's (bold) font, with room for the
+    // window's icon, its close button and the bar's margins.
+    int TitleWidth() const {
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        return QFontMetrics(font).horizontalAdvance(windowTitle()) + 4 * bar;
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (width() < TitleWidth()) setFixedWidth(TitleWidth());
+    }
+};
 
 QMessageBox::StandardButton StandardButton(int reply) {
     switch (reply) {
@@ -51,7 +79,7 @@ QMessageBox::Icon BoxIcon(unsigned flags) {
 
 int QtDialogs::MessageBox(const TMessageBoxRequest& request) {
     // On the heap: the owner window may go away while the box is open.
-    QPointer<QMessageBox> box = new QMessageBox(FCore->DialogParent(request.Owner));
+    QPointer<QMessageBox> box = new MessageBoxWindow(FCore->DialogParent(request.Owner));
     box->setWindowTitle(L1(request.Caption));
     box->setTextFormat(Qt::PlainText);
     box->setText(L1(request.Text));
@@ -74,6 +102,12 @@ int QtDialogs::MessageBox(const TMessageBoxRequest& request) {
         if (QAbstractButton* clicked = box->clickedButton(); clicked && replies.count(clicked))
             result = replies[clicked];
         delete box.data();
+    }
+    // The focus goes back, visibly, where the form holds it (the field whose value the box refused):
+    // the window the box belonged to is active again and its focused control has the keys.
+    if (Application && Application->ActiveForm()) {
+        if (QWidget* window = FCore->Widget(Application->ActiveForm())) window->activateWindow();
+        FCore->ApplyFocus(Application->ActiveForm()->ActiveControl());
     }
     return result;
 }

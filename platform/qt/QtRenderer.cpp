@@ -18,4 +18,6 @@ TQtRenderer::~TQtRenderer() {
 
 QWidget* TQtRenderer::Widget(const TControl* control) const { return FCore->Widget(control); }
 
+IDialogService* TQtRenderer::Dialogs() const { return FDialogs.get(); }
+
 }  // namespace vantrel::qt

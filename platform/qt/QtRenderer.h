@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class IDialogService;
 class QWidget;
 class TControl;
 
@@ -26,6 +27,9 @@ public:
 
     // The widget that shows control, or nullptr while it has none (its form was never shown).
     QWidget* Widget(const TControl* control) const;
+    // Its dialog service (real message boxes and file dialogs), for putting back once another
+    // service stood in.
+    IDialogService* Dialogs() const;
 
 private:
     std::unique_ptr<RendererCore> FCore;

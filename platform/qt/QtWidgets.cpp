@@ -201,11 +201,58 @@ void ComboBoxWidget::paintEvent(QPaintEvent* event) {
     p.drawPrimitive(QStyle::PE_FrameFocusRect, mark);
 }
 
+void ListItemDelegate::FollowFocus(QStyleOptionViewItem& option) {
+    if (!(option.state & QStyle::State_Selected) || !option.widget || option.widget->hasFocus()) return;
+    const QPalette& palette = option.palette;
+    QColor face = palette.color(QPalette::Inactive, QPalette::Highlight);
+    // A style whose inactive selection is its active one: the button face, a shade darker, as
+    // desktop lists show a selection without the focus.
+    if (face == palette.color(QPalette::Active, QPalette::Highlight)) face = palette.color(QPalette::Button).darker(115);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        option.palette.setColor(group, QPalette::Highlight, face);
+        option.palette.setColor(group, QPalette::HighlightedText, text);
+    }
+}
+
+void ListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    FollowFocus(opt);
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
+namespace {
+// The focus mark of a list whose rows show none: around the area of its rows.
+void MarkListFocus(QAbstractItemView* view) {
+    if (!view->hasFocus()) return;
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && view->visualRect(current).intersects(view->viewport()->rect())) return;
+    QPainter p(view->viewport());
+    QStyleOptionFocusRect mark;
+    mark.initFrom(view->viewport());
+    mark.rect = view->viewport()->rect().adjusted(1, 1, -1, -1);
+    mark.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    mark.backgroundColor = view->palette().color(QPalette::Base);
+    view->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &p, view);
+}
+}  // namespace
+
+void ListViewTree::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    MarkListFocus(this);
+}
+
+void ListBoxList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    MarkListFocus(this);
+}
+
 void ListViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     bool drawDefault = true;
     if (Prepare) drawDefault = Prepare(opt, index);
+    FollowFocus(opt);
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     if (drawDefault) {

@@ -6,8 +6,10 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QListWidget>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -128,10 +130,37 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Paints list view cells; Prepare may change a cell's look (or ask for no default drawing) first.
-class ListViewDelegate : public QStyledItemDelegate {
+// Paints a list's rows as desktop lists do: the selection of a list without the focus in the
+// inactive colour, so only the list that has the focus shows it in the strong one.
+class ListItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The cell's look without the focus: its selection colours those of an inactive list.
+    static void FollowFocus(QStyleOptionViewItem& option);
+};
+
+// The lists (a list view's rows, a list box's items): with the focus and no row that marks it
+// (an empty list, or none current), the list marks it around its rows' area.
+class ListViewTree : public QTreeWidget {
+public:
+    explicit ListViewTree(QWidget* parent) : QTreeWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+class ListBoxList : public QListWidget {
+public:
+    explicit ListBoxList(QWidget* parent) : QListWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Paints list view cells; Prepare may change a cell's look (or ask for no default drawing) first.
+class ListViewDelegate : public ListItemDelegate {
+public:
+    using ListItemDelegate::ListItemDelegate;
     std::function<bool(QStyleOptionViewItem& option, const QModelIndex& index)> Prepare;
     bool GridLines = false;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -127,7 +127,9 @@ public:
         const std::string mac = GetDeviceField(device, "Mac Address");
         if (mac == Throws) throw Exception("Cannot create file \"" + fileName + "\"");
         if (Results.count(mac) && Results[mac] != 0) return Results[mac];
-        WriteFileBytes(fileName, Texts.count(mac) ? Texts[mac] : Default);
+        const std::string& text = Texts.count(mac) ? Texts[mac] : Default;
+        WriteFileBytes(fileName, text);
+        this->ConfigListBox->Items()->SetText(text);  // what was written, as a writer leaves it
         return 0;
     }
 

@@ -196,8 +196,8 @@ TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterT
     EXPECT_EQ(batch[10], (Step{CmdReset, 1, 0, {"new"}}));
     EXPECT_EQ(duringRun, "new");
     EXPECT_EQ(Main->AccessPassword, "old");
-    // The wizard wrote both devices' files.
-    for (int n : {1, 2}) EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(n) + ".WR").substr(0, 12), "VNX-7350AP\r\n");
+    // The wizard wrote both devices' files (on disk only enciphered).
+    for (int n : {1, 2}) EXPECT_EQ(ReadConfigFileText(Wr(n)).substr(0, 12), "VNX-7350AP\r\n");
     EXPECT_TRUE(Editor->Written.empty());
 }
 

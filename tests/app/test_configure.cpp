@@ -1,6 +1,7 @@
 // Reading a device's configuration into the editor that fits it, the setup wizard, and copying a
 // configuration from one device to another by the popup menu or by drag and drop, against
 // simulated devices on loopback.
+#include "OfferNames.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -75,7 +76,8 @@ TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
     EXPECT_EQ(Batch(), ReadSteps(11));
     EXPECT_EQ(Older->Caption(), "Device Configuration");
     EXPECT_TRUE(Older->LoadedContent);
-    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
+    ASSERT_EQ(DeviceOf(11).State().Uploaded.size(), 1u);
+    EXPECT_TRUE(OfferedUnder(DeviceOf(11).State().Uploaded[0], MacOf(11) + ".RD"));
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_EQ(ProgressForm, nullptr);
@@ -151,8 +153,9 @@ TEST_F(ConfigureTest, TheWizardStartsAfreshWithTheDevicesConfigurationAndChannel
     EXPECT_EQ(wizard->Edupdateinterval->Text(), "1800");
     EXPECT_EQ(wizard->EdPassPhrase->Text(), "");
     EXPECT_FALSE(wizard->EdPassPhrase->Enabled());
-    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), ConfigOf(11));
+    ASSERT_EQ(DeviceOf(11).State().Uploaded.size(), 1u);
+    EXPECT_TRUE(OfferedUnder(DeviceOf(11).State().Uploaded[0], MacOf(11) + ".RD"));
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), EncipherConfigText(ConfigOf(11)));  // kept enciphered
     EXPECT_EQ(Modals(), std::vector<std::string>{"WizardForm7350"});
     EXPECT_TRUE(Windows().empty());
     // The channel list arrives without holding the queue.
@@ -225,7 +228,8 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
     EXPECT_TRUE(Newer->CopyMode);
     // The source's configuration with the target's address.
     EXPECT_EQ(KeyLine(Newer, "ip"), "ip=127.0.0.12");
-    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
+    ASSERT_EQ(DeviceOf(11).State().Uploaded.size(), 1u);
+    EXPECT_TRUE(OfferedUnder(DeviceOf(11).State().Uploaded[0], MacOf(11) + ".RD"));
     EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
     EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_TRUE(source->Selected());
@@ -342,7 +346,8 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DeviceOf(11).Actions(), (std::vector<int>{13, 10, 4, 1}));
     EXPECT_TRUE(Holds(DeviceOf(11), WrittenText(11)));
-    EXPECT_EQ(LineValue(WrittenText(11), "ip"), "127.0.0.11");
+    EXPECT_EQ(LineValue(WrittenText(11), "ip"), "<none>");  // the address group is unticked
+    EXPECT_EQ(DeviceOf(11).Settings().Ip, "127.0.0.11");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
 }
@@ -359,7 +364,8 @@ TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
     EXPECT_EQ(Main->CurrentEditor, Newer);
     EXPECT_TRUE(Newer->CopyMode);
     EXPECT_EQ(KeyLine(Newer, "ip"), "ip=127.0.0.12");
-    EXPECT_EQ(DeviceOf(11).State().Uploaded, std::vector<std::string>{MacOf(11) + ".RD"});
+    ASSERT_EQ(DeviceOf(11).State().Uploaded.size(), 1u);
+    EXPECT_TRUE(OfferedUnder(DeviceOf(11).State().Uploaded[0], MacOf(11) + ".RD"));
     EXPECT_EQ(GetDeviceStatus(Row(1)), "OK");
     EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
 }

@@ -15,6 +15,8 @@
 #include "ApOptions.h"
 #include "ConfigEnvelope.h"
 #include "Config_VNX_7350.h"
+#include "DcfFiles.h"
+#include "DeviceConfigText.h"
 #include "KsMD5.h"
 #include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
@@ -164,14 +166,14 @@ struct NewerEditor {
     static constexpr const char* FormName = "Config_VNX_7350";
     // What a read and a write ask of the device read: the read also fetches its AP list.
     static std::vector<int> ReadAndWriteActions() { return {13, 20, 10, 4, 1}; }
-    // And what a read and the write of a new name ask of it: the address and name come first.
-    static std::vector<int> ReadAndRenameActions() { return {13, 20, 3, 10, 4, 1}; }
+    // And what a read and a write that sets the address ask of it: the address comes first.
+    static std::vector<int> ReadAndReaddressActions() { return {13, 20, 3, 10, 4, 1}; }
 };
 struct OlderEditor {
     using Form = TVNX_7350V240;
     static constexpr const char* FormName = "VNX_7350V240";
     static std::vector<int> ReadAndWriteActions() { return {13, 10, 4, 1}; }
-    static std::vector<int> ReadAndRenameActions() { return {13, 3, 10, 4, 1}; }
+    static std::vector<int> ReadAndReaddressActions() { return {13, 3, 10, 4, 1}; }
 };
 
 template <class Editor>
@@ -242,8 +244,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ConfigurationReadsTheDeviceAndApplyWritesThe
     EXPECT_TRUE(this->Holds(this->DeviceOf(11), written));
     EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"Lobby north\"");
     EXPECT_EQ(this->LineValue(written, "80211g_channel"), "11");
-    EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0.11");
-    EXPECT_EQ(this->DeviceOf(11).Actions(), TypeParam::ReadAndRenameActions());
+    // The address group is unticked: the write leaves the device's address alone.
+    EXPECT_EQ(this->LineValue(written, "ip"), "<none>");
+    EXPECT_EQ(this->DeviceOf(11).Actions(), TypeParam::ReadAndWriteActions());
     EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
     EXPECT_EQ(GetDeviceAction(this->Row(0)), "Config");
     // The row takes the name written for its device.
@@ -337,7 +340,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
         const std::string written = this->WrittenText(host);
         EXPECT_TRUE(this->Holds(this->DeviceOf(host), written)) << host;
         EXPECT_EQ(this->DeviceOf(host).Actions(), (std::vector<int>{10, 4, 1})) << host;
-        EXPECT_EQ(this->LineValue(written, "ip"), "127.0.0." + std::to_string(host)) << host;
+        // The address group is unticked: no address, the target keeps its own.
+        EXPECT_EQ(this->LineValue(written, "ip"), "<none>") << host;
+        EXPECT_EQ(this->DeviceOf(host).Settings().Ip, "127.0.0." + std::to_string(host)) << host;
         EXPECT_EQ(this->LineValue(written, "device_name"), "\"AP 11\"") << host;
         EXPECT_EQ(this->LineValue(written, "80211g_ssid"), this->LineValue(sourceConfig, "80211g_ssid")) << host;
         EXPECT_EQ(GetDeviceStatus(this->Row(host - 11)), "OK") << host;
@@ -346,6 +351,171 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
     // Each copy was applied as a copy, once.
     EXPECT_FALSE(f->CopyMode);
     EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+// A configuration saved from one device (Roof) and opened on another (Attic): Apply gives Attic the
+// file's settings but keeps its own address while the address group is unticked (no address set,
+// none written). Ticked, the lines carry the file's address, as the user then asks; a saved file
+// always carries it.
+TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTargetsAddressUnlessTheAddressIsTicked) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    this->Device(13);                      // Roof
+    this->Device(16)->SetSelected(false);  // Attic
+    ForceDirectories(this->Dir.Path() + "Config");
+    const std::string dcf = this->Dir.Path() + "Config/roof.dcf";
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        Application->ProcessMessages();
+        ScriptedDialogs().QueueFile(dcf);
+        f->BtnSaveConfig->UserClick();
+        form.SetModalResult(mrCancel);
+    });
+    main->TB_ConfigUpdate->UserClick();
+    ASSERT_TRUE(FileExists(dcf));
+
+    main->DeviceListView->SetSelected(this->Row(1));
+    bool ticked = true;
+    this->ApplyOnOpen([&] {
+        ScriptedDialogs().QueueFile(dcf);
+        f->BtnOpenConfig->UserClick();
+        ticked = f->ChkIP->Checked();
+    });
+    main->TB_ConfigUpdate->UserClick();
+    EXPECT_FALSE(ticked);
+    // What the writer wrote for Attic, as it left it.
+    const std::string written = f->LBoxCfgFile->Items()->Text();
+    EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"AP 13\"");
+    for (const char* address : {"ip", "mask", "gateway"}) EXPECT_EQ(this->LineValue(written, address), "<none>");
+    EXPECT_TRUE(this->Holds(this->DeviceOf(16), written));
+    EXPECT_EQ(this->DeviceOf(16).Settings().Ip, "127.0.0.16");
+    EXPECT_EQ(GetDeviceField(this->Row(1), "IP Address"), "127.0.0.16");
+    EXPECT_EQ(this->DeviceOf(16).Actions(), TypeParam::ReadAndWriteActions());  // no address set
+    EXPECT_EQ(GetDeviceStatus(this->Row(1)), "OK");
+    EXPECT_EQ(this->DeviceOf(13).Settings().Ip, "127.0.0.13");
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+
+    // The same form written with the group ticked or unticked, for a device or into a file.
+    struct Case {
+        bool Ticked;
+        bool ForDevice;
+        const char* Ip;
+    };
+    for (const Case& c : {Case{false, true, "<none>"}, Case{true, true, "127.0.0.13"}, Case{false, false, "127.0.0.13"},
+                          Case{true, false, "127.0.0.13"}}) {
+        if (f->ChkIP->Checked() != c.Ticked) f->ChkIP->UserClick();
+        ASSERT_EQ(f->ChkIP->Checked(), c.Ticked);
+        ASSERT_EQ(f->SaveConfigFile(c.ForDevice ? this->Row(1) : nullptr, this->Dir.File("out.cfg")), 0);
+        const std::string lines = f->LBoxCfgFile->Items()->Text();
+        EXPECT_EQ(this->LineValue(lines, "ip"), c.Ip) << c.Ticked << c.ForDevice;
+        EXPECT_EQ(this->LineValue(lines, "mask") == "<none>", std::string(c.Ip) == "<none>") << c.Ticked << c.ForDevice;
+    }
+}
+
+// Ctrl+C on Hall and Ctrl+V on Shed copy and paste as the menu's CopyCFG and PasteCFG do, and the
+// paste writes for Shed what the editor writes for Hall itself after reading it: every setting of
+// Hall (the RADIUS secret, the traps, the 802.11a access list, the static DHCP entry ...) reaches
+// Shed, and Shed keeps its own address.
+TYPED_TEST(BothEditorsWorkflowTest, APasteByKeysWritesWhatTheEditorWritesForTheSource) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    this->Device(11);                      // Hall
+    this->Device(12)->SetSelected(false);  // Shed
+    // Hall's settings differ from Shed's.
+    std::string& hall = this->DeviceOf(11).Settings().Config;
+    for (const auto& [from, to] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"g-secret", "hall-secret"},
+             {"trap_status=disable", "trap_status=enable"},
+             {"trap_type_wireless=disable", "trap_type_wireless=enable"},
+             {"snmp_trap_server_ip=0.0.0.0", "snmp_trap_server_ip=127.0.0.99"},
+             {"80211a_acl_mac_add=00:A0:C5:00:00:03", "80211a_acl_mac_add=00:A0:C5:00:00:33"},
+             {"00:A0:C5:00:00:50 enable", "00:A0:C5:00:00:55 enable"},
+             {"80211g_secondary2_encryption=disable", "80211g_secondary2_encryption=enable"},
+             // Hall's settings that bring these lines into the write.
+             {"80211g_auth_type=open", "80211g_auth_type=wpa-eap"},
+             {"80211g_radius_server=127.0.0.20", "80211g_radius_server=10.0.0.20"},
+             {"Trap_Status_Support=disable", "Trap_Status_Support=enable"},
+             {"80211a_acl_mode=disable", "80211a_acl_mode=allow"},
+             {"dhcps_status=disable", "dhcps_status=enable"}}) {
+        for (size_t at = hall.find(from); at != std::string::npos; at = hall.find(from, at + to.size())) {
+            hall.replace(at, from.size(), to);
+        }
+    }
+    const std::string hallConfig = hall;
+
+    // What the editor writes for Hall after reading it.
+    this->ApplyOnOpen({});
+    main->TB_ConfigUpdate->UserClick();
+    const std::string forHall = f->LBoxCfgFile->Items()->Text();
+    ASSERT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+    const std::string hallHolds = this->DeviceOf(11).Settings().Config;
+
+    // Ctrl+C on Hall, Ctrl+V on Shed: the menu names both keys.
+    EXPECT_EQ(main->CopyCFG1->ShortCut(), "Ctrl+C");
+    EXPECT_EQ(main->PasteCFG1->ShortCut(), "Ctrl+V");
+    main->DeviceListView->SetSelected(this->Row(0));
+    main->DeviceListView->SetFocus();
+    ASSERT_EQ(main->ActiveControl(), main->DeviceListView);
+    main->DeviceListView->UserKeyDown('C', ssCtrl);
+    EXPECT_EQ(main->SourceItem, this->Row(0));
+    EXPECT_TRUE(main->PasteCFG1->Enabled());
+    main->DeviceListView->SetSelected(this->Row(1));
+    bool copyMode = false;
+    this->ApplyOnOpen([&] { copyMode = f->CopyMode; });
+    main->DeviceListView->UserKeyDown('V', ssCtrl);
+    EXPECT_TRUE(copyMode);
+    EXPECT_EQ(this->Modals(), (std::vector<std::string>{TypeParam::FormName, TypeParam::FormName}));
+    const std::string forShed = f->LBoxCfgFile->Items()->Text();
+
+    EXPECT_EQ(forShed, forHall);
+    const apsim::Device& shed = this->DeviceOf(12);
+    EXPECT_TRUE(this->Holds(shed, forShed));
+    EXPECT_EQ(GetDeviceStatus(this->Row(1)), "OK");
+    EXPECT_EQ(shed.Settings().Ip, "127.0.0.12");
+    // Each changed setting reached Shed as Hall holds it, but the plain multi-SSID page's encryption
+    // lines, which the writer leaves out while the page with VLANs is shown.
+    std::vector<std::string> leftOut;
+    for (const char* key : {"80211g_radius_secret", "trap_status", "trap_type_wireless", "snmp_trap_server_ip",
+                            "80211a_acl_mac_add", "dhcps_static_entry", "80211g_secondary2_encryption"}) {
+        if (this->LineValue(forHall, key) == "<none>") {
+            leftOut.emplace_back(key);
+            continue;
+        }
+        EXPECT_EQ(Trim(this->LineValue(shed.Settings().Config, key)), Trim(this->LineValue(hallConfig, key))) << key;
+    }
+    EXPECT_EQ(leftOut, std::vector<std::string>{"80211g_secondary2_encryption"});
+    EXPECT_EQ(this->DeviceOf(11).Settings().Config, hallHolds);  // the source is only read
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+// The multi-SSID page with VLANs writes the primary network's VLAN once, with the value the page
+// keeps for it, whatever network's entry its VLAN edit showed last. "80211g_MSSID_supported" comes
+// twice on purpose: first, before the key lines the device reads by it, and among the device's
+// capabilities as it reported them.
+TYPED_TEST(BothEditorsWorkflowTest, TheVlanPageWritesThePrimaryNetworksVlanOnce) {
+    auto* f = this->Form();
+    this->Device(11);
+    std::string shown;
+    this->ApplyOnOpen([&] {
+        shown = f->State.MasterVlanId;
+        // The edit shows another value than the primary network's (another entry edited last).
+        f->EdVlanID->SetText("77");
+        f->ExitControl(f->EdVlanID);
+    });
+    this->Main->TB_ConfigUpdate->UserClick();
+    ASSERT_TRUE(f->TabShtMultiSSIDver->TabVisible());
+    ASSERT_FALSE(shown.empty());
+    TStringList lines;
+    lines.SetText(f->LBoxCfgFile->Items()->Text());
+    std::vector<std::string> vlan, mssid;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(lines[i]);
+        if (line.Name == "80211g_master_vlan_id") vlan.push_back(line.Value);
+        if (line.Name == "80211g_MSSID_supported") mssid.push_back(line.Value);
+    }
+    EXPECT_EQ(vlan, std::vector<std::string>{shown});
+    EXPECT_EQ(mssid, (std::vector<std::string>{"enable", "enable"}));
+    EXPECT_TRUE(this->Holds(this->DeviceOf(11), f->LBoxCfgFile->Items()->Text()));
+    EXPECT_EQ(Trim(this->LineValue(this->DeviceOf(11).Settings().Config, "80211g_master_vlan_id")), shown);
 }
 
 TYPED_TEST(BothEditorsWorkflowTest, ADeviceThatDoesNotAnswerOrRefusesThePasswordGetsNothingAndTheEditorStaysShut) {
@@ -411,58 +581,188 @@ TYPED_TEST(BothEditorsWorkflowTest, AfterARefreshThatFailedApplyWritesNothing) {
     EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
 }
 
-// A .dcf file that holds no configuration the editor takes (junk after the model line, only keys
-// the editor does not know, bytes of no text) is refused as a damaged file is, plain or
-// enciphered: the form keeps what it showed, the file keeps its bytes (a plain one is not rewritten
-// enciphered), and Apply writes nothing to the device.
-TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoConfigurationIsRefusedAndApplyWritesNothing) {
+// The values of every line of that name in a configuration text, in order.
+std::vector<std::string> LineValues(const std::string& text, const std::string& name) {
+    TStringList lines;
+    lines.SetText(text);
+    std::vector<std::string> values;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && Trim(line.substr(0, eq)) == name) values.push_back(Trim(line.substr(eq + 1)));
+    }
+    return values;
+}
+
+// The first lines of a configuration text, each with its line break.
+std::string FirstLines(const std::string& text, int count) {
+    size_t end = 0;
+    for (int i = 0; i < count && end != std::string::npos; ++i) {
+        end = text.find("\r\n", end);
+        if (end != std::string::npos) end += 2;
+    }
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// A .dcf file that holds no whole configuration the editor takes (junk after the model line, only
+// keys the editor does not know, bytes of no text, a device's configuration cut after its first 20
+// lines with another device name in them) is refused as a damaged file is, plain or enciphered: the
+// form keeps what it showed (the read and the edit made since), the file keeps its bytes (a plain
+// one is not rewritten enciphered), and Apply writes what the form held: the device keeps its
+// configuration, its lists, secondary SSIDs, administrator ranges and rates among it, and takes
+// the edit.
+TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefusedAndApplyWritesWhatTheFormHeld) {
     auto* f = this->Form();
     this->Device(11);
     const std::string config = this->DeviceOf(11).Settings().Config;
     ForceDirectories(this->Dir.Path() + "Config");
     std::string binary = "VNX-7350AP";
     for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
+    const std::string renamed = config.substr(0, config.find("\"AP 11\"")) + "\"Cut\"" +
+                                config.substr(config.find("\"AP 11\"") + 7);
     const struct {
         const char* Name;
         std::string Bytes;
+        const char* Missing;  // the line the log names; "" when the log names none
     } files[] = {
-        {"junk.dcf", "VNX-7350AP\r\n#!~ 3f 9a ..\r\nnot a line of any configuration\r\n"},
-        {"unknown.dcf", "VNX-7350AP\r\nsome_setting=1\r\nCountry=us\r\n80211g_channellist=1 2 3\r\n"},
-        {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n")},
-        {"binary.dcf", binary},
+        {"junk.dcf", "VNX-7350AP\r\n#!~ 3f 9a ..\r\nnot a line of any configuration\r\n", ""},
+        {"unknown.dcf", "VNX-7350AP\r\nsome_setting=1\r\nCountry=us\r\n80211g_channellist=1 2 3\r\n", ""},
+        {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n"), ""},
+        {"binary.dcf", binary, ""},
+        {"cut.dcf", FirstLines(renamed, 20), "80211g_MSSID_supported"},
     };
+    // What the device must keep: a form that took the cut file would write its lists empty, its
+    // secondary SSIDs off, no administrator ranges, every rate at its default, and the cut name.
+    const char* const kept[] = {"device_name",         "80211g_acl_mac_add",          "80211a_acl_mac_add",
+                                "dhcps_static_entry",  "80211g_mssid_secondary1_para", "ip_filter_admin_ip",
+                                "80211g_data_status",  "80211g_secondary1_ssid",       "80211g_channel"};
+    int n = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.Name);
         const std::string name = this->Dir.Path() + "Config/" + file.Name;
         this->Dir.Write(std::string("Config/") + file.Name, file.Bytes);
         ScriptedDialogs().Reset();
-        std::string ssidBefore, ssidAfter;
+        const std::string edited = "Kept " + std::to_string(++n);
+        const std::string before = this->DeviceOf(11).Settings().Config;
+        const size_t logBefore = this->LogLines().size();
+        std::string ssidBefore, ssidAfter, nameAfter;
         int linesBefore = -1, linesAfter = -2;
         std::vector<std::string> boxesAfterOpen;
-        ScriptedDialogs().QueueModal([&](TForm& form) {
-            Application->ProcessMessages();
+        this->ApplyOnOpen([&] {
+            this->TypeInto(f->Ed11bSSid, edited, f->BtnWriteConfig);
             ssidBefore = f->Ed11bSSid->Text();
             linesBefore = f->LBoxCfgFile->Items()->Count();
             ScriptedDialogs().QueueFile(name);
             f->BtnOpenConfig->UserClick();
             boxesAfterOpen = this->Boxes();
             ssidAfter = f->Ed11bSSid->Text();
+            nameAfter = f->EdDeviceName->Text();
             linesAfter = f->LBoxCfgFile->Items()->Count();
-            f->BtnWriteConfig->UserClick();
-            if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
         });
         this->Main->TB_ConfigUpdate->UserClick();
         EXPECT_EQ(boxesAfterOpen, std::vector<std::string>{this->Plain("File format error! Please try again.")});
-        EXPECT_EQ(ssidBefore, "AP 11");
+        EXPECT_EQ(ssidBefore, edited);
         EXPECT_EQ(ssidAfter, ssidBefore);
+        EXPECT_EQ(nameAfter, "AP 11");
         EXPECT_EQ(linesAfter, linesBefore);
         EXPECT_EQ(this->Dir.Read(std::string("Config/") + file.Name), file.Bytes);
-        ASSERT_EQ(this->Boxes().size(), 2u);
-        EXPECT_NE(this->Boxes()[1].find("There is no configuration to apply"), std::string::npos);
-        EXPECT_EQ(this->DeviceOf(11).State().Fetches, 0);
-        EXPECT_EQ(this->DeviceOf(11).Settings().Config, config);
-        EXPECT_FALSE(FileExists(this->Temp(MacOf(11) + ".WR")));
+        // The log names the first line a cut file lacks.
+        const std::vector<std::string> log = this->LogLines();
+        std::string logged;
+        for (size_t i = logBefore; i < log.size(); ++i) {
+            if (log[i].find(file.Name) != std::string::npos) logged += log[i];
+        }
+        if (*file.Missing) {
+            EXPECT_NE(logged.find(std::string("\"") + file.Missing + "\""), std::string::npos) << logged;
+        }
+
+        // Apply wrote the form as it was before the Open: nothing but the edit changed.
+        EXPECT_EQ(this->Boxes().size(), 1u) << this->Boxes().back();
+        EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
+        const std::string held = this->DeviceOf(11).Settings().Config;
+        EXPECT_EQ(this->LineValue(held, "80211g_ssid"), "\"" + edited + "\"");
+        for (const char* key : kept) EXPECT_EQ(LineValues(held, key), LineValues(before, key)) << key;
+        EXPECT_EQ(LineValues(held, "device_name"), LineValues(config, "device_name"));
     }
+}
+
+// Every configuration the simulated devices of the editor's firmware serve opens in the editor, as
+// the device stores it (plain or enciphered) and as plain text, in each country, text coding and
+// multi-SSID page; so does every file the editor saves from it: enciphered in both editors, and
+// as plain text in its own. A plain one cut short is refused, the first line it lacks named in
+// the log.
+TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIsRefused) {
+    auto* f = this->Form();
+    ForceDirectories(this->Dir.Path() + "Config");
+    const std::string folder = this->Dir.Path() + "Config/";
+    const auto open = [&](TEditorFormBase* form, const std::string& file, const std::string& bytes) {
+        WriteFileBytes(folder + file, bytes);
+        return form->OpenConfigFile(folder + file);
+    };
+    // The last line of every device's configuration.
+    const std::string last = "80211g_mssid_version";
+    struct Variant {
+        const char* Country;
+        bool UseAscii;
+        bool Enciphered;
+    };
+    const Variant variants[] = {{"us", false, false}, {"eu", true, false}, {"fr", false, true}, {"jp", true, true}};
+    for (const char* mssid : {"1", "2"}) {
+        if (TestFixture::IsNewer && std::string(mssid) == "1") continue;  // one page for firmware 2.50
+        for (const Variant& v : variants) {
+            apsim::DeviceSettings s;
+            s.Country = v.Country;
+            s.UseAscii = v.UseAscii;
+            s.Enciphered = v.Enciphered;
+            s.MssidVersion = mssid;
+            const std::string served =
+                TestFixture::IsNewer ? apsim::WholeConfiguration(s) : apsim::OlderWholeConfiguration(s);
+            std::string text;
+            ASSERT_TRUE(apsim::ConfigurationText(served, text));
+            SCOPED_TRACE(std::string(v.Country) + (v.UseAscii ? " useascii" : "") + (v.Enciphered ? " enciphered" : "") +
+                         " mssid " + mssid);
+            EXPECT_EQ(open(f, "served.dcf", served), 0);
+            EXPECT_EQ(open(f, "plain.dcf", text), 0);
+            ASSERT_TRUE(f->LoadedContent);
+
+            // Saved by the editor: enciphered, it opens in both; its text opens as plain text.
+            ASSERT_EQ(SaveConfigToFile(f, folder + "saved.dcf"), 0);
+            const std::string saved = this->Dir.Read("Config/saved.dcf");
+            EXPECT_EQ(this->Newer->OpenConfigFile(folder + "saved.dcf"), 0);
+            EXPECT_EQ(this->Older->OpenConfigFile(folder + "saved.dcf"), 0);
+            std::string savedText;
+            bool digestMatches = false;
+            ASSERT_TRUE(DecipherConfigText(saved, savedText, digestMatches));
+            EXPECT_EQ(open(f, "saved-plain.dcf", "VNX-7350AP\r\n" + savedText), 0);
+
+            // Cut short, as plain text: refused, the first line it lacks in the log.
+            TStringList lines;
+            lines.SetText(text);
+            std::string withoutAdminIp, withoutLast;
+            for (int i = 0; i < lines.Count(); ++i) {
+                if (lines[i].rfind("ip_filter_admin_ip", 0) != 0) withoutAdminIp += lines[i] + "\r\n";
+                if (i + 1 < lines.Count()) withoutLast += lines[i] + "\r\n";
+            }
+            const struct {
+                std::string Bytes;
+                std::string Missing;
+            } cuts[] = {
+                {FirstLines(text, 20), "80211g_MSSID_supported"},
+                {withoutLast, last},
+                {withoutAdminIp, "ip_filter_admin_ip"},
+            };
+            for (const auto& cut : cuts) {
+                const size_t logBefore = this->LogLines().size();
+                EXPECT_EQ(open(f, "cut.dcf", cut.Bytes), -1) << cut.Missing;
+                EXPECT_EQ(this->Dir.Read("Config/cut.dcf"), cut.Bytes) << cut.Missing;
+                const std::vector<std::string> log = this->LogLines();
+                ASSERT_EQ(log.size(), logBefore + 1) << cut.Missing;
+                EXPECT_NE(log.back().find(folder + "cut.dcf"), std::string::npos) << log.back();
+                EXPECT_NE(log.back().find("\"" + cut.Missing + "\""), std::string::npos) << log.back();
+            }
+        }
+    }
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
 }
 
 // The radios' security switched as a person does it, then Apply: 802.11g from WPA-PSK to WEP with a

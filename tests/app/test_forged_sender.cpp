@@ -152,7 +152,8 @@ TYPED_TEST(ForgedSenderTest, TheDevicesReadApplyAndUpgradeEndOkBesideIt) {
         this->Main->TB_FWUpdate->UserClick();
         const bool upgraded = device.Settings().Firmware == "2." + std::to_string(60 + round) &&
                               std::string(device.State().Fetched.begin(), device.State().Fetched.end()) == image &&
-                              this->Dir.Read("Config/Temp/" + mac + ".ORI") == device.Settings().Config &&
+                              ReadConfigFileText(this->Dir.File("Config/Temp/" + mac + ".ORI")) ==
+                                  device.Settings().Config &&
                               GetDeviceStatus(row) == "OK";
         upgrades += upgraded;
         EXPECT_TRUE(upgraded) << "round " << round << ": " << GetDeviceStatus(row);

@@ -9,14 +9,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
+#include "OfferNames.h"
 #include "Timer.h"
 
 #include "WorkflowSupport.h"
@@ -101,12 +105,19 @@ private:
 };
 
 // A host of the LAN that asks, every few milliseconds from an address of its own, for the files a
-// device is to fetch or upload, on a thread of its own until stopped, and keeps every answer.
+// device is to fetch or upload, on a thread of its own until stopped, and keeps every answer. It
+// asks by the files' own names and, once it has seen them (it sees the traffic), by the names the
+// device was told.
 class Prober {
 public:
     Prober(uint32_t address, uint16_t port, std::vector<std::string> requests)
         : FRequests(std::move(requests)), FThread([this, address, port] { Run(address, port); }) {}
     ~Prober() { Stop(); }
+    // "read NAME" or "write NAME", asked from now on as well.
+    void Learn(const std::string& request) {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (std::find(FRequests.begin(), FRequests.end(), request) == FRequests.end()) FRequests.push_back(request);
+    }
     // Stops asking; the answers still on their way are awaited for up to 2 s.
     void Stop() {
         FStop = true;
@@ -136,7 +147,12 @@ private:
                 FAnswers.emplace_back(buffer, static_cast<size_t>(n));
         };
         while (!FStop) {
-            for (const std::string& request : FRequests) {
+            std::vector<std::string> requests;
+            {
+                const std::lock_guard<std::mutex> lock(FLock);
+                requests = FRequests;
+            }
+            for (const std::string& request : requests) {
                 const std::string bytes = Request(request[0] == 'r' ? 1 : 2, request.substr(request.find(' ') + 1));
                 if (::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0)
                     ++FSent;
@@ -152,7 +168,8 @@ private:
         ::close(fd);
     }
 
-    const std::vector<std::string> FRequests;  // "read NAME" or "write NAME"
+    std::vector<std::string> FRequests;  // "read NAME" or "write NAME"
+    std::mutex FLock;                    // over FRequests
     std::atomic<bool> FStop{false};
     int FSent = 0;
     std::vector<std::string> FAnswers;
@@ -227,10 +244,11 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
         status(msg, cancel);
         mostSessions = std::max(mostSessions, static_cast<size_t>(Main->TftpServer->SessionCount()));
         if (msg->Code != 2 || msg->PeerIP != "127.0.0.11") return;
-        if (msg->Mode == 2 && msg->FileName == ori && msg->BytesTransferred == 0) {
-            // The device has begun to upload: a second writer and a reader of the same file.
-            writer.Ask(2, ori, port);
-            writer.Ask(1, ori, port);
+        if (msg->Mode == 2 && OfferedUnder(msg->FileName, ori) && msg->BytesTransferred == 0) {
+            // The device has begun to upload: a second writer and a reader of the same file, by
+            // the name the device was told.
+            writer.Ask(2, msg->FileName, port);
+            writer.Ask(1, msg->FileName, port);
             battery();
         }
         if (msg->Mode == 1 && msg->BytesTransferred == 512) {
@@ -285,7 +303,7 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), image);
     EXPECT_EQ(device.Settings().Firmware, "2.60");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-    EXPECT_EQ(Dir.Read("Config/Temp/" + ori), ConfigOf(11));
+    EXPECT_EQ(Dir.Read("Config/Temp/" + ori), EncipherConfigText(ConfigOf(11)));  // kept enciphered
     // Every request of the attackers was refused at once.
     EXPECT_EQ(names.Answers(), std::vector<std::string>(names.Sent.size(), AccessViolation));
     EXPECT_EQ(writer.Answers(), (std::vector<std::string>{AccessViolation, AccessViolation}));
@@ -346,6 +364,22 @@ TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
     const std::vector<std::string> wanted = {"read " + MacOf(11) + ".WR", "write " + MacOf(11) + ".RD",
                                              "read image.tfp", "write " + MacOf(11) + ".ORI"};
     Prober prober(0x7F000002, TftpPort, wanted);
+    // What the device is told to fetch (Action 10) or upload (13), as a host that sees the
+    // traffic learns it.
+    std::set<std::string> learned;
+    TTimer watch(nullptr);
+    watch.SetInterval(5);
+    watch.OnTimer = [&](TObject*) {
+        const apsim::DeviceState& state = DeviceOf(11).State();
+        for (const apsim::Item& item : state.LastSet) {
+            if (item.Name.Group != 0 || item.Name.Id != 5 || item.Value.empty()) continue;
+            const int action = item.Value[0];
+            if (action != 10 && action != 13) continue;
+            const std::string request = (action == 10 ? "read " : "write ") + state.RemoteFile;
+            if (learned.insert(request).second) prober.Learn(request);
+        }
+    };
+    watch.SetEnabled(true);
 
     ApplyWhenOpened([this] { TypeInto(Newer->EdDeviceName, "Lobby", Newer->BtnWriteConfig); });
     Main->TB_ConfigUpdate->UserClick();
@@ -359,9 +393,10 @@ TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
     ScriptedDialogs().QueueReply(IDOK);
     Main->TB_FWUpdate->UserClick();
     EXPECT_EQ(device.Settings().Firmware, "2.60");
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), device.Settings().Config);
+    EXPECT_EQ(ReadConfigFileText(Dir.File("Config/Temp/" + MacOf(11) + ".ORI")), device.Settings().Config);
     EXPECT_EQ(GetDeviceStatus(row), "OK");
 
+    watch.SetEnabled(false);
     prober.Stop();
     // Every request that reached the server was refused (a busy loop may let some overflow the
     // socket's queue unanswered).
@@ -376,7 +411,19 @@ TEST_F(HostilePeers, AnotherHostGetsNothingOfferedToTheDevice) {
         EXPECT_NE(line.find(" (offered to another device)"), std::string::npos) << line;
         ++told[line.substr(at + 15, line.find(" from ") - at - 15)];
     }
-    EXPECT_EQ(told["read of image.tfp"], 1);  // its fetch takes long enough to be asked for meanwhile
+    // Asked by the file's own name, a request is refused as any other not offered: not shown
+    // outside the engineering view. Asked by the name the device was told while it is offered,
+    // it is shown once.
+    for (const std::string& own : wanted) {
+        const std::string shown = own.substr(0, own.find(' ')) + " of " + own.substr(own.find(' ') + 1);
+        EXPECT_EQ(told.count(shown), 0u) << own;
+    }
+    std::string imageName;
+    for (const std::string& request : learned) {
+        if (OfferedUnder(request.substr(request.find(' ') + 1), "image.tfp")) imageName = request.substr(5);
+    }
+    ASSERT_FALSE(imageName.empty());
+    EXPECT_EQ(told["read of " + imageName], 1);  // its fetch takes long enough to be asked for meanwhile
     for (const auto& [what, count] : told) EXPECT_EQ(count, 1) << what;
 }
 

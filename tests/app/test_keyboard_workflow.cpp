@@ -168,11 +168,22 @@ protected:
         return panel;
     }
 
-    // The controls on the active page that take the focus from Tab.
+    // The controls on the active page that take the focus from Tab: of a group of radio buttons
+    // (one parent's) only the checked one, or the first when none is.
     static void TabStops(TWinControl* parent, std::set<TWinControl*>& into) {
+        TWinControl* firstRadio = nullptr;
+        bool radioChecked = false;
+        for (TWinControl* c : parent->TabList()) {
+            auto* radio = dynamic_cast<TRadioButton*>(c);
+            if (!radio || !radio->CanFocus()) continue;
+            if (!firstRadio) firstRadio = radio;
+            radioChecked = radioChecked || radio->Checked();
+        }
         for (int i = 0; i < parent->ControlCount(); ++i) {
             auto* c = dynamic_cast<TWinControl*>(parent->Controls(i));
             if (!c) continue;
+            if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && !(radioChecked ? radio->Checked() : radio == firstRadio))
+                continue;
             if (c->TabStop() && c->CanFocus() && !dynamic_cast<TTabSheet*>(c)) into.insert(c);
             TabStops(c, into);
         }
@@ -332,6 +343,38 @@ TEST_F(KeyboardInTheWindowTest, TheMainWindowsCommandsHaveKeys) {
     QWidget* list = Renderer->Widget(Main->DeviceListView);
     const QRect onScreen(list->mapToGlobal(QPoint(0, 0)), list->size());
     for (const QPoint& p : at) EXPECT_TRUE(onScreen.contains(p)) << "the menu opens at the row, not where the mouse was";
+}
+
+// Ctrl+C and Ctrl+V on the device list copy and paste as the popup menu's items do, and the menu
+// shows the keys beside the items.
+TEST_F(KeyboardInTheWindowTest, CopyAndPasteHaveKeysThatTheMenuShows) {
+    AddDevice(61, "V2.50us", false);
+    AddDevice(62, "V2.50us", false);
+    FocusTheList();
+    Press(Main, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Main->SourceItem, Row(0));
+    EXPECT_TRUE(Main->PasteCFG1->Enabled());
+
+    QStringList texts;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) texts.push_back(action->text());
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    Press(Main, Qt::Key_Menu);
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[0].toStdString(), "CopyCFG\tCtrl+C");
+    EXPECT_EQ(texts[1].toStdString(), "PasteCFG\tCtrl+V");
+
+    // Ctrl+V on the other row reads the source for it into the editor.
+    Press(Main, Qt::Key_Down);
+    ASSERT_EQ(Main->DeviceListView->Selected(), Row(1));
+    ScriptedDialogs().QueueModal([](TForm& form) { form.SetModalResult(mrCancel); });
+    Press(Main, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Modals(), std::vector<std::string>{"Config_VNX_7350"});
+    EXPECT_EQ(Main->TargetItem, Row(1));
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
 
 // The wizard from the main window's key to its Finish, by keys: the new SSID reaches the device.

@@ -199,8 +199,8 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     f->Free();
 }
 
-// The device list shows its rows' texts whole: the model, the addresses of a LAN, the actions of
-// the workflows run most, and every status a workflow writes (a device's own error text, such as
+// The device list shows its rows' texts whole: the model, the addresses of a LAN, every action a
+// step writes, and every status a workflow writes (a device's own error text, such as
 // "Password Error!", included).
 TEST_F(LayoutTest, TheDeviceListShowsItsRowsWhole) {
     const TResObject root = ResourceOf("TMainForm");
@@ -214,7 +214,11 @@ TEST_F(LayoutTest, TheDeviceListShowsItsRowsWhole) {
         {2, {"00A0C5FEDCBA"}},
         {3, {"192.168.1.254"}},
         {4, {"255.255.255.0"}},
-        {7, {"Detect", "Config", "Set IP"}},
+        // Every Action text a step writes.
+        {7, {"Set IP", "Write Config:1", "Update F/W:1", "Read Config", "Put SitSurvey", "Put Client Info",
+             "Write Config:2", "Update F/W:2", "Save Config", "Reset", "Factory Reset", "Get ChannelList", "Config",
+             "Update F/W", "Detect", "Add Rogue AP", "Delect form Rogue AP", "Delect form AP List", "Put System Log",
+             "Delect syslog"}},
         {8, {"OK", "Password Error!", "No Response!", "Unsuccess!", "Invalid IP!", "Aborted!", "Not Done!"}},
     };
     std::vector<std::string> problems;

@@ -1,10 +1,15 @@
 // The editors' monitor pages against simulated devices on loopback, as a person uses them: the
 // editor opened on a device through the main window, each page's button pressed, and every row
-// compared with the file the device uploaded. The site survey, the client list and a fetch that
-// fails run over both editors; rogue-AP detection with filters, accepting and deleting entries, and
-// fetching and clearing the system log are the newer editor's here (test_v240_monitor.cpp: the older
-// one's).
+// compared with the file the device uploaded. The site survey, the client list, a fetch that
+// fails, the two lists an Add brings, a rogue-AP run the device does not answer and an entry a
+// request cannot name run over both editors; rogue-AP detection with filters, accepting and
+// deleting entries, and fetching and clearing the system log are the newer editor's here
+// (test_v240_monitor.cpp: the older one's).
+#include <algorithm>
+
 #include "ApConfig.h"
+#include "ApLists.h"
+#include "OfferNames.h"
 #include "MonitorSupport.h"
 
 using namespace vantrel::test;
@@ -43,15 +48,17 @@ TYPED_TEST(BothMonitorsTest, SiteSurveyAndClientListShowEveryRowTheDeviceUploade
     EXPECT_EQ(std::vector<TWinControl*>(inside.end() - 2, inside.end()), (std::vector<TWinControl*>{opened, opened}));
     const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
     ASSERT_GE(uploaded.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
-              (std::vector<std::string>{"sitesurvey", "clientinfo"}));
+    // Each under the name its offer gave.
+    EXPECT_TRUE(OfferedUnder(uploaded.end()[-2], "sitesurvey")) << uploaded.end()[-2];
+    EXPECT_TRUE(OfferedUnder(uploaded.end()[-1], "clientinfo")) << uploaded.end()[-1];
     if constexpr (TestFixture::IsNewer) {
         // This editor's read is one run in the main window: the configuration and the AP list.
         EXPECT_EQ(windows, (std::vector<std::string>{"Get config|Get config...", "Get site survey|Get sitesurvey...",
                                                      "Get Client Info|Get Client Info..."}));
         EXPECT_EQ(inside, (std::vector<TWinControl*>{this->Main, opened, opened}));
-        EXPECT_EQ(uploaded, (std::vector<std::string>{MacOf(TypeParam::Host) + ".RD", "APlist", "sitesurvey",
-                                                      "clientinfo"}));
+        ASSERT_EQ(uploaded.size(), 4u);
+        const std::string files[] = {MacOf(TypeParam::Host) + ".RD", "APlist", "sitesurvey", "clientinfo"};
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(OfferedUnder(uploaded[i], files[i])) << uploaded[i];
     }
     EXPECT_EQ(GetDeviceStatus(this->Row), "OK");
     EXPECT_EQ(ProgressForm, nullptr);
@@ -93,6 +100,126 @@ TYPED_TEST(BothMonitorsTest, AFetchThatFailsSaysSo) {
                   this->Plain("The site survey did not arrive from the device (No Response!); the list is empty."),
                   this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
     EXPECT_EQ(ProgressForm, nullptr);
+}
+
+// Add: the device uploads its rogue-AP list (Action 19) under the request's first name and its AP
+// list (Action 20) under the second; each list reaches its own view. The simulated lists have no
+// row in common, so a list shown in the other's view would show.
+TYPED_TEST(BothMonitorsTest, AddShowsEachListTheDeviceUploadedInItsOwnView) {
+    using Form = typename TypeParam::Form;
+    this->WhileOpen([&](Form& e) {
+        this->Press(e.BtnRogueAPDetect);
+        ASSERT_EQ(e.LVRogueAPList->Items()->Count(), 20);
+        this->PickAndPress(e.LVRogueAPList, 4, e.BtnRogueAPAdd);
+        EXPECT_EQ(LastSetValue(this->Ap(), 15), 5);
+        const apsim::DeviceSettings& s = this->Ap().Settings();
+        const std::vector<std::string> rogue = Expected(s.RogueList, IsQuotedDataLine, ParseApListLine);
+        const std::vector<std::string> accepted = Expected(s.ApList, IsQuotedDataLine, ParseApListLine);
+        ASSERT_EQ(rogue.size(), 19u);
+        ASSERT_EQ(accepted.size(), 9u);
+        for (const std::string& row : rogue)
+            EXPECT_EQ(std::count(accepted.begin(), accepted.end(), row), 0) << row;
+        const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
+        ASSERT_GE(uploaded.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(uploaded.end() - 2, uploaded.end()),
+                  (std::vector<std::string>{"addfromrougeap", "addtoroguelist"}));
+        EXPECT_EQ(this->Dir.Read("Config/Temp/addfromrougeap"), s.RogueList);
+        EXPECT_EQ(this->Dir.Read("Config/Temp/addtoroguelist"), s.ApList);
+        EXPECT_EQ(RowsOf(e.LVRogueAPList), rogue);
+        EXPECT_EQ(RowsOf(e.LVAPList), accepted);
+    });
+    EXPECT_EQ(GetDeviceStatus(this->Row), "OK");
+    EXPECT_TRUE(this->Boxes().empty());
+}
+
+// A rogue-AP or log run the device does not answer leaves the list it changes empty: no row of an
+// earlier answer stays, which a second Del could send as the number of another entry.
+TYPED_TEST(BothMonitorsTest, ARunTheDeviceDoesNotAnswerLeavesTheListItChangesEmpty) {
+    using Form = typename TypeParam::Form;
+    using Texts = std::vector<std::string>;
+    Texts says;
+    this->WhileOpen([&](Form& e) {
+        const auto answers = [this](bool yes) {
+            this->Ap().Settings().Mode = yes ? apsim::Behaviour::Normal : apsim::Behaviour::Silent;
+        };
+        const auto counts = [&e] {
+            return Texts{std::to_string(e.LVRogueAPList->Items()->Count()), std::to_string(e.LVAPList->Items()->Count()),
+                         std::to_string(e.LBLog->Items()->Count()), std::to_string(e.LVLog->Items()->Count())};
+        };
+        this->Press(e.BtnRogueAPDetect);
+        this->PickAndPress(e.LVRogueAPList, 0, e.BtnRogueAPAdd);
+        // The lines of an earlier log (a fetch takes its fixed 15 s; the table is not looked at here).
+        e.LBLog->Items()->Add("Jan  1 00:00:00 [SYS] boot");
+        e.LBLog->Items()->Add("Jan  1 00:00:01 [SYS] up");
+        ASSERT_EQ(counts(), (Texts{"19", "9", "2", "0"}));
+
+        answers(false);
+        this->Press(e.BtnRogueAPDetect);
+        EXPECT_EQ(counts(), (Texts{"0", "9", "2", "0"})) << "Detect";
+        answers(true);
+        this->Press(e.BtnRogueAPDetect);
+        answers(false);
+        this->PickAndPress(e.LVRogueAPList, 2, e.BtnRogueAPAdd);
+        EXPECT_EQ(counts(), (Texts{"0", "9", "2", "0"})) << "Add";
+        answers(true);
+        this->Press(e.BtnRogueAPDetect);
+        answers(false);
+        this->PickAndPress(e.LVRogueAPList, 2, e.BtnRogueAPDel);
+        EXPECT_EQ(counts(), (Texts{"0", "9", "2", "0"})) << "Del from the rogue AP list";
+        this->PickAndPress(e.LVAPList, 3, e.BtnRogueAPDel);
+        EXPECT_EQ(counts(), (Texts{"0", "0", "2", "0"})) << "Del from the AP list";
+        this->Press(e.BT_Log);
+        EXPECT_EQ(counts(), (Texts{"0", "0", "0", "0"})) << "Log";
+        // Nothing is left for Del to send.
+        const size_t runs = this->Windows().size();
+        this->Press(e.BtnRogueAPDel);
+        EXPECT_EQ(this->Windows().size(), runs);
+        answers(true);
+    });
+    // The device's lists as the answered runs left them.
+    EXPECT_EQ(apsim::ListEntryCount(this->Ap().Settings().RogueList), 19);
+    EXPECT_EQ(apsim::ListEntryCount(this->Ap().Settings().ApList), 9);
+    const Texts boxes = this->Boxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(Texts(boxes.begin(), boxes.begin() + 4),
+              (Texts{this->Plain("The rogue AP list did not arrive from the device (No Response!); the list is empty."),
+                     this->Plain("The rogue AP and AP lists did not arrive from the device (No Response!); the rogue "
+                                 "AP list is empty."),
+                     this->Plain("The rogue AP list did not arrive from the device (No Response!); the list is empty."),
+                     this->Plain("The AP list did not arrive from the device (No Response!); the list is empty.")}));
+    EXPECT_EQ(boxes[4].rfind(this->Plain("The system log did not arrive from the device"), 0), 0u) << boxes[4];
+}
+
+// An entry number travels in one signed byte: entry 257 would reach the device as 1, 128 as -128.
+// Del and Add of such a row say so and send nothing, and the device's list stays whole; entry 127
+// is sent as it is.
+TYPED_TEST(BothMonitorsTest, AnEntryARequestCannotNameIsNotSent) {
+    using Form = typename TypeParam::Form;
+    apsim::DeviceSettings& s = this->Ap().Settings();
+    s.RogueList = apsim::RogueApList(s.Mac, 257);
+    this->WhileOpen([&](Form& e) {
+        this->Press(e.BtnRogueAPDetect);
+        ASSERT_EQ(e.LVRogueAPList->Items()->Count(), 257);
+        const std::string whole = s.RogueList;
+        const size_t runs = this->Windows().size();
+        this->PickAndPress(e.LVRogueAPList, 256, e.BtnRogueAPDel);
+        this->PickAndPress(e.LVRogueAPList, 127, e.BtnRogueAPAdd);
+        EXPECT_TRUE(s.RogueList == whole) << apsim::ListEntryCount(s.RogueList) << " entries";
+        EXPECT_EQ(this->Windows().size(), runs);
+        ASSERT_EQ(e.LVRogueAPList->Items()->Count(), 257);
+
+        const std::string last = RowsOf(e.LVRogueAPList)[126];
+        this->PickAndPress(e.LVRogueAPList, 126, e.BtnRogueAPDel);
+        EXPECT_EQ(LastSetValue(this->Ap(), 16), 127);
+        const std::vector<std::string> rows = RowsOf(e.LVRogueAPList);
+        EXPECT_TRUE(rows == Expected(s.RogueList, IsQuotedDataLine, ParseApListLine));
+        EXPECT_EQ(rows.size(), 256u);
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), last), 0);
+    });
+    EXPECT_EQ(this->Boxes(),
+              (std::vector<std::string>{
+                  this->Plain("Entry 257 cannot be deleted: a request to the device names the entries 1 to 127 only."),
+                  this->Plain("Entry 128 cannot be added: a request to the device names the entries 1 to 127 only.")}));
 }
 
 TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {

@@ -319,6 +319,33 @@ TEST_F(PresenceTest, ClosingTheWindowOrADiscoveryDuringAPassIsSafe) {
     Application->PumpFor(1300);
 }
 
+// Rows that name one address (forged discovery replies can name one address thousands of times)
+// cost that address one echo and one probe a pass; each row gets its address's answer.
+TEST_F(PresenceTest, APassAsksEachAddressOnce) {
+    Start();
+    Main->Timer1->SetEnabled(false);
+    TUdpSocket probes;
+    ASSERT_TRUE(probes.Open(0, 0));  // any 127.x address: the probes to every row's address
+    Main->NMUDP1->SetRemotePort(probes.LocalPort());
+    const char* const addresses[] = {"127.0.2.1", "127.0.2.2", "127.0.2.1", "127.0.2.3", "127.0.2.2", "127.0.2.1"};
+    for (size_t i = 0; i < std::size(addresses); ++i) AddRow("VNX-7350AP", Format("0200000002%02X", static_cast<unsigned>(i)), addresses[i]);
+    Present = {"127.0.2.1", "127.0.2.3"};
+    Main->Refresh->UserClick();
+    ASSERT_TRUE(PassEnds());
+    EXPECT_EQ(Pinged, (std::vector<std::string>{"127.0.2.1", "127.0.2.2", "127.0.2.3"}));
+    EXPECT_EQ(Icons(Main->DeviceListView),
+              (std::vector<int>{IconPresent, IconAbsent, IconPresent, IconPresent, IconAbsent, IconPresent}));
+    int received = 0;
+    uint8_t buffer[64];
+    TInetAddress from;
+    bool truncated = false;
+    PumpUntil([&] {
+        while (probes.ReceiveFrom(buffer, sizeof buffer, from, truncated) >= 0) ++received;
+        return received > 3;
+    }, 500);  // the probes are sent before the pass ends: time for any more to show
+    EXPECT_EQ(received, 3);
+}
+
 TEST_F(PresenceTest, TheProbeIsOneQumpHeaderOf36Bytes) {
     Start();
     TUdpSocket peer;

@@ -62,7 +62,7 @@ TEST_F(ScreenshotTest, TheMainWindowShowsTheDiscoveredDevices) {
 
     const QImage shot = window->grab().toImage();
     shot.save(QString::fromStdString(std::string(VANTREL_SCREENSHOT_DIR) + "/main-window.png"));
-    EXPECT_EQ(shot.size(), QSize(792, 526));
+    EXPECT_EQ(shot.size(), QSize(920, 526));
     EXPECT_EQ(window->windowTitle(), "Kestrune Skyrail Vantrel");
 
     // The list: its columns and the two rows, each with the present icon.

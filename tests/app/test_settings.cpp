@@ -303,6 +303,45 @@ TEST_F(SystemDialogTest, ARefusedValueGivesWayToTheLastValidOneAndTheDialogOpens
     }
 }
 
+// Enter presses OK while the field still has the focus: an emptied or out-of-range value is refused
+// as leaving the field refuses it (its range told, the last valid value back, the dialog open on
+// it), never with a conversion error that names no field; a field emptied from code is named.
+TEST_F(SystemDialogTest, AnEmptiedOrRefusedFieldGivesWayToItsLastValidValueWhenEnterIsPressed) {
+    const struct {
+        const char* Typed;
+        int Key;
+    } cases[] = {{"", VK_RETURN}, {"2", VK_RETURN}, {"", VK_TAB}, {"999", VK_RETURN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.Typed + "' then " + (c.Key == VK_TAB ? "Tab" : "Enter"));
+        const size_t shown = ScriptedDialogs().Messages().size();
+        bool open = false;
+        std::string left;
+        Open([&](TSystemForm& f) {
+            f.EdRebootTime->SetFocus();
+            f.EdRebootTime->SetText(c.Typed);
+            f.UserPressKey(static_cast<uint16_t>(c.Key));
+            open = f.ModalResult() == mrNone;
+            left = f.EdRebootTime->Text();
+            EXPECT_EQ(f.ActiveControl(), f.EdRebootTime);
+            f.UserPressKey(VK_RETURN);  // now with the value it gave way to
+            if (f.ModalResult() == mrNone) f.SetModalResult(mrCancel);
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(left, "7");
+        ASSERT_EQ(ScriptedDialogs().Messages().size(), shown + 1);
+        EXPECT_EQ(Trim(ScriptedDialogs().LastText()), "Please enter a number between 5 and 180!");
+        EXPECT_EQ(Key("RebootTime"), "7");
+    }
+    // Emptied where no exit check runs: the message names the field and its range.
+    Open([](TSystemForm& f) {
+        f.EdRebootTime->SetText("");
+        f.BtnParamOK->UserClick();
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(ScriptedDialogs().LastText(), "Reboot Time (s): Please enter a number between 5 and 180!");
+}
+
 TEST_F(SystemDialogTest, ABadFieldWritesNothingAndKeepsTheDialogOpen) {
     bool stillOpen = false;
     Open([&stillOpen](TSystemForm& f) {

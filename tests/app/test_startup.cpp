@@ -42,7 +42,7 @@ TEST_F(StartupTest, CreatesTheSixFormsAndTheMainWindowAsDesigned) {
 
     EXPECT_EQ(Application->Title, "Kestrune Skyrail Vantrel");
     EXPECT_EQ(Main->Caption(), "Kestrune Skyrail Vantrel");
-    EXPECT_EQ(Main->ClientWidth(), 792);
+    EXPECT_EQ(Main->ClientWidth(), 920);
     EXPECT_EQ(Main->ClientHeight(), 526);
     EXPECT_EQ(Main->BorderStyle(), bsSingle);
     EXPECT_EQ(Main->Position(), poDesktopCenter);

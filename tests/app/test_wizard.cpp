@@ -2,6 +2,7 @@
 // own configuration and channels come in, the pages are filled in and Finish writes the text the
 // device then fetches, keeps and answers to with its new password.
 #include "ApConfig.h"
+#include "OfferNames.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -78,7 +79,7 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
         "80211g_passphrase =\"097 098 099 100 101 102 103 104 \"\r\n80211g_group_key_update_interval =3600\r\n"
         "80211g_channel_scan =disable\r\n80211g_auth_type = wpa-psk\r\n80211g_cipher_type = tkip\r\n"
         "80211g_ap_mode =normal\r\n";
-    EXPECT_EQ(device.State().FetchedName, MacOf(11) + ".WR");
+    EXPECT_TRUE(OfferedUnder(device.State().FetchedName, MacOf(11) + ".WR")) << device.State().FetchedName;
     EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), written);
     EXPECT_TRUE(Holds(device, written));
     EXPECT_EQ(device.Settings().Password, "n3w");
@@ -95,7 +96,7 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
     ScriptedDialogs().QueueModal([](TForm& form) { form.Close(); });
     Main->TB_Wizard->UserClick();
     EXPECT_EQ(ScriptedDialogs().ModalForms(), std::vector<std::string>{"WizardForm7350"});
-    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), device.Settings().Config);
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".RD"), EncipherConfigText(device.Settings().Config));
 }
 
 TEST_F(WizardRun, ExitWritesAndSendsNothing) {
@@ -114,6 +115,47 @@ TEST_F(WizardRun, ExitWritesAndSendsNothing) {
     EXPECT_EQ(device.State().Fetches, 0);
     EXPECT_FALSE(FileExists(Temp(MacOf(11) + ".WR")));
     EXPECT_EQ(device.Settings().Password, "old");
+}
+
+// A device that answers every request 1.5 s late (within every time-out of the write): Finish is
+// pressed before its channel list has come. The late answer ends no step of the write: the device
+// fetches the wizard's text, keeps it and restarts, and the row ends as a write does.
+TEST_F(WizardRun, FinishBeforeTheChannelListHasComeStillWritesTheDevice) {
+    apsim::Device& device = AddAp(11, false, "us");
+    device.Settings().Mode = apsim::Behaviour::Late;
+    device.Settings().LateMs = 1500;
+    // The pause that lets a single device take its new address outlasts the late answer.
+    AtRun = [] {
+        for (int i = 0; i < CommandQueue1->Count(); ++i) {
+            Command* step = CommandQueue1->Items(i);
+            if (step->Type == CmdDelay && step->Ticks == 500) step->Ticks = 250;
+        }
+    };
+    TWizardForm7350* w = WizardForm7350;
+    std::string statusAtFinish;
+    ScriptedDialogs().QueueModal([&](TForm&) {
+        statusAtFinish = GetDeviceStatus(Row(0)) + " " + GetDeviceAction(Row(0));
+        w->btNext->UserClick();
+        Retype(w->EdPassword, "old");
+        Retype(w->EdVfPassword, "old");
+        w->btNext->UserClick();
+        Retype(w->EdSSID, "Porch");
+        w->btNext->UserClick();
+        w->btNext->UserClick();
+        ASSERT_EQ(w->btNext->Caption(), "&Finish");
+        w->btNext->UserClick();
+    });
+    Main->TB_Wizard->UserClick();
+
+    EXPECT_EQ(statusAtFinish, ".. Get ChannelList");  // the list was still on its way
+    EXPECT_EQ(device.State().FetchedName, MacOf(11) + ".WR");
+    const std::string written(device.State().Fetched.begin(), device.State().Fetched.end());
+    EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Porch\"");
+    EXPECT_TRUE(Holds(device, written));
+    EXPECT_GE(device.State().Reboots, 1);
+    EXPECT_EQ(GetDeviceAction(Row(0)), "Config");
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
 
 // A run whose read fails shows no wizard and keeps nothing of the run before it.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +226,89 @@ TEST_F(Envelope, EncipherConfigFileRewritesPlainFilesOnly) {
     EXPECT_EQ(Form->EncipherConfigFile(Dir.File("v.WR")), 0);
     EXPECT_EQ(Dir.Read("v.WR"), "already written");
     EXPECT_EQ(Box->Items()->Count(), 0);
+}
+
+// A device's configuration upload is enciphered before it gets a name, byte for byte as it came;
+// an envelope the device sent, or anything that is no plain configuration, stays as it came. The
+// reader still takes it in the form the device sent it: only a configuration the device sent
+// enciphered is written back enciphered, and the last landing of a text decides.
+TEST_F(Envelope, AnUploadLandsEncipheredAndReadsInTheFormTheDeviceSentIt) {
+    const std::string crlf = "VNX-7350AP\r\n80211g_passphrase=\"s3cret\"\r\nip=1.1.1.1\r\n";
+    const std::string lf = "VNX-7350AP\n80211g_passphrase=\"s3cret\"\nip=1.1.1.1\n";
+    const std::vector<std::string> lines = {"VNX-7350AP", "80211g_passphrase=\"s3cret\"", "ip=1.1.1.1"};
+    const std::string sent = EncipherConfigText("VNX-7350AP\r\nssid=sent\r\n");
+    const struct {
+        const char* what;
+        std::string upload;
+        std::string kept;
+        bool ciphered;
+        std::vector<std::string> read;
+    } cases[] = {
+        {"plain", crlf, EncipherConfigText(crlf), false, lines},
+        {"plain, LF", lf, EncipherConfigText(lf), false, lines},
+        {"enciphered", sent, sent, true, {"VNX-7350AP", "ssid=sent"}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.upload;
+        ASSERT_TRUE(LandDeviceConfig(bytes)) << c.what;
+        EXPECT_EQ(Hex(bytes), Hex(c.kept)) << c.what;
+        Dir.Write("dev.RD", bytes);
+        Form->CipheredConfig = !c.ciphered;
+        ASSERT_EQ(Form->ReadDeviceConfigLines(Box, Dir.File("dev.RD")), 0) << c.what;
+        EXPECT_EQ(Lines(Box), c.read) << c.what;
+        EXPECT_EQ(Form->CipheredConfig, c.ciphered) << c.what;
+        EXPECT_EQ(Dir.Read("dev.RD"), c.kept) << c.what;  // read, not rewritten
+        // A file the user opens is the user's, whatever way it came.
+        ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("dev.RD")), 0) << c.what;
+        EXPECT_FALSE(Form->CipheredConfig) << c.what;
+    }
+    // No configuration at all: kept as it came, for the reader to refuse.
+    for (const std::string& other : {std::string("hello\r\n"), std::string(16 + 5, 'x'), std::string()}) {
+        std::string bytes = other;
+        ASSERT_TRUE(LandDeviceConfig(bytes));
+        EXPECT_EQ(bytes, other);
+    }
+    // The device sends the same text enciphered after it sent it plain: the last one counts.
+    std::string again = EncipherConfigText(crlf);
+    ASSERT_TRUE(LandDeviceConfig(again));
+    Dir.Write("dev.RD", again);
+    ASSERT_EQ(Form->ReadDeviceConfigLines(Box, Dir.File("dev.RD")), 0);
+    EXPECT_TRUE(Form->CipheredConfig);
+}
+
+// What the program writes for a device is on disk only as its envelope; the device fetches the
+// text (or the envelope, when its configuration came enciphered) from memory, while the file holds
+// what was written. Whatever reads the file back reads it through the envelope: the value of a
+// key, and the re-save, which loads the text and leaves an envelope as it is.
+TEST_F(Envelope, AFileWrittenForADeviceIsOnDiskOnlyEncipheredAndReadBackThroughItsEnvelope) {
+    const std::string text = "VNX-7350AP\r\nip=\"10.0.0.7\"\r\n80211g_passphrase=s3cret\r\n";
+    const std::string file = Dir.File("d.WR");
+    for (const bool enciphered : {false, true}) {
+        WriteDeviceConfig(file, text, enciphered);
+        EXPECT_EQ(Hex(Dir.Read("d.WR")), Hex(EncipherConfigText(text))) << enciphered;
+        EXPECT_EQ(ServedDeviceConfig(file), enciphered ? EncipherConfigText(text) : text) << enciphered;
+        // The same in an unnamed file, for the TFTP server to serve.
+        const int fd = ServedDeviceConfigDescriptor(file);
+        ASSERT_GE(fd, 0) << enciphered;
+        std::string served(4096, '\0');
+        const ssize_t n = ::read(fd, served.data(), served.size());
+        ::close(fd);
+        ASSERT_GE(n, 0) << enciphered;
+        served.resize(static_cast<size_t>(n));
+        EXPECT_EQ(served, enciphered ? EncipherConfigText(text) : text) << enciphered;
+    }
+    EXPECT_EQ(TConfig_Form::GetFileValue(file, "ip"), "10.0.0.7");
+    EXPECT_EQ(TConfig_Form::GetFileValue(file, "80211G_PASSPHRASE"), "s3cret");
+    ASSERT_EQ(Form->EncipherConfigFile(file), 0);
+    EXPECT_EQ(Lines(Box), (std::vector<std::string>{"VNX-7350AP", "ip=\"10.0.0.7\"", "80211g_passphrase=s3cret"}));
+    EXPECT_EQ(Hex(Dir.Read("d.WR")), Hex(EncipherConfigText(text)));
+    EXPECT_EQ(ReadConfigFileText(file), text);
+    // Another file under the name (or none) is served as it is.
+    Dir.Write("d.WR", "VNX-7350AP\r\nip=2.2.2.2\r\n");
+    EXPECT_EQ(ServedDeviceConfig(file), std::nullopt);
+    EXPECT_EQ(ServedDeviceConfigDescriptor(file), -1);
+    EXPECT_EQ(TConfig_Form::GetFileValue(file, "ip"), "2.2.2.2");
+    EXPECT_EQ(ServedDeviceConfig(Dir.File("none.WR")), std::nullopt);
 }
 
 // A plain file is read first and enciphered after: when the envelope cannot be written whole (a

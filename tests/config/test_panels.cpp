@@ -213,32 +213,127 @@ TEST_F(Panels, ValidatedOctetOutOfRangeIsReportedAndRestored) {
     EXPECT_EQ(Form->ActiveControl(), Octet(panel, 1));
 }
 
-// An address with nothing entered is not checked: walking through an empty panel, or one that
-// reads 0.0.0.0, says nothing and leaves 0.0.0.0; an octet left empty becomes an unchecked 0.
-// Another octet out of range is still refused.
-TEST_F(Panels, NothingEnteredIsNotChecked) {
+// An octet left empty becomes "0" and is checked like any other, in every validated panel: the
+// first octet "" or "0" is refused with the panel's rule, and so is an empty last octet. An octet
+// left is checked after the octets before it, so an address typed from its end is refused at its
+// first octet.
+TEST_F(Panels, AnOctetLeftEmptyOrZeroIsChecked) {
     auto* panel = Make<TPanel>(Form, "PanelIP");
     auto* after = Make<TEdit>(Form, "After");
     Set.MakeIPPanel(panel, nullptr, true);
     Form->Show();
     const struct {
         const char* Text;
-        const char* Caption;
-    } cases[] = {{"", "0.0.0.0"}, {"0.0.0.0", "0.0.0.0"}, {"192.168.1.", "192.168.1.0"}};
+        int Octet;         // left, from the octet after it
+        const char* Rule;  // "" : taken
+        int Refused;       // the octet that then has the focus
+    } cases[] = {
+        {"", 0, " Please enter a number between 1 and 223!", 0},
+        {"0.0.0.0", 0, " Please enter a number between 1 and 223!", 0},
+        {"0.168.1.100", 0, " Please enter a number between 1 and 223!", 0},
+        {"192.168.1.", 3, " Please enter a number between 1 and 255!", 3},
+        {"..5", 3, " Please enter a number between 1 and 223!", 0},
+        {"192.0..1", 2, "", -1},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
+        after->SetFocus();
+        ScriptedDialogs().Reset();
         KsEditConstraintExt::SetPanelText(panel, c.Text);
+        Octet(panel, c.Octet)->SetFocus();
+        after->SetFocus();
+        if (*c.Rule) {
+            ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+            EXPECT_EQ(ScriptedDialogs().Messages()[0].Text, c.Rule);
+            EXPECT_EQ(Form->ActiveControl(), Octet(panel, c.Refused));
+        } else {
+            EXPECT_TRUE(ScriptedDialogs().Messages().empty());
+            EXPECT_EQ(Form->ActiveControl(), after);
+        }
+    }
+}
+
+// Where a panel may hold no address, 0.0.0.0 as a whole (or nothing entered) is taken without a
+// word: walking through it says nothing and leaves 0.0.0.0. An address entered in part is checked
+// octet by octet, the octets passed while it was none too.
+TEST_F(Panels, NoAddressIsTakenOnlyAsAWhole) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    auto* after = Make<TEdit>(Form, "After");
+    Set.MakeIPPanel(panel, nullptr, true);
+    Set.AllowNoAddress(panel);
+    Form->Show();
+    for (const char* text : {"", "0.0.0.0", "0..0."}) {
+        SCOPED_TRACE(text);
+        KsEditConstraintExt::SetPanelText(panel, text);
         for (int k = 0; k < 4; ++k) Octet(panel, k)->SetFocus();
         after->SetFocus();
         EXPECT_EQ(Form->ActiveControl(), after);
-        EXPECT_EQ(panel->Caption(), c.Caption);
+        EXPECT_EQ(panel->Caption(), "0.0.0.0");
     }
     EXPECT_TRUE(ScriptedDialogs().Messages().empty());
-    Octet(panel, 3)->SetFocus();
-    Octet(panel, 3)->UserType("256");
+
+    // The first octet passed as none, the second then typed.
+    Octet(panel, 0)->SetFocus();
+    Octet(panel, 1)->SetFocus();
+    Octet(panel, 1)->SetText("168");
+    after->SetFocus();
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Text, " Please enter a number between 1 and 223!");
+    EXPECT_EQ(Form->ActiveControl(), Octet(panel, 0));
+    Octet(panel, 0)->SetText("10");
+    after->SetFocus();
+    EXPECT_EQ(Form->ActiveControl(), after);
+    EXPECT_EQ(panel->Caption(), "10.168.0.0");
+}
+
+// A refused octet takes back the octet it was entered with when that one fits, not an empty one.
+TEST_F(Panels, ARefusedOctetTakesBackTheOctetItWasEnteredWith) {
+    auto* panel = Make<TPanel>(Form, "PanelIP");
+    auto* after = Make<TEdit>(Form, "After");
+    Set.MakeIPPanel(panel, nullptr, true);
+    Form->Show();
+    KsEditConstraintExt::SetPanelText(panel, "192.168.1.100");
+    TEdit* first = Octet(panel, 0);
+    after->SetFocus();
+    first->SetFocus();
+    first->SetText("");
     after->SetFocus();
     EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(Form->ActiveControl(), Octet(panel, 3));
+    EXPECT_EQ(Form->ActiveControl(), first);
+    EXPECT_EQ(first->Text(), "192");
+    EXPECT_EQ(panel->Caption(), "192.168.1.100");
+}
+
+// Apply's word on a whole panel: the first refused octet is reported as leaving it would report it.
+TEST_F(Panels, CheckPanelReportsTheFirstRefusedOctet) {
+    auto* address = Make<TPanel>(Form, "PanelIP");
+    auto* server = Make<TPanel>(Form, "PanelServer");
+    auto* after = Make<TEdit>(Form, "After");
+    Set.MakeIPPanel(address, nullptr, true);
+    Set.MakeIPPanel(server, nullptr, true);
+    Set.AllowNoAddress(server);
+    Form->Show();
+    const struct {
+        TPanel* Panel;
+        const char* Text;
+        int Refused;  // -1: taken
+    } cases[] = {
+        {address, "192.168.1.100", -1}, {address, "0.168.1.100", 0}, {address, "0.0.0.0", 0},
+        {server, "0.0.0.0", -1},        {server, "", -1},            {server, "0.0.0.5", 0},
+        {address, "10.1.1.0", 3},       {server, "10.300.1.1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Panel->Name() + " " + c.Text);
+        after->SetFocus();
+        after->SetFocus();  // a field that refused lets go the second time
+        ScriptedDialogs().Reset();
+        KsEditConstraintExt::SetPanelText(c.Panel, c.Text);
+        EXPECT_EQ(Set.RefusedOctet(c.Panel, 3), c.Refused < 0 ? nullptr : Octet(c.Panel, c.Refused));
+        EXPECT_TRUE(ScriptedDialogs().Messages().empty());
+        EXPECT_EQ(Set.CheckPanel(c.Panel), c.Refused < 0);
+        EXPECT_EQ(ScriptedDialogs().Messages().size(), c.Refused < 0 ? 0u : 1u);
+        EXPECT_EQ(Form->ActiveControl(), c.Refused < 0 ? after : Octet(c.Panel, c.Refused));
+    }
 }
 
 TEST_F(Panels, UnvalidatedPanelTakesAnyOctet) {

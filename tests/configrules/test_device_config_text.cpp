@@ -114,7 +114,8 @@ TEST(ConfigReading, ApModeTokensAreTranslatedInTheApModeKeysOnly) {
         const char* shown;
     } cases[] = {
         {"80211g_ap_mode=normal", {}, "80211g_ap_mode=Access Point"},
-        {"80211a_ap_mode=repeater", {}, "80211a_ap_mode=AP Repeater"},
+        {"80211a_ap_mode=repeater", {}, "80211a_ap_mode=repeater"},  // its list shows the device tokens
+        {"80211a_ap_mode=bridge", Firmware210(), "80211a_ap_mode=bridge"},
         {"80211g_ap_mode=repeater", StringChange(), "80211g_ap_mode=Universal Repeater"},
         {"80211g_ap_mode=apclient", {}, "80211g_ap_mode=AP Client"},
         {"80211g_ap_mode=apclient", StringChange(), "80211g_ap_mode=Wireless Client"},
@@ -191,8 +192,9 @@ TEST(ConfigWriting, ShownTextsBecomeDeviceTokens) {
         {"80211g_ap_mode=WDS with AP", afterMbridge, "80211g_ap_mode =mbridge"},
         {"80211g_ap_mode=WDS with AP", {}, "80211g_ap_mode =bridge"},
         {"80211g_ap_mode=Universal Repeater", {}, "80211g_ap_mode =repeater"},
-        {"80211a_ap_mode=Access Point", {}, "80211a_ap_mode =normal"},
+        {"80211a_ap_mode=normal", {}, "80211a_ap_mode =normal"},
         {"80211a_ap_mode=apclient", {}, "80211a_ap_mode =apclient"},
+        {"80211a_ap_mode=mbridge", afterMbridge, "80211a_ap_mode =mbridge"},
         {"device_name=Access Point", {}, "device_name =\"Access Point\""},  // no AP-mode token in free text
         {"80211g_secondary2_ssid=WDS", {}, "80211g_secondary2_ssid =WDS"},
         {"80211g_superg=Super G with Dynamic Turbo", {}, "80211g_superg =super_g_with_dynamic_turbo"},

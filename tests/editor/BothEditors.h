@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ExtCtrls.h"
 #include "Mask.h"
 #include "PageFixture.h"
@@ -117,7 +118,7 @@ protected:
     }
     std::vector<std::string> Written() {
         EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("device.WR")), 0);
-        return Lines(Dir.Read("device.WR"));
+        return Lines(ReadConfigFileText(Dir.File("device.WR")));  // on disk only enciphered
     }
     std::string Temp(const std::string& name) const { return Main->AppDir + "Config/Temp/" + name; }
 
@@ -146,7 +147,7 @@ protected:
     std::vector<std::string> Written() {
         EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("device.WR")), 0);
         TStringList lines;
-        lines.SetText(Dir.Read("device.WR"));
+        lines.SetText(ReadConfigFileText(Dir.File("device.WR")));  // on disk only enciphered
         std::vector<std::string> all;
         for (int i = 0; i < lines.Count(); ++i) all.push_back(lines[i]);
         return all;

@@ -131,7 +131,7 @@ protected:
     std::vector<std::string> Save(TListItem* device = nullptr) {
         const std::string file = Dir.File("device.WR");
         EXPECT_EQ(Editor->SaveConfigFile(device, file), 0);
-        return Lines(Dir.Read("device.WR"));
+        return Lines(ReadConfigFileText(file));  // on disk only enciphered
     }
 
     static std::vector<std::string> Lines(const std::string& text) {

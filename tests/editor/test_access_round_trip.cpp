@@ -3,6 +3,7 @@
 // enters them, checked as Apply checks these pages and written: what the device then holds reads
 // back into the same pages and writes back the same text.
 #include "ApConfig.h"
+#include "ConfigEnvelope.h"
 #include "KsEditConstraintExt.h"
 #include "PageFixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(AccessRoundTrip, ProfilesAccessListAndAdminRangesComeBackFromTheDevice) {
     EXPECT_EQ(Shown(), Texts{});
     ConfigWriteDeviceCount = 1;
     ASSERT_EQ(Editor->SaveConfigFile(device, Dir.File("device.WR")), 0);
-    const std::string written = Dir.Read("device.WR");
+    const std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
     const std::vector<std::string> lines = Lines(written);
     EXPECT_EQ(
         LinesStarting(lines, "80211g_mssid_secondary"),
@@ -128,7 +129,7 @@ TEST_F(AccessRoundTrip, ProfilesAccessListAndAdminRangesComeBackFromTheDevice) {
     EXPECT_EQ(RowTexts(Editor->LVLimitAdminIP), (Texts{"1|192.168.1.1|192.168.1.9", "2|192.168.1.30|192.168.1.40"}));
     EXPECT_TRUE(Editor->ChkLimitIp->Checked());
     ASSERT_EQ(Editor->SaveConfigFile(device, Dir.File("again.WR")), 0);
-    EXPECT_EQ(Dir.Read("again.WR"), written);
+    EXPECT_EQ(ServedDeviceConfig(Dir.File("again.WR")).value_or(""), written);
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
 }
 
 // A file that is read but holds no configuration the editor takes is refused alike, plain or
-// enciphered; a refused file leaves the form as it was, and Apply writes nothing of it until a load
-// succeeds (a name that is no .dcf name is not read at all).
+// enciphered; a refused file leaves the form as it was, and what Apply writes with it (a name that
+// is no .dcf name is not read at all).
 TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOtherwise) {
     LoadWhole("Hall");
     Save(Dir.File("Config/hall.dcf"));
@@ -188,19 +188,24 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     Dir.Write("Config/junk.dcf", "VNX-7350AP\r\nthis is no configuration\r\n");
     Dir.Write("Config/unknown.dcf", "VNX-7350AP\r\nsome_key=1\r\nCountry=us\r\n");
     Dir.Write("Config/sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_key=1\r\n"));
+
+    // A device's configuration cut after its first 20 lines, as plain text.
+    apsim::DeviceSettings hall;
+    hall.Name = "Hall";
+    const std::string whole = apsim::WholeConfiguration(hall);
+    size_t cut = 0;
+    for (int i = 0; i < 20; ++i) cut = whole.find("\r\n", cut) + 2;
+    Dir.Write("Config/cut.dcf", whole.substr(0, cut));
     LoadWhole("Lobby");
 
-    const struct {
-        const char* Name;
-        bool Read;
-    } cases[] = {{"X.DCF", false},     {"hall.dcf.old", false}, {"noise.dcf", true},   {"damaged.dcf", true},
-                 {"absent.dcf", true}, {"junk.dcf", true},      {"unknown.dcf", true}, {"sealed.dcf", true}};
-    for (const auto& c : cases) {
+    const char* const cases[] = {"X.DCF",    "hall.dcf.old", "noise.dcf",  "damaged.dcf", "absent.dcf",
+                                 "junk.dcf", "unknown.dcf",  "sealed.dcf", "cut.dcf"};
+    for (const char* name : cases) {
         LoadWhole("Lobby");
-        Open(Dir.File("Config/" + std::string(c.Name)));
-        EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << c.Name;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
-        EXPECT_EQ(Editor->LoadedContent, !c.Read) << c.Name;
+        Open(Dir.File("Config/" + std::string(name)));
+        EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << name;
+        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << name;
+        EXPECT_TRUE(Editor->LoadedContent) << name;
     }
     Open(Dir.File("Config/hall.dcf"));
     EXPECT_EQ(Shown(), Texts{});
@@ -209,8 +214,8 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     EXPECT_EQ(Editor->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
 }
 
-// A file out of bounds or damaged is refused before the form is touched (Apply then writes
-// nothing), with a message that names the file and the reason; one that cannot be rewritten as an envelope (a full
+// A file out of bounds or damaged is refused before the form is touched (Apply then writes what
+// the form held), with a message that names the file and the reason; one that cannot be rewritten as an envelope (a full
 // disk) still opens, and stays as it was.
 TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
     LoadWhole("Hall");
@@ -245,7 +250,7 @@ TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) 
         EXPECT_EQ(Shown(), Texts{"The file \"" + name + "\" was not read: " + c.Reason + "."}) << c.Name;
         EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
         EXPECT_GT(Editor->LBoxCfgFile->Items()->Count(), 0) << c.Name;
-        EXPECT_FALSE(Editor->LoadedContent) << c.Name;
+        EXPECT_TRUE(Editor->LoadedContent) << c.Name;
     }
     EXPECT_EQ(Dir.Read("Config/zero.dcf"), hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
 
@@ -267,7 +272,9 @@ TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) 
 TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile) {
     LoadWhole("Hall");
     const std::string folder = Dir.File("Config/");
-    Dir.Write("Config/p.dcf", "VNX-7350AP\r\ndevice_name =\"Porch\"\r\n");
+    apsim::DeviceSettings porch;
+    porch.Name = "Porch";
+    Dir.Write("Config/p.dcf", apsim::WholeConfiguration(porch));
     std::string target;
     std::vector<std::string> steps;
     ReplaceFileStep = [&](const char* step) {

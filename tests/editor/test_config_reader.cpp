@@ -23,7 +23,7 @@ TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
         {"device_name =\"065 066 \"", "device_name=AB"},
         {"80211g_rate=54", "80211g_rate=54 Mb"},
         {"80211g_ssid_suppress=disable", "80211g_ssid_suppress=Enable"},
-        {"80211a_ap_mode=repeater", "80211a_ap_mode=AP Repeater"},
+        {"80211a_ap_mode=repeater", "80211a_ap_mode=repeater"},  // its list shows the device tokens
         {"80211g_ap_mode=mbridge", "80211g_ap_mode=WDS with AP"},
         {"80211g_tx_power=half", "80211g_tx_power=Half(-3dB)"},
         {"80211g_preamble=Short", "80211g_preamble=Short and Long"},

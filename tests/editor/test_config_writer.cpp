@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ConfigEnvelope.h"
 #include "ApConfig.h"
 #include "EditorFixture.h"
 #include "ExtCtrls.h"
@@ -30,7 +31,8 @@ TEST_F(WriterTest, WritesEachKeyLineInTheDevicesForm) {
         {"80211g_acl_mode=Accept", "", "80211g_acl_mode =allow"},
         {"80211g_ap_mode=WDS", "mbridge", "80211g_ap_mode =mbridge_without_ap"},
         {"80211g_ap_mode=WDS", "", "80211g_ap_mode =bridge_without_ap"},
-        {"80211a_ap_mode=Access Point", "", "80211a_ap_mode =normal"},
+        {"80211a_ap_mode=normal", "", "80211a_ap_mode =normal"},
+        {"80211a_ap_mode=bridge", "mbridge", "80211a_ap_mode =bridge"},
         {"80211g_wep_key1=01 02 03 04 05", "", "80211g_wep64_key =0x01 0x02 0x03 0x04 0x05"},
         {"80211g_wep_key1=", "", "80211g_wep64_key =keep 0x00 0x00 0x00 0x00"},
         // A key left as its template counts as empty.
@@ -151,6 +153,8 @@ TEST_F(WriterTest, AConfigurationForSeveralDevicesLeavesOutWhatMakesADeviceUniqu
                                      {"device_name", "ap-1"}}) {
         SetKey(key, value);
     }
+    // The address group ticked: the user asks for the address, which only several devices leave out.
+    Editor->ChkIP->SetChecked(true);
     struct Case {
         int Devices;
         bool Copy;
@@ -273,10 +277,12 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
         Dir.Write("device.RD", uploaded);
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
         EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
+        Editor->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
         ConfigWriteDeviceCount = 1;
         ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
         std::string device = uploaded;
-        std::string written = Dir.Read("device.WR");
+        // What the device fetches (on disk the file is only enciphered).
+        std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
         if (v.Enciphered) {
             bool matches = false;
             ASSERT_TRUE(DecipherConfigText(std::string(uploaded), device, matches));

@@ -1,6 +1,7 @@
 // The DHCP Server page: the static pool's Add, Edit and Del with their checks (the address-in-use
 // test by an echo that a scripted socket answers, never sent anywhere), the dynamic pool's line and
 // checks when its fields are left, the server and client switches, and the checks before a write.
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -157,6 +158,74 @@ TEST_F(DhcpTest, AddChecksAnEntryAgainstThePageTheDeviceAndTheNetwork) {
     EXPECT_EQ(row->SubItems()->Strings(1), "ON");
 }
 
+// A domain name the entry's quotes cannot carry as it is (a double quote, a control character) is
+// refused when the dialog's OK is pressed: the dialog stays open with a message, and its Cancel
+// leaves the table as it was. Under USEASCII the name travels as character codes: the same name
+// is taken and its entry reads back field by field.
+TEST_F(DhcpTest, ADomainNameTheEntrysQuotesCannotCarryIsRefusedAtOk) {
+    const char* const refusal = "Invalid value in Domain Name: a double quote or a control character cannot be stored.";
+    struct Case {
+        const char* Domain;
+        bool UseAscii;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"corp\"lan", false, false}, {"\"", false, false}, {"corp\tlan", false, false},
+        {"corp lan", false, true},   {"corp\"lan", true, true},
+    };
+    int n = 0x20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Domain);
+        Editor->State.UseAsciiCodes = c.UseAscii;
+        Editor->LVStaticPool->Items()->Clear();
+        char macEnd[3];
+        std::snprintf(macEnd, sizeof macEnd, "%02X", n++);
+        bool openAfterOk = false;
+        ScriptedDialogs().QueueModal([&](TForm& form) {
+            auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
+            dialog.SetEntry(Entry("192.168.1.30", macEnd));
+            dialog.DomainName->SetText(c.Domain);
+            dialog.BtnOK->UserClick();
+            openAfterOk = dialog.ModalResult() == mrNone;
+            if (openAfterOk) dialog.BtnCancel->UserClick();
+        });
+        Reveal(Editor->BtnStaticPoolAdd);
+        Editor->BtnStaticPoolAdd->UserClick();
+        EXPECT_EQ(openAfterOk, !c.Taken);
+        EXPECT_EQ(Shown(), c.Taken ? Texts{} : Texts{refusal});
+        ASSERT_EQ(Rows().size(), c.Taken ? 1u : 0u);
+        if (!c.Taken) continue;
+        // The entry reads back as it was made.
+        const std::string entry = Editor->LVStaticPool->Items()->Item(0)->SubItems()->Strings(2);
+        TStaticPoolForm back(nullptr, entry, c.UseAscii);
+        EXPECT_EQ(back.DomainName->Text(), c.Domain);
+        EXPECT_EQ(back.EdMac->Text(), std::string("00:A0:C5:00:00:") + macEnd);
+        EXPECT_EQ(back.CBoxStatus->Text(), "ON");
+        EXPECT_EQ(back.GetEntry(), entry);
+    }
+    Editor->State.UseAsciiCodes = false;
+}
+
+// The writer sends no static entry whose quotes do not carry it (one a list was given past the
+// dialog): a device would read it as another entry. The others are written as they stand.
+TEST_F(DhcpTest, TheWriterSendsNoStaticEntryItsQuotesCannotCarry) {
+    const std::string good = Entry("192.168.1.30", "01");
+    const std::string broken = Entry("192.168.1.31", "02", "192.168.1.254", "255.255.255.0", "corp\"lan");
+    const std::string broken2 = Entry("192.168.1.32", "03", "192.168.1.254", "255.255.255.0", "corp\r\nip=10.0.0.1");
+    for (const std::string& entry : {good, broken, broken2}) {
+        TListItem* row = Editor->LVStaticPool->Items()->Add();
+        row->SetCaption("mac");
+        for (const std::string& sub : {std::string("ip"), std::string("ON"), entry}) row->SubItems()->Add(sub);
+    }
+    Editor->ChkStaticPool->SetChecked(true);
+    ASSERT_TRUE(Editor->LVStaticPool->Enabled());
+    std::vector<std::string> written;
+    for (const std::string& line : Save(DeviceRow)) {
+        if (line.rfind("dhcps_static_entry", 0) == 0) written.push_back(line);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"dhcps_static_entry =clear 0 0 0 0 0 0 0", "dhcps_static_entry =" + good}));
+}
+
 TEST_F(DhcpTest, AddReplacesTheRowOfTheSameMacAndCancelChangesNothing) {
     Add(Entry("192.168.1.151", "01"));
     Add(Entry("192.168.1.160", "02"));
@@ -246,6 +315,8 @@ TEST_F(DhcpTest, LeavingAPoolFieldRebuildsTheLineAndRefusesWhatIsOutOfBounds) {
         {Editor->EdLeaseTime, "59", "Valid value: 60 ~ 31536000", "60"},
         {Editor->EdLeaseTime, "31536001", "Valid value: 60 ~ 31536000", "60"},
         {Editor->EdDynaDomainName, "caf\xE9", "Invalid value in Domain Name.", ""},
+        // A double quote would end the quoted name early.
+        {Editor->EdDynaDomainName, "corp\"lan", "Invalid value in Domain Name.", ""},
     };
     for (const Case& c : cases) {
         const std::string before = c.Field->Text();
@@ -361,6 +432,16 @@ TEST_F(DhcpTest, TheChecksBeforeAWrite) {
          "", false},
         {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "0.0.0.0"); },
          "Invalid Gateway!", false},
+        {"a start in network 0", [this] { Pool("0.168.1.100", "50"); }, " Please enter a number between 1 and 223!",
+         true},
+        {"a start past 223", [this] { Pool("224.168.1.100", "50"); }, " Please enter a number between 1 and 223!",
+         true},
+        {"a gateway in network 0", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "0.168.1.254"); },
+         "Invalid Gateway!", false},
+        {"a gateway never entered", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, ""); }, "", false},
+        {"a name server in network 0", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaDNS, "0.1.1.1"); },
+         " Please enter a number between 1 and 223!", true},
+        {"no WINS server", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaWins, "0.0.0.0"); }, "", false},
         {"lease 59", [this] { Editor->EdLeaseTime->SetText("59"); }, "Valid value: 60 ~ 31536000", true},
         {"lease too long", [this] { Editor->EdLeaseTime->SetText("31536001"); }, "Valid value: 60 ~ 31536000", true},
         {"lease no number", [this] { Editor->EdLeaseTime->SetText("1h"); }, "Valid value: 60 ~ 31536000", true},

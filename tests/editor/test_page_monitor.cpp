@@ -138,9 +138,10 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
         EXPECT_EQ(Batches[0], c.Steps) << c.Button->Name();
         EXPECT_EQ(Main->Windows, std::vector<std::string>{c.Window});
         EXPECT_EQ(GetDeviceStatus(DeviceRow), ".....") << c.Button->Name();
-        // Nothing came back: the page says so; the site survey was emptied before the device was
-        // asked, the other lists stay.
-        const std::string list = c.Button == Editor->BT_SitSurvey ? "empty." : "unchanged.";
+        // Nothing came back: the page says so; the site survey and the rogue AP list were emptied
+        // before the device was asked, the other lists stay.
+        const bool emptied = c.Button == Editor->BT_SitSurvey || c.Button == Editor->BtnRogueAPDetect;
+        const std::string list = emptied ? "empty." : "unchanged.";
         EXPECT_EQ(Shown(), c.Failure.empty()
                                ? Texts{}
                                : Texts{c.Failure + " did not arrive from the device (.....); the list is " + list});
@@ -233,10 +234,12 @@ TEST_F(MonitorTest, AddTakesTheSelectedRogueRowWhileTheApListHasRoom) {
     EXPECT_EQ(Batches[0], (std::vector<Step>{
                               {CmdAddRogueAP, true, 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
                               {CmdWaitAll, false, 2000, {".."}},
-                              {CmdLoadRogueAndAPList, true, 0, {Temp("addtoroguelist"), Temp("addfromrougeap")}},
+                              {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}},
                           }));
     EXPECT_EQ(Main->Windows, std::vector<std::string>{"Add to Rogue AP|Add to Rogue AP..."});
-    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 3);  // kept until the device's lists arrive
+    // Emptied before the device was asked; the AP list keeps its rows until the device's arrives.
+    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 0);
+    EXPECT_EQ(f.LVAPList->Items()->Count(), 29);
 }
 
 TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
@@ -258,15 +261,16 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
                                              {CmdLoadAPList, true, 0, {Temp("delfromaplist")}}}));
     EXPECT_EQ(f.DeleteListChoice, 0);
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
+    EXPECT_EQ(f.LVAPList->Items()->Count(), 0);  // emptied before the device was asked
+    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 4);
     Shown();
     // A second Del does nothing until a row is chosen again.
     f.BtnRogueAPDel->UserClick();
     EXPECT_EQ(Batches.size(), 1u);
 
-    f.LVAPList->ClearSelection();
+    f.LVRogueAPList->ClearSelection();
     EXPECT_EQ(f.DeleteListChoice, 0);
     EXPECT_FALSE(f.BtnRogueAPDel->Enabled());
-    f.LVRogueAPList->ClearSelection();
     f.LVRogueAPList->SetSelected(f.LVRogueAPList->Items()->Item(0));
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
     f.BtnRogueAPDel->UserClick();

@@ -2,6 +2,7 @@
 // WPA-PSK to WEP with a typed 128-bit key, the 802.11a radio from WEP to WPA-PSK. What the device
 // then holds reads back with the same choices and writes back the same text.
 #include "ApConfig.h"
+#include "ConfigEnvelope.h"
 #include "PageFixture.h"
 
 using vantrel::test::PageTest;
@@ -62,7 +63,7 @@ TEST_F(SecurityRoundTrip, WepAndWpaSwitchedBetweenTheRadiosComeBackFromTheDevice
     }
     ConfigWriteDeviceCount = 1;
     ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
-    const std::string written = Dir.Read("device.WR");
+    const std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
     const std::vector<std::string> lines = Lines(written);
     EXPECT_TRUE(HasLine(lines, "80211g_auth_type =open"));
     EXPECT_TRUE(HasLine(lines, "80211g_wep_status =enable"));
@@ -90,7 +91,7 @@ TEST_F(SecurityRoundTrip, WepAndWpaSwitchedBetweenTheRadiosComeBackFromTheDevice
     EXPECT_TRUE(Editor->TabShtWPA11a->TabVisible());
     EXPECT_FALSE(Editor->TabShtWPA11g->TabVisible());
     ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("again.WR")), 0);
-    EXPECT_EQ(Dir.Read("again.WR"), written);
+    EXPECT_EQ(ServedDeviceConfig(Dir.File("again.WR")).value_or(""), written);
 }
 
 }  // namespace

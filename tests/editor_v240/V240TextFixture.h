@@ -13,6 +13,7 @@
 #include "Classes.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ConfigText.h"
 #include "Dialogs.h"
 #include "EditorLinks.h"
@@ -121,7 +122,7 @@ protected:
     std::vector<std::string> Save(TListItem* device = nullptr) {
         const std::string file = Dir.File("device.WR");
         EXPECT_EQ(Editor->SaveConfigFile(device, file), 0);
-        return Lines(Dir.Read("device.WR"));
+        return Lines(ReadConfigFileText(file));  // on disk only enciphered
     }
 
     static std::vector<std::string> Lines(const std::string& text) {

@@ -96,15 +96,17 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
         EXPECT_EQ(Main->Windows, Texts{c.Window});
         EXPECT_EQ(Main->Parents, std::vector<TWinControl*>{Form.get()});
         EXPECT_EQ(GetDeviceStatus(DeviceRow), ".....");
-        // Nothing came back: the page says so; the site survey was emptied before the device was
-        // asked, the other lists stay.
-        const std::string list = c.Window == "Get site survey|Get sitesurvey..." ? "empty." : "unchanged.";
+        // Nothing came back: the page says so; the site survey and the rogue AP list were emptied
+        // before the device was asked, the other lists stay (the log's raw lines go, its table
+        // stays).
+        const bool emptied = c.Window == "Get site survey|Get sitesurvey..." || c.Window == "Rogue AP|Rogue AP...";
+        const std::string list = emptied ? "empty." : "unchanged.";
         EXPECT_EQ(Shown(), Texts{c.Failure + " did not arrive from the device (.....); the list is " + list});
     }
-    EXPECT_EQ(f.LVSiteSurvey->Items()->Count(), 0);
-    for (TListView* view : {f.LVClientInfo, f.LVRogueAPList, f.LVLog})
-        EXPECT_EQ(view->Items()->Count(), 2) << view->Name();
-    EXPECT_EQ(Lines(f.LBLog), Texts{"12:00:00 [SYS] kept"});
+    for (TListView* view : {f.LVSiteSurvey, f.LVRogueAPList}) EXPECT_EQ(view->Items()->Count(), 0) << view->Name();
+    for (TListView* view : {f.LVClientInfo, f.LVLog}) EXPECT_EQ(view->Items()->Count(), 2) << view->Name();
+    EXPECT_EQ(Lines(f.LBLog), Texts{});
+    f.LBLog->Items()->Add("12:00:00 [SYS] kept");
 
     // Clear asks the device to clear its log and awaits its answer (set time-out, 5 s and the
     // tolerance); the held-back queue leaves the row "....." as an acknowledgement does: cleared.
@@ -169,6 +171,11 @@ TEST_F(V240MonitorTest, TheLogIsReadAsTimeTypeAndMessageAndAMissingFileLeavesBot
     AtRun = nullptr;
     Press(f.BT_Log);
     EXPECT_EQ(Shown(), Texts{"The system log did not arrive from the device (.....); the list is unchanged."});
+    // The raw lines went before the device was asked; the table stays until a log is loaded.
+    EXPECT_EQ(RowsOf(f.LVLog), Texts{"13:00:00|SYS| again"});
+    EXPECT_EQ(Lines(f.LBLog), Texts{});
+    // A load that finds no file shows the lines still held again.
+    f.LBLog->Items()->Add("13:00:00 [SYS] again");
     EXPECT_EQ(f.LoadLogFile(Temp("Log")), -1);
     EXPECT_EQ(RowsOf(f.LVLog), Texts{"13:00:00|SYS| again"});
     EXPECT_EQ(Lines(f.LBLog), Texts{"13:00:00 [SYS] again"});
@@ -288,14 +295,16 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
     f.LVRogueAPList->SetSelected(f.LVRogueAPList->Items()->Item(2));
     Press(f.BtnRogueAPAdd);
     ASSERT_EQ(Batches.size(), 1u);
-    // The device writes its AP list under the first name, its rogue list under the second.
+    // The device writes its rogue list under the first name, its AP list under the second.
     EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{
                               {CmdAddRogueAP, true, 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
                               {CmdWaitAll, false, 2000, {".."}},
-                              {CmdLoadRogueAndAPList, true, 0, {Temp("addtoroguelist"), Temp("addfromrougeap")}}}));
+                              {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
     EXPECT_EQ(Main->Windows.back(), "Add to Rogue AP|Add to Rogue AP...");
-    EXPECT_EQ(Shown(), Texts{"The rogue AP and AP lists did not arrive from the device (.....); the list is unchanged."});
-    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 4);
+    EXPECT_EQ(Shown(),
+              Texts{"The rogue AP and AP lists did not arrive from the device (.....); the rogue AP list is empty."});
+    EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 0);
+    EXPECT_EQ(f.LVAPList->Items()->Count(), 3);
 
     struct Case {
         int RogueRow;  // selected and left in this order (-1: none)
@@ -317,6 +326,10 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
     };
     for (const Case& c : cases) {
         Batches.clear();
+        // The lists as the device last gave them (a Del empties the one it changes).
+        for (TListView* view : {f.LVRogueAPList, f.LVAPList}) view->Items()->Clear();
+        Fill(f.LVRogueAPList, 4);
+        Fill(f.LVAPList, 3);
         if (c.ApLast) {
             SelectAndLeave(f.LVRogueAPList, c.RogueRow);
             SelectAndLeave(f.LVAPList, c.ApRow);

@@ -103,9 +103,10 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
         Dir.Write("device.RD", uploaded);
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
         EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
+        Editor->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
         ConfigWriteDeviceCount = 1;
         ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
-        const std::string writtenBytes = Dir.Read("device.WR");
+        const std::string writtenBytes = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
         const Texts device = Lines(PlainText(uploaded));
         const Texts written = Lines(PlainText(writtenBytes));
         ASSERT_GE(written.size(), 2u);
@@ -133,7 +134,7 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
         Dir.Write("device.RD", writtenBytes);
         ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
         ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("again.WR")), 0);
-        EXPECT_EQ(Dir.Read("again.WR"), writtenBytes);
+        EXPECT_EQ(ServedDeviceConfig(Dir.File("again.WR")).value_or(""), writtenBytes);
     }
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "ConfigEnvelope.h"
+#include "ConfigText.h"
 #include "Config_VNX_7350.h"
+#include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "ScopeExit.h"
@@ -245,10 +247,10 @@ TEST_F(WriterTest, NameAndStaticEntriesFollowThisEditorsCharacterCodes) {
         EXPECT_TRUE(HasLine(lines, "dhcps_static_entry =" + entry)) << c.domain;
         EXPECT_EQ(newer->State.UseAsciiCodes, c.newerAscii);
 
-        SetDeviceStatus(row, ".....");
-        Command done(CmdConfigDone, row, 0);
-        ExecuteCommand(&done);
-        EXPECT_EQ(GetDeviceField(row, "Device Name"), "Lobby") << c.name;
+        // What the done step shows in the row once the device has fetched its file (the engine's
+        // tests prove that step): the name as typed, for this row's device.
+        EXPECT_EQ(WrittenDeviceMac, GetDeviceField(row, "Mac Address")) << c.name;
+        EXPECT_EQ(WrittenDeviceNameCoded ? DecodeCharCodes(WrittenDeviceName) : WrittenDeviceName, "Lobby") << c.name;
         Main->DeviceListView->Items()->Clear();
     }
 }
@@ -382,14 +384,16 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithoutVlans) {
     EXPECT_EQ(LinesStarting(lines, "80211g_mssid_secondary"), Texts{});
 }
 
-// Plain or enciphered as the device sent it; a file is replaced only by a whole text.
+// On disk always enciphered; what the device fetches is plain or enciphered as the device sent
+// it. A file is replaced only by a whole text.
 TEST_F(WriterTest, TheFileIsPlainOrEncipheredAndReplacedWhole) {
     SetKey("device_name", "Hall");
     const std::string file = Dir.File("a.dcf");
     ASSERT_EQ(Editor->SaveConfigFile(nullptr, file), 0);
-    const std::string plain = Dir.Read("a.dcf");
+    const std::string plain = ServedDeviceConfig(file).value_or("");
     EXPECT_NE(plain.find("device_name =\"Hall\"\r\n"), std::string::npos);
     EXPECT_EQ(plain.substr(plain.size() - 2), "\r\n");
+    EXPECT_EQ(Dir.Read("a.dcf"), EncipherConfigText(plain));
 
     Editor->CipheredConfig = true;
     ASSERT_EQ(Editor->SaveConfigFile(nullptr, file), 0);
@@ -398,6 +402,7 @@ TEST_F(WriterTest, TheFileIsPlainOrEncipheredAndReplacedWhole) {
     ASSERT_TRUE(DecipherConfigText(Dir.Read("a.dcf"), text, matches));
     EXPECT_TRUE(matches);
     EXPECT_EQ(text, plain);
+    EXPECT_EQ(ServedDeviceConfig(file), Dir.Read("a.dcf"));
     EXPECT_TRUE(Editor->CipheredConfig);  // every later write enciphers too
 
     // A target that cannot be replaced: -1, the file as it was, nothing left beside it.

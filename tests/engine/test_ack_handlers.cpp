@@ -36,6 +36,11 @@ const _QUMPVar TransferVars[] = {
     {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
 };
 
+const _QUMPVar ChannelVars[] = {
+    {102, "Channellist", QUMP_INT32, QUMP_READONLY, nullptr, &ChannelVarList, nullptr},
+    {0, nullptr, 0, 0, nullptr, nullptr, nullptr},
+};
+
 class AckHandlers : public DeviceFixture {
 protected:
     void SetUp() override {
@@ -302,6 +307,7 @@ TEST_F(AckHandlers, ALateAnswerNeverEndsTheHoldOfAnotherStep) {
 TEST_F(AckHandlers, AFailedChannelListShowsTheFailure) {
     KsQUMPError timeout = Answer(-1014, "Timeout!");
     KsQUMPVarList values;
+    SetDeviceAction(Row, "Get ChannelList");
     Command::OnGetChannelListAck(&timeout, &values);
     EXPECT_EQ(GetDeviceStatus(Row), "No Response!");
     EXPECT_EQ(Form->Log(), std::vector<std::string>{"001122334455 Qump Ack: Get ChannelList Timeout!"});
@@ -310,11 +316,45 @@ TEST_F(AckHandlers, AFailedChannelListShowsTheFailure) {
     vantrel::test::RecordingEditor wizard(nullptr);
     Form->CurrentEditor = &wizard;
     SetDeviceStatus(Row, "..");
+    SetDeviceAction(Row, "Get ChannelList");
     SetDeviceField(Row, "Retry", "1");
     Command::OnGetChannelListAck(&timeout, &values);
     ASSERT_TRUE(PumpUntil([&] { return GetDeviceStatus(Row) == "OK"; }, 3000));
     EXPECT_EQ(wizard.ChannelLists, std::vector<std::string>{"1 2 3 4 5 6 7 8 9 10 11 "});
     EXPECT_EQ(GetDeviceField(Row, "Retry"), "0");
+    Form->CurrentEditor = nullptr;
+}
+
+// The channel list's answer (or its time-out) that comes after another operation has taken the row
+// ends none of that operation's steps: the row, the queue's hold and the editor stay as they were.
+TEST_F(AckHandlers, ALateChannelListEndsNoOtherStep) {
+    vantrel::test::RecordingEditor wizard(nullptr);
+    Form->CurrentEditor = &wizard;
+    KsQUMPVarList channels(ChannelVars);
+    const struct {
+        const char* Status;
+        const char* Action;
+        int Code;
+    } cases[] = {
+        {".....", "Get ChannelList", 0},  // the write has marked the row for its steps
+        {"..", "Write Config:1", 0},      // the device is fetching its configuration
+        {"..", "Write Config:2", -1014},  // it is writing it to flash
+        {"..", "Read Config", 0},
+    };
+    for (const auto& c : cases) {
+        Form->MO_ActionMessage->Items()->Clear();
+        SetDeviceStatus(Row, c.Status);
+        SetDeviceAction(Row, c.Action);
+        SetDeviceField(Row, "Retry", "0");
+        CommandQueue1->Block(Row, 0);
+        KsQUMPError answer = Answer(c.Code, c.Code == 0 ? "Ok!" : "Timeout!");
+        Command::OnGetChannelListAck(&answer, &channels);
+        EXPECT_EQ(GetDeviceStatus(Row), c.Status) << c.Action;
+        EXPECT_EQ(GetDeviceAction(Row), c.Action);
+        EXPECT_TRUE(CommandQueue1->IsBlocked()) << c.Action;
+        EXPECT_TRUE(wizard.ChannelLists.empty()) << c.Action;
+        CommandQueue1->UnBlock();
+    }
     Form->CurrentEditor = nullptr;
 }
 

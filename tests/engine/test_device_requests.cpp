@@ -2,7 +2,11 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ApWire.h"
+#include "OfferNames.h"
 #include "EngineFixture.h"
 
 namespace {
@@ -48,7 +52,7 @@ TEST_F(DeviceRequests, AWriteNamesThePcsAddressAndTheFileAndTheDeviceFetchesIt) 
     EXPECT_EQ(set[0].Name.Id, 92);
     EXPECT_EQ(Dotted(Bytes(set[0].Value)), "127.0.0.1");
     EXPECT_EQ(set[1].Name.Id, 93);
-    EXPECT_EQ(Bytes(set[1].Value), "001122334455.WR");
+    EXPECT_TRUE(vantrel::test::OfferedUnder(Bytes(set[1].Value), "001122334455.WR")) << Bytes(set[1].Value);
     EXPECT_EQ(set[2].Name.Id, 5);
     EXPECT_EQ(set[2].Value, apsim::Bytes{10});
     EXPECT_EQ(Bytes(device.State().Fetched), Content(1300, 1));
@@ -117,7 +121,7 @@ TEST_F(DeviceRequests, ABareFileNameIsServedFromTheCurrentFolder) {
     const bool ended = RunQueue();
     SetCurrentDir(previous);
     ASSERT_TRUE(ended);
-    EXPECT_EQ(SetValue(device, 0, 93), "bare.WR");
+    EXPECT_TRUE(vantrel::test::OfferedUnder(SetValue(device, 0, 93), "bare.WR")) << SetValue(device, 0, 93);
     EXPECT_EQ(Server->RootDir, "");
     EXPECT_EQ(IncludeTrailingPathDelimiter(CommandQueue1->TftpDir), Dir.Path());
     EXPECT_EQ(Form->Log(), std::vector<std::string>{"Tftp sever path:" + CommandQueue1->TftpDir});
@@ -142,7 +146,9 @@ TEST_F(DeviceRequests, AReadReplacesTheLocalFileAndLaterUploadsLandBesideIt) {
     EXPECT_EQ(Dir.Read("Config/Temp/001122334455.RD"), Content(700, 3));
     EXPECT_EQ(Dir.Read("Config/Temp/sitesurvey"), "survey line\r\n");
     EXPECT_EQ(Dir.Read("sitesurvey"), "elsewhere");
-    EXPECT_EQ(device.State().Uploaded, (std::vector<std::string>{"001122334455.RD", "sitesurvey"}));
+    ASSERT_EQ(device.State().Uploaded.size(), 2u);
+    EXPECT_TRUE(vantrel::test::OfferedUnder(device.State().Uploaded[0], "001122334455.RD"));
+    EXPECT_TRUE(vantrel::test::OfferedUnder(device.State().Uploaded[1], "sitesurvey"));
 
     // A failed upload leaves no old file behind for the load step.
     Dir.Write("Config/Temp/001122334455.RD", "stale");
@@ -231,6 +237,49 @@ TEST_F(DeviceRequests, AWrongPasswordEndsTheWriteOrIsRetried) {
     EXPECT_EQ(Bytes(device.State().Fetched), "again");
     EXPECT_EQ(GetDeviceStatus(row), ".....");
     EXPECT_TRUE(Form->Log().empty());
+}
+
+// The device is told a name of the offer's own, never the file's: each transfer step's name is
+// new, letters and digits of at most 40 characters, and a retry of a step that failed names the
+// same file again, found from the offer (not from the name the device was told).
+TEST_F(DeviceRequests, EveryTransferIsOfferedUnderANameOfItsOwnAndARetryFindsItsFile) {
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    ForceDirectories(Dir.File("Config/Temp"));
+    ForceDirectories(Dir.File("firmware"));
+    Dir.Write("Config/Temp/001122334455.WR", Content(1300, 2));
+    const std::string longImage = "firmware/an-image-with-a-name-longer-than-forty-characters.tfp";
+    Dir.Write(longImage, "2.60\r\n" + Content(1000, 4));
+    // The device's first fetch is cancelled, so its answer is a failure and the step is retried.
+    int requests = 0;
+    Server->SetStatusCallback([&](KsTFTPMsg* msg, bool* cancel) {
+        if (msg->Code == 1 && ++requests == 1) *cancel = true;
+    });
+    SetDeviceStatus(row, ".....");
+    SetDeviceField(row, "Retry", "1");
+    CommandQueue1->AddCommand(CmdWriteConfig, row, 1500, "", Dir.File("Config/Temp/001122334455.WR"));
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(Bytes(device.State().Fetched), Content(1300, 2));
+    const std::string written = SetValue(device, 0, 93);
+    EXPECT_TRUE(vantrel::test::OfferedUnder(written, "001122334455.WR")) << written;
+
+    // An upgrade in the next run: another name, the letters of the image's name cut to fit.
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdUpdateFirmware, row, 350, "", Dir.File(longImage));
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    const std::string upgraded = SetValue(device, 0, 93);
+    EXPECT_TRUE(vantrel::test::OfferedUnder(upgraded, longImage)) << upgraded;
+    EXPECT_EQ(upgraded.size(), 40u);
+    EXPECT_NE(upgraded, written);
+    EXPECT_EQ(Bytes(device.State().Fetched), "2.60\r\n" + Content(1000, 4));
+    // Nothing on disk under the names the device was told.
+    for (const std::string& name : {written, upgraded}) {
+        EXPECT_FALSE(FileExists(Dir.File("Config/Temp/" + name))) << name;
+        EXPECT_FALSE(FileExists(Dir.File("firmware/" + name))) << name;
+    }
 }
 
 TEST_F(DeviceRequests, ADeviceThatNeverAnswersEndsNoResponse) {
@@ -348,6 +397,52 @@ TEST_F(DeviceRequests, EachDeviceIsOfferedTheImageForItsOwnStepOnly) {
     EXPECT_EQ(GetDeviceStatus(rows[2]), ".....");
     for (const char* host : {"2", "3", "4"})
         EXPECT_FALSE(Server->Offered(1, Server->RootDir + "image.tfp", std::string("127.0.0.") + host)) << host;
+}
+
+// The image (or configuration) a device is to fetch is opened once, when its step offers it,
+// through the walk every outside file takes: a hard link to a mode-600 file outside the folder,
+// or a link out of it, is never offered, the step fails and the log says why; the device fetches
+// nothing. A file whose name is taken by another after the offer is still the one served.
+TEST_F(DeviceRequests, AFileToFetchIsOpenedOnceThroughTheWalk) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "2.99\r\nmode 600 secret");
+    ASSERT_EQ(::chmod(outside.File("secret").c_str(), 0600), 0);
+    ForceDirectories(Dir.File("firmware"));
+    ASSERT_EQ(::link(outside.File("secret").c_str(), Dir.File("firmware/hard.tfp").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.File("secret").c_str(), Dir.File("firmware/out.tfp").c_str()), 0);
+    apsim::Device& device = AddDevice("001122334455");
+    TListItem* row = Form->AddRow("001122334455");
+    const std::string firmware = device.Settings().Firmware;
+    for (const char* name : {"hard.tfp", "out.tfp"}) {
+        Form->MO_ActionMessage->Items()->Clear();
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdUpdateFirmware, row, 350, "", Dir.File(std::string("firmware/") + name));
+        CommandQueue1->AddCommand(CmdFlashFirmware, row, 0, "");
+        ASSERT_TRUE(RunQueue());
+        EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!") << name;
+        const std::vector<std::string> log = Form->Log();
+        ASSERT_EQ(log.size(), 1u) << name;
+        EXPECT_NE(log[0].find("001122334455 The file \"" + Dir.File(std::string("firmware/") + name) + "\" was not offered: it "),
+                  std::string::npos)
+            << log[0];
+    }
+    Application->PumpFor(100);
+    EXPECT_EQ(device.State().Fetches, 0);
+    EXPECT_EQ(Sim->RequestsReceived(), 0u);
+    EXPECT_EQ(device.Settings().Firmware, firmware);
+
+    // Replaced on disk while its step runs: the device still gets what was offered.
+    Dir.Write("firmware/image.tfp", "2.60\r\n" + Content(2000, 5));
+    Server->SetStatusCallback([&](KsTFTPMsg* msg, bool*) {
+        if (msg->Code != 1) return;
+        Dir.Write("firmware/other.tfp", "2.61\r\nanother image");
+        std::rename(Dir.File("firmware/other.tfp").c_str(), Dir.File("firmware/image.tfp").c_str());
+    });
+    SetDeviceStatus(row, ".....");
+    CommandQueue1->AddCommand(CmdUpdateFirmware, row, 350, "", Dir.File("firmware/image.tfp"));
+    ASSERT_TRUE(RunQueue());
+    EXPECT_EQ(GetDeviceStatus(row), ".....");
+    EXPECT_EQ(Bytes(device.State().Fetched), "2.60\r\n" + Content(2000, 5));
 }
 
 // A device's upload that grows past the bound is ended there, not after the whole file: the step

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ApProcess.h"
+#include "ConfigEnvelope.h"
 #include "EngineFixture.h"
 #include "Timer.h"
 
@@ -121,7 +122,9 @@ TEST_F(EndToEnd, TheApsimProgramMovesFilesThroughItsTftpPort) {
     CommandQueue1->AddCommand(CmdReadConfig, row, 350, "", Dir.File("back.RD"));
     ASSERT_TRUE(RunQueue());
     EXPECT_EQ(GetDeviceStatus(row), ".....");
-    EXPECT_EQ(Dir.Read("back.RD"), ConfigOf(1));
+    // Kept enciphered from the moment it landed.
+    EXPECT_EQ(ReadConfigFileText(Dir.File("back.RD")), ConfigOf(1));
+    EXPECT_EQ(Dir.Read("back.RD"), EncipherConfigText(ConfigOf(1)));
     process.Stop();
 }
 

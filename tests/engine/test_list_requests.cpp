@@ -3,6 +3,7 @@
 
 #include "ApWire.h"
 #include "EngineFixture.h"
+#include "OfferNames.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ std::vector<std::string> LastSet(const apsim::Device& device) {
             value = std::to_string(static_cast<int8_t>(item.Value[0]));
         else
             value = Text(item.Value);
+        // A file's name as the device was told it: the offer's tag, then the letters and digits
+        // of the file's own name; shown as "tagged:" and the file's name when it is one.
+        if (item.Name.Id == 93 && item.Name.Group == 0) {
+            for (const char* file : {"detect", "rogue", "aplist", "aplist2", "log", "syslog"}) {
+                if (vantrel::test::OfferedUnder(value, file) && value.size() == 22 + std::string(file).size())
+                    value = file;
+            }
+        }
         items.push_back(std::to_string(item.Name.Group) + "/" + std::to_string(item.Name.Id) + "=" + value);
     }
     return items;

@@ -206,25 +206,71 @@ TEST_F(LocalCommands, WizardLoadGoesThroughTheWizardsLoader) {
     EXPECT_TRUE(Editor->Calls.empty());
 }
 
-TEST_F(LocalCommands, DoneStepsMarkTheRowAndNameOnlyTheDeviceTheNameWasWrittenFor) {
-    TListItem* written = Row();
-    TListItem* other = Row();
-    TListItem* firmware = Row();
+// The done steps with simulated devices: a row ends "OK" only when its device fetched the file
+// its step offered it whole from the TFTP server.
+class DoneSteps : public vantrel::test::DeviceFixture {
+protected:
+    void TearDown() override {
+        WrittenDeviceName.clear();
+        WrittenDeviceNameCoded = false;
+        WrittenDeviceMac.clear();
+        DeviceFixture::TearDown();
+    }
+
+    // A row whose device is written to (or given an image) in a run of its own and fetches it
+    // whole, ready for the done step; fetches false: its device is silent and fetches nothing,
+    // while its row is made ready all the same (as forged answers would make it).
+    TListItem* Written(bool fetches = true, bool firmware = false) {
+        const int n = ++Rows;
+        const std::string mac = "0011223344" + std::to_string(10 + n), ip = "127.0.0." + std::to_string(1 + n);
+        apsim::Device& device = AddDevice(mac, ip);
+        if (!fetches) device.Settings().Mode = apsim::Behaviour::Silent;
+        TListItem* row = Form->AddRow(mac, ip);
+        Dir.Write(mac + (firmware ? ".tfp" : ".WR"), firmware ? "2.60\r\nimage" : "VNX-7350AP\r\nname=x\r\n");
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(firmware ? CmdUpdateFirmware : CmdWriteConfig, row, fetches ? 350 : 10, "",
+                                  Dir.File(mac + (firmware ? ".tfp" : ".WR")));
+        EXPECT_TRUE(RunQueue());
+        if (!fetches) {
+            SetDeviceStatus(row, ".....");
+            Form->MO_ActionMessage->Items()->Clear();
+        }
+        EXPECT_EQ(GetDeviceStatus(row), ".....");
+        return row;
+    }
+
+    // The done step alone, as the last step of the run that wrote the row (the run's offers are
+    // what it looks at).
+    void Done(uint8_t type, TListItem* row, std::vector<std::string> args = {}) {
+        Command command(type, row, 0);
+        for (const std::string& a : args) command.Args->Add(a);
+        ExecuteCommand(&command);
+    }
+
+    int Rows = 0;
+};
+
+TEST_F(DoneSteps, MarkTheRowAndNameOnlyTheDeviceTheNameWasWrittenFor) {
+    // Each row written in a run of its own, its done step right after (each run forgets the
+    // offers of the one before).
     WrittenDeviceName = EncodeCharCodes("Lobby");
     WrittenDeviceNameCoded = true;
-    SetDeviceField(firmware, "Device Name", "keep");
     // A firmware upgrade names nothing, even the device the editor last wrote for.
+    TListItem* firmware = Written(true, true);
+    SetDeviceField(firmware, "Device Name", "keep");
     WrittenDeviceMac = GetDeviceField(firmware, "Mac Address");
-    Execute(CmdFirmwareDone, firmware, {});
+    Done(CmdFirmwareDone, firmware);
+    TListItem* written = Written();
     WrittenDeviceMac = GetDeviceField(written, "Mac Address");
-    Execute(CmdConfigDone, written, {"a.WR", "a.RD"});
-    Execute(CmdConfigDone, other, {});
+    Done(CmdConfigDone, written, {"a.WR", "a.RD"});
+    TListItem* other = Written();
+    Done(CmdConfigDone, other);
 
     EXPECT_EQ(GetDeviceStatus(written), "OK");
     EXPECT_EQ(GetDeviceAction(written), "Config");
     EXPECT_EQ(GetDeviceField(written, "Device Name"), "Lobby");
     EXPECT_EQ(GetDeviceStatus(other), "OK");
-    EXPECT_EQ(GetDeviceField(other, "Device Name"), "AP 4411");
+    EXPECT_EQ(GetDeviceField(other, "Device Name"), "AP 4413");
     EXPECT_EQ(GetDeviceStatus(firmware), "OK");
     EXPECT_EQ(GetDeviceAction(firmware), "Update F/W");
     EXPECT_EQ(GetDeviceField(firmware, "Device Name"), "keep");
@@ -236,10 +282,33 @@ TEST_F(LocalCommands, DoneStepsMarkTheRowAndNameOnlyTheDeviceTheNameWasWrittenFo
     // A plain name is copied as it is.
     WrittenDeviceNameCoded = false;
     WrittenDeviceName = "Hall";
-    TListItem* plain = Row();
+    TListItem* plain = Written();
     WrittenDeviceMac = GetDeviceField(plain, "Mac Address");
-    Execute(CmdConfigDone, plain, {});
+    Done(CmdConfigDone, plain);
     EXPECT_EQ(GetDeviceField(plain, "Device Name"), "Hall");
+}
+
+// A row made ready without its device having fetched its file (a silent device whose steps were
+// answered by someone else): the done step fails it, names no device and says why in the log.
+TEST_F(DoneSteps, ARowWhoseDeviceFetchedNothingDoesNotEndOk) {
+    for (const bool firmware : {false, true}) {
+        TListItem* row = Written(false, firmware);
+        const std::string mac = GetDeviceField(row, "Mac Address");
+        WrittenDeviceName = "Forged";
+        WrittenDeviceMac = mac;
+        Done(firmware ? CmdFirmwareDone : CmdConfigDone, row);
+        EXPECT_EQ(GetDeviceStatus(row), "Not Fetched!") << firmware;
+        EXPECT_EQ(GetDeviceAction(row), firmware ? "Update F/W" : "Config");
+        EXPECT_NE(GetDeviceField(row, "Device Name"), "Forged");
+        EXPECT_EQ(Form->Log(), std::vector<std::string>{mac + (firmware ? " Update F/W failed: the device did not fetch its image."
+                                                                        : " Config failed: the device did not fetch its file.")});
+        Form->MO_ActionMessage->Items()->Clear();
+    }
+    // Nor does a row whose run offered it nothing.
+    TListItem* row = Form->AddRow("001122334499", "127.0.0.99");
+    SetDeviceStatus(row, ".....");
+    Done(CmdConfigDone, row);
+    EXPECT_EQ(GetDeviceStatus(row), "Not Fetched!");
 }
 
 TEST_F(LocalCommands, SetRetryAndDeleteFile) {

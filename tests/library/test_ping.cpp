@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,7 +219,8 @@ TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
     const uint64_t elapsed = GetTickCount64() - start;
     EXPECT_TRUE(pass.Available);
     EXPECT_EQ(pass.Results, expected);
-    EXPECT_EQ(sentTo.size(), hosts.size() - 1);  // nothing to the name that does not resolve
+    // Nothing to the name that does not resolve, and one echo to the address two hosts name.
+    EXPECT_EQ(sentTo.size(), hosts.size() - 2);
     // The silent ones had their second, together.
     EXPECT_GE(elapsed, 1000u);
     EXPECT_LT(elapsed, 20000u);  // together, not a second each
@@ -235,6 +237,27 @@ TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
     const TEchoPass none = RunPass({"10.0.0.1", "no host"});
     EXPECT_FALSE(none.Available);
     EXPECT_FALSE(none.Reason.empty());
+    SetEchoSocketFactory(nullptr);
+}
+
+// A pass over many thousand addresses (forged discovery replies can list 65,536 rows) leaves the
+// message loop between its sends: the constructor returns before they have all gone out, each
+// address is asked once, and every host gets its answer.
+TEST(EchoPass, ManyAddressesAreAskedFromTurnsOfTheLoop) {
+    std::vector<uint32_t> sentTo;
+    SetEchoSocketFactory([&sentTo] { return std::make_unique<ScriptedHosts>(sentTo); });
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 20000; ++i) hosts.push_back("10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".1");
+    hosts.push_back(hosts.front());
+    TAsyncEchoPass pass(hosts);
+    EXPECT_LT(sentTo.size(), 20000u);
+    const uint64_t end = GetTickCount64() + 60000;
+    while (!pass.Ended() && GetTickCount64() < end) Application->WaitMessage(5);
+    Application->PumpFor(20);
+    ASSERT_TRUE(pass.Ended());
+    EXPECT_EQ(sentTo.size(), 20000u);
+    EXPECT_EQ(std::set<uint32_t>(sentTo.begin(), sentTo.end()).size(), 20000u);
+    EXPECT_EQ(pass.Result().Results, std::vector<TEchoResult>(hosts.size(), TEchoResult::Answered));
     SetEchoSocketFactory(nullptr);
 }
 

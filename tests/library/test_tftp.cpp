@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +35,9 @@
 #include <vector>
 
 #include "Application.h"
+#include "KsFileLimits.h"
 #include "KsTFTPServer.h"
+#include "OfferNames.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 #include "UdpSocket.h"
@@ -534,6 +539,53 @@ TEST_F(TftpServer, AnUploadReplacesItsFileOnlyWhenComplete) {
     EXPECT_EQ(got, "old");
 }
 
+// An upload has no name on disk until it is whole: a kill meanwhile leaves nothing of it under
+// any name. An offered upload is kept as its offer's landing makes it (the program enciphers a
+// configuration there), in place of an old file or where there was none; a landing that fails
+// keeps nothing and leaves the old file.
+TEST_F(TftpServer, AnUploadHasNoNameUntilWholeAndIsKeptAsItsOfferLandsIt) {
+    server->SetRestricted(true);
+    const Bytes whole = Pattern(512) + "tail";
+    const TTFTPLanding tagged = [](std::string& b) {
+        b = "landed " + std::to_string(b.size());
+        return true;
+    };
+    const struct {
+        const char* what;
+        TTFTPLanding landing;
+        Bytes kept;  // empty: the upload fails and the old file stays
+    } cases[] = {
+        {"no landing", {}, whole},
+        {"landing", tagged, "landed 516"},
+        {"landing that keeps the bytes", [](std::string&) { return true; }, whole},
+        {"landing that fails", [](std::string&) { return false; }, ""},
+    };
+    for (const bool old : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + (old ? ", over an old file" : "");
+            std::filesystem::remove(dir.File("cfg.RD"));
+            if (old) dir.Write("cfg.RD", "old");
+            const std::vector<std::string> before = Names(dir.Path());
+            server->Offer(2, dir.Path(), "cfg.RD", "127.0.0.1", c.landing);
+            Peer peer;
+            peer.SendTo(Request(2, "cfg.RD"), port);
+            ASSERT_EQ(peer.Receive(), Ack(0)) << what;
+            peer.Reply(Data(1, Pattern(512)));
+            ASSERT_EQ(peer.Receive(), Ack(1)) << what;
+            EXPECT_EQ(Names(dir.Path()), before) << what;  // nothing named while it runs
+            peer.Reply(Data(2, "tail"));
+            EXPECT_EQ(peer.Receive(), c.kept.empty() ? ErrorPacket(3) : Ack(2)) << what;
+            Settle();
+            const bool kept = !c.kept.empty() || old;
+            EXPECT_EQ(Names(dir.Path()), kept ? std::vector<std::string>{"cfg.RD"} : std::vector<std::string>{})
+                << what;
+            if (kept) {
+                EXPECT_EQ(dir.Read("cfg.RD"), c.kept.empty() ? "old" : c.kept) << what;
+            }
+        }
+    }
+}
+
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     server->SetTimeout(1500, 1);  // none ends before all have started, on a busy machine too
     dir.Write("x.bin", Pattern(600));
@@ -566,21 +618,27 @@ TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {
     EXPECT_EQ(got, Pattern(600));
 }
 
+// A restricted server admits a request only by the exact name an offer gave, for the offer's
+// direction: the file's own name, the name in another direction, a name a blank or a folder away
+// from it, and anything not offered are refused alike.
 TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     vantrel::test::TempDir other;
     dir.Write("offered.WR", "config");
     dir.Write("system.ini", "secret");
     other.Write("offered.WR", "elsewhere");
     server->SetRestricted(true);
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
-    server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD", "127.0.0.1");
+    const std::string wr = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    const std::string rd = server->Offer(2, dir.Path().substr(0, dir.Path().size() - 1), "device.RD", "127.0.0.1");
+    EXPECT_TRUE(vantrel::test::OfferedUnder(wr, "offered.WR")) << wr;
+    EXPECT_TRUE(vantrel::test::OfferedUnder(rd, "device.RD")) << rd;
     const struct {
         int opcode;
         std::string name;
         bool admitted;
     } cases[] = {
-        {1, "offered.WR", true},  {2, "device.RD", true},   {2, "offered.WR", false}, {1, "device.RD", false},
-        {1, "system.ini", false}, {2, "system.ini", false}, {1, "./offered.WR", false},
+        {1, wr, true},           {2, rd, true},           {2, wr, false},          {1, rd, false},
+        {1, "offered.WR", false}, {2, "device.RD", false}, {1, "system.ini", false}, {2, "system.ini", false},
+        {1, "./" + wr, false},   {1, wr + " ", false},    {1, wr.substr(1), false},
     };
     for (const auto& c : cases) {
         refusals.clear();
@@ -602,28 +660,162 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
     Settle();
     EXPECT_EQ(dir.Read("device.RD"), "uploaded");
     EXPECT_EQ(dir.Read("system.ini"), "secret");
-    // The upload and the whole read used their offers up.
+    EXPECT_TRUE(server->Completed(wr));
+    EXPECT_TRUE(server->Completed(rd));
+    // The upload and the whole read used their offers up; the file offered again has a new name.
     Peer again;
-    again.SendTo(Request(2, "device.RD"), port);
+    again.SendTo(Request(2, rd), port);
     EXPECT_EQ(again.Receive(), ErrorPacket(2));
-    again.SendTo(Request(1, "offered.WR"), port);
+    again.SendTo(Request(1, wr), port);
     EXPECT_EQ(again.Receive(), ErrorPacket(2));
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    const std::string wr2 = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    EXPECT_NE(wr2, wr);
+    EXPECT_FALSE(server->Completed(wr2));
     Bytes got;
-    Download(again, "offered.WR", &got);
+    Download(again, wr2, &got);
     EXPECT_EQ(got, "config");
     Settle();
-    // Offers hold in their own folder only, and end with the operation.
-    server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
+    // An offer stands for its own file, whatever folder the server is pointed at later, and ends
+    // with the operation.
+    const std::string wr3 = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->Start(other.Path(), 0);
     Peer peer;
-    peer.SendTo(Request(1, "offered.WR"), port);
-    EXPECT_EQ(peer.Receive(), ErrorPacket(2));
+    got.clear();
+    Download(peer, wr3, &got);
+    EXPECT_EQ(got, "config");
+    Settle();
     server->Start(dir.Path(), 0);
+    const std::string wr4 = server->Offer(1, dir.Path(), "offered.WR", "127.0.0.1");
     server->WithdrawOffers();
-    peer.SendTo(Request(1, "offered.WR"), port);
+    peer.SendTo(Request(1, wr4), port);
     EXPECT_EQ(peer.Receive(), ErrorPacket(2));
     EXPECT_EQ(server->SessionCount(), 0);
+}
+
+// A read offer opened when it is made serves that file to every fetch of the offer, whatever its
+// name stands for later: a file renamed over it, a link to a secret put in its place, the name
+// removed. Each fetch has a position of its own in the file, so a fetch that breaks off leaves the
+// next one whole.
+TEST_F(TftpServer, AnOfferOpenedOnceServesWhatWasOpenedToEveryFetch) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "mode 600 secret");
+    ASSERT_EQ(::chmod(outside.File("secret").c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"another file renamed over it",
+         [&] {
+             dir.Write("other.tfp", "other");
+             ASSERT_EQ(std::rename(dir.File("other.tfp").c_str(), dir.File("image.tfp").c_str()), 0);
+         }},
+        {"a link to a secret in its place",
+         [&] {
+             ASSERT_EQ(::unlink(dir.File("image.tfp").c_str()), 0);
+             ASSERT_EQ(::symlink(outside.File("secret").c_str(), dir.File("image.tfp").c_str()), 0);
+         }},
+        {"the name removed", [&] { ASSERT_EQ(::unlink(dir.File("image.tfp").c_str()), 0); }},
+    };
+    server->SetRestricted(true);
+    for (const auto& c : cases) {
+        std::remove(dir.File("image.tfp").c_str());
+        dir.Write("image.tfp", Pattern(1300));
+        std::string why;
+        const std::string sent = server->OfferOpened(dir.Path(), "image.tfp", "127.0.0.1", why);
+        ASSERT_FALSE(sent.empty()) << c.what << ": " << why;
+        c.change();
+        // A fetch that breaks off after its first block, then one that goes to the end.
+        Peer broken, whole;
+        broken.SendTo(Request(1, sent), port);
+        auto first = broken.Receive();
+        ASSERT_TRUE(first) << c.what;
+        EXPECT_EQ(first->substr(4), Pattern(1300).substr(0, 512)) << c.what;
+        Bytes got;
+        Download(whole, sent, &got);
+        EXPECT_EQ(got, Pattern(1300)) << c.what;
+        Settle();
+        server->WithdrawOffers();
+    }
+}
+
+// What the walk does not take is never offered: a second name (a hard link may be any file of the
+// system, a mode-600 one outside the folder too), a link out of the folder, a FIFO, a folder, a
+// file past what a transfer can carry, a missing file. The reason names the file.
+TEST_F(TftpServer, AnOfferOpenedOnceTakesOnlyWhatTheWalkTakes) {
+    vantrel::test::TempDir outside;
+    outside.Write("secret", "mode 600 secret");
+    ASSERT_EQ(::chmod(outside.File("secret").c_str(), 0600), 0);
+    ASSERT_EQ(::link(outside.File("secret").c_str(), dir.File("hard.tfp").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.File("secret").c_str(), dir.File("out.tfp").c_str()), 0);
+    ASSERT_EQ(::symlink("../secret", dir.File("up.tfp").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.File("fifo.tfp").c_str(), 0600), 0);
+    ASSERT_TRUE(ForceDirectories(dir.File("folder.tfp")));
+    {
+        FILE* big = std::fopen(dir.File("big.tfp").c_str(), "wb");
+        ASSERT_NE(big, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(big), static_cast<off_t>(MaxTFTPReadBytes + 1)), 0);
+        std::fclose(big);
+    }
+    dir.Write("in.tfp", "image");
+    ASSERT_EQ(::symlink("in.tfp", dir.File("inside.tfp").c_str()), 0);
+    const struct {
+        const char* name;
+        const char* reason;  // empty: offered
+    } cases[] = {
+        {"hard.tfp", "it has more than one name"},      {"out.tfp", "it is a link out of its folder"},
+        {"up.tfp", "it is a link out of its folder"},   {"fifo.tfp", "it is not a regular file"},
+        {"folder.tfp", "it is not a regular file"},     {"big.tfp", "it is larger than a transfer can carry"},
+        {"missing.tfp", "it cannot be opened"},         {"inside.tfp", ""},
+    };
+    server->SetRestricted(true);
+    for (const auto& c : cases) {
+        std::string why;
+        const std::string sent = server->OfferOpened(dir.Path(), c.name, "127.0.0.1", why);
+        if (!*c.reason) {
+            ASSERT_FALSE(sent.empty()) << why;
+            Peer peer;
+            Bytes got;
+            Download(peer, sent, &got);
+            EXPECT_EQ(got, "image");
+            continue;
+        }
+        EXPECT_TRUE(sent.empty()) << c.name;
+        EXPECT_EQ(why, "The file \"" + dir.File(c.name) + "\" was not offered: " + c.reason + ".");
+        Peer peer;
+        peer.SendTo(Request(1, c.name), port);
+        EXPECT_EQ(peer.Receive(), ErrorPacket(2)) << c.name;
+    }
+    Settle();
+    EXPECT_EQ(dir.Read("hard.tfp"), "mode 600 secret");  // still there, untouched
+}
+
+// A read offer of content the program holds open (an unnamed file, say): the device fetches it
+// under the offer's name, whole, as often as it asks while the offer stands; nothing by that name
+// need exist on disk, and a file that does is not what is served.
+TEST_F(TftpServer, AnOfferOfOpenContentServesThatContent) {
+    server->SetRestricted(true);
+    const int content = ::open(dir.Path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(content, 0);
+    const Bytes bytes = Pattern(2000, 4);
+    ASSERT_EQ(::write(content, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    dir.Write("dev.WR", "not this");
+    const std::string sent = server->Offer(dir.Path(), "dev.WR", "127.0.0.1", content);
+    ASSERT_FALSE(sent.empty());
+    // Two fetches side by side, each from the start; the first one breaks off.
+    Peer broken, whole;
+    broken.SendTo(Request(1, sent), port);
+    auto first = broken.Receive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->substr(4), bytes.substr(0, 512));
+    Bytes got;
+    Download(whole, sent, &got);
+    EXPECT_EQ(got, bytes);
+    Settle();
+    // The whole fetch used the offer up.
+    Peer again;
+    again.SendTo(Request(1, sent), port);
+    EXPECT_EQ(again.Receive(), ErrorPacket(2));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.WR"});
 }
 
 // An offer is for one device's address. Any other host, the PC's own address included, is refused
@@ -639,39 +831,41 @@ TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
         reports.push_back(m.PeerIP + " " + m.FileName + ": " + reason);
     };
     server->SetRestricted(true);
-    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
-    server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+    const std::string wr = server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    const std::string rd = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+    std::map<std::string, std::string> image;  // the name the image's offer gave each device
     for (const char* device : {"127.0.0.11", "127.0.0.12", "127.0.0.13"})
-        server->Offer(1, dir.Path(), "image.tfp", device);
+        image[device] = server->Offer(1, dir.Path(), "image.tfp", device);
+    EXPECT_EQ(std::set<std::string>({image["127.0.0.11"], image["127.0.0.12"], image["127.0.0.13"]}).size(), 3u);
 
     Peer stranger(0x7F000002), local;
     for (int round = 0; round < 3; ++round) {
         for (Peer* p : {&stranger, &local}) {
-            for (const auto& [opcode, name] : {std::pair{1, "dev.WR"}, std::pair{2, "dev.RD"}}) {
+            for (const auto& [opcode, name] : {std::pair{1, wr}, std::pair{2, rd}}) {
                 p->SendTo(Request(opcode, name), port);
                 EXPECT_EQ(p->Receive(), ErrorPacket(2)) << name;
             }
         }
     }
-    EXPECT_EQ(reports,
-              (std::vector<std::string>{
-                  "127.0.0.2 dev.WR: offered to another device", "127.0.0.2 dev.RD: offered to another device",
-                  "127.0.0.1 dev.WR: offered to another device", "127.0.0.1 dev.RD: offered to another device"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"127.0.0.2 " + wr + ": offered to another device",
+                                                 "127.0.0.2 " + rd + ": offered to another device",
+                                                 "127.0.0.1 " + wr + ": offered to another device",
+                                                 "127.0.0.1 " + rd + ": offered to another device"}));
     EXPECT_EQ(server->SessionCount(), 0);
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.WR", "image.tfp"}));
 
     // The device itself is served, once.
     Peer device(0x7F00000B);
     Bytes got;
-    Download(device, "dev.WR", &got);
+    Download(device, wr, &got);
     EXPECT_EQ(got, "pass phrase");
-    device.SendTo(Request(2, "dev.RD"), port);
+    device.SendTo(Request(2, rd), port);
     EXPECT_EQ(device.Receive(), Ack(0));
     device.Reply(Data(1, "uploaded"));
     EXPECT_EQ(device.Receive(), Ack(1));
     Settle();
     EXPECT_EQ(dir.Read("dev.RD"), "uploaded");
-    for (const auto& [opcode, name] : {std::pair{1, "dev.WR"}, std::pair{2, "dev.RD"}}) {
+    for (const auto& [opcode, name] : {std::pair{1, wr}, std::pair{2, rd}}) {
         device.SendTo(Request(opcode, name), port);
         EXPECT_EQ(device.Receive(), ErrorPacket(2)) << name;
     }
@@ -680,19 +874,19 @@ TEST_F(TftpServer, AnOfferAdmitsOnlyItsDeviceUntilItsFileHasMoved) {
     // after a block and is tried again; each device gets it once.
     server->WithdrawOffers("127.0.0.13");
     Peer broken(0x7F00000C), second(0x7F00000C), third(0x7F00000D);
-    third.SendTo(Request(1, "image.tfp"), port);
+    third.SendTo(Request(1, image["127.0.0.13"]), port);
     EXPECT_EQ(third.Receive(), ErrorPacket(2));
-    broken.SendTo(Request(1, "image.tfp"), port);
+    broken.SendTo(Request(1, image["127.0.0.12"]), port);
     auto first = broken.Receive();
     ASSERT_TRUE(first);
     EXPECT_EQ((*first)[1], 3);
     Settle();  // the server gives up on the silent device
-    for (Peer* p : {&device, &second}) {
+    for (const auto& [p, name] : {std::pair{&device, image["127.0.0.11"]}, std::pair{&second, image["127.0.0.12"]}}) {
         got.clear();
-        Download(*p, "image.tfp", &got);
+        Download(*p, name, &got);
         EXPECT_EQ(got, Pattern(1300));
         Settle();
-        p->SendTo(Request(1, "image.tfp"), port);
+        p->SendTo(Request(1, name), port);
         EXPECT_EQ(p->Receive(), ErrorPacket(2));
     }
     EXPECT_EQ(std::count(codes.begin(), codes.end(), -1113), 1);
@@ -1246,12 +1440,14 @@ TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
         ASSERT_EQ(peer->Receive(), Ack(1));
     }
     ASSERT_EQ(server->SessionCount(), 3);
-    EXPECT_EQ(Names(dir.Path()).size(), 5u);  // the uploads' temporary files
+    // The uploads run in unnamed files: nothing under a name beside their targets.
+    const std::vector<std::string> names = {"cfg", "cfg2", "d.bin"};
+    EXPECT_EQ(Names(dir.Path()), names);
 
-    // Freed by its owner while it runs: at once, without its temporary file.
+    // Freed by its owner while it runs: at once, and nothing of it is left.
     delete server->Sessions(2);
     EXPECT_EQ(codes["cfg2"], (std::vector<int>{1, 2, 2, 0}));
-    EXPECT_EQ(Names(dir.Path()).size(), 4u);
+    EXPECT_EQ(Names(dir.Path()), names);
     EXPECT_EQ(dir.Read("cfg2"), "old");
     writer2.Reply(Data(2, "tail"));
     EXPECT_FALSE(writer2.Receive(100));
@@ -1304,6 +1500,90 @@ TEST_F(TftpServer, ASessionWhosePeerIsGoneEndsAtOnce) {
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0}));
 }
 
+// An ICMP "port unreachable" as a host sends it: from the host at offender, about a UDP datagram
+// sent from the server's port to port at the peer's address. Sent through a raw socket (root);
+// false when none can be opened.
+bool SendPortUnreachable(uint32_t offender, uint16_t serverPort, uint32_t peer, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd < 0) return false;
+    const auto checksum = [](const uint8_t* p, size_t n) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i + 1 < n; i += 2) sum += static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
+        while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+        return static_cast<uint16_t>(~sum);
+    };
+    const auto put16 = [](uint8_t* p, unsigned v) {
+        p[0] = static_cast<uint8_t>(v >> 8);
+        p[1] = static_cast<uint8_t>(v);
+    };
+    const auto put32 = [&](uint8_t* p, uint32_t v) {
+        put16(p, v >> 16);
+        put16(p + 2, v & 0xFFFF);
+    };
+    uint8_t packet[8 + 20 + 8] = {3, 3};  // destination unreachable, port unreachable
+    uint8_t* ip = packet + 8;
+    ip[0] = 0x45;
+    put16(ip + 2, 20 + 8 + 516);
+    ip[8] = 64;
+    ip[9] = IPPROTO_UDP;
+    put32(ip + 12, Loopback);
+    put32(ip + 16, peer);
+    put16(ip + 10, checksum(ip, 20));
+    uint8_t* udp = ip + 20;
+    put16(udp, serverPort);
+    put16(udp + 2, port);
+    put16(udp + 4, 8 + 516);
+    put16(packet + 2, checksum(packet, sizeof packet));
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(offender);
+    to.sin_addr.s_addr = htonl(Loopback);
+    const bool sent = ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                      ::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+                          static_cast<ssize_t>(sizeof packet);
+    ::close(fd);
+    return sent;
+}
+
+// A "port unreachable" ends a download only when it comes from the peer's own host and names the
+// peer's port; one that another host sends in the peer's name, or one about another port, leaves
+// the download running.
+TEST_F(TftpServer, OnlyThePeersHostSayingItsPortIsClosedEndsASession) {
+    server->SetTimeout(3000, 3);
+    dir.Write("g.bin", Pattern(1300));
+    const struct {
+        uint32_t offender;
+        bool aboutPeerPort;
+        bool ends;
+    } cases[] = {
+        {Loopback, true, true},
+        {0x7F000009, true, false},
+        {Loopback, false, false},
+    };
+    for (const auto& c : cases) {
+        codes.clear();
+        Peer peer;
+        peer.SendTo(Request(1, "g.bin"), port);
+        ASSERT_EQ(peer.Receive(), Data(1, Pattern(1300).substr(0, 512)));
+        const uint16_t aboutPort = c.aboutPeerPort ? peer.Port() : static_cast<uint16_t>(peer.Port() ^ 0x4000);
+        if (!SendPortUnreachable(c.offender, peer.From.Port, Loopback, aboutPort))
+            GTEST_SKIP() << "no raw socket: " << std::strerror(errno);
+        peer.Reply(Ack(1));
+        if (c.ends) {
+            EXPECT_FALSE(peer.Receive(500));
+            Settle();
+            EXPECT_EQ(codes, (std::vector<int>{1, 2, -1110, 0}));
+            continue;
+        }
+        EXPECT_EQ(peer.Receive(3000), Data(2, Pattern(1300).substr(512, 512))) << c.offender << " " << c.aboutPeerPort;
+        peer.Reply(Ack(2));
+        EXPECT_EQ(peer.Receive(), Data(3, Pattern(1300).substr(1024)));
+        peer.Reply(Ack(3));
+        Settle();
+        EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, 3, 0})) << c.offender << " " << c.aboutPeerPort;
+    }
+}
+
 // An ERROR from the transfer's own peer ends it at once with the peer's error (error 0 for a
 // code TFTP does not define) and is not answered; an upload leaves nothing, and the device's
 // retry at once is served.
@@ -1326,9 +1606,9 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
     };
     for (const auto& c : cases) {
         byPort.clear();
-        server->Offer(c.opcode, dir.Path(), c.name, "127.0.0.1");
+        const std::string sent = server->Offer(c.opcode, dir.Path(), c.name, "127.0.0.1");
         Peer peer, again;
-        peer.SendTo(Request(c.opcode, c.name), port);
+        peer.SendTo(Request(c.opcode, sent), port);
         ASSERT_TRUE(peer.Receive()) << c.name;
         if (c.opcode == 2) {
             peer.Reply(Data(1, Pattern(512)));
@@ -1343,10 +1623,10 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
             Application->WaitMessage(5);
         Bytes got;
         if (c.opcode == 1) {
-            Download(again, c.name, &got);
+            Download(again, sent, &got);
             EXPECT_EQ(got, Pattern(1300));
         } else {
-            again.SendTo(Request(2, c.name), port);
+            again.SendTo(Request(2, sent), port);
             EXPECT_EQ(again.Receive(), Ack(0));
             again.Reply(Data(1, "new"));
             EXPECT_EQ(again.Receive(), Ack(1));
@@ -1373,7 +1653,8 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     server->SetTimeout(500, 1);  // the unanswered ones are over 5 s after their DATA 1
     server->SetRestricted(true);
     dir.Write("dev.WR", Pattern(1300));
-    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    // Sent by a host that sees the traffic: it knows the name the offer gave.
+    const std::string sent = server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
     auto running = [this] {
         int n = 0;
         for (int i = 0; i < server->SessionCount(); ++i) n += server->Sessions(i)->State() == _TFTPSession::Running;
@@ -1385,7 +1666,7 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     auto forge = [&](int count) {
         for (int i = 0; i < count; ++i) {
             forged.push_back(std::make_unique<Peer>(0x7F00000B));
-            for (const char* mode : {"octet", "OCTET", "netascii"}) forged.back()->SendTo(Request(1, "dev.WR", mode), port);
+            for (const char* mode : {"octet", "OCTET", "netascii"}) forged.back()->SendTo(Request(1, sent, mode), port);
         }
         ASSERT_TRUE(forged.back()->Receive(10000));
     };
@@ -1393,12 +1674,12 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 64);
     EXPECT_EQ(forged.front()->Receive(), Data(1, Pattern(1300).substr(0, 512)));
     EXPECT_EQ(forged.front()->Receive(), ErrorPacket(3));
-    forged.front()->SendTo(Request(1, "dev.WR"), port);  // that port may not ask again
+    forged.front()->SendTo(Request(1, sent), port);  // that port may not ask again
     EXPECT_FALSE(forged.front()->Receive(100));
 
     Peer device(0x7F00000B);
     Bytes got;
-    Download(device, "dev.WR", &got, [&](unsigned block) {
+    Download(device, sent, &got, [&](unsigned block) {
         if (block == 2) forge(2 * MaxTFTPSessionsPerOffer);
     });
     EXPECT_EQ(got, Pattern(1300));
@@ -1409,6 +1690,123 @@ TEST_F(TftpServer, RequestsInADevicesNameDoNotKeepItsOwnOut) {
     onStatus = nullptr;
 }
 
+// Sockets at the device's address that ask for the device's offer and never answer: what a host
+// that sees the traffic (and so knows the name) can send in the device's name.
+class Forger {
+public:
+    explicit Forger(uint16_t serverPort) : FPort(serverPort) {
+        rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        FRoom = files.rlim_cur > 512 ? files.rlim_cur - 512 : 0;  // each keeps a descriptor
+    }
+    // One request from a port of its own; false when no descriptor is left.
+    bool Ask(const std::string& name) {
+        if (FSockets.size() >= FRoom) return false;
+        auto socket = std::make_unique<TUdpSocket>();
+        if (!socket->Open(0x7F00000B, 0)) return false;
+        const Bytes request = Request(1, name);
+        socket->SendTo(request.data(), request.size(), TInetAddress{Loopback, FPort});
+        FSockets.push_back(std::move(socket));
+        return true;
+    }
+    size_t Count() const { return FSockets.size(); }
+
+private:
+    uint16_t FPort;
+    size_t FRoom = 0;
+    std::vector<std::unique_ptr<TUdpSocket>> FSockets;
+};
+
+// A server as the program runs it (a status handler that only watches), an offer of a 20 KB file
+// to the device at 127.0.0.11, and the device's fetch from one request (as a device whose
+// request is lost asks again only after a while): the fetch's time in ms, -1 when it failed.
+class TftpFlood : public TftpServer {
+protected:
+    void SetUp() override {
+        TftpServer::SetUp();
+        server->SetTimeout(500, 1);
+        server->SetRestricted(true);
+        server->SetStatusCallback([this](KsTFTPMsg* m, bool*) { codes.push_back(m->Code); },
+                                  TTFTPHandler::WatchesOnly);
+        dir.Write("dev.WR", Pattern(20000));
+    }
+    double Fetch() {
+        server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+        const auto done = std::count(codes.begin(), codes.end(), 3);
+        // The device on a thread of its own, as a device answers whatever this thread does.
+        std::atomic<bool> over{false};
+        Bytes got;
+        double took = -1;
+        std::thread device([&] {
+            const auto start = std::chrono::steady_clock::now();
+            got = DownloadOnThisThread(port, "dev.WR");
+            took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            over = true;
+        });
+        while (!over) Application->WaitMessage(5);
+        device.join();
+        // The completed fetch uses the offer up: the next is offered anew once this thread knows.
+        const uint64_t deadline = GetTickCount64() + 20000;
+        while (got == Pattern(20000) && std::count(codes.begin(), codes.end(), 3) == done && GetTickCount64() < deadline)
+            Application->WaitMessage(5);
+        return got == Pattern(20000) ? took : -1;
+    }
+    // A device's download from 127.0.0.11 that asks once and waits up to 10 s for each block.
+    static Bytes DownloadOnThisThread(uint16_t serverPort, const std::string& name) {
+        TUdpSocket socket;
+        if (!socket.Open(0x7F00000B, 0)) return {};
+        const Bytes request = Request(1, name);
+        socket.SendTo(request.data(), request.size(), TInetAddress{Loopback, serverPort});
+        Bytes got;
+        char buffer[1024];
+        for (unsigned block = 1;;) {
+            pollfd ready{socket.Handle(), POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) return {};
+            TInetAddress from;
+            bool truncated = false;
+            const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+            if (n < 4) continue;
+            const Bytes packet(buffer, static_cast<size_t>(n));
+            if (packet.substr(0, 4) != Data(block, "")) return {};  // an ERROR: it was shut out
+            got += packet.substr(4);
+            const Bytes ack = Ack(block);
+            socket.SendTo(ack.data(), ack.size(), from);
+            if (n < 516) return got;
+            ++block;
+        }
+    }
+};
+
+// Beside many unanswered sessions in its name, which came first, the device's own request is
+// neither dropped nor kept out, also when they came faster than this thread reads them.
+TEST_F(TftpFlood, TheDeviceIsServedBesideManySessionsInItsName) {
+    for (int forged : {64, 256, 1000}) {
+        Forger forger(port);
+        for (int i = 0; i < forged; ++i) ASSERT_TRUE(forger.Ask("dev.WR"));
+        EXPECT_GE(Fetch(), 0) << forged;
+    }
+}
+
+// A burst of requests in the device's name that this thread reads all at once: each past the
+// offer's bound ends the oldest unanswered session to make room, and none of that waits for the
+// worker threads that serve those sessions (this thread would then sleep once for each); the
+// device that asks after them is served.
+TEST_F(TftpFlood, MakingRoomWaitsForNoWorker) {
+    constexpr int burst = 150;  // within what the listening socket holds by default
+    Forger forger(port);
+    for (int i = 0; i < burst; ++i) ASSERT_TRUE(forger.Ask("dev.WR"));
+    server->Offer(1, dir.Path(), "dev.WR", "127.0.0.11");
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_THREAD, &before);
+    const uint64_t deadline = GetTickCount64() + 60000;
+    while (std::count(codes.begin(), codes.end(), 1) < burst && GetTickCount64() < deadline) Application->ProcessMessages();
+    ::getrusage(RUSAGE_THREAD, &after);
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), 1), burst);
+    EXPECT_GE(std::count(codes.begin(), codes.end(), -1104), burst - MaxTFTPSessionsPerOffer);
+    EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, burst / 4) << "times this thread waited";
+    EXPECT_GE(Fetch(), 0);
+}
+
 // Uploads of an offered file run beside each other, whichever came first: the first whole one is
 // put in place, the other ended with ERROR 6 (the file exists), and nothing else is left.
 TEST_F(TftpServer, OfferedUploadsRunBesideEachOtherAndTheFirstWholeOneIsKept) {
@@ -1416,13 +1814,13 @@ TEST_F(TftpServer, OfferedUploadsRunBesideEachOtherAndTheFirstWholeOneIsKept) {
     server->SetRestricted(true);
     for (bool deviceFirst : {true, false}) {
         dir.Write("dev.RD", "old");
-        server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+        const std::string sent = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
         Peer forged(0x7F00000B), device(0x7F00000B);
-        forged.SendTo(Request(2, "dev.RD"), port);
+        forged.SendTo(Request(2, sent), port);
         ASSERT_EQ(forged.Receive(), Ack(0));
         forged.Reply(Data(1, Pattern(512, 7)));
         ASSERT_EQ(forged.Receive(), Ack(1));
-        device.SendTo(Request(2, "dev.RD"), port);
+        device.SendTo(Request(2, sent), port);
         ASSERT_EQ(device.Receive(), Ack(0));
         device.Reply(Data(1, Pattern(512, 1)));
         ASSERT_EQ(device.Receive(), Ack(1));

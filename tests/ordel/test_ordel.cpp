@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -205,6 +206,33 @@ TEST_F(DeviceInfoStore, AListBeyondItsBoundsIsNotRead) {
     for (const char* path : {"more.xml", "large.xml", "fifo.xml"}) EXPECT_EQ(OpenXMLDocument(path), -1) << path;
     EXPECT_EQ(Read(MaxSavedDevices)[1], std::to_string(MaxSavedDevices - 1));
     EXPECT_EQ(XMLClose(), MaxSavedDevices);
+}
+
+// The saved list is read only through the walk every outside file takes: a link out of its folder
+// (to a list elsewhere, or up out of a folder below) or a second name (a hard link may be any file of the
+// system) is not read, and the table stays as it was; a link to a list in the folder is.
+TEST_F(DeviceInfoStore, OnlyAListOfItsOwnFolderWithOneNameIsRead) {
+    TempDir outside;
+    const std::string list = "<Root><device><MacAddress Value=\"OUT\"/></device></Root>";
+    outside.Write("list.xml", list);
+    ASSERT_TRUE(ForceDirectories(Dir.File("sub")));
+    Write({{"M", "IN", "I", "N", "F", "D"}});
+    ASSERT_EQ(::symlink(outside.File("list.xml").c_str(), Dir.File("out.xml").c_str()), 0);
+    ASSERT_EQ(::link(outside.File("list.xml").c_str(), Dir.File("hard.xml").c_str()), 0);
+    ASSERT_EQ(::symlink("../Deviceinfo.xml", Dir.File("sub/back.xml").c_str()), 0);
+    ASSERT_EQ(::symlink("Deviceinfo.xml", Dir.File("in.xml").c_str()), 0);
+    const struct {
+        const char* path;
+        int count;  // -1: not read
+    } cases[] = {
+        {"out.xml", -1}, {"hard.xml", -1}, {"sub/back.xml", -1}, {"in.xml", 1},
+    };
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpenXMLDocument(c.path), c.count) << c.path;
+        EXPECT_EQ(Read(1)[1], "IN") << c.path;
+    }
+    EXPECT_EQ(XMLClose(), 1);
 }
 
 TEST(DeviceInfoExports, UndecoratedNames) {

@@ -86,7 +86,7 @@ protected:
         EXPECT_EQ(Main->Modes, std::vector<std::string>{"wizard"});
         EXPECT_EQ(Main->Result, 0);
         TStringList lines;
-        lines.SetText(ReadFileBytes(Main->File));
+        lines.SetText(ReadConfigFileText(Main->File));  // on disk only enciphered
         std::vector<std::string> out;
         for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Strings(i));
         return out;
@@ -362,7 +362,7 @@ TEST_F(Wizard, TheConfigurationItWrites) {
         EXPECT_EQ(Finish(), c.lines);
         EXPECT_FALSE(Main->WizardVisible);
         EXPECT_FALSE(W->Visible());
-        const std::string bytes = ReadFileBytes(Main->File);
+        const std::string bytes = ReadConfigFileText(Main->File);
         EXPECT_EQ(bytes.substr(bytes.size() - 24), "80211g_ap_mode =normal\r\n");
         EXPECT_EQ(Messages(), std::vector<std::string>{});
     }

@@ -1,6 +1,7 @@
 // The device actions (codes written to the "Action" variable) of a simulated access point. The
 // file actions move real files by TFTP with the server named by variables 92 and 93, at the
 // simulator's TFTP port.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -16,11 +17,13 @@ namespace apsim {
 
 namespace {
 
+// An image's name ends in ".tfp"; a name of letters and digits only (the tagged name the program
+// gives, which keeps the letters of the end of the file's own name) in "tfp".
 bool IsFirmwareImage(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".tfp";
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return lower.ends_with(".tfp") || (plain && lower.ends_with("tfp"));
 }
 
 // The version text of an image: its first line (at most 31 characters).
@@ -144,9 +147,10 @@ void Simulator::InstallActions(Device& device) {
     });
     // 18: a rogue-AP scan with the filters of the same request.
     device.DefineAction(18, [](Device&) { return true; });
-    // Uploads under the name of variable 93 to the server of variable 92. A request that accepts a
-    // rogue AP into the AP list names the AP list first and the rogue-AP list second: the device
-    // writes each list under the name that says what it holds.
+    // Uploads under the name of variable 93 to the server of variable 92: each Action code uploads
+    // its own list under the name set before it, whatever the name says (a request that accepts a
+    // rogue AP into the AP list uploads the rogue-AP list, 19, under its first name and the AP
+    // list, 20, under its second).
     struct UploadAction {
         int Code;
         std::string DeviceSettings::*Text;
@@ -156,12 +160,8 @@ void Simulator::InstallActions(Device& device) {
         {19, &DeviceSettings::RogueList}, {20, &DeviceSettings::ApList},     {21, &DeviceSettings::SystemLog},
     };
     for (const UploadAction& upload : uploads) {
-        const auto listed = upload.Text;
-        const int code = upload.Code;
-        device.DefineAction(code, [this, listed, code](Device& d) {
-            auto text = listed;
-            if (d.State().ApListAdded && code == 19) text = &DeviceSettings::ApList;
-            if (d.State().ApListAdded && code == 20) text = &DeviceSettings::RogueList;
+        const auto text = upload.Text;
+        device.DefineAction(upload.Code, [this, text](Device& d) {
             const std::string server = d.State().RemoteServer;
             const std::string name = d.State().RemoteFile;
             d.Later([this, &d, server, name, text](std::function<void(bool)> done) {
@@ -182,7 +182,6 @@ void Simulator::InstallActions(Device& device) {
                                 if (ListEntryCount(s.ApList) < MaxApListEntries &&
                                     TakeListEntry(s.RogueList, entry(value), line)) {
                                     AppendListEntry(s.ApList, line);
-                                    device.State().ApListAdded = true;
                                 }
                                 return true;
                             }});

@@ -153,7 +153,6 @@ uint8_t Device::AnswerSet(const Request& request) {
     std::vector<Item> items;
     if (!ReadSetBody(request, items)) return StatusNotDone;
     FState.LastSet = items;
-    FState.ApListAdded = false;
     // Every item is checked before any is written.
     for (const Item& item : items) {
         const auto it = FVariables.find(item.Name);

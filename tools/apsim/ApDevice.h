@@ -80,7 +80,6 @@ struct DeviceState {
     int Saves = 0;
     int Reboots = 0;
     std::vector<Item> LastSet;  // the items of the last set request, in order
-    bool ApListAdded = false;   // the request being answered accepted a rogue AP into the AP list
 };
 
 class Device {

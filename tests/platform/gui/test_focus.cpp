@@ -175,6 +175,93 @@ TEST_F(FocusTest, ARefusingCheckHoldsTheFocusOnlyOnce) {
     Form->Hide();
 }
 
+// A check that refuses a value and puts its own in its place (its last valid value): that value,
+// left again as it stands or typed again, is the check's to take, and a value it takes stays in
+// the field whatever the field held when it was entered. Only a value it refuses gives way to the
+// text the field was entered with.
+TEST_F(FocusTest, AValueTheCheckPutBackStaysWhenTheCheckTakesIt) {
+    auto* id = Add<TEdit>();
+    auto* next = Add<TEdit>();
+    std::string lastValid;  // the check's own: what it puts back
+    std::string kept;       // what a value the check took leaves for the writer
+    std::vector<std::string> checked;
+    id->OnExit = [&](TObject*) {
+        checked.push_back(id->Text());
+        if (id->Text().empty()) return;  // nothing entered, nothing checked
+        const int value = StrToIntDef(id->Text(), 0);
+        if (value >= 1 && value <= 4095) {
+            lastValid = kept = id->Text();
+            return;
+        }
+        ShowMessage("Please enter a number between 1 and 4095!");
+        id->SetText(lastValid);
+        id->SetFocus();
+    };
+    Form->Show();
+
+    struct Case {
+        const char* What;
+        const char* Entered;    // the field's text when it is entered
+        const char* LastValid;  // the check's last valid value
+        const char* Typed;      // refused
+        const char* Retyped;    // then typed in place of what the check put back (nullptr: nothing)
+        const char* Shows;      // when the focus has moved on
+        std::vector<std::string> Checked;
+    };
+    const Case cases[] = {
+        {"the value put back typed again", "", "1", "0", "1", "1", {"0", "1"}},
+        {"the value put back left as it stands", "", "1", "0", nullptr, "1", {"0", "1"}},
+        {"entered with another valid value", "7", "1", "5000", nullptr, "1", {"5000", "1"}},
+        {"no value to put back: the text entered with", "7", "", "0", nullptr, "7", {"0", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        next->SetFocus();
+        id->SetText(c.Entered);
+        lastValid = c.LastValid;
+        kept = "-";
+        id->SetFocus();
+        id->SetText(c.Typed);
+        checked.clear();
+        ScriptedDialogs().Reset();
+        Form->UserPressKey(VK_TAB);
+        ASSERT_TRUE(id->Focused());
+        EXPECT_EQ(id->Text(), c.LastValid);
+        if (c.Retyped) {
+            id->SetText("");
+            id->UserType(c.Retyped);
+        }
+        Form->UserPressKey(VK_TAB);
+        EXPECT_TRUE(next->Focused());
+        EXPECT_EQ(id->Text(), c.Shows);
+        EXPECT_EQ(checked, c.Checked);
+        EXPECT_EQ(kept, c.Shows);  // the field shows what the check took last
+        EXPECT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    }
+
+    // A value the check puts back and refuses again gives way to the text the field was entered
+    // with; the focus moves on all the same.
+    id->OnExit = [&](TObject*) {
+        checked.push_back(id->Text());
+        const int value = StrToIntDef(id->Text(), 0);
+        if (value >= 1 && value <= 65535) return;
+        ShowMessage("Error: Available value is 1~65535");
+        id->SetText("0");
+        id->SetFocus();
+    };
+    next->SetFocus();
+    id->SetText("1812");
+    id->SetFocus();
+    id->SetText("65536");
+    checked.clear();
+    Form->UserPressKey(VK_TAB);
+    ASSERT_TRUE(id->Focused());
+    Form->UserPressKey(VK_TAB);
+    EXPECT_TRUE(next->Focused());
+    EXPECT_EQ(id->Text(), "1812");
+    Form->Hide();
+}
+
 TEST_F(FocusTest, LeavingATabSheetFiresItsOnExit) {
     auto* pages = Add<TPageControl>();
     auto* sheet = new TTabSheet(Form);

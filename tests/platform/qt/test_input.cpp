@@ -244,6 +244,48 @@ TEST_F(InputTest, TabMovesTheFocusThroughTheFormAndAnExitHandlerMayKeepIt) {
     EXPECT_EQ(Events, (std::vector<std::string>{"exit"}));
 }
 
+// A group of radio buttons (the buttons of one parent) is one Tab stop: Tab enters it at its
+// checked button (its first when none is) and leaves it at once; the arrows move inside it, the
+// button reached taking the check, and come round at its ends.
+TEST_F(InputTest, AGroupOfRadioButtonsIsOneTabStopAndTheArrowsMoveInside) {
+    auto* before = Add<TEdit>(nullptr, 8, 8);
+    auto* group = Add<TGroupBox>(nullptr, 8, 40);
+    group->SetBounds(8, 40, 200, 110);
+    std::vector<TRadioButton*> radios;
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(Add<TRadioButton>(group, 8, 20 + 28 * i));
+        radios.back()->SetCaption(std::string(1, static_cast<char>('A' + i)));
+    }
+    auto* after = Add<TEdit>(nullptr, 8, 160);
+    ShowForm();
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(WidgetOf(Form->ActiveControl()), k, m);
+    };
+    ASSERT_TRUE(before->Focused());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(Form->ActiveControl(), radios[0]) << "none checked: the first";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(Form->ActiveControl(), after);
+
+    radios[1]->SetChecked(true);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Form->ActiveControl(), radios[1]) << "the checked one";
+    EXPECT_TRUE(WidgetOf(radios[1])->hasFocus());
+    const struct {
+        Qt::Key Key;
+        int Focused;
+    } moves[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 0}, {Qt::Key_Up, 2}, {Qt::Key_Left, 1}, {Qt::Key_Right, 2}};
+    for (const auto& m : moves) {
+        key(m.Key);
+        EXPECT_EQ(Form->ActiveControl(), radios[static_cast<size_t>(m.Focused)]) << m.Key;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(radios[static_cast<size_t>(i)]->Checked(), i == m.Focused) << m.Key;
+    }
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Form->ActiveControl(), before);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(Form->ActiveControl(), radios[2]);
+}
+
 // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up turn the pages from whichever control
 // has the focus; the control itself does nothing with them (the combo keeps its item, the list
 // view its row).
@@ -425,6 +467,40 @@ TEST_F(InputTest, AMessageBoxTakingTheFocusIsNoExit) {
     EXPECT_TRUE(edit->Focused());
     QTest::keyClicks(WidgetOf(edit), "x");  // typing goes on where it was
     EXPECT_EQ(edit->Text(), "?x");
+}
+
+// An exit check that refuses a value with a message box and keeps the focus (an address octet out
+// of range): once the box is answered the field has the focus again, visibly, in its active
+// window, and the keys go on into it.
+TEST_F(InputTest, AfterARefusalsMessageBoxTheFieldHasTheFocusVisibly) {
+    auto* octet = Add<TEdit>(nullptr, 8, 8);
+    auto* next = Add<TEdit>(nullptr, 8, 40);
+    octet->SetText("10");
+    octet->OnExit = [octet](TObject*) {
+        if (octet->Text() == "10") return;
+        MessageBox(octet, "Please enter a number between 0 and 255!", "warning", MB_OK);
+        octet->SetText("10");
+        octet->SetFocus();
+    };
+    ShowForm();
+    auto* line = WidgetOf<QLineEdit>(octet);
+    ASSERT_TRUE(octet->Focused());
+    line->selectAll();
+    TypeText(line, "300");
+    WhenModal([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(line, Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(octet->Focused());
+    EXPECT_FALSE(next->Focused());
+    EXPECT_EQ(QApplication::focusWidget(), line);
+    EXPECT_TRUE(line->hasFocus());
+    EXPECT_TRUE(line->window()->isActiveWindow());
+    TypeText(line, "7");  // the caret after the restored value
+    EXPECT_EQ(octet->Text(), "107");
 }
 
 TEST_F(InputTest, ModalFormEndsByItsButtonsOrByClosingItsWindow) {
