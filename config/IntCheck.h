@@ -1,13 +1,8 @@
 // The range check of the editors' numeric fields (beacon interval, DTIM, thresholds, RADIUS
-// ports, key update intervals). A number here is what a person calls one: an optional sign and
-// decimal digits within 32 bits. "$10", "0x10", " 10", "1e3" and "" are not numbers, whatever
-// the library's own conversion (StrToInt) makes of them.
+// ports, key update intervals). A number is what DecimalToInt (ConfigText.h) takes for one.
 #pragma once
 
 #include <string>
-
-// The text as such a number; false when it is not one.
-bool DecimalToInt(const std::string& text, int& value);
 
 // True for a number from min to max (both included). Otherwise a message box with an OK button
 // says why and the result is false: "'<text>' is not a valid integer value" with the caption

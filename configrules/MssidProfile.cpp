@@ -1,7 +1,6 @@
 #include "MssidProfile.h"
 
 #include "ConfigText.h"
-#include "IntCheck.h"
 #include "SecurityRules.h"
 #include "SysUtils.h"
 

@@ -55,10 +55,10 @@ bool ApplySteps::Run() {
         DhcpClientAddresses();
         AsciiTexts();
         RadiusServers();
-        PassPhrase(F.State.PassPhrase11g, F.State.RadiusSecret11g);
+        PassPhrase();
         RefusedFieldValues();
         UserLimit();
-        TrapServer(F.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+        TrapServer();
         ServerAddresses();
         KeySteps();
         LanAddresses();
@@ -67,8 +67,7 @@ bool ApplySteps::Run() {
         GuestSsids();
         if (!F.ApplyMultiSsidRules()) return false;
         RogueSecurity();
-        SharedValues(F.State.GroupKeyInterval11g, F.State.RadiusServer11g, F.State.RadiusPort11g,
-                     F.State.RadiusSecret11g);
+        SharedValues();
         AdminLines();
         return true;
     } catch (const Stop&) {

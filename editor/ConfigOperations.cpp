@@ -51,8 +51,3 @@ void TConfig_VNX_7350::FollowCompanionBoxes() {
     Chk11gAuthTypeToUser->SetChecked(Chk11gAuthType->Checked());
 }
 
-int TConfig_VNX_7350::SaveDcfFile(const std::string& fileName) { return ::SaveDcfFile(*this, fileName); }
-
-int SaveConfigToFile(TConfig_Form* form, const std::string& fileName) {
-    return form ? form->SaveConfigFile(nullptr, fileName) : -1;
-}

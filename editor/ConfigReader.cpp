@@ -70,7 +70,7 @@ std::string LinePass::Read(const std::string& text) {
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") F.State.ChannelList11g = value;
     if (name == "80211g_turbo_allowed") M.TurboAllowed = value;
-    config_reader::SuperGItemsOfLine(F, name, raw, value, F.State.DeviceCapabilities[Capability::AprTurboSupported]);
+    config_reader::SuperGItemsOfLine(F, name, raw, value);
     if (F.State.DeviceCapabilities.ReadLine(name, raw)) {
         // A capability flag; nothing else reads the line.
     } else if (name == "80211g_MSSID_supported") {
@@ -145,9 +145,9 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
     } else if (name == "80211a_acl_mode" || name == "80211g_acl_mode") {
         // Translated with the line.
     } else if (upper == "DHCPS_STATIC_ENTRY") {
-        config_reader::ReadStaticPoolEntry(F, value, F.State.UseAsciiCodes);
+        config_reader::ReadStaticPoolEntry(F, value);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
-        config_reader::ReadDynamicPoolEntry(F, value, F.State.UseAsciiCodes, false);
+        config_reader::ReadDynamicPoolEntry(F, value);
     } else {
         return false;
     }

@@ -17,7 +17,6 @@
 
 struct TConfigState : TEditorState {
     // ---- Set by the reader; reset at the start of every load as noted ----
-    DeviceCapabilitySet DeviceCapabilities;  // see DeviceCapabilitySet::ResetForLoad
     // The second RADIUS server; kept.
     std::string SecondRadiusServer;
     std::string SecondRadiusPort;

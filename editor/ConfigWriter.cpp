@@ -69,14 +69,13 @@ private:
 void ConfigWriter::Build() {
     WriteKeyLines([this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
                   DeviceKeyLine);
-    DropEmptyLines(true);
+    DropEmptyLines();
     WriteLists();
-    const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
-    if (F.TabShtMultiSSID->TabVisible()) WriteMultiSsid(capabilities[Capability::SiteSurveySupported]);
+    if (F.TabShtMultiSSID->TabVisible()) WriteMultiSsid();
     if (F.TabShtMultiSSIDver->TabVisible()) WriteMultiSsidVlan([this] { F.WriteMssidParaLines(); });
-    WriteMonitorPages(false);
-    WriteTraps(capabilities[Capability::SnmpLbsSupported], capabilities[Capability::TrapStatusSupport]);
-    WriteCapabilityLines(F.State.DeviceCapabilities);
+    WriteMonitorPages();
+    WriteTraps();
+    WriteCapabilityLines();
     WriteStates();
     F.WriteMssidAccountLines();
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) {

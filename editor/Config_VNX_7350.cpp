@@ -19,14 +19,22 @@ namespace {
 // This generation's differences in the code both editors share: a copy's mode is cleared before
 // its write (the writer treats several copy targets as several devices, their name left out); a
 // static DHCP entry needs a gateway and its Edit asks no echo of a changed address; a multi-SSID
-// key edit is read as shown; rogue-AP detection loads the device's list without a pause; a plain
-// file holds the lines this generation always writes.
+// key edit is read as shown; rogue-AP detection loads the device's list without a pause; the
+// writer moves an "Open System/Shared Key" line after the next and counts the 802.11a rogue-AP
+// band alone; a short dynamic-pool entry is kept whole; profiles beside WDS keep Super G in the
+// bridge modes, and a profile whose key slot WPA takes ends in one blank.
+// A plain file holds the lines this generation always writes.
 constexpr TEditorDifferences Generation250{
     .WriterSeesCopyMode = false,
     .StaticEntryNeedsGateway = true,
     .StaticEditPingsNewAddress = false,
     .MssidKeys = MssidKeyRead::Shown,
     .RogueDetectPause = 0,
+    .AuthLineBeforeNext = true,
+    .Band11aOnlyWithOthers = false,
+    .DynamicPoolKeepsRestOfShort = false,
+    .BridgeModesKeepSuperG = true,
+    .MssidTail = MssidVlanTail::OneBlank,
     .WholeConfigurationLines = &WholeConfigurationLines250,
 };
 }  // namespace

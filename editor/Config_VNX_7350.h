@@ -41,9 +41,6 @@ public:
     // The source device's configuration into the form on behalf of the target row; Apply then
     // writes it in copy mode.
     void CopyConfiguration(TListItem* source, TListItem* target) override;
-    // The form's configuration as a .dcf file, enciphered, written beside the file and renamed
-    // into place; a failure is shown and gives -1.
-    int SaveDcfFile(const std::string& fileName);
 
     // ---- Reading and writing a configuration ----
     // The lines read into the form (none: the form only reset), then the view by the device's
@@ -140,7 +137,3 @@ public:
 
 // The form variable: created at start-up, kept to the end of the run.
 extern TConfig_VNX_7350* Config_VNX_7350;
-
-// The form's configuration text into the file without a device (so without the model line),
-// through the form's own writer: 0, or -1.
-int SaveConfigToFile(TConfig_Form* form, const std::string& fileName);

@@ -7,7 +7,6 @@
 #include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "GeneralPage.h"
-#include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "PageControls.h"
@@ -47,8 +46,7 @@ uint32_t AddressNumber(const std::string& address) { return static_cast<uint32_t
 // ---- General: user limit, console, SNMP ----
 
 void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) {
-    general_page::SnmpStatusChange(*this, State.DeviceCapabilities[Capability::SnmpLbsSupported],
-                                   State.DeviceCapabilities[Capability::TrapStatusSupport]);
+    general_page::SnmpStatusChange(*this);
 }
 
 // ---- Admin: administrator address ranges ----

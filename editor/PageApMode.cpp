@@ -80,7 +80,7 @@ void TConfig_VNX_7350::CBox11gAPModeChange(TObject*) {
         CBoxLoadBalanceChange(CBoxLoadBalance);
     }
 
-    OfferSuperG(*this, mode, State.DeviceCapabilities[Capability::AprTurboSupported]);
+    OfferSuperG(*this, mode);
     ApplyDataRateRule(CBox11gRate, mode, CBox11gSuperG->Text());
     ApplyRateControlRule(CBox11gRateControl, mode, CBox11gSuperG->Text());
     CBox11gOnlyChange(CBox11gOnly);

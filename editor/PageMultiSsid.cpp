@@ -13,7 +13,6 @@
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
-#include "IntCheck.h"
 #include "KsChkGroups.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
@@ -259,7 +258,5 @@ void TConfig_VNX_7350::Ed11gMRadiusPortExit(TObject* Sender) { Page(*this).Radiu
 // ---- Apply ----
 
 bool TConfig_VNX_7350::ApplyMultiSsidRules() {
-    // With profiles beside WDS, this firmware keeps Super G in the bridge modes too.
-    const bool wdsWithProfiles = State.DeviceCapabilities[Capability::MssidWdsSupported];
-    return Page(*this).ApplyRules({wdsWithProfiles, wdsWithProfiles, MssidVlanTail::OneBlank}, SharedHeld(State));
+    return Page(*this).ApplyRules(MssidApplyRulesOf(*this), SharedHeld(State));
 }

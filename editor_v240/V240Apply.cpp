@@ -97,10 +97,10 @@ bool ApplySteps::Run() {
         DhcpClientAddresses();
         AsciiTexts();
         RadiusServer();
-        PassPhrase(F.State.PassPhrase11g, F.State.RadiusSecret11g);
+        PassPhrase();
         RefusedFieldValues();
         UserLimit();
-        TrapServer(F.State.LbsSupported);
+        TrapServer();
         ServerAddresses({F.PanelAdminIP1, F.PanelAdminIP2});
         KeySteps();
         LanAddresses();
@@ -109,8 +109,7 @@ bool ApplySteps::Run() {
         GuestSsids();
         MultiSsidVlan();
         RogueSecurity();
-        SharedValues(F.State.GroupKeyInterval11g, F.State.RadiusServer11g, F.State.RadiusPort11g,
-                     F.State.RadiusSecret11g);
+        SharedValues();
         return true;
     } catch (const Stop&) {
         return false;
@@ -183,7 +182,7 @@ void ApplySteps::ApMode() {
     }
     const bool client = IsClientMode(mode);
     // Firmware 2 and the devices for the US join their root AP by its SSID, the others by its MAC.
-    const bool joinsBySsid = F.State.RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs;
+    const bool joinsBySsid = F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs];
     const std::string rootMac = F.Ed11gRootMac->Text();
     if (client && !joinsBySsid && rootMac == NoMac) {
         Refuse("802.11g Root AP MAC Address can't be 00:00:00:00:00:00 in AP Client Mode");
@@ -200,9 +199,7 @@ void ApplySteps::ApMode() {
 
 void ApplySteps::MultiSsidVlan() {
     if (!F.TabShtMultiSSIDver->TabVisible()) return;
-    // With profiles beside WDS, this firmware still turns Super G off in the bridge modes.
-    const MssidApplyRules rules{F.State.MssidWdsSupported, false, MssidVlanTail::OldTail};
-    if (!v240mssid::Page(F).ApplyRules(rules, SharedHeld(F.State))) throw Stop{};
+    if (!v240mssid::Page(F).ApplyRules(MssidApplyRulesOf(F), SharedHeld(F.State))) throw Stop{};
     ProfilesOfWdsWithAp();
 }
 
@@ -210,7 +207,7 @@ void ApplySteps::MultiSsidVlan() {
 // primary SSID's security (the rule the Multi-SSID page's save applies too). The profile's new
 // security is the primary's own, whatever the page's entry editor happens to show.
 void ApplySteps::ProfilesOfWdsWithAp() {
-    if (!F.State.MssidWdsSupported) return;
+    if (!F.State.DeviceCapabilities[Capability::MssidWdsSupported]) return;
     MssidPrimarySecurity p;
     p.AuthType = F.CBox11gAuthType->Text();
     p.WepStatus = F.CBox11gWepStatus->Text();

@@ -7,14 +7,7 @@
 
 #include "DeviceConfigText.h"
 
-struct TV240State;
-
 namespace Vnx_7350v240 {
-
-// The capability flags of the editor's state as one set, and back: the shared set holds the rules
-// (start values, the flags a load keeps, what each value does) and the writer's lines.
-DeviceCapabilitySet CurrentCapabilities(const TV240State& state);
-void StoreCapabilities(TV240State& state, const DeviceCapabilitySet& capabilities);
 
 // A key line as this editor writes it: as the newer firmware's, except that "snmp_status" and
 // "80211g_channel_scan" keep the shown text, and the 802.11a access-control mode, whose list shows

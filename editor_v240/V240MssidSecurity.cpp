@@ -37,7 +37,7 @@ void TVNX_7350V240::CBoxMSecruChange(TObject*) {
     // Only an EAP type shows the primary's RADIUS server.
     page.EnableChosenSecurity(chosen, SharedHeld(State), State.PassPhrase11g, false);
 
-    if (State.MssidWdsSupported && CBox11gAPMode->Text() == "WDS with AP") {
+    if (State.DeviceCapabilities[Capability::MssidWdsSupported] && CBox11gAPMode->Text() == "WDS with AP") {
         // Every SSID has the primary's security: shown, not chosen.
         EnableControls({CBox11gMCipherType, Ed11gMGrpKeyUpdInteval, Ed11gMPassPhrase, CBoxKeyIndex, CBoxKeyType,
                         CBoxKeySize, EdWepKeytoUser},

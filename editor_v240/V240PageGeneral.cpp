@@ -8,5 +8,5 @@
 #include "VNX_7350V240.h"
 
 void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) {
-    general_page::SnmpStatusChange(*this, State.LbsSupported, State.TrapSupported);
+    general_page::SnmpStatusChange(*this);
 }

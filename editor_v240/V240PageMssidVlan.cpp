@@ -40,7 +40,7 @@ constexpr const char* PrimaryChoice = Page::PrimaryChoice;
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
-bool WdsWithAp(const TVNX_7350V240& f) { return f.State.MssidWdsSupported && f.CBox11gAPMode->Text() == "WDS with AP"; }
+bool WdsWithAp(const TVNX_7350V240& f) { return f.State.DeviceCapabilities[Capability::MssidWdsSupported] && f.CBox11gAPMode->Text() == "WDS with AP"; }
 
 void RebuildVisibleList(TVNX_7350V240& f) { Page(f).RebuildVisibleList(f.State.VlanEnabled); }
 
@@ -180,7 +180,7 @@ void TVNX_7350V240::BtnAddMSSIDClick(TObject*) {
     // The primary's WPA counts only while there are secondary SSIDs to share its slots with.
     ApplyKeyIndexChoices(*this, std::string(), LVMultiSSID->Items()->Count() > 1);
     if (IsMssidWepSecurity(security)) page.ShareSlotKey(choice, Generation.MssidKeys);
-    if (State.MssidWdsSupported) TakePrimarySecurity(*this);
+    if (State.DeviceCapabilities[Capability::MssidWdsSupported]) TakePrimarySecurity(*this);
     page.StoreVisibleRows();
 }
 

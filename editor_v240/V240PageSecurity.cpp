@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> PskCiphers(const std::string& apMode) {
 }
 
 bool NewCipherRulesHold(const TV240State& state) {
-    return NewCipherRules(state.RowFirmware.FirmwareVersion, state.RowFirmware.FirmwareVersionText, state.WdsForUs);
+    return NewCipherRules(state.RowFirmware.FirmwareVersion, state.RowFirmware.FirmwareVersionText, state.DeviceCapabilities[Capability::WdsForUs]);
 }
 
 TListItem* SelectedDevice() {

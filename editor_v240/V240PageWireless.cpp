@@ -71,7 +71,7 @@ void TVNX_7350V240::Chk11gWirelessClick(TObject*) {
                    on);
     if (!on) return;
     CBox11gSuperGChange(CBox11gSuperG);
-    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, State.SsidBroadcastDisableSupported);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
     ApplyChannelRule(CBox11gAPMode, CBoxAutoChannelScan, CBox11bChannel);
 }
 

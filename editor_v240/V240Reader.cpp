@@ -72,7 +72,7 @@ std::string LineRules::Read(const std::string& text) {
 
     ReadingRules rules;
     rules.UseAsciiCodes = F.State.UseAsciiCodes;
-    rules.ApModeStringChange = F.State.ApModeStringChangeSupported;
+    rules.ApModeStringChange = F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported];
     rules.BridgeModesShowWds =
         BridgeModesShowWds(F.State.RowFirmware.FirmwareVersion, F.State.RowFirmware.FirmwareVersionText);
     std::string value = ShownValue(name, raw, rules);
@@ -85,9 +85,8 @@ std::string LineRules::Read(const std::string& text) {
     config_reader::TakePastedAddress(name, S.DeviceFile, value);
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") F.State.ChannelList11g = value;
-    config_reader::SuperGItemsOfLine(F, name, raw, value, F.State.AprTurboSupported);
-    DeviceCapabilitySet capabilities = CurrentCapabilities(F.State);
-    if (capabilities.ReadLine(name, raw)) StoreCapabilities(F.State, capabilities);
+    config_reader::SuperGItemsOfLine(F, name, raw, value);
+    F.State.DeviceCapabilities.ReadLine(name, raw);
     if (name == "80211g_MSSID_supported") {
         F.State.MssidSupported = raw;
         S.MssidPresent = true;
@@ -107,9 +106,9 @@ std::string LineRules::Read(const std::string& text) {
     } else if (config_reader::ReadMacListLine(F, name, value)) {
         // Added to its list.
     } else if (upper == "DHCPS_STATIC_ENTRY") {
-        config_reader::ReadStaticPoolEntry(F, value, F.State.UseAsciiCodes);
+        config_reader::ReadStaticPoolEntry(F, value);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
-        config_reader::ReadDynamicPoolEntry(F, value, F.State.UseAsciiCodes, true);
+        config_reader::ReadDynamicPoolEntry(F, value);
     }
     return ReadLineText({Trim(name), Trim(value)});
 }
@@ -140,9 +139,7 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
     f.State.PassPhrase11g.clear();
     f.State.RadiusSecret11g.clear();
     f.State.DataRateTokens = {};
-    DeviceCapabilitySet capabilities = CurrentCapabilities(f.State);
-    capabilities.ResetForLoad(!deviceFile);
-    StoreCapabilities(f.State, capabilities);
+    f.State.DeviceCapabilities.ResetForLoad(!deviceFile);
     f.State.VlanEnabled = !deviceFile;
     f.State.ConfigLoaded = false;
 }
@@ -150,7 +147,7 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
 // The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
     if (CountryId.empty()) CountryId = Copy(f.State.RowFirmware.FirmwareVersionText, 6, 2);
-    f.State.ApModeList = config_reader::ApModeCommaText(f.State.ApModeStringChangeSupported, f.State.RowFirmware);
+    f.State.ApModeList = config_reader::ApModeCommaText(f.State.DeviceCapabilities[Capability::ApModeStringChangeSupported], f.State.RowFirmware);
     f.CBox11gAPMode->Items()->SetCommaText(f.State.ApModeList);
     SelectItem(f.CBox11gAPMode, scan.ApMode11g);
     config_reader::ShowDeviceCountry(f);
@@ -172,29 +169,29 @@ std::string LoadedValue(const std::vector<std::string>& loaded, const std::strin
 }
 
 void ShowCapabilities(TVNX_7350V240& f) {
-    f.TabShtClientInfo->SetTabVisible(f.State.ClientInfoSupported);
-    f.TabShtLog->SetTabVisible(f.State.SysLogSupported);
-    f.TabShtRogueAP->SetTabVisible(f.State.RogueApSupported);
-    Show(f.LBwmm, f.State.WmmSupported);
-    Show(f.CBox11gWMM, f.State.WmmSupported);
-    Show(f.GBsnmp, f.State.SnmpSupported);
-    Show(f.LabelSNMPStatus, f.State.SnmpStatusSupported);
-    Show(f.CBoxSNMPStatus, f.State.SnmpStatusSupported);
-    if (!f.State.SnmpStatusSupported) SelectItem(f.CBoxSNMPStatus, "Enable");
-    Show(f.ChkLBS, f.State.LbsSupported);
-    Show(f.PanelTrapIP_Old, f.State.LbsSupported);
+    f.TabShtClientInfo->SetTabVisible(f.State.DeviceCapabilities[Capability::ClientInfo]);
+    f.TabShtLog->SetTabVisible(f.State.DeviceCapabilities[Capability::SysLogSupported]);
+    f.TabShtRogueAP->SetTabVisible(f.State.DeviceCapabilities[Capability::RogueApSupported]);
+    Show(f.LBwmm, f.State.DeviceCapabilities[Capability::WmmSupported]);
+    Show(f.CBox11gWMM, f.State.DeviceCapabilities[Capability::WmmSupported]);
+    Show(f.GBsnmp, f.State.DeviceCapabilities[Capability::SnmpSupported]);
+    Show(f.LabelSNMPStatus, f.State.DeviceCapabilities[Capability::SnmpStatusSupported]);
+    Show(f.CBoxSNMPStatus, f.State.DeviceCapabilities[Capability::SnmpStatusSupported]);
+    if (!f.State.DeviceCapabilities[Capability::SnmpStatusSupported]) SelectItem(f.CBoxSNMPStatus, "Enable");
+    Show(f.ChkLBS, f.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+    Show(f.PanelTrapIP_Old, f.State.DeviceCapabilities[Capability::SnmpLbsSupported]);
     for (TControl* c : {static_cast<TControl*>(f.ChkTrapstatus), static_cast<TControl*>(f.PanelTrapIP),
                         static_cast<TControl*>(f.ChkTrapSystem), static_cast<TControl*>(f.ChkTrapWireless)}) {
-        Show(c, f.State.TrapSupported);
+        Show(c, f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
     }
-    Show(f.LabelTrapIP, f.State.LbsSupported || f.State.TrapSupported);
+    Show(f.LabelTrapIP, f.State.DeviceCapabilities[Capability::SnmpLbsSupported] || f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
 }
 
 void ShowDataRates(TVNX_7350V240& f) {
-    Show(f.LBpreamble, f.State.PreambleSupported);
-    Show(f.CBox11gshortpreamble, f.State.PreambleSupported);
-    Show(f.GroupAdminIP, f.State.IpFilterSupported);
-    config_reader::ShowDataRates(f, f.State.DataControlSupported, f.State.DataRateTokens);
+    Show(f.LBpreamble, f.State.DeviceCapabilities[Capability::PreambleSupported]);
+    Show(f.CBox11gshortpreamble, f.State.DeviceCapabilities[Capability::PreambleSupported]);
+    Show(f.GroupAdminIP, f.State.DeviceCapabilities[Capability::IpFilterSupported]);
+    config_reader::ShowDataRates(f, f.State.DeviceCapabilities[Capability::DataControlSupported], f.State.DataRateTokens);
 }
 
 // Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.
@@ -227,7 +224,7 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
     config_reader::ShowReadChoices(f, !LoadedValue(loaded, "80211g_xr").empty(),
                                    !LoadedValue(loaded, "80211a_xr").empty(), f.State.MssidSupported);
     ShowCapabilities(f);
-    config_reader::ShowTrapStates(f, scan, f.State.LbsSupported, f.State.TrapSupported);
+    config_reader::ShowTrapStates(f, scan, f.State.DeviceCapabilities[Capability::SnmpLbsSupported], f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
     config_reader::ShowReadSwitches(f, scan, f.State.VlanEnabled, f.State.RadiusPort11g);
     if (scan.DeviceFile) {
         f.CBox11gSuperGChange(f.CBox11gSuperG);
@@ -236,10 +233,10 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
     f.CBox11gRateControlChange(f.CBox11gRateControl);
     if (f.State.RemoteLogState == "disable") f.ChkRemoteSyslogStatus->SetChecked(false);
     if (f.State.RemoteLogState == "enable") f.ChkRemoteSyslogStatus->SetChecked(true);
-    config_reader::ShowConsoleProtocol(f, scan, f.State.ConsoleSupported);
+    config_reader::ShowConsoleProtocol(f, scan, f.State.DeviceCapabilities[Capability::ConsoleSupported]);
     ShowDataRates(f);
     ShowAdminAddresses(f, scan.AdminIp);
-    Show(f.GBoxGroup, f.State.GroupingSupported);
+    Show(f.GBoxGroup, f.State.DeviceCapabilities[Capability::GroupingSupported]);
 }
 
 // The form from the lines read (none: the form only reset, for a read that follows).

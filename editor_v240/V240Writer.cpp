@@ -43,18 +43,17 @@ private:
 void ConfigWriter::Build() {
     WriteKeyLines([this](const std::string& name, const std::string& value) { return KeyValue(name, value); },
                   V240DeviceKeyLine);
-    // This firmware's authentication lines keep their places.
-    DropEmptyLines(false);
+    DropEmptyLines();
     WriteLists();
-    if (F.TabShtMultiSSID->TabVisible()) WriteMultiSsid(F.State.SiteSurveySupported);
+    if (F.TabShtMultiSSID->TabVisible()) WriteMultiSsid();
     if (F.TabShtMultiSSIDver->TabVisible()) WriteMultiSsidVlan([this] { F.BuildMssidParaLines(); });
-    WriteMonitorPages(true);
-    WriteTraps(F.State.LbsSupported, F.State.TrapSupported);
-    WriteCapabilityLines(CurrentCapabilities(F.State));
+    WriteMonitorPages();
+    WriteTraps();
+    WriteCapabilityLines();
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkAdminIP->Checked()));
     Add("ip_filter_admin_ip =" + F.PanelAdminIP1->Caption() + " " + F.PanelAdminIP2->Caption());
-    if (F.State.ApModeStringChangeSupported) Add(CapabilityLine(Capability::ApModeStringChangeSupported));
+    if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 
@@ -63,7 +62,7 @@ void ConfigWriter::Build() {
 std::string ConfigWriter::KeyValue(const std::string& name, const std::string& value) const {
     if (name == "80211g_ssid" || name == "80211a_ssid") {
         const bool client = OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client"});
-        return client && (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.WdsForUs) ? F.Ed11gRootSSID->Text() : value;
+        return client && (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs]) ? F.Ed11gRootSSID->Text() : value;
     }
     if (name == "80211g_passphrase") return F.State.PassPhrase11g;
     if (name == "80211g_radius_server") return F.State.RadiusServer11g;

@@ -21,14 +21,22 @@ namespace {
 // This generation's differences in the code both editors share: the writer reads a copy's mode
 // (several copy targets keep the name); a static DHCP entry takes any gateway and its Edit asks a
 // changed address for an echo; a multi-SSID key edit is read raw, separators as a key is read;
-// rogue-AP detection waits 1500 ticks for the device's list before it loads it; a plain file
-// holds the lines this generation always writes.
+// rogue-AP detection waits 1500 ticks for the device's list before it loads it; the writer keeps
+// the authentication lines in their places and counts the 802.11a rogue-AP band (its box hidden)
+// only with another; a short dynamic-pool entry keeps only its rest; profiles turn Super G off in
+// every mode but "Access Point", and a profile whose key slot WPA takes keeps the old ending.
+// A plain file holds the lines this generation always writes.
 constexpr TEditorDifferences GenerationV240{
     .WriterSeesCopyMode = true,
     .StaticEntryNeedsGateway = false,
     .StaticEditPingsNewAddress = true,
     .MssidKeys = MssidKeyRead::Raw,
     .RogueDetectPause = 1500,
+    .AuthLineBeforeNext = false,
+    .Band11aOnlyWithOthers = true,
+    .DynamicPoolKeepsRestOfShort = true,
+    .BridgeModesKeepSuperG = false,
+    .MssidTail = MssidVlanTail::OldTail,
     .WholeConfigurationLines = &WholeConfigurationLinesV240,
 };
 }  // namespace

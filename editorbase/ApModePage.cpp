@@ -119,9 +119,9 @@ void SwitchGuestSsidsOff(TEditorFormBase& f) {
         f.Chk11gSSIDStatus1Click(box);
 }
 
-void OfferSuperG(TEditorFormBase& f, const std::string& mode, bool aprTurbo) {
+void OfferSuperG(TEditorFormBase& f, const std::string& mode) {
     const std::string superG = f.CBox11gSuperG->Text();
-    if (!aprTurbo) {
+    if (!f.State.DeviceCapabilities[Capability::AprTurboSupported]) {
         if (const auto items = SuperGItemsWithoutAprTurbo(mode)) pages::SetItems(f.CBox11gSuperG, *items);
     }
     pages::SelectText(f.CBox11gSuperG, superG);
@@ -135,7 +135,7 @@ void ApplySuperGChoice(TEditorFormBase& f, TComboBox* rate, const std::string& m
         SwitchGuestSsidsOff(f);
     }
     ApplyDataRateRule(rate, mode, superG);
-    if (f.SharedState.ConfigLoaded && superOn && (f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked())) {
+    if (f.State.ConfigLoaded && superOn && (f.ChkVLANState->Checked() || f.ChkMultiSSIDver->Checked())) {
         ShowMessage("If you enable Super Mode,IEEE802.11g MSSID will be disabled!");
         f.ChkVLANState->SetChecked(false);
         f.ChkMultiSSIDver->SetChecked(false);

@@ -52,7 +52,7 @@ void SwitchGuestSsidsOff(TEditorFormBase& f);
 
 // The Super G choices of the mode (a device without "APR turbo" offers fewer), keeping the choice
 // where the mode still offers it, else "Disable".
-void OfferSuperG(TEditorFormBase& f, const std::string& mode, bool aprTurbo);
+void OfferSuperG(TEditorFormBase& f, const std::string& mode);
 
 // The 802.11g data rate (`rate`: the editors name its combo differently) is fixed at "Auto" for a
 // client or under Super G (superG: the Super G choice).

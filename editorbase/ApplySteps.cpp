@@ -33,7 +33,7 @@ void config_apply::ApplyStepsBase::Rewrite(const std::string& key, const std::st
 }
 
 void config_apply::ApplyStepsBase::DhcpClientAddresses() {
-    if (!F.SharedState.DhcpClientEnabled) return;
+    if (!F.State.DhcpClientEnabled) return;
     KsEditConstraintExt::SetPanelText(F.PanelIP, "0.0.0.0");
     KsEditConstraintExt::SetPanelText(F.PanelMask, "0.0.0.0");
 }
@@ -47,14 +47,14 @@ void config_apply::ApplyStepsBase::AsciiTexts() {
     if (!IsAscii(F.Ed11bSSid->Text())) Refuse("Invalid value in 802.11g SSID.");
 }
 
-void config_apply::ApplyStepsBase::PassPhrase(std::string& passPhrase, std::string& radiusSecret) {
+void config_apply::ApplyStepsBase::PassPhrase() {
     const std::string type = F.CBox11gAuthType->Text();
     if (IsPskAuthType(type)) {
         const size_t length = F.Ed11gPassPhrase->Text().size();
         if (length < 8 || length > 63) Refuse("Valid pass phrase length is 8~63");
     } else if (IsEapAuthType(type)) {
-        passPhrase.clear();
-        radiusSecret = F.Ed11gRadiusSecret->Text();
+        F.State.PassPhrase11g.clear();
+        F.State.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
     }
 }
 
@@ -62,9 +62,9 @@ void config_apply::ApplyStepsBase::UserLimit() {
     if (!general_page::UserLimitOnApply(F)) throw Stop{};
 }
 
-void config_apply::ApplyStepsBase::TrapServer(bool lbsSupported) {
-    if (F.ChkLBS->Checked() && lbsSupported && F.CBoxSNMPStatus->Text() == "Enable" &&
-        F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
+void config_apply::ApplyStepsBase::TrapServer() {
+    if (F.ChkLBS->Checked() && F.State.DeviceCapabilities[Capability::SnmpLbsSupported] &&
+        F.CBoxSNMPStatus->Text() == "Enable" && F.PanelTrapIP_Old->Caption() == "0.0.0.0") {
         Refuse("Invalid IP address in Trap Server IP.");
     }
 }
@@ -157,17 +157,17 @@ void config_apply::ApplyStepsBase::GuestSsids() {
 void config_apply::ApplyStepsBase::RogueSecurity() {
     TCheckBox* boxes[] = {F.ChkSecurityOff,     F.ChkSecurityWep,     F.ChkSecurityWPAenter,   F.ChkSecurityWPAperson,
                           F.ChkSecuritywpa2eap, F.ChkSecuritywpa2psk, F.ChkSecuritywpaautoeap, F.ChkSecuritywpaautopsk};
-    for (size_t i = 0; i < 8; ++i) F.SharedState.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
+    for (size_t i = 0; i < 8; ++i) F.State.RogueSecurityBits[i] = boxes[i]->Checked() ? 1 << i : 0;
 }
 
-void config_apply::ApplyStepsBase::SharedValues(std::string& groupKeyInterval, std::string& radiusServer,
-                                                std::string& radiusPort, std::string& radiusSecret) {
+void config_apply::ApplyStepsBase::SharedValues() {
     Commit(F.CBox11gAuthType);
     Commit(F.Ed11gGrpKeyUpdInteval);
-    groupKeyInterval = F.Ed11gGrpKeyUpdInteval->Text();
-    radiusServer = F.Ed11gRadiusServer->Caption();
-    radiusPort = F.Ed11gRadiusPort->Text();
-    radiusSecret = F.Ed11gRadiusSecret->Text();
+    TEditorState& state = F.State;
+    state.GroupKeyInterval11g = F.Ed11gGrpKeyUpdInteval->Text();
+    state.RadiusServer11g = F.Ed11gRadiusServer->Caption();
+    state.RadiusPort11g = F.Ed11gRadiusPort->Text();
+    state.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
     for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
                        static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
         Commit(c);

@@ -34,14 +34,14 @@ protected:
 
     void AsciiTexts();
 
-    // A pass phrase of 8 to 63 characters for the PSK types; the EAP types keep none, and their
-    // RADIUS secret is the one typed (`passPhrase` and `radiusSecret` the editor's remembered ones).
-    void PassPhrase(std::string& passPhrase, std::string& radiusSecret);
+    // A pass phrase of 8 to 63 characters for the PSK types; the EAP types keep none in the shared
+    // state, and their RADIUS secret is the one typed.
+    void PassPhrase();
 
     // A user limit its check refused, left in its field, is refused again on the General page.
     void UserLimit();
 
-    void TrapServer(bool lbsSupported);
+    void TrapServer();
 
     // The servers Apply writes from address panels (the log server, the trap servers, and the
     // editor's own `more`), while their fields are in use: each as its panel would take it when
@@ -72,10 +72,9 @@ protected:
 
     void RogueSecurity();
 
-    // The primary's WPA settings become the remembered ones the writer and the multi-SSID pages
-    // share (the editor's fields of them as parameters).
-    void SharedValues(std::string& groupKeyInterval, std::string& radiusServer, std::string& radiusPort,
-                      std::string& radiusSecret);
+    // The primary's WPA settings become the remembered ones of the shared state, which the writer
+    // and the multi-SSID pages read.
+    void SharedValues();
 
     TEditorFormBase& F;
 };

@@ -32,15 +32,16 @@ std::string DcfFileName(const std::string& chosen) {
     return dcf == std::string::npos ? chosen + ".dcf" : chosen.substr(0, dcf + 4);
 }
 
-int SaveDcfFile(TConfig_Form& form, const std::string& fileName) {
+int SaveConfigToFile(TConfig_Form* form, const std::string& fileName) {
+    if (!form) return -1;
     try {
         // While the configuration counts as enciphered, the writer enciphers the text in memory
         // and writes the envelope once, whole, over the file: a .dcf is never on disk in plain
         // text, not even for a moment.
-        const bool ciphered = form.CipheredConfig;
-        const ScopeExit restore([&form, ciphered] { form.CipheredConfig = ciphered; });
-        form.CipheredConfig = true;
-        if (form.SaveConfigFile(nullptr, fileName) == 0) return 0;
+        const bool ciphered = form->CipheredConfig;
+        const ScopeExit restore([form, ciphered] { form->CipheredConfig = ciphered; });
+        form->CipheredConfig = true;
+        if (form->SaveConfigFile(nullptr, fileName) == 0) return 0;
     } catch (const std::exception&) {
         // A writer that could not create its file: said below, like any other failure.
     }
@@ -72,5 +73,5 @@ void SaveDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save)
     if (FileSize(name) > 0 && MessageBox(&form, "The file is already exist.Replace it?", "Save Config", MB_OKCANCEL) != IDOK) {
         return;
     }
-    SaveDcfFile(form, name);
+    SaveConfigToFile(&form, name);
 }

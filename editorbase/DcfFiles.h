@@ -16,10 +16,11 @@ bool IsDcfFileName(const std::string& name);
 // its first ".dcf".
 std::string DcfFileName(const std::string& chosen);
 
-// The form's configuration as a .dcf file: its writer with no device, the text enciphered in
-// memory and written whole over the name (ReplaceFileBytes). 0; or -1 with the failure shown
-// (also when the writer throws) and no partial file left, the old file untouched.
-int SaveDcfFile(TConfig_Form& form, const std::string& fileName);
+// The form's configuration as a .dcf file (the Save button of both editors): its writer with no
+// device, the text enciphered in memory and written whole over the name (ReplaceFileBytes). 0; or
+// -1 with the failure shown (also when the writer throws) and no partial file left, the old file
+// untouched; -1 without a form.
+int SaveConfigToFile(TConfig_Form* form, const std::string& fileName);
 
 // The Open button: the file chosen in the open dialog, if it has a .dcf name, goes to openFile
 // (the form's .dcf reader, 0 when it read the file; a file it cannot read leaves the form as it
@@ -30,5 +31,5 @@ int SaveDcfFile(TConfig_Form& form, const std::string& fileName);
 void OpenDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save,
                        const std::function<int(const std::string&)>& openFile);
 // The Save button: the name chosen in the save dialog, completed to a .dcf name; a file of that
-// name that holds something is replaced only after the user's OK; then SaveDcfFile.
+// name that holds something is replaced only after the user's OK; then SaveConfigToFile.
 void SaveDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save);

@@ -28,7 +28,7 @@
 #include "WirelessPage.h"
 
 TEditorFormBase::TEditorFormBase(TComponent* AOwner, TEditorState& sharedState, const TEditorDifferences& generation)
-    : TConfig_Form(AOwner), SharedState(sharedState), Generation(generation) {}
+    : TConfig_Form(AOwner), State(sharedState), Generation(generation) {}
 
 TEditorFormBase::~TEditorFormBase() = default;
 
@@ -187,7 +187,7 @@ std::string TEditorFormBase::WepKeyFromDevice(const std::string& keyText) { retu
 std::string TEditorFormBase::WepKeyToDevice(const std::string& keyText) { return ::WepKeyToDevice(keyText); }
 
 void TEditorFormBase::CBoxDhcpCliStatusChange(TObject*) {
-    SharedState.DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
+    State.DhcpClientEnabled = general_page::DhcpClientChange(*this, MultipleDeviceMode);
 }
 
 void TEditorFormBase::CBoxLoadBalanceChange(TObject*) { general_page::LoadBalanceChange(*this); }
@@ -329,7 +329,7 @@ void TEditorFormBase::CopyMssidRows() { AppendMssidRows(LVMultiSSID11g, LVMultiS
 void TEditorFormBase::LoadMssidKeyFields() { MssidPage(*this).LoadKeyFields(Generation.MssidKeys); }
 
 std::string TEditorFormBase::BuildMssidParaValue() {
-    return MssidPage(*this).BuildParaValue(Generation.MssidKeys, SharedState.UseAsciiCodes);
+    return MssidPage(*this).BuildParaValue(Generation.MssidKeys, State.UseAsciiCodes);
 }
 
 void TEditorFormBase::EdSSIDExit(TObject*) { MssidPage(*this).SsidExit(); }
@@ -494,14 +494,14 @@ void TEditorFormBase::StartCreation() {
 }
 
 void TEditorFormBase::FinishCreation() {
-    SharedState.ConfigLoaded = false;
+    State.ConfigLoaded = false;
     ChkVLANState->SetChecked(false);
     ChkMultiSSIDver->SetChecked(false);
     CheckAllGroups();
     AdjustConfigFormView();
     if (ChkIP->Enabled()) Uncheck(ChkIP);
     TabShtConst->SetTabVisible(false);
-    SharedState.ConfigLoaded = true;
+    State.ConfigLoaded = true;
 }
 
 bool TEditorFormBase::CopyRowsGiven(const TListItem* source, const TListItem* target) {
@@ -529,7 +529,7 @@ void TEditorFormBase::QueueCopy(TListItem* source, TListItem* target) {
 
 size_t TEditorFormBase::ItemCount(const TListBox* list) { return static_cast<size_t>(list->Items()->Count()); }
 
-DhcpPage TEditorFormBase::Dhcp() { return DhcpPage(*this, SharedState.UseAsciiCodes); }
+DhcpPage TEditorFormBase::Dhcp() { return DhcpPage(*this, State.UseAsciiCodes); }
 
 void TEditorFormBase::EnableWpaFilters(bool enabled) {
     const std::array<TCheckBox*, 8> kinds = SecurityKinds();

@@ -23,6 +23,7 @@
 #include "ConfigForm.h"
 #include "EditorFormBase.form.h"
 #include "EditorState.h"
+#include "MssidProfile.h"
 #include "StaticPool.h"
 
 // How a multi-SSID key edit is read: its shown text, or its raw text.
@@ -41,6 +42,18 @@ struct TEditorDifferences {
     MssidKeyRead MssidKeys = MssidKeyRead::Shown;
     // The pause, in ticks, between rogue-AP detection and the load of its list (none when 0).
     int RogueDetectPause = 0;
+    // The writer: an authentication line of "Open System/Shared Key" changes places with the line
+    // after it.
+    bool AuthLineBeforeNext = false;
+    // The writer: the 802.11a band of the rogue-AP page counts only together with another band
+    // (the form hides the 802.11a box).
+    bool Band11aOnlyWithOthers = false;
+    // The reader: a dynamic-pool entry that ended early keeps only the part not consumed.
+    bool DynamicPoolKeepsRestOfShort = false;
+    // Apply's multi-SSID rules: with profiles beside WDS, Super G stays on in the bridge modes.
+    bool BridgeModesKeepSuperG = false;
+    // Apply's multi-SSID rules: how a profile's para value ends when WPA takes its key slot.
+    MssidVlanTail MssidTail = MssidVlanTail::OneBlank;
     // The lines every whole configuration of the generation holds (ConfigContent): a plain file
     // the user opens is taken only with all of them.
     const std::vector<std::string>* WholeConfigurationLines = nullptr;
@@ -54,9 +67,10 @@ public:
     TEditorFormBase(TComponent* AOwner, TEditorState& sharedState, const TEditorDifferences& generation);
     ~TEditorFormBase() override;
 
-    // The state both editors keep under one name each: the code both editors share reaches it
-    // here, each editor's own code through its State.
-    TEditorState& SharedState;
+    // The state both editors keep under one name each. Each editor's own State (its TConfigState
+    // or TV240State) is this object with what that editor adds; the name is the same in the code
+    // both share and in each editor's own.
+    TEditorState& State;
     // What this editor's firmware generation does differently.
     const TEditorDifferences Generation;
 
@@ -181,7 +195,7 @@ public:
     void CBoxTelnetTimeoutChange(TObject*);
     void ChkTelnetClick(TObject*);
 
-    // ---- Wireless page (the rules: PageWireless) ----
+    // ---- Wireless page (the rules: WirelessPage) ----
     void CBox11aChannelChange(TObject* Sender);
     void Chk11aWirelessMouseUp(TObject*, TMouseButton, TShiftState, int, int);
     void CBox11aXRChange(TObject*);
@@ -215,7 +229,7 @@ public:
     // false when the entry was refused, with its message shown and the focus on the entry edit.
     bool TakeActiveWepKeyEntry();
 
-    // ---- AP Mode page: the 802.11a mode and both radios' remote AP lists (PageApMode) ----
+    // ---- AP Mode page: the 802.11a mode and both radios' remote AP lists (the rules: ApModePage) ----
     void CBox11aAPModeChange(TObject*);
     void Btn11aRemoteAPMacAddClick(TObject*);
     void Btn11gRemoteAPMacAddClick(TObject*);

@@ -2,7 +2,7 @@
 // each: what the reader remembers (the character-code flag, the primary 802.11g network's WPA
 // settings, the multi-SSID, channel, data-rate and rogue-AP values) and what the writer, Apply and
 // the pages read of it. Each editor's state derives from it (TConfigState, TV240State) and adds
-// what is its own; the form base reaches it as TEditorFormBase::SharedState. The form lives for
+// what is its own; the form base reaches it as TEditorFormBase::State. The form lives for
 // the whole run, so a value keeps what the previous load left unless the reader's reset names it.
 // Where the editors start a value differently, their own state sets it.
 #pragma once
@@ -10,10 +10,13 @@
 #include <array>
 #include <string>
 
+#include "DeviceConfigText.h"
 #include "EditorLinks.h"
 
 struct TEditorState {
     // ---- Set by the reader; reset at the start of every load as noted ----
+    // What the device says it supports, by its capability lines (see DeviceCapabilitySet::ResetForLoad).
+    DeviceCapabilitySet DeviceCapabilities;
     // The configuration holds the "USEASCII" line: quoted texts travel as character codes, the
     // device name, the static-pool and dynamic-pool domain names included. Reset to false.
     bool UseAsciiCodes = false;

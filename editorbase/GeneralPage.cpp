@@ -6,7 +6,6 @@
 #include "Dialogs.h"
 #include "EditorFormBase.h"
 #include "Graphics.h"
-#include "IntCheck.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
@@ -39,13 +38,14 @@ bool general_page::UserLimitOnApply(TEditorFormBase& f) {
     return false;
 }
 
-void general_page::SnmpStatusChange(TEditorFormBase& f, bool lbsSupported, bool trapSupported) {
+void general_page::SnmpStatusChange(TEditorFormBase& f) {
     const bool on = f.CBoxSNMPStatus->Text() == "Enable";
-    if (lbsSupported) {
+    const DeviceCapabilitySet& capabilities = f.State.DeviceCapabilities;
+    if (capabilities[Capability::SnmpLbsSupported]) {
         f.ChkLBS->SetEnabled(on);
         if (!on) f.ChkLBS->SetChecked(false);
     }
-    if (trapSupported) {
+    if (capabilities[Capability::TrapStatusSupport]) {
         f.ChkTrapstatus->SetEnabled(on);
         if (!on) f.ChkTrapstatus->SetChecked(false);
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "IntCheck.h"
+#include "ConfigText.h"
 
 class TEditorFormBase;
 
@@ -37,7 +37,7 @@ bool UserLimitOnApply(TEditorFormBase& f);
 // SNMP off: the user-status notification and the traps (where the device has them) are
 // unchecked and shut, and so are the community strings; on, they open again (the strings only
 // while the SNMP list itself is enabled).
-void SnmpStatusChange(TEditorFormBase& f, bool lbsSupported, bool trapSupported);
+void SnmpStatusChange(TEditorFormBase& f);
 
 void TrapStatusClick(TEditorFormBase& f);
 

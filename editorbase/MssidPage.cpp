@@ -50,7 +50,7 @@ void MssidPage::RebuildVisibleList(bool vlanOn) const {
     primary->SetCaption(MssidPrimaryCaption);
     for (const std::string& text :
          {f.Ed11bSSid->Text(), std::string("11g"), PrimaryEncryption(),
-          vlanOn ? f.SharedState.MasterVlanId : std::string("OFF"),
+          vlanOn ? f.State.MasterVlanId : std::string("OFF"),
           f.CBox11gKeyIdx->Enabled() ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }
@@ -229,7 +229,7 @@ void MssidPage::ShowPrimarySecurity(const MssidSecurityChoice& c, MssidSharedHel
         ShowPrimaryWpa(c.Psk, c.Eap || serverForAnyWpa, rememberedPhrase, held.Secret);
         EnableWpaFields(false);
     }
-    f.EdGroupID->SetText(f.SharedState.MasterVlanId);
+    f.EdGroupID->SetText(f.State.MasterVlanId);
 }
 
 bool MssidPage::SaveChecksPass(const std::string& choice, bool primary, const std::string& security) const {
@@ -257,9 +257,9 @@ bool MssidPage::SaveChecksPass(const std::string& choice, bool primary, const st
 
 void MssidPage::SavePrimaryVlan() const {
     if (!f.ChkVLANState->Checked()) return;
-    f.SharedState.MasterVlanId = f.EdGroupID->Text();
+    f.State.MasterVlanId = f.EdGroupID->Text();
     if (f.LVMultiSSID->Items()->Count() > 0)
-        pages::SetSubItemText(f.LVMultiSSID->Items()->Item(0), MssidColVlanId, f.SharedState.MasterVlanId);
+        pages::SetSubItemText(f.LVMultiSSID->Items()->Item(0), MssidColVlanId, f.State.MasterVlanId);
     f.RefreshMssidVlanColumn();
 }
 
@@ -330,6 +330,11 @@ void MssidPage::StoreVisibleRows() const {
     store->Clear();
     TListItems* rows = f.LVMultiSSID->Items();
     for (int i = 1; i < rows->Count(); ++i) CopyMssidRow(rows->Item(i), store->Add());
+}
+
+MssidApplyRules MssidApplyRulesOf(const TEditorFormBase& f) {
+    const bool wdsWithProfiles = f.State.DeviceCapabilities[Capability::MssidWdsSupported];
+    return {wdsWithProfiles, wdsWithProfiles && f.Generation.BridgeModesKeepSuperG, f.Generation.MssidTail};
 }
 
 bool MssidPage::ApplyRules(const MssidApplyRules& rules, MssidSharedHeld held) const {

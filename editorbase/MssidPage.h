@@ -103,6 +103,8 @@ struct MssidApplyRules {
     // How a profile's para value ends when WPA takes its key slot.
     MssidVlanTail Tail = MssidVlanTail::OneBlank;
 };
+// The rules of the form's generation and of the device it read last.
+MssidApplyRules MssidApplyRulesOf(const TEditorFormBase& f);
 
 class MssidPage {
 public:

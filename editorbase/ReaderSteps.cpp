@@ -129,7 +129,8 @@ void config_reader::FillKeyTable(TEditorFormBase& f) {
 }
 
 void config_reader::SuperGItemsOfLine(TEditorFormBase& f, const std::string& name, const std::string& raw,
-                                      const std::string& value, bool aprTurboSupported) {
+                                      const std::string& value) {
+    const bool aprTurboSupported = f.State.DeviceCapabilities[Capability::AprTurboSupported];
     if (name == "80211g_turbo_allowed" && !value.empty() && aprTurboSupported) {
         if (value == "enable") {
             pages::SetItems(f.CBox11gSuperG, {"Disable", "Super G without Turbo", "Super G with Static Turbo",
@@ -177,10 +178,10 @@ void config_reader::RememberValue(TEditorFormBase& f, ConfigLoadMemory& m, const
     for (size_t i = 0; i < 3; ++i) {
         if (name == encryption[i]) m.SecondaryEncryption[i] = value;
     }
-    if (name == "rogue_ap_bsstype") f.SharedState.RogueApBssType = value;
-    if (name == "rogue_ap_band") f.SharedState.RogueApBand = value;
-    if (name == "rogue_ap_security") f.SharedState.RogueApSecurity = value;
-    if (name == "remote_log_state") f.SharedState.RemoteLogState = value;
+    if (name == "rogue_ap_bsstype") f.State.RogueApBssType = value;
+    if (name == "rogue_ap_band") f.State.RogueApBand = value;
+    if (name == "rogue_ap_security") f.State.RogueApSecurity = value;
+    if (name == "remote_log_state") f.State.RemoteLogState = value;
 }
 
 bool config_reader::ReadPrimarySecurityLine(TEditorFormBase& f, const std::string& name, const std::string& value,
@@ -200,7 +201,7 @@ bool config_reader::ReadPrimarySecurityLine(TEditorFormBase& f, const std::strin
         wpa.GroupKeyInterval = value;
         f.Ed11gMGrpKeyUpdInteval->SetText(value);
     } else if (name == "80211g_master_vlan_id") {
-        f.SharedState.MasterVlanId = value;
+        f.State.MasterVlanId = value;
     } else {
         return false;
     }
@@ -234,7 +235,8 @@ void config_reader::ReadMssidProfileLine(TEditorFormBase& f, const std::string& 
     }
 }
 
-void config_reader::ReadStaticPoolEntry(TEditorFormBase& f, std::string& value, bool asciiCodes) {
+void config_reader::ReadStaticPoolEntry(TEditorFormBase& f, std::string& value) {
+    const bool asciiCodes = f.State.UseAsciiCodes;
     const TStaticPoolEntryReader::Entry entry = f.StaticPoolEntries.Read(value, asciiCodes);
     value = entry.Line;
     if (value.empty()) return;
@@ -243,9 +245,8 @@ void config_reader::ReadStaticPoolEntry(TEditorFormBase& f, std::string& value, 
     for (const std::string& text : {entry.Ip, entry.Status, value}) row->SubItems()->Add(text);
 }
 
-void config_reader::ReadDynamicPoolEntry(TEditorFormBase& f, std::string& value, bool useAsciiCodes,
-                                         bool keepRestOfShort) {
-    const DynamicPoolEntry entry = ::ReadDynamicPoolEntry(value, useAsciiCodes);
+void config_reader::ReadDynamicPoolEntry(TEditorFormBase& f, std::string& value) {
+    const DynamicPoolEntry entry = ::ReadDynamicPoolEntry(value, f.State.UseAsciiCodes);
     const std::array<std::string, 7>& fields = entry.Fields;
     const int read = entry.FieldsRead;
     TPanel* panels[] = {f.DynaIP, f.DynaSubMask, f.DynaGateway};
@@ -257,7 +258,7 @@ void config_reader::ReadDynamicPoolEntry(TEditorFormBase& f, std::string& value,
     if (read > 5) KsEditConstraintExt::SetPanelText(f.DynaDNS, fields[5]);
     if (read > 6) KsEditConstraintExt::SetPanelText(f.DynaWins, fields[6]);
     if (read < 7) {
-        if (keepRestOfShort) value = entry.Rest;
+        if (f.Generation.DynamicPoolKeepsRestOfShort) value = entry.Rest;
         return;
     }
     f.EdDynaDomainName->SetText(entry.DomainName);
@@ -286,8 +287,8 @@ void config_reader::ShowReadChoices(TEditorFormBase& f, bool xr11g, bool xr11a, 
         f.Ed11gRadiusSecret->SetText("");
     }
     const bool mssid = mssidSupported == "enable";
-    f.TabShtMultiSSIDver->SetTabVisible(f.SharedState.MssidVersion == "2" && mssid);
-    f.TabShtMultiSSID->SetTabVisible(f.SharedState.MssidVersion != "2" && mssid);
+    f.TabShtMultiSSIDver->SetTabVisible(f.State.MssidVersion == "2" && mssid);
+    f.TabShtMultiSSID->SetTabVisible(f.State.MssidVersion != "2" && mssid);
 }
 
 void config_reader::ShowDeviceCountry(TEditorFormBase& f) {
@@ -344,7 +345,7 @@ void config_reader::ShowMultiSsidState(TEditorFormBase& f, const ConfigLoadMemor
     }
     vlanOn = f.ChkVLANState->Checked();
     f.ChkVLANStateClick(f.ChkVLANState);
-    f.EdGroupID->SetText(f.SharedState.MasterVlanId);
+    f.EdGroupID->SetText(f.State.MasterVlanId);
     f.Ed11gMRadiusPort->SetText(radiusPort);
     f.RefreshMssidVlanColumn();
 }
@@ -407,7 +408,7 @@ void ShowLastPage(TPageControl* pages, int index) {
 
 void config_reader::ReadConfigLines(TEditorFormBase& f, TStrings& lines,
                                     const std::function<std::string(const std::string&)>& readLine) {
-    ReadFileMssidVersion(lines, f.SharedState.MssidVersion);
+    ReadFileMssidVersion(lines, f.State.MssidVersion);
     const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
     ReadLines(lines, readLine);
     FillKeyTable(f);

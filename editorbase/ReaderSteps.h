@@ -96,8 +96,7 @@ inline void TakePastedAddress(const std::string& name, bool deviceFile, std::str
 
 // The Super G choices the device's turbo modes allow: by "80211g_turbo_allowed" when the device
 // reports them, else by its AP mode (a repeater has only the two plain ones).
-void SuperGItemsOfLine(TEditorFormBase& f, const std::string& name, const std::string& raw, const std::string& value,
-                       bool aprTurboSupported);
+void SuperGItemsOfLine(TEditorFormBase& f, const std::string& name, const std::string& raw, const std::string& value);
 
 // The values a load remembers for the view after it: in the load's memory, and the rogue-AP and
 // remote-log settings in the editor's state.
@@ -128,12 +127,12 @@ void ReadMssidProfileLine(TEditorFormBase& f, const std::string& value, const st
 
 // The entry is parsed and rebuilt by the form's static-pool entry reader; an entry it does not
 // take adds no row.
-void ReadStaticPoolEntry(TEditorFormBase& f, std::string& value, bool asciiCodes);
+void ReadStaticPoolEntry(TEditorFormBase& f, std::string& value);
 
 // The fields of the dynamic pool go to the DHCP page as far as they are complete. The line keeps
-// the whole entry; with `keepRestOfShort` (the older firmware) an entry that ended early keeps
-// only the part not consumed.
-void ReadDynamicPoolEntry(TEditorFormBase& f, std::string& value, bool useAsciiCodes, bool keepRestOfShort);
+// the whole entry; where the generation has it (DynamicPoolKeepsRestOfShort) an entry that ended
+// early keeps only the part not consumed.
+void ReadDynamicPoolEntry(TEditorFormBase& f, std::string& value);
 
 // ---- The view after loading ----
 

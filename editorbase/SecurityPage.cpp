@@ -147,7 +147,7 @@ void SecurityPage::ShowPrimaryRow(const std::string& auth) const {
     primary->SetCaption("Primary");
     for (const std::string& text :
          {f.Ed11bSSid->Text(), std::string("11g"), auth,
-          f.ChkVLANState->Checked() ? f.SharedState.MasterVlanId : std::string("OFF"),
+          f.ChkVLANState->Checked() ? f.State.MasterVlanId : std::string("OFF"),
           f.CBox11gWepStatus->Text() == "Enable" ? f.CBox11gKeyIdx->Text() : std::string("0"), std::string()}) {
         primary->SubItems()->Add(text);
     }

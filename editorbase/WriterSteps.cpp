@@ -52,7 +52,8 @@ void config_writer::WriterSteps::Remove(const std::string& name) {
     }
 }
 
-void config_writer::WriterSteps::DropEmptyLines(bool authBeforeNext) {
+void config_writer::WriterSteps::DropEmptyLines() {
+    const bool authBeforeNext = F.Generation.AuthLineBeforeNext;
     const bool several = Device && ConfigWriteDeviceCount > 1;
     const bool multipleMode = several && !F.CopyMode;
     // A device keeps its own address unless the user ticked the address group: a configuration
@@ -104,7 +105,7 @@ void config_writer::WriterSteps::WriteLists() {
     }
 }
 
-void config_writer::WriterSteps::WriteMultiSsid(bool siteSurveySupported) {
+void config_writer::WriterSteps::WriteMultiSsid() {
     TComboBox* security[] = {F.CBox11gSecurity1, F.CBox11gSecurity2, F.CBox11gSecurity3};
     TCheckBox* status[] = {F.Chk11gSSIDStatus1, F.Chk11gSSIDStatus2, F.Chk11gSSIDStatus3};
     for (int n = 1; n <= 3; ++n) {
@@ -120,12 +121,12 @@ void config_writer::WriterSteps::WriteMultiSsid(bool siteSurveySupported) {
     Rewrite("80211g_vlan_state", EnableWord(F.Chk11gVLanStatus->Checked()));
     if (anyOn) Rewrite("80211g_ap_mode", "normal");
     AddOnTop("80211g_MSSID_supported =enable");
-    if (siteSurveySupported) Add("80211g_site_survey_supported =enable");
+    if (F.State.DeviceCapabilities[Capability::SiteSurveySupported]) Add("80211g_site_survey_supported =enable");
     if (F.TabShtClientInfo->TabVisible()) Add("80211g_client_info =enable");
     AddOnTop(std::string("80211g_multiple_ssid_state =") + EnableWord(anyOn));
 }
 
-void config_writer::WriterSteps::WriteMonitorPages(bool band11aOnlyWithOthers) {
+void config_writer::WriterSteps::WriteMonitorPages() {
     if (F.TabShtRogueAP->TabVisible()) {
         std::string type = "any_bss";
         if (F.RBtnAPBss->Checked()) {
@@ -136,10 +137,10 @@ void config_writer::WriterSteps::WriteMonitorPages(bool band11aOnlyWithOthers) {
         Add("rogue_ap_bsstype=" + type);
         const bool band11b = F.ChkBand11b->Checked();
         const bool band11g = F.ChkBand11g->Checked();
-        const bool anyBand = !band11aOnlyWithOthers || band11b || band11g;
+        const bool anyBand = !F.Generation.Band11aOnlyWithOthers || band11b || band11g;
         Add("rogue_ap_band=" + IntToStr(anyBand ? RogueBandMask(F.ChkBand11a->Checked(), band11b, band11g) : 0));
         int security = 0;
-        for (int bit : F.SharedState.RogueSecurityBits) security += bit;
+        for (int bit : F.State.RogueSecurityBits) security += bit;
         Add("rogue_ap_security=" + IntToStr(security));
     }
     if (F.TabShtLog->TabVisible()) {
@@ -154,12 +155,13 @@ void config_writer::WriterSteps::WriteMonitorPages(bool band11aOnlyWithOthers) {
     }
 }
 
-void config_writer::WriterSteps::WriteTraps(bool lbsSupported, bool trapSupported) {
-    if (lbsSupported) {
+void config_writer::WriterSteps::WriteTraps() {
+    const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
+    if (capabilities[Capability::SnmpLbsSupported]) {
         Add("snmp_LBS_supported = enable");
         Add("snmp_trap_server_ip = " + F.PanelTrapIP_Old->Caption());
     }
-    if (trapSupported) {
+    if (capabilities[Capability::TrapStatusSupport]) {
         Add("snmp_LBS_supported = enable");
         Add("snmp_trap_server_ip = " + F.PanelTrapIP->Caption());
         Add(std::string("trap_status = ") + EnableWord(F.ChkTrapstatus->Checked()));
@@ -168,9 +170,10 @@ void config_writer::WriterSteps::WriteTraps(bool lbsSupported, bool trapSupporte
     }
 }
 
-void config_writer::WriterSteps::WriteCapabilityLines(const DeviceCapabilitySet& capabilities) {
-    if (F.SharedState.UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : capabilities.WrittenLines(F.SharedState.WrittenDataStatus)) Add(line);
-    Add("80211g_MSSID_supported = " + F.SharedState.MssidSupported);
-    Add("80211g_mssid_version = " + F.SharedState.MssidVersion);
+void config_writer::WriterSteps::WriteCapabilityLines() {
+    const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
+    if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
+    for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) Add(line);
+    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
+    Add("80211g_mssid_version = " + F.State.MssidVersion);
 }

@@ -60,11 +60,11 @@ protected:
     // device's row as it is written, character-coded by the rules.
     template <class KeyValue, class KeyLine>
     void WriteKeyLines(KeyValue keyValue, KeyLine keyLine) {
-        F.SharedState.WrittenDataStatus = DataRatesText(F);
+        F.State.WrittenDataStatus = DataRatesText(F);
         Out.Clear();
         WritingRules rules;
-        rules.UseAsciiCodes = F.SharedState.UseAsciiCodes;
-        rules.ReadApModeToken = F.SharedState.BridgeModeToken;
+        rules.UseAsciiCodes = F.State.UseAsciiCodes;
+        rules.ReadApModeToken = F.State.BridgeModeToken;
         const TStringList& keys = *F.KeyTable;
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string name = keys.Names(i);
@@ -81,21 +81,21 @@ protected:
 
     // The character-code mark on top, the capability lines of the device as read (with the rate
     // states written) and the multi-SSID support and version.
-    void WriteCapabilityLines(const DeviceCapabilitySet& capabilities);
+    void WriteCapabilityLines();
 
     // Lines without a value go; so do the lines that make a device unique when one configuration
     // is written to several devices, and the address lines written for a device while the
-    // address group is unticked. With `authBeforeNext` (the newer firmware), an authentication
-    // line of "Open System/Shared Key" changes places with the line after it, and the pass goes on
-    // after both. One pass over the lines.
-    void DropEmptyLines(bool authBeforeNext);
+    // address group is unticked. Where the generation has it (AuthLineBeforeNext), an
+    // authentication line of "Open System/Shared Key" changes places with the line after it, and
+    // the pass goes on after both. One pass over the lines.
+    void DropEmptyLines();
 
     // The MAC lists and the static pool, each while its list is enabled; a static entry whose
     // quotes cannot carry it (StaticPoolEntryCarried) is left out.
     void WriteLists();
 
     // The three secondary SSIDs of the multi-SSID page without VLANs.
-    void WriteMultiSsid(bool siteSurveySupported);
+    void WriteMultiSsid();
 
     // The multi-SSID page with VLANs; `paraLines` adds the profiles' lines.
     template <class ParaLines>
@@ -105,7 +105,7 @@ protected:
         paraLines();
         // One line for the primary network's VLAN: the one this page keeps. The key line of the
         // VLAN edit (which shows whichever network's entry was edited last) gives way to it.
-        const std::string& vlan = F.SharedState.MasterVlanId;
+        const std::string& vlan = F.State.MasterVlanId;
         if (!vlan.empty() || !Has("80211g_master_vlan_id")) {
             Remove("80211g_master_vlan_id");
             Add("80211g_master_vlan_id =" + vlan);
@@ -113,12 +113,11 @@ protected:
         Rewrite("80211g_vlan_state", EnableWord(F.ChkVLANState->Checked()));
     }
 
-    // The rogue-AP and log pages while their tabs are shown, and the console. With
-    // `band11aOnlyWithOthers` (the older firmware, whose form hides the 802.11a box) the 802.11a
-    // band counts only together with another band.
-    void WriteMonitorPages(bool band11aOnlyWithOthers);
+    // The rogue-AP and log pages while their tabs are shown, and the console; the 802.11a band as
+    // the generation counts it (Band11aOnlyWithOthers).
+    void WriteMonitorPages();
 
-    void WriteTraps(bool lbsSupported, bool trapSupported);
+    void WriteTraps();
 
     TEditorFormBase& F;
     TListItem* Device;

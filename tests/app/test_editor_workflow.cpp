@@ -496,7 +496,7 @@ TYPED_TEST(BothEditorsWorkflowTest, TheVlanPageWritesThePrimaryNetworksVlanOnce)
     this->Device(11);
     std::string shown;
     this->ApplyOnOpen([&] {
-        shown = f->SharedState.MasterVlanId;
+        shown = f->State.MasterVlanId;
         // The edit shows another value than the primary network's (another entry edited last).
         f->EdVlanID->SetText("77");
         f->ExitControl(f->EdVlanID);
@@ -726,7 +726,7 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
             ASSERT_TRUE(f->LoadedContent);
 
             // Saved by the editor: enciphered, it opens in both; its text opens as plain text.
-            ASSERT_EQ(SaveDcfFile(*f, folder + "saved.dcf"), 0);
+            ASSERT_EQ(SaveConfigToFile(f, folder + "saved.dcf"), 0);
             const std::string saved = this->Dir.Read("Config/saved.dcf");
             EXPECT_EQ(this->Newer->OpenConfigFile(folder + "saved.dcf"), 0);
             EXPECT_EQ(this->Older->OpenConfigFile(folder + "saved.dcf"), 0);

@@ -32,7 +32,7 @@ TEST_F(LayoutTest, TheOlderEditorsWirelessAndApModePagesInEveryState) {
 
     const int major = f->State.RowFirmware.FirmwareMajor;
     const std::string country = CountryId;
-    f->State.SiteSurveySupported = true;
+    f->State.DeviceCapabilities.Set(Capability::SiteSurveySupported, true);
     CountryId = "us";
 
     // The AP Mode page in each mode of both radios, side by side; a client finds its root AP by

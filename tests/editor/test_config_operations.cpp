@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ApConfig.h"
+#include "DcfFiles.h"
 #include "ListFiles.h"
 #include "PageFixture.h"
 #include "WriteFailures.h"
@@ -162,13 +163,13 @@ TEST_F(OperationsTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
 TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");
-    EXPECT_EQ(Editor->SaveDcfFile(nowhere), -1);
+    EXPECT_EQ(SaveConfigToFile(Editor.get(), nowhere), -1);
     EXPECT_EQ(Shown(), Texts{"The configuration could not be saved to \"" + nowhere + "\"."});
     EXPECT_FALSE(FileExists(nowhere));
     // A file in the way of the new one is left as it was.
     Dir.Write("Config/kept.dcf", "old");
     ForceDirectories(Dir.File("Config/kept.dcf.new") + "/in-the-way");
-    EXPECT_EQ(Editor->SaveDcfFile(Dir.File("Config/kept.dcf")), -1);
+    EXPECT_EQ(SaveConfigToFile(Editor.get(), Dir.File("Config/kept.dcf")), -1);
     EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
     EXPECT_EQ(Shown().size(), 1u);
 }

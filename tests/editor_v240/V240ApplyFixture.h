@@ -105,10 +105,10 @@ protected:
         TV240State& s = Form->State;
         s.RowFirmware.FirmwareMajor = -1;
         s.DhcpClientEnabled = false;
-        s.LbsSupported = false;
+        s.DeviceCapabilities.Set(Capability::SnmpLbsSupported, false);
         s.UseAsciiCodes = false;
-        s.WdsForUs = false;
-        s.MssidWdsSupported = false;
+        s.DeviceCapabilities.Set(Capability::WdsForUs, false);
+        s.DeviceCapabilities.Set(Capability::MssidWdsSupported, false);
         s.PassPhrase11g.clear();
         s.RadiusServer11g.clear();
         s.RadiusPort11g = "1812";

@@ -25,9 +25,12 @@ protected:
         Form->State.RowFirmware.FirmwareMajor = 2;
         TV240State& s = Form->State;
         s.ConfigLoaded = true;
-        s.WdsForUs = s.SiteSurveySupported = s.RepeaterWpaAuthSupported = s.MssidWdsSupported = false;
-        s.SsidBroadcastDisableSupported = false;
-        s.AprTurboSupported = true;
+        for (Capability c : {Capability::WdsForUs, Capability::SiteSurveySupported, Capability::RepeaterWpaAuthSupported,
+                             Capability::MssidWdsSupported}) {
+            s.DeviceCapabilities.Set(c, false);
+        }
+        s.DeviceCapabilities.Set(Capability::SsidBroadcastDisableSupported, false);
+        s.DeviceCapabilities.Set(Capability::AprTurboSupported, true);
         s.ChannelList11g.clear();
         s.ChannelOption11a.clear();
         s.ChannelOption11g.clear();

@@ -43,7 +43,7 @@ protected:
 
     void ResetState() {
         Form->State.RowFirmware = {};
-        Form->State.WdsForUs = false;
+        Form->State.DeviceCapabilities.Set(Capability::WdsForUs, false);
         Form->State.ApModeList.clear();
         Form->State.PassPhrase11g.clear();
         Form->State.MasterVlanId.clear();

@@ -138,8 +138,8 @@ TEST_F(ApModeTest, EachModeShowsItsRootApFieldsAndOffersItsAuthentications) {
     for (const Case& c : cases) {
         Form->State.RowFirmware.FirmwareVersion = c.Firmware;
         Form->State.RowFirmware.FirmwareMajor = c.Major;
-        Form->State.WdsForUs = c.WdsForUs;
-        Form->State.RepeaterWpaAuthSupported = c.RepeaterWpa;
+        Form->State.DeviceCapabilities.Set(Capability::WdsForUs, c.WdsForUs);
+        Form->State.DeviceCapabilities.Set(Capability::RepeaterWpaAuthSupported, c.RepeaterWpa);
         Choose(Form->CBox11gAPMode, c.Mode);
         SCOPED_TRACE(std::string(c.Mode) + " on " + c.Firmware);
         EXPECT_EQ(Form->Label11gAPModeMacAddress->Visible(), *c.Label != '\0');
@@ -166,7 +166,7 @@ TEST_F(ApModeTest, TheSiteSurveyShowsForRootApModesOfADeviceThatHasIt) {
     };
     for (const Case& c : {Case{"AP Client", true, true}, Case{"AP Repeater", true, true}, Case{"AP Client", false, false},
                           Case{"PtP Bridge", true, false}, Case{"Access Point", true, false}}) {
-        Form->State.SiteSurveySupported = c.Supported;
+        Form->State.DeviceCapabilities.Set(Capability::SiteSurveySupported, c.Supported);
         Choose(Form->CBox11gAPMode, c.Mode);
         EXPECT_EQ(Form->GBox11gSiteSurvey->Visible(), c.Shown) << c.Mode << " " << c.Supported;
     }
@@ -238,7 +238,7 @@ TEST_F(ApModeTest, AModeWithoutMultiSsidWarnsAPersonOnce) {
         Form->CBox11gAPMode->Items()->Clear();
         Form->CBox11gAPMode->Items()->Add("Access Point");
         Form->CBox11gAPMode->Items()->Add(c.Mode);
-        Form->State.MssidWdsSupported = c.MssidWds;
+        Form->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, c.MssidWds);
         Form->State.ConfigLoaded = c.Loaded;
         Form->ChkVLANState->SetChecked(false);
         Form->ChkMultiSSIDver->SetChecked(true);
@@ -252,7 +252,7 @@ TEST_F(ApModeTest, AModeWithoutMultiSsidWarnsAPersonOnce) {
 
 TEST_F(ApModeTest, SuperGChoicesFollowTheModeOnADeviceWithoutTurboForRepeaters) {
     Select(Form->CBox11gSuperG, "Super G with Static Turbo");
-    Form->State.AprTurboSupported = false;
+    Form->State.DeviceCapabilities.Set(Capability::AprTurboSupported, false);
     Choose(Form->CBox11gAPMode, "Access Point");
     EXPECT_EQ(Items(Form->CBox11gSuperG), (Texts{"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"}));
     EXPECT_EQ(Form->CBox11gSuperG->Text(), "Disable");

@@ -228,7 +228,7 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessageOnItsPage) {
          "EdUserLimit"},
         {"a trap server of 0.0.0.0 for LBS",
          [](F& f) {
-             f.State.LbsSupported = true;
+             f.State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
              Select(f.CBoxSNMPStatus, "Enable");
              f.ChkLBS->SetChecked(true);
              Panel(f.PanelTrapIP_Old, "0.0.0.0");
@@ -474,7 +474,7 @@ TEST_F(ApplyTest, ProfilesPutTheApModeAndSuperGRight) {
     for (const auto& c : cases) {
         Prepare();
         TVNX_7350V240& f = *Form;
-        Form->State.MssidWdsSupported = c.WdsWithProfiles;
+        Form->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, c.WdsWithProfiles);
         Select(f.CBox11gAPMode, c.Mode);
         f.LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(f.CBox11gSuperG, c.SuperG);
@@ -562,7 +562,7 @@ TEST_F(ApplyTest, ProfilesFollowThePrimarySsid) {
     };
     for (const auto& c : wds) {
         vlanPage(c.Auth);
-        Form->State.MssidWdsSupported = true;
+        Form->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, true);
         Select(Form->CBox11gAPMode, "WDS with AP");
         Form->LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:55");
         Select(Form->CBox11gWepStatus, c.WepStatus);

@@ -102,8 +102,8 @@ TEST_F(GeneralTest, SnmpGovernsItsStringsAndTheNotificationAndTrapsTheDeviceHas)
         {true, true, "Enable", false, false, true, true},     // the list itself shut: no strings
     };
     for (const Case& c : cases) {
-        F().State.LbsSupported = c.Lbs;
-        F().State.TrapSupported = c.Trap;
+        F().State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, c.Lbs);
+        F().State.DeviceCapabilities.Set(Capability::TrapStatusSupport, c.Trap);
         for (TCheckBox* box : {F().ChkLBS, F().ChkTrapstatus}) {
             box->SetEnabled(true);
             box->SetChecked(true);
@@ -119,7 +119,8 @@ TEST_F(GeneralTest, SnmpGovernsItsStringsAndTheNotificationAndTrapsTheDeviceHas)
         EXPECT_EQ(F().ChkTrapstatus->Checked(), c.TrapOn) << what;
     }
     // Unchecking the boxes ran their handlers: the notification's group and the traps' server.
-    F().State.LbsSupported = F().State.TrapSupported = true;
+    F().State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
+    F().State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
     F().CBoxSNMPStatus->SetEnabled(true);
     Choose(F().CBoxSNMPStatus, "Enable");
     F().ChkTrapstatus->OnClick(F().ChkTrapstatus);

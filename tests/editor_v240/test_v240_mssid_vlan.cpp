@@ -19,7 +19,7 @@ protected:
         Form->State.UseAsciiCodes = false;
         Form->State.VlanEnabled = false;
         Form->State.MasterVlanId = "7";
-        Form->State.MssidWdsSupported = false;
+        Form->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, false);
         Form->State.RadiusServer11g = "10.0.0.5";
         Form->State.RadiusPort11g = "1812";
         Form->State.RadiusSecret11g = "secret";
@@ -457,7 +457,7 @@ TEST_F(MssidVlanTest, TheSharedIntervalAndRadiusServerComeFromThePage) {
 TEST_F(MssidVlanTest, UnderWdsWithApEverySsidTakesThePrimarysSecurity) {
     Save({"MSSID1", "one"});
     Save({"MSSID2", "two", "WPA-PSK", "5", "1", "64", "", "HEX", "12345678"});
-    Form->State.MssidWdsSupported = true;
+    Form->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, true);
     Form->CBox11gAPMode->Items()->Add("WDS with AP");
     Select(Form->CBox11gAPMode, "WDS with AP");
     Select(Form->CBox11gAuthType, "Open");

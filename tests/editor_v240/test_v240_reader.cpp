@@ -239,9 +239,9 @@ TEST_F(ReaderTest, EveryLoadResetsItsFlagsAndAnEmptyNameEmptiesTheEditor) {
                     "80211g_data_control_supported=disable", "80211g_acl_mac_add=00:A0:C5:00:00:01",
                     "80211g_MSSID_supported=enable", "80211g_mssid_version=2"}),
               0);
-    EXPECT_FALSE(Editor->State.LbsSupported);
-    EXPECT_FALSE(Editor->State.AprTurboSupported);
-    EXPECT_TRUE(Editor->State.SysLogSupported);
+    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::AprTurboSupported]);
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::SysLogSupported]);
     EXPECT_TRUE(Editor->TabShtLog->TabVisible());
     EXPECT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
     EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
@@ -251,20 +251,20 @@ TEST_F(ReaderTest, EveryLoadResetsItsFlagsAndAnEmptyNameEmptiesTheEditor) {
     EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 0);
     EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 0);
     EXPECT_FALSE(Editor->State.UseAsciiCodes);
-    EXPECT_TRUE(Editor->State.LbsSupported);
-    EXPECT_TRUE(Editor->State.AprTurboSupported);
-    EXPECT_FALSE(Editor->State.SysLogSupported);
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::AprTurboSupported]);
+    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::SysLogSupported]);
     EXPECT_FALSE(Editor->TabShtLog->TabVisible());
     EXPECT_FALSE(Editor->TabShtSitesurvery->TabVisible());
-    EXPECT_TRUE(Editor->State.IpFilterSupported);  // kept from the earlier read
-    EXPECT_TRUE(Editor->State.GroupingSupported);
-    EXPECT_TRUE(Editor->State.DataControlSupported);  // nothing clears it
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::IpFilterSupported]);  // kept from the earlier read
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::GroupingSupported]);
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::DataControlSupported]);  // nothing clears it
     EXPECT_TRUE(Editor->GBox11gDateRate->Visible());
     EXPECT_EQ(Editor->State.MssidSupported, "enable");  // kept: the multi-SSID page stays as read
     EXPECT_TRUE(Editor->State.ConfigLoaded);
 
     ASSERT_EQ(Load({"grouping_supported=yes"}), 0);
-    EXPECT_FALSE(Editor->State.GroupingSupported);
+    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::GroupingSupported]);
     EXPECT_TRUE(Editor->LoadedContent);
     EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
     EXPECT_FALSE(Editor->LoadedContent);
@@ -405,9 +405,9 @@ TEST_F(ReaderTest, APastedConfigurationKeepsTheTargetsAddress) {
     EXPECT_EQ(Stored(), (Texts{"ip=10.0.0.5", "Trap_Status_Support=enable"}));
     EXPECT_FALSE(Editor->CipheredConfig);
     EXPECT_TRUE(Editor->State.VlanEnabled || !Editor->ChkVLANState->Checked());
-    EXPECT_TRUE(Editor->State.TrapSupported);
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::TrapStatusSupport]);
     ASSERT_EQ(Editor->OpenConfigFile(Dir.File("missing.dcf")), -1);
-    EXPECT_TRUE(Editor->State.TrapSupported);  // an opened file keeps the trap capability of the last read
+    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::TrapStatusSupport]);  // an opened file keeps the trap capability of the last read
 }
 
 // An enciphered upload is read as the plain one and remembered for the writer; the XR lists show

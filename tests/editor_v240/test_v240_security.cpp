@@ -106,7 +106,7 @@ TEST_F(SecurityTest, PskCiphersFollowTheFirmwareAndTheApMode) {
         SCOPED_TRACE(std::string(c.Version) + " " + c.ApMode);
         Form->State.RowFirmware.FirmwareVersion = c.Version;
         Form->State.RowFirmware.FirmwareVersionText = c.VersionText;
-        Form->State.WdsForUs = c.WdsForUs;
+        Form->State.DeviceCapabilities.Set(Capability::WdsForUs, c.WdsForUs);
         SetItems(Form->CBox11gCipherType, {"Auto", "AES", "TKIP"});
         Form->CBox11gCipherType->SetItemIndex(Form->CBox11gCipherType->Items()->IndexOf(c.CipherBefore));
         Form->CBox11gCipherType->SetEnabled(true);

@@ -262,7 +262,7 @@ TEST_F(WirelessTest, TheRadioSwitchLocksItsSettingsAndFreesThemByTheApMode) {
     };
     for (const Case& c : cases) {
         Form->Chk11gWireless->SetChecked(false);
-        Form->State.SsidBroadcastDisableSupported = c.CanHideSsid;
+        Form->State.DeviceCapabilities.Set(Capability::SsidBroadcastDisableSupported, c.CanHideSsid);
         Select(Form->CBox11gAPMode, c.Mode);
         Select(Form->CBox11gSuperG, "Disable");
         Select(Form->CBox11gSSIDSuppress, "Disable");

@@ -164,7 +164,7 @@ TEST_F(WriterTest, TheClientModeWritesTheRootApsNetwork) {
     };
     for (const auto& c : cases) {
         Editor->State.RowFirmware.FirmwareMajor = c.major;
-        Editor->State.WdsForUs = c.wdsForUs;
+        Editor->State.DeviceCapabilities.Set(Capability::WdsForUs, c.wdsForUs);
         Select(Editor->CBox11gAPMode, c.mode);
         Editor->Ed11gRootSSID->SetText(c.root);
         const Texts lines = Save();
@@ -281,16 +281,16 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     KsEditConstraintExt::SetPanelText(Editor->PSyslogIP, "10.0.0.9");
     Editor->CBoxConsoleProtocol->Items()->SetCommaText("None,Telnet,SSH");
     Select(Editor->CBoxConsoleProtocol, "SSH");
-    Editor->State.TrapSupported = true;
+    Editor->State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
     KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP, "10.0.0.3");
     KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP_Old, "10.0.0.2");
-    Editor->State.LbsSupported = true;
+    Editor->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
     Editor->ChkTrapSystem->SetChecked(true);
-    for (bool* flag : {&Editor->State.SysLogSupported, &Editor->State.ConsoleSupported,
-                       &Editor->State.MssidWdsSupported, &Editor->State.ApModeStringChangeSupported}) {
+    for (bool* flag : {&Editor->State.DeviceCapabilities[Capability::SysLogSupported], &Editor->State.DeviceCapabilities[Capability::ConsoleSupported],
+                       &Editor->State.DeviceCapabilities[Capability::MssidWdsSupported], &Editor->State.DeviceCapabilities[Capability::ApModeStringChangeSupported]}) {
         *flag = true;
     }
-    Editor->State.AprTurboSupported = false;
+    Editor->State.DeviceCapabilities.Set(Capability::AprTurboSupported, false);
     Select(Editor->CBox11gRate1M, "Basic");
     Editor->State.MssidSupported = "enable";
     Editor->State.MssidVersion = "2";
@@ -366,7 +366,7 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithoutVlans) {
     Editor->TabShtMultiSSID->SetTabVisible(true);
     Editor->TabShtMultiSSIDver->SetTabVisible(false);
     Editor->TabShtClientInfo->SetTabVisible(true);
-    Editor->State.SiteSurveySupported = true;
+    Editor->State.DeviceCapabilities.Set(Capability::SiteSurveySupported, true);
     Select(Editor->CBox11gSecurity1, "None");
     Select(Editor->CBox11gSecurity2, "Open");
     Editor->Chk11gSSIDStatus2->SetChecked(true);

@@ -166,3 +166,21 @@ bool IsValidIPAddress(const std::string& address) {
     if (a == 11 && c == 255 && d == 255 && (b == 127 || b == 255)) return false;
     return true;
 }
+
+bool DecimalToInt(const std::string& text, int& value) {
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+    if (i == text.size()) return false;
+    int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > int64_t{INT32_MAX} + 1) return false;
+    }
+    const int64_t result = negative ? -magnitude : magnitude;
+    if (result > INT32_MAX) return false;
+    value = static_cast<int>(result);
+    return true;
+}

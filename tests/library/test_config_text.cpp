@@ -137,3 +137,26 @@ TEST(IPv4Rules, HostAddresses) {
     for (const std::string& a : valid) EXPECT_TRUE(IsValidIPAddress(a)) << a;
     for (const std::string& a : invalid) EXPECT_FALSE(IsValidIPAddress(a)) << a;
 }
+
+TEST(DecimalNumbers, OnlySignAndDigitsWithin32Bits) {
+    struct Case {
+        const char* text;
+        bool taken;
+        int value;
+    } cases[] = {
+        {"10", true, 10},           {"+10", true, 10},
+        {"-10", true, -10},         {"0", true, 0},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},   {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},             {"-", false, 0},
+        {" 10", false, 0},          {"10 ", false, 0},
+        {"$10", false, 0},          {"0x10", false, 0},
+        {"1e3", false, 0},
+    };
+    for (const Case& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(DecimalToInt(c.text, value), c.taken) << c.text;
+        EXPECT_EQ(value, c.taken ? c.value : 12345) << c.text;
+    }
+}

@@ -1,5 +1,6 @@
-// Text and IPv4 helpers shared by the configuration forms, the static-pool dialog, the list-file
-// parsers, the main window and the command engine. Texts are byte strings; nothing keeps state.
+// Text and IPv4 helpers of the configuration text, shared by the configuration rules, the forms,
+// the static-pool dialog, the list-file parsers, the main window, the command engine and the
+// simulated access points. Texts are byte strings; nothing keeps state.
 #pragma once
 
 #include <string>
@@ -43,3 +44,8 @@ bool IsValidNetmask(const std::string& mask);
 // A usable host address: first octet 1-223 but not 127, last 1-255, and none of the network
 // and broadcast forms of the address classes.
 bool IsValidIPAddress(const std::string& address);
+
+// A number as a person writes one: an optional sign and decimal digits within 32 bits, into
+// value. "$10", "0x10", " 10", "1e3" and "" are not numbers, whatever the library's own
+// conversion (StrToInt) makes of them: false, and value unchanged.
+bool DecimalToInt(const std::string& text, int& value);
