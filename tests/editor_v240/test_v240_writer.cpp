@@ -286,9 +286,9 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP_Old, "10.0.0.2");
     Editor->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
     Editor->ChkTrapSystem->SetChecked(true);
-    for (bool* flag : {&Editor->State.DeviceCapabilities[Capability::SysLogSupported], &Editor->State.DeviceCapabilities[Capability::ConsoleSupported],
-                       &Editor->State.DeviceCapabilities[Capability::MssidWdsSupported], &Editor->State.DeviceCapabilities[Capability::ApModeStringChangeSupported]}) {
-        *flag = true;
+    for (Capability c : {Capability::SysLogSupported, Capability::ConsoleSupported, Capability::MssidWdsSupported,
+                         Capability::ApModeStringChangeSupported}) {
+        Editor->State.DeviceCapabilities.Set(c, true);
     }
     Editor->State.DeviceCapabilities.Set(Capability::AprTurboSupported, false);
     Select(Editor->CBox11gRate1M, "Basic");
