@@ -380,65 +380,90 @@ void KsEditConstraint::SaveValue(TEdit* edit) {
     if (_EditConstraint_s* r = FindEditConstraint(Items, edit)) r->LastValue = edit->Text();
 }
 
-void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TList* edits) {
+namespace {
+
+// One field of a multi-field format from its "%" on (at i), which moves past it: an option block
+// ends the field, and so does a type letter (after a number list's delimiter) that none follows.
+std::string NextField(const std::string& format, size_t& i) {
     static const char* const typeLetters = "fhisu";
-    int x = 0;
-    int tabOrder = 0;
-    std::string literal;
-    const auto flushLabel = [&] {
-        if (literal.empty()) return;
-        auto* label = new TLabel(panel->Owner());
-        label->SetParent(panel);
-        label->SetCaption(literal);
-        label->SetLeft(x);
+    const size_t n = format.size();
+    const auto blockFollows = [&] { return i < n && format[i] == '{'; };
+    std::string field(1, '%');
+    ++i;
+    int depth = 0;
+    while (i < n && format[i] != '%') {
+        const char c = format[i++];
+        field += c;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}' && depth > 0) {
+            if (--depth == 0) break;
+        } else if (depth == 0 && c == 'n') {
+            if (i < n) field += format[i++];  // the delimiter
+            if (!blockFollows()) break;
+        } else if (depth == 0 && std::strchr(typeLetters, c) != nullptr) {
+            if (!blockFollows()) break;
+        }
+    }
+    return field;
+}
+
+// Places the labels and edits of a row side by side in a panel, one pixel apart, owned by the
+// panel's owner.
+class RowPlacer {
+public:
+    explicit RowPlacer(TPanel* panel) : FPanel(panel) {}
+
+    void Label(const std::string& caption) {
+        auto* label = new TLabel(FPanel->Owner());
+        label->SetParent(FPanel);
+        label->SetCaption(caption);
+        label->SetLeft(FX);
         label->SetTop(0);
         label->SetVisible(true);
-        x += label->Width() + 1;
-        literal.clear();
-    };
-    const auto makeEdit = [&](const std::string& field) {
-        literal.clear();
-        auto* edit = new TEdit(panel->Owner());
-        edit->SetParent(panel);
-        edit->SetTabOrder(tabOrder++);
-        edit->SetLeft(x);
+        Next(label);
+    }
+    // An edit at the next place, in the next tab order; Next(edit) once its width is set.
+    TEdit* Edit() {
+        auto* edit = new TEdit(FPanel->Owner());
+        edit->SetParent(FPanel);
+        edit->SetTabOrder(FTabOrder++);
+        edit->SetLeft(FX);
         edit->SetTop(0);
         edit->SetVisible(true);
-        Add(field, edit);
-        x += edit->Width() + 1;
-        if (edits) edits->Add(edit);
+        return edit;
+    }
+    void Next(const TControl* placed) { FX += placed->Width() + 1; }
+
+private:
+    TPanel* FPanel;
+    int FX = 0;
+    int FTabOrder = 0;
+};
+
+}  // namespace
+
+void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TList* edits) {
+    RowPlacer row(panel);
+    std::string literal;
+    const auto flushLabel = [&] {
+        if (!literal.empty()) row.Label(literal);
+        literal.clear();
     };
-    const size_t n = format.size();
     size_t i = 0;
-    while (i < n) {
+    while (i < format.size()) {
         if (format[i] != '%') {
             literal += format[i++];
-            continue;
-        }
-        if (i + 1 < n && format[i + 1] == '%') {
+        } else if (i + 1 < format.size() && format[i + 1] == '%') {
             literal += '%';
             i += 2;
-            continue;
+        } else {
+            flushLabel();
+            TEdit* edit = row.Edit();
+            Add(NextField(format, i), edit);
+            row.Next(edit);
+            if (edits) edits->Add(edit);
         }
-        flushLabel();
-        std::string field(1, '%');
-        ++i;
-        int depth = 0;
-        while (i < n && format[i] != '%') {
-            const char c = format[i++];
-            field += c;
-            if (c == '{') {
-                ++depth;
-            } else if (c == '}' && depth > 0) {
-                if (--depth == 0) break;
-            } else if (depth == 0 && c == 'n') {
-                if (i < n) field += format[i++];  // the delimiter
-                if (i >= n || format[i] != '{') break;
-            } else if (depth == 0 && std::strchr(typeLetters, c) != nullptr) {
-                if (i >= n || format[i] != '{') break;
-            }
-        }
-        makeEdit(field);
     }
     flushLabel();
     panel->SetCaption("");
