@@ -22,109 +22,135 @@ namespace {
 // An address or mask that a device cannot be given.
 bool UsableAddress(const std::string& text) { return !text.empty() && text != "0.0.0.0" && text != "255.255.255.255"; }
 
+// One apply: the rows to write, in order, and the form that writes their files.
+struct ApplyBatch {
+    std::vector<TListItem*> Rows;
+    bool Wizard = false;
+    bool Copy = false;
+    TWizardForm7350* WizardForm = nullptr;  // the writer of a wizard's apply
+    TConfig_Form* Writer = nullptr;         // the form whose configuration list holds the lines it wrote last
+
+    // A single device (not a copy) first takes the address its new configuration carries.
+    bool SingleDevice() const { return !Copy && Rows.size() == 1; }
+};
+
+// The address a single device's new configuration carries (empty when it carries none).
+struct CarriedAddress {
+    std::string Ip;
+    std::string Mask;
+};
+
+// The rows to write: a copy writes the target first (even when it is the source), then the
+// selected rows after it but the source; any other apply the selected rows.
+std::vector<TListItem*> ChooseRows(const TMainForm& m, bool copy) {
+    if (!copy) return SelectedRows(m.DeviceListView);
+    std::vector<TListItem*> rows;
+    TListItems* listed = m.DeviceListView->Items();
+    const int target = m.TargetItem ? listed->IndexOf(m.TargetItem) : -1;
+    if (target < 0) return rows;
+    rows.push_back(m.TargetItem);
+    for (TListItem* row : SelectedRows(m.DeviceListView)) {
+        if (listed->IndexOf(row) > target && row != m.SourceItem) rows.push_back(row);
+    }
+    return rows;
+}
+
+// Makes one row's file afresh: a row whose writer fails (or throws) is marked and sends nothing
+// (the gate skips its steps), so neither a stale file nor a failed row can end "OK", and the
+// batch is never left half built in the queue. True when the file was written.
+bool WriteRowFile(const ApplyBatch& batch, TListItem* row, const std::string& file) {
+    SetDeviceStatus(row, ".....");
+    DeleteFile(file);
+    int result = -1;
+    try {
+        if (batch.Wizard) {
+            if (batch.WizardForm) result = batch.WizardForm->SaveWizardConfigFile(row, file);
+        } else if (batch.Writer) {
+            result = batch.Writer->SaveConfigFile(row, file);
+        }
+    } catch (const std::exception&) {
+        result = -1;
+    }
+    if (result != 0) SetDeviceStatus(row, "Unsuccess!");
+    return result == 0;
+}
+
+// Writes every row's file, each while the writer knows how many devices it writes for (it leaves
+// out what no two devices may share). Returns the address a single device's file carries, read
+// from the lines the writer built in memory.
+CarriedAddress WriteFiles(const TMainForm& m, const ApplyBatch& batch) {
+    ConfigWriteDeviceCount = static_cast<int>(batch.Rows.size());
+    const ScopeExit written([] { ConfigWriteDeviceCount = 0; });
+    bool lastWritten = false;
+    for (TListItem* row : batch.Rows) lastWritten = WriteRowFile(batch, row, DeviceFile(m.AppDir, row, ".WR"));
+    if (!batch.SingleDevice() || !lastWritten || !batch.Writer || !batch.Writer->ConfigListBox) return {};
+    const TStringList& lines = batch.Writer->ConfigListBox->Items()->List();
+    return {TConfig_Form::GetLinesValue(lines, "ip"), TConfig_Form::GetLinesValue(lines, "mask")};
+}
+
+// Queues the batch: per device the write and the flash update behind one barrier, with
+// ApplyReset the re-save and the reset (under resetPassword, the devices' from their restart on)
+// and the reboot wait, then each row's last step.
+void QueueWrites(const TMainForm& m, const ApplyBatch& batch, const CarriedAddress& address,
+                 const std::string& resetPassword) {
+    CommandQueue& queue = *CommandQueue1;
+    const std::string& password = m.AccessPassword;
+    const int writeTicks = SettingTicks(m.ConfigDownloadTime, m.TimingTolerance);
+    for (TListItem* row : batch.Rows) {
+        if (batch.SingleDevice()) {
+            // The writer leaves the address out while the user has not asked to set it.
+            if (UsableAddress(address.Ip) && UsableAddress(address.Mask)) {
+                queue.AddCommand(CmdSetRetry, row, 0, "0");
+                queue.AddCommand(CmdSetIP, row, 0, password, address.Ip, address.Mask);
+            }
+            queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(m.QumpSetTimeout, m.TimingTolerance), "..");
+            queue.AddCommand(CmdDelay, nullptr, 500);
+        }
+        queue.AddCommand(CmdWriteConfig, row, writeTicks, password, DeviceFile(m.AppDir, row, ".WR"));
+        queue.AddCommand(CmdFlashConfig, row, 0, password);
+    }
+    queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(m.ConfigFlashUpdateTime, m.TimingTolerance), "..");
+
+    if (m.ApplyReset) {
+        for (TListItem* row : batch.Rows) {
+            if (!batch.Copy) queue.AddCommand(CmdStoreConfigFile, row, 0, DeviceFile(m.AppDir, row, ".WR"));
+            queue.AddCommand(CmdSetRetry, row, 0, "1");
+            queue.AddCommand(CmdReset, row, 0, resetPassword);
+        }
+        queue.AddCommand(CmdDelay, nullptr, SettingTicks(m.RebootTime));
+    }
+    for (TListItem* row : batch.Rows) {
+        queue.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
+        queue.AddCommand(CmdConfigDone, row, 0, DeviceFile(m.AppDir, row, ".WR"), DeviceFile(m.AppDir, row, ".RD"));
+    }
+}
+
 }  // namespace
 
 void TMainForm::ApplyConfiguration(const std::string& mode) {
     CommandQueue1->CheckIdle();
-    const bool wizard = mode == "wizard";
-    const bool copy = !wizard && mode != "upconfig";
-    TListItems* listed = DeviceListView->Items();
-
-    // The rows to write, in order.
-    std::vector<TListItem*> rows;
-    if (copy) {
-        // The target first (even when it is the source), then the selected rows after it.
-        const int target = TargetItem ? listed->IndexOf(TargetItem) : -1;
-        if (target >= 0) {
-            rows.push_back(TargetItem);
-            for (TListItem* row : SelectedRows(DeviceListView)) {
-                if (listed->IndexOf(row) > target && row != SourceItem) rows.push_back(row);
-            }
-        }
-    } else {
-        rows = SelectedRows(DeviceListView);
-    }
-
+    ApplyBatch batch;
+    batch.Wizard = mode == "wizard";
+    batch.Copy = !batch.Wizard && mode != "upconfig";
+    batch.Rows = ChooseRows(*this, batch.Copy);
     // Nothing to write: no barrier, no reboot wait, no progress window.
-    if (rows.empty()) return;
+    if (batch.Rows.empty()) return;
 
-    TWizardForm7350* wizardForm = wizard ? WizardForm7350 : nullptr;
-    const std::string newPassword = wizardForm ? wizardForm->EdPassword->Text() : AccessPassword;
-    if (wizard && newPassword != AccessPassword) {
+    batch.WizardForm = batch.Wizard ? WizardForm7350 : nullptr;
+    batch.Writer = batch.Wizard ? batch.WizardForm : CurrentEditor;
+    const std::string newPassword = batch.WizardForm ? batch.WizardForm->EdPassword->Text() : AccessPassword;
+    if (batch.Wizard && newPassword != AccessPassword) {
         MessageBox(this, "After AP reboot, please input new password in system setting!", "warning", MB_OK);
     }
 
-    // The form that writes; its configuration list holds the lines it wrote last.
-    TConfig_Form* writer = wizard ? wizardForm : CurrentEditor;
-    // Each row's file is made afresh: a row whose writer fails (or throws) is marked and sends
-    // nothing (the gate skips its steps), so neither a stale file nor a failed row can end "OK",
-    // and the batch is never left half built in the queue.
-    auto writeFile = [&](TListItem* row, const std::string& file) {
-        SetDeviceStatus(row, ".....");
-        DeleteFile(file);
-        int result = -1;
-        try {
-            if (wizard) {
-                if (wizardForm) result = wizardForm->SaveWizardConfigFile(row, file);
-            } else if (CurrentEditor) {
-                result = CurrentEditor->SaveConfigFile(row, file);
-            }
-        } catch (const std::exception&) {
-            result = -1;
-        }
-        if (result != 0) SetDeviceStatus(row, "Unsuccess!");
-        return result == 0;
-    };
-    // A value of the text just written for a device, as the writer built it.
-    auto writtenValue = [&](const std::string& key) {
-        return writer && writer->ConfigListBox ? TConfig_Form::GetLinesValue(writer->ConfigListBox->Items()->List(), key)
-                                               : std::string();
-    };
-
-    ConfigWriteDeviceCount = static_cast<int>(rows.size());
-    const ScopeExit written([] { ConfigWriteDeviceCount = 0; });
-    CommandQueue& queue = *CommandQueue1;
-    const int writeTicks = SettingTicks(ConfigDownloadTime, TimingTolerance);
-    for (TListItem* row : rows) {
-        const std::string file = DeviceFile(AppDir, row, ".WR");
-        const bool written = writeFile(row, file);
-        if (!copy && rows.size() == 1) {
-            // A single device first takes the address its new configuration carries (a writer
-            // leaves the address out while the user has not asked to set it).
-            const std::string ip = written ? writtenValue("ip") : std::string();
-            const std::string mask = written ? writtenValue("mask") : std::string();
-            if (UsableAddress(ip) && UsableAddress(mask)) {
-                queue.AddCommand(CmdSetRetry, row, 0, "0");
-                queue.AddCommand(CmdSetIP, row, 0, AccessPassword, ip, mask);
-            }
-            queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(QumpSetTimeout, TimingTolerance), "..");
-            queue.AddCommand(CmdDelay, nullptr, 500);
-        }
-        queue.AddCommand(CmdWriteConfig, row, writeTicks, AccessPassword, file);
-        queue.AddCommand(CmdFlashConfig, row, 0, AccessPassword);
-    }
-    queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(ConfigFlashUpdateTime, TimingTolerance), "..");
+    const CarriedAddress address = WriteFiles(*this, batch);
+    QueueWrites(*this, batch, address, newPassword);
 
     // The wizard's password is the devices' from their restart on; the one in use comes back
     // when the queue has run, whatever way it ended.
-    const ScopeExit restore([this, wizard, kept = AccessPassword] {
+    const ScopeExit restore([this, wizard = batch.Wizard, kept = AccessPassword] {
         if (wizard) AccessPassword = kept;
     });
-    if (wizard) AccessPassword = newPassword;
-
-    if (ApplyReset) {
-        for (TListItem* row : rows) {
-            if (!copy) queue.AddCommand(CmdStoreConfigFile, row, 0, DeviceFile(AppDir, row, ".WR"));
-            queue.AddCommand(CmdSetRetry, row, 0, "1");
-            queue.AddCommand(CmdReset, row, 0, AccessPassword);
-        }
-        queue.AddCommand(CmdDelay, nullptr, SettingTicks(RebootTime));
-    }
-    for (TListItem* row : rows) {
-        const std::string file = DeviceFile(AppDir, row, ".WR");
-        queue.AddCommand(CmdReplaceStatus, row, 0, "..", ".....");
-        queue.AddCommand(CmdConfigDone, row, 0, file, DeviceFile(AppDir, row, ".RD"));
-    }
-
+    if (batch.Wizard) AccessPassword = newPassword;
     RunQueueWithProgress(this, "Devices configure", "Setting configurations to devices...");
 }

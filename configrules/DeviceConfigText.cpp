@@ -222,26 +222,43 @@ std::string ShownValue(const std::string& name, const std::string& value, const 
     return value;
 }
 
-ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, const WritingRules& rules) {
-    ConfigLine line{name, Written(SuperGTokens, name, value)};
-    const bool ascii = rules.UseAsciiCodes;
-    const WepKeyKind kind = WepKeyKindOf(name);
-    if (kind != WepKeyKind::None) {
-        std::string key = Trim(line.Value);
-        if (IsUntouchedKeyTemplate(key)) key.clear();
-        const bool secondary = kind == WepKeyKind::Secondary;
-        const std::string prefix =
-            secondary ? name.substr(0, 18) : (Contains(UpperCase(name), "80211A") ? "80211a_" : "80211g_");
-        line.Name = WepKeyLineName(prefix, key.size());
-        if (key.empty()) {
-            line.Value = secondary || prefix == "80211g_" ? "keep 0x00 0x00 0x00 0x00" : "0x00 0x00 0x00 0x00";
-        } else if (key == "empty") {
-            line.Value = "empty 0x00 0x00 0x00 0x00";
-        } else {
-            line.Value = WepKeyToDevice(key);
-        }
-        return line;
+namespace {
+
+// A WEP key's line as the device takes it: named by the key's size under its radio's (or its
+// secondary SSID's) prefix; a key left empty or as its template keeps the device's key.
+ConfigLine WepKeyDeviceLine(const std::string& name, const std::string& value, WepKeyKind kind) {
+    std::string key = Trim(value);
+    if (IsUntouchedKeyTemplate(key)) key.clear();
+    const bool secondary = kind == WepKeyKind::Secondary;
+    const std::string prefix =
+        secondary ? name.substr(0, 18) : (Contains(UpperCase(name), "80211A") ? "80211a_" : "80211g_");
+    ConfigLine line{WepKeyLineName(prefix, key.size()), ""};
+    if (key.empty()) {
+        line.Value = secondary || prefix == "80211g_" ? "keep 0x00 0x00 0x00 0x00" : "0x00 0x00 0x00 0x00";
+    } else if (key == "empty") {
+        line.Value = "empty 0x00 0x00 0x00 0x00";
+    } else {
+        line.Value = WepKeyToDevice(key);
     }
+    return line;
+}
+
+// A data rate as the device names it: "Auto" is "auto", "<n> Mb" is "<n>".
+std::string RateToken(const std::string& shown) {
+    if (shown == "Auto") return "auto";
+    if (shown.size() > 3 && shown.compare(shown.size() - 3, 3, " Mb") == 0) return shown.substr(0, shown.size() - 3);
+    return shown;
+}
+
+}  // namespace
+
+ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, const WritingRules& rules) {
+    const std::string written = Written(SuperGTokens, name, value);
+    const WepKeyKind kind = WepKeyKindOf(name);
+    if (kind != WepKeyKind::None) return WepKeyDeviceLine(name, written, kind);
+
+    const bool ascii = rules.UseAsciiCodes;
+    ConfigLine line{name, written};
     if (HasKey(QuotedWhenSet, name)) {
         if (!line.Value.empty()) line.Value = QuotedDeviceText(line.Value, ascii);
     } else {
@@ -249,13 +266,7 @@ ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, cons
     }
     if (IsApModeKey(name)) line.Value = ApModeTokenOfText(line.Value, rules.ReadApModeToken);
     for (const WriteVocabulary& vocabulary : LateTokens) line.Value = Written(vocabulary, name, line.Value);
-    if (name == "80211g_rate") {
-        if (line.Value == "Auto") {
-            line.Value = "auto";
-        } else if (line.Value.size() > 3 && line.Value.compare(line.Value.size() - 3, 3, " Mb") == 0) {
-            line.Value.erase(line.Value.size() - 3);
-        }
-    }
+    if (name == "80211g_rate") line.Value = RateToken(line.Value);
     if (HasKey(QuotedAlways, name) || (ascii && HasKey(QuotedUnderAscii, name))) {
         line.Value = QuotedDeviceText(line.Value, ascii);
     }

@@ -43,6 +43,7 @@ public:
 private:
     void ReadControlLine(const std::string& name, const std::string& value);
     bool ReadListLine(std::string& name, std::string& value, const std::string& upper);
+    bool ReadProfileLine(const std::string& value, const std::string& upper);
     void ReadMssidColumnLine(const std::string& value, int column);
 
     TConfig_VNX_7350& F;
@@ -123,19 +124,10 @@ void LinePass::ReadControlLine(const std::string& name, const std::string& value
 
 // The list and key lines: at most one of them applies. False when none does.
 bool LinePass::ReadListLine(std::string& name, std::string& value, const std::string& upper) {
-    const bool profiles = F.State.MssidVersion == "2" && Contains(upper, "80211G_MSSID_SECONDARY");
     if (Contains(upper, "KEY") && Contains(upper, "WEP")) {
         WepKeyPage(F).ReadKeyLine(name, value, Counters, F.State.MssidVersion == "2");
-    } else if (profiles && Contains(upper, "PARA")) {
-        config_reader::ReadMssidProfileLine(F, value, upper, F.State.UseAsciiCodes);
-    } else if (profiles && Contains(upper, "ACCOUNT_SETTING")) {
-        const int n = SecondaryNumber(upper, 7);
-        TListItems* rows = F.LVAddMultiSSID11g->Items();
-        if (n >= 1 && n <= rows->Count()) SetSubItemText(rows->Item(n - 1), 0, value);
-    } else if (profiles && Contains(upper, "WMM")) {
-        ReadMssidColumnLine(value, 1);
-    } else if (profiles && Contains(upper, "BROADCAST")) {
-        ReadMssidColumnLine(value, 2);
+    } else if (ReadProfileLine(value, upper)) {
+        // Into the Multi-SSID profile rows.
     } else if (name == "device_name" || name == "80211g_passphrase" || name == "80211g_ssid") {
         // Unquoted and decoded with the line's translation.
         if (name == "80211g_ssid") F.EdMasterSSID->SetText(value);
@@ -148,6 +140,26 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
         config_reader::ReadStaticPoolEntry(F, value);
     } else if (upper == "DHCPS_DYNAMIC_ENTRY") {
         config_reader::ReadDynamicPoolEntry(F, value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The lines of the secondary SSIDs' profiles (a profile-version configuration only): each one's
+// para value, accounting setting, WMM and broadcast columns. False for any other line.
+bool LinePass::ReadProfileLine(const std::string& value, const std::string& upper) {
+    if (F.State.MssidVersion != "2" || !Contains(upper, "80211G_MSSID_SECONDARY")) return false;
+    if (Contains(upper, "PARA")) {
+        config_reader::ReadMssidProfileLine(F, value, upper, F.State.UseAsciiCodes);
+    } else if (Contains(upper, "ACCOUNT_SETTING")) {
+        const int n = SecondaryNumber(upper, 7);
+        TListItems* rows = F.LVAddMultiSSID11g->Items();
+        if (n >= 1 && n <= rows->Count()) SetSubItemText(rows->Item(n - 1), 0, value);
+    } else if (Contains(upper, "WMM")) {
+        ReadMssidColumnLine(value, 1);
+    } else if (Contains(upper, "BROADCAST")) {
+        ReadMssidColumnLine(value, 2);
     } else {
         return false;
     }

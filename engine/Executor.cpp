@@ -1,6 +1,6 @@
-// ExecuteCommand: the dispatch, the gate, the queue's control steps and the local steps (loading
-// fetched files into the current editor, enciphering, Retry, the final marks of a batch).
-#include <functional>
+// ExecuteCommand: the table from command type to its step, the gate, the queue's control steps and
+// the local steps (loading fetched files into the current editor, enciphering, Retry, the final
+// marks of a batch).
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
@@ -85,10 +85,9 @@ using namespace engine;
 
 namespace {
 
-// Types that work on a device row.
-bool NeedsRow(uint8_t type) {
-    return type == CmdBlock || type == CmdReplaceAction || type == CmdReplaceStatus || type > CmdReplaceStatus;
-}
+// Types that work on a device row: the marks and every type after them (also one the table does
+// not know).
+bool NeedsRow(uint8_t type) { return type >= CmdReplaceAction; }
 
 void WaitAll(Command* command) {
     const std::string awaited = command->Args->Strings(0);
@@ -116,13 +115,13 @@ void WaitAll(Command* command) {
     }
 }
 
-// A load step: 0 from the loader is success.
-void LoadStep(Command* command, const std::function<int(TConfig_Form*, const std::string&)>& load,
-              const std::string& successLog, const std::string& failureLog) {
+// A load step of the current editor: 0 from the loader is success.
+void LoadStep(Command* command, int (TConfig_Form::*load)(const std::string&), const std::string& successLog,
+              const std::string& failureLog) {
     TListItem* row = command->Item;
     const std::string file = command->Args->Strings(0);
     TConfig_Form* editor = MainForm ? MainForm->CurrentEditor : nullptr;
-    const int result = editor ? load(editor, file) : -1;
+    const int result = editor ? (editor->*load)(file) : -1;
     if (result == 0) {
         if (EngineeringView()) Log(successLog + file);
         SetDeviceStatus(row, "OK");
@@ -207,121 +206,135 @@ void Done(Command* command) {
     }
 }
 
+// ---- The table of steps ----
+
+// How a step runs: the queue's own steps always; a mark only on a row still in the list; every
+// other step only on a listed row that is ready (Status ".....") and counts as done.
+enum class StepKind { Queue, Mark, Gated };
+
+struct Step {
+    uint8_t Type;
+    StepKind Kind;
+    void (*Run)(Command* command);
+};
+
+void Delay(Command* command) {
+    // Ends early when the operation is aborted.
+    CommandQueue1->Wait(command->Ticks);
+}
+
+void BlockOnRow(Command* command) {
+    if (IsListedDevice(command->Item)) CommandQueue1->Block(command->Item, command->Ticks);
+}
+
+void ClearIfCount(Command* command) {
+    if (static_cast<int64_t>(StrToInt(command->Args->Strings(0))) ==
+        static_cast<int64_t>(CommandQueue1->GetDoneCount())) {
+        CommandQueue1->Clear();
+    }
+}
+
+void ReplaceAction(Command* command) {
+    TListItem* row = command->Item;
+    if (HasProgressColumns(row) && GetDeviceAction(row) == command->Args->Strings(0)) {
+        SetDeviceAction(row, command->Args->Strings(1));
+    }
+}
+
+void ReplaceStatus(Command* command) {
+    TListItem* row = command->Item;
+    if (HasProgressColumns(row) && GetDeviceStatus(row) == command->Args->Strings(0)) {
+        SetDeviceStatus(row, command->Args->Strings(1));
+    }
+}
+
+// The requests to a device, each built by its type (DeviceRequests.cpp, ListRequests.cpp).
+void DeviceRequest(Command* command) { ExecuteDeviceRequest(command); }
+void ListRequest(Command* command) { ExecuteListRequest(command); }
+
+const Step Steps[] = {
+    {CmdDelay, StepKind::Queue, Delay},
+    {CmdWaitAll, StepKind::Queue, WaitAll},
+    {CmdBlock, StepKind::Queue, BlockOnRow},
+    {CmdUnblock, StepKind::Queue, [](Command*) { CommandQueue1->UnBlock(); }},
+    {CmdResetCount, StepKind::Queue, [](Command*) { CommandQueue1->ResetDoneCount(); }},
+    {CmdClearIfCount, StepKind::Queue, ClearIfCount},
+    {CmdDeleteFile, StepKind::Queue, [](Command* c) { DeleteFile(c->Args->Strings(0)); }},
+    {CmdReplaceAction, StepKind::Mark, ReplaceAction},
+    {CmdReplaceStatus, StepKind::Mark, ReplaceStatus},
+    {CmdSetRetry, StepKind::Gated, [](Command* c) { SetDeviceField(c->Item, "Retry", c->Args->Strings(0)); }},
+    {CmdLoadConfig, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadConfigFile, "Load config :", " Config file not exist!"); }},
+    {CmdLoadSiteSurvey, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadSiteSurveyFile, "Load config :", " Site Survey file not exist!"); }},
+    {CmdLoadClientInfo, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadClientInfoFile, "Load config :", " Client Info file not exist!"); }},
+    {CmdWizardLoadConfig, StepKind::Gated, WizardLoad},
+    {CmdLoadDetect, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadRogueApListFile, "Load detect :", " Detect file not exist!"); }},
+    {CmdLoadRogueList, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadRogueApListFile, "Load rogue :", " Rogue file not exist!"); }},
+    {CmdLoadAPList, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadApListFile, "Load rogue :", " AP List file not exist!"); }},
+    {CmdLoadAPListOnRead, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadApListFile, "Load rogue :", " AP List file not exist!"); }},
+    {CmdLoadLog, StepKind::Gated,
+     [](Command* c) { LoadStep(c, &TConfig_Form::LoadLogFile, "Load log :", " Log file not exist!"); }},
+    {CmdLoadRogueAndAPList, StepKind::Gated, LoadRogueAndApList},
+    {CmdStoreConfigFile, StepKind::Gated, StoreConfigFile},
+    {CmdConfigDone, StepKind::Gated, Done},
+    {CmdFirmwareDone, StepKind::Gated, Done},
+    {CmdGetVersion, StepKind::Gated, DeviceRequest},
+    {CmdSetIP, StepKind::Gated, DeviceRequest},
+    {CmdWriteConfig, StepKind::Gated, DeviceRequest},
+    {CmdUpdateFirmware, StepKind::Gated, DeviceRequest},
+    {CmdReadConfig, StepKind::Gated, DeviceRequest},
+    {CmdPutSiteSurvey, StepKind::Gated, DeviceRequest},
+    {CmdPutClientInfo, StepKind::Gated, DeviceRequest},
+    {CmdFlashConfig, StepKind::Gated, DeviceRequest},
+    {CmdFlashFirmware, StepKind::Gated, DeviceRequest},
+    {CmdSaveConfig, StepKind::Gated, DeviceRequest},
+    {CmdReset, StepKind::Gated, DeviceRequest},
+    {CmdFactoryReset, StepKind::Gated, DeviceRequest},
+    {CmdGetChannelList, StepKind::Gated, DeviceRequest},
+    {CmdDetectRogue, StepKind::Gated, ListRequest},
+    {CmdGetAPList, StepKind::Gated, ListRequest},
+    {CmdAddRogueAP, StepKind::Gated, ListRequest},
+    {CmdDeleteRogueAP, StepKind::Gated, ListRequest},
+    {CmdDeleteAPListEntry, StepKind::Gated, ListRequest},
+    {CmdPutSystemLog, StepKind::Gated, ListRequest},
+    {CmdDeleteSystemLog, StepKind::Gated, ListRequest},
+};
+
+// A type the table does not know is a step of a row that fails once the row is ready.
+void UnknownStep(Command*) {
+    CommandQueue1->DecDoneCount();
+    throw Exception("Command Queue: Unknown command!");
+}
+
+Step StepOf(uint8_t type) {
+    for (const Step& step : Steps) {
+        if (step.Type == type) return step;
+    }
+    return {type, StepKind::Gated, UnknownStep};
+}
+
 }  // namespace
 
 int ExecuteCommand(Command* command) {
     const uint8_t type = command->Type;
     DebugTrace("id:%d\n", type);
-    CommandQueue* queue = CommandQueue1;
     TListItem* row = command->Item;
-
-    switch (type) {
-        case CmdDelay:
-            // Ends early when the operation is aborted.
-            queue->Wait(command->Ticks);
-            return 0;
-        case CmdWaitAll:
-            WaitAll(command);
-            return 0;
-        case CmdBlock:
-            if (IsListedDevice(row)) queue->Block(row, command->Ticks);
-            return 0;
-        case CmdUnblock:
-            queue->UnBlock();
-            return 0;
-        case CmdResetCount:
-            queue->ResetDoneCount();
-            return 0;
-        case CmdClearIfCount:
-            if (static_cast<int64_t>(StrToInt(command->Args->Strings(0))) ==
-                static_cast<int64_t>(queue->GetDoneCount())) {
-                queue->Clear();
-            }
-            return 0;
-        case CmdDeleteFile:
-            DeleteFile(command->Args->Strings(0));
-            return 0;
-        default:
-            break;
-    }
-
-    // Everything else works on a row that is still in the list.
-    if (NeedsRow(type) && !IsListedDevice(row)) return 0;
-    if (type == CmdReplaceAction) {
-        if (HasProgressColumns(row) && GetDeviceAction(row) == command->Args->Strings(0)) {
-            SetDeviceAction(row, command->Args->Strings(1));
+    const Step step = StepOf(type);
+    if (step.Kind != StepKind::Queue) {
+        // Everything else works on a row that is still in the list.
+        if (NeedsRow(type) && !IsListedDevice(row)) return 0;
+        if (step.Kind == StepKind::Gated) {
+            // The gate: only a row that is ready runs its next step, and each step that runs counts.
+            if (!HasProgressColumns(row) || GetDeviceStatus(row) != ".....") return 0;
+            CommandQueue1->IncDoneCount();
         }
-        return 0;
     }
-    if (type == CmdReplaceStatus) {
-        if (HasProgressColumns(row) && GetDeviceStatus(row) == command->Args->Strings(0)) {
-            SetDeviceStatus(row, command->Args->Strings(1));
-        }
-        return 0;
-    }
-
-    // The gate: only a row that is ready runs its next step, and each step that runs counts.
-    if (!HasProgressColumns(row) || GetDeviceStatus(row) != ".....") return 0;
-    queue->IncDoneCount();
-
-    switch (type) {
-        case CmdSetRetry:
-            SetDeviceField(row, "Retry", command->Args->Strings(0));
-            return 0;
-        case CmdLoadConfig:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadConfigFile(f); },
-                "Load config :", " Config file not exist!");
-            return 0;
-        case CmdLoadSiteSurvey:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadSiteSurveyFile(f); },
-                "Load config :", " Site Survey file not exist!");
-            return 0;
-        case CmdLoadClientInfo:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadClientInfoFile(f); },
-                "Load config :", " Client Info file not exist!");
-            return 0;
-        case CmdWizardLoadConfig:
-            WizardLoad(command);
-            return 0;
-        case CmdLoadDetect:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
-                "Load detect :", " Detect file not exist!");
-            return 0;
-        case CmdLoadRogueList:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadRogueApListFile(f); },
-                "Load rogue :", " Rogue file not exist!");
-            return 0;
-        case CmdLoadAPList:
-        case CmdLoadAPListOnRead:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadApListFile(f); },
-                "Load rogue :", " AP List file not exist!");
-            return 0;
-        case CmdLoadLog:
-            LoadStep(
-                command, [](TConfig_Form* e, const std::string& f) { return e->LoadLogFile(f); },
-                "Load log :", " Log file not exist!");
-            return 0;
-        case CmdLoadRogueAndAPList:
-            LoadRogueAndApList(command);
-            return 0;
-        case CmdStoreConfigFile:
-            StoreConfigFile(command);
-            return 0;
-        case CmdConfigDone:
-        case CmdFirmwareDone:
-            Done(command);
-            return 0;
-        default:
-            break;
-    }
-    if (ExecuteDeviceRequest(command) || ExecuteListRequest(command)) return 0;
-
-    queue->DecDoneCount();
-    throw Exception("Command Queue: Unknown command!");
+    step.Run(command);
+    return 0;
 }

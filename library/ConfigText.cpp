@@ -139,32 +139,53 @@ bool IsValidNetmask(const std::string& mask) {
     return OneOf(d, {0, 128, 192, 224, 240, 248, 252, 254});
 }
 
+namespace {
+
+// The four parts of a dotted address as the host rule reads them: each "." ends one part; a
+// missing "." gives an empty part and leaves the rest for the parts after it; a part that is no
+// decimal number reads as 0.
+struct AddressParts {
+    int A = 0, B = 0, C = 0, D = 0;
+};
+
+AddressParts LenientParts(const std::string& address) {
+    std::string rest = address;
+    int p[3] = {0, 0, 0};
+    for (int& part : p) {
+        const size_t dot = rest.find('.');
+        if (dot == std::string::npos) continue;
+        part = DecimalOrZero(rest.substr(0, dot));
+        rest.erase(0, dot + 1);
+    }
+    return {p[0], p[1], p[2], DecimalOrZero(rest)};
+}
+
+bool Within(int v, int low, int high) { return v >= low && v <= high; }
+
+// A unicast host's ranges: a first part below the multicast block, a last part other than 0.
+bool InHostRanges(const AddressParts& p) {
+    return Within(p.A, 1, 223) && Within(p.B, 0, 255) && Within(p.C, 0, 255) && Within(p.D, 1, 255);
+}
+
+// Loopback and the blocks 128.0 and 129.255.
+bool Reserved(const AddressParts& p) { return p.A == 127 || (p.A == 128 && p.B == 0) || (p.A == 129 && p.B == 255); }
+
+// The broadcast address of its network: class A from 64 on, class B, class C, and network 11's two.
+bool Broadcast(const AddressParts& p) {
+    const bool lastOnes = p.D == 255;
+    const bool lastTwoOnes = p.C == 255 && lastOnes;
+    if (Within(p.A, 64, 127)) return p.B == 255 && lastTwoOnes;
+    if (Within(p.A, 128, 191)) return lastTwoOnes;
+    if (Within(p.A, 192, 223)) return lastOnes;
+    return p.A == 11 && lastTwoOnes && (p.B == 127 || p.B == 255);
+}
+
+}  // namespace
+
 bool IsValidIPAddress(const std::string& address) {
     if (address == "0.0.0.0" || address == "255.255.255.255") return false;
-    // Each "." ends one part; a missing "." gives an empty part and leaves the rest for the
-    // parts after it.
-    std::string rest = address;
-    int p[4];
-    for (int k = 0; k < 3; ++k) {
-        const size_t dot = rest.find('.');
-        if (dot == std::string::npos) {
-            p[k] = 0;
-        } else {
-            p[k] = DecimalOrZero(rest.substr(0, dot));
-            rest.erase(0, dot + 1);
-        }
-    }
-    p[3] = DecimalOrZero(rest);
-    const int a = p[0], b = p[1], c = p[2], d = p[3];
-    if (a < 1 || a > 223 || b < 0 || b > 255 || c < 0 || c > 255 || d < 1 || d > 255) return false;
-    if (a == 127) return false;
-    if (a == 128 && b == 0) return false;
-    if (a == 129 && b == 255) return false;
-    if (a >= 64 && a <= 127 && b == 255 && c == 255 && d == 255) return false;
-    if (a >= 128 && a <= 191 && c == 255 && d == 255) return false;
-    if (a >= 192 && a <= 223 && d == 255) return false;
-    if (a == 11 && c == 255 && d == 255 && (b == 127 || b == 255)) return false;
-    return true;
+    const AddressParts parts = LenientParts(address);
+    return InHostRanges(parts) && !Reserved(parts) && !Broadcast(parts);
 }
 
 bool DecimalToInt(const std::string& text, int& value) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -280,6 +281,76 @@ void KsEditConstraint::Refuse(_EditConstraint_s* record, const std::string& mess
     record->Edit->SetFocus();
 }
 
+namespace {
+
+// The refusals of a whole value, by kind: the message, or nothing when the value passes.
+using Refusal = std::optional<std::string>;
+
+// A number of kind 'f', 'i' or 'u' outside the range.
+Refusal NumberRefusal(const _EditConstraint_s& r, const std::string& text) {
+    const double value = LeadingNumber(text);
+    if (!(value < r.Min || value > r.Max)) return std::nullopt;
+    const std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r.Min));
+    return ReplaceAll(m, "[MAX]", FloatToStr(r.Max));
+}
+
+// A text ('s') or hex text ('h') of another length than its option allows.
+Refusal LengthRefusal(const _EditConstraint_s& r, const std::string& text) {
+    if (r.MaxLength <= 0) return std::nullopt;
+    const int length = static_cast<int>(text.size());
+    const bool hex = r.Kind == 'h';
+    if (r.Flags & ecFixedLength) {
+        if (length == r.MaxLength) return std::nullopt;
+        return ReplaceAll(GetCommonMessage(hex ? -7 : -5), "[LEN]", IntToStr(r.MaxLength));
+    }
+    if (length <= r.MaxLength) return std::nullopt;
+    return ReplaceAll(GetCommonMessage(hex ? -6 : -4), "[MAXLEN]", IntToStr(r.MaxLength));
+}
+
+// A number list ('n') of another count than its option allows, or with a number out of range.
+Refusal ListRefusal(const _EditConstraint_s& r, const std::string& text) {
+    KsNumList<unsigned int> numbers;
+    numbers.Delimiter = r.Delimiter;
+    numbers.Parse(text);
+    const std::string delimiter(1, r.Delimiter);
+    if (r.MaxLength > 0) {
+        const bool fixed = (r.Flags & ecFixedLength) != 0;
+        if (fixed && numbers.Count != r.MaxLength) {
+            const std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
+            return ReplaceAll(m, "[COUNT]", IntToStr(r.MaxLength));
+        }
+        if (!fixed && numbers.Count > r.MaxLength) {
+            const std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
+            return ReplaceAll(m, "[MAXCOUNT]", IntToStr(r.MaxLength));
+        }
+    }
+    const uint32_t lo = WholeBound(r.Min);
+    const uint32_t hi = WholeBound(r.Max);
+    if (numbers.AllInRange(lo, hi)) return std::nullopt;
+    std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
+    m = ReplaceAll(m, "[MIN]", IntToStr(lo));
+    return ReplaceAll(m, "[MAX]", IntToStr(hi));
+}
+
+// The refusal of a value that is not empty.
+Refusal ValueRefusal(const _EditConstraint_s& r, const std::string& text) {
+    switch (r.Kind) {
+        case 'f':
+        case 'i':
+        case 'u':
+            return NumberRefusal(r, text);
+        case 's':
+        case 'h':
+            return LengthRefusal(r, text);
+        case 'n':
+            return ListRefusal(r, text);
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void KsEditConstraint::EditExit(TObject* sender) {
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (!edit || !edit->Visible()) return;
@@ -291,63 +362,9 @@ void KsEditConstraint::EditExit(TObject* sender) {
         if (r->Flags & ecNotEmpty) Refuse(r, GetCommonMessage(-3));
         return;
     }
-    const int length = static_cast<int>(text.size());
-    const bool fixed = (r->Flags & ecFixedLength) != 0;
-    switch (r->Kind) {
-        case 'f':
-        case 'i':
-        case 'u': {
-            const double value = LeadingNumber(text);
-            if (value < r->Min || value > r->Max) {
-                const std::string m = ReplaceAll(GetCommonMessage(-8), "[MIN]", FloatToStr(r->Min));
-                Refuse(r, ReplaceAll(m, "[MAX]", FloatToStr(r->Max)));
-                return;
-            }
-            break;
-        }
-        case 's':
-        case 'h': {
-            if (r->MaxLength <= 0) break;
-            const bool hex = r->Kind == 'h';
-            if (fixed && length != r->MaxLength) {
-                Refuse(r, ReplaceAll(GetCommonMessage(hex ? -7 : -5), "[LEN]", IntToStr(r->MaxLength)));
-                return;
-            }
-            if (!fixed && length > r->MaxLength) {
-                Refuse(r, ReplaceAll(GetCommonMessage(hex ? -6 : -4), "[MAXLEN]", IntToStr(r->MaxLength)));
-                return;
-            }
-            break;
-        }
-        case 'n': {
-            KsNumList<unsigned int> numbers;
-            numbers.Delimiter = r->Delimiter;
-            numbers.Parse(text);
-            const std::string delimiter(1, r->Delimiter);
-            if (r->MaxLength > 0) {
-                if (fixed && numbers.Count != r->MaxLength) {
-                    const std::string m = ReplaceAll(GetCommonMessage(-10), "[DELIMITER]", delimiter);
-                    Refuse(r, ReplaceAll(m, "[COUNT]", IntToStr(r->MaxLength)));
-                    return;
-                }
-                if (!fixed && numbers.Count > r->MaxLength) {
-                    const std::string m = ReplaceAll(GetCommonMessage(-9), "[DELIMITER]", delimiter);
-                    Refuse(r, ReplaceAll(m, "[MAXCOUNT]", IntToStr(r->MaxLength)));
-                    return;
-                }
-            }
-            const uint32_t lo = WholeBound(r->Min);
-            const uint32_t hi = WholeBound(r->Max);
-            if (!numbers.AllInRange(lo, hi)) {
-                std::string m = ReplaceAll(GetCommonMessage(-11), "[DELIMITER]", delimiter);
-                m = ReplaceAll(m, "[MIN]", IntToStr(lo));
-                Refuse(r, ReplaceAll(m, "[MAX]", IntToStr(hi)));
-                return;
-            }
-            break;
-        }
-        default:
-            break;
+    if (const Refusal refusal = ValueRefusal(*r, text)) {
+        Refuse(r, *refusal);
+        return;
     }
     if (r->SavedOnExit) {
         r->SavedOnExit(edit);
@@ -363,65 +380,90 @@ void KsEditConstraint::SaveValue(TEdit* edit) {
     if (_EditConstraint_s* r = FindEditConstraint(Items, edit)) r->LastValue = edit->Text();
 }
 
-void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TList* edits) {
+namespace {
+
+// One field of a multi-field format from its "%" on (at i), which moves past it: an option block
+// ends the field, and so does a type letter (after a number list's delimiter) that none follows.
+std::string NextField(const std::string& format, size_t& i) {
     static const char* const typeLetters = "fhisu";
-    int x = 0;
-    int tabOrder = 0;
-    std::string literal;
-    const auto flushLabel = [&] {
-        if (literal.empty()) return;
-        auto* label = new TLabel(panel->Owner());
-        label->SetParent(panel);
-        label->SetCaption(literal);
-        label->SetLeft(x);
+    const size_t n = format.size();
+    const auto blockFollows = [&] { return i < n && format[i] == '{'; };
+    std::string field(1, '%');
+    ++i;
+    int depth = 0;
+    while (i < n && format[i] != '%') {
+        const char c = format[i++];
+        field += c;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}' && depth > 0) {
+            if (--depth == 0) break;
+        } else if (depth == 0 && c == 'n') {
+            if (i < n) field += format[i++];  // the delimiter
+            if (!blockFollows()) break;
+        } else if (depth == 0 && std::strchr(typeLetters, c) != nullptr) {
+            if (!blockFollows()) break;
+        }
+    }
+    return field;
+}
+
+// Places the labels and edits of a row side by side in a panel, one pixel apart, owned by the
+// panel's owner.
+class RowPlacer {
+public:
+    explicit RowPlacer(TPanel* panel) : FPanel(panel) {}
+
+    void Label(const std::string& caption) {
+        auto* label = new TLabel(FPanel->Owner());
+        label->SetParent(FPanel);
+        label->SetCaption(caption);
+        label->SetLeft(FX);
         label->SetTop(0);
         label->SetVisible(true);
-        x += label->Width() + 1;
-        literal.clear();
-    };
-    const auto makeEdit = [&](const std::string& field) {
-        literal.clear();
-        auto* edit = new TEdit(panel->Owner());
-        edit->SetParent(panel);
-        edit->SetTabOrder(tabOrder++);
-        edit->SetLeft(x);
+        Next(label);
+    }
+    // An edit at the next place, in the next tab order; Next(edit) once its width is set.
+    TEdit* Edit() {
+        auto* edit = new TEdit(FPanel->Owner());
+        edit->SetParent(FPanel);
+        edit->SetTabOrder(FTabOrder++);
+        edit->SetLeft(FX);
         edit->SetTop(0);
         edit->SetVisible(true);
-        Add(field, edit);
-        x += edit->Width() + 1;
-        if (edits) edits->Add(edit);
+        return edit;
+    }
+    void Next(const TControl* placed) { FX += placed->Width() + 1; }
+
+private:
+    TPanel* FPanel;
+    int FX = 0;
+    int FTabOrder = 0;
+};
+
+}  // namespace
+
+void KsEditConstraint::CreateEdits(TPanel* panel, const std::string& format, TList* edits) {
+    RowPlacer row(panel);
+    std::string literal;
+    const auto flushLabel = [&] {
+        if (!literal.empty()) row.Label(literal);
+        literal.clear();
     };
-    const size_t n = format.size();
     size_t i = 0;
-    while (i < n) {
+    while (i < format.size()) {
         if (format[i] != '%') {
             literal += format[i++];
-            continue;
-        }
-        if (i + 1 < n && format[i + 1] == '%') {
+        } else if (i + 1 < format.size() && format[i + 1] == '%') {
             literal += '%';
             i += 2;
-            continue;
+        } else {
+            flushLabel();
+            TEdit* edit = row.Edit();
+            Add(NextField(format, i), edit);
+            row.Next(edit);
+            if (edits) edits->Add(edit);
         }
-        flushLabel();
-        std::string field(1, '%');
-        ++i;
-        int depth = 0;
-        while (i < n && format[i] != '%') {
-            const char c = format[i++];
-            field += c;
-            if (c == '{') {
-                ++depth;
-            } else if (c == '}' && depth > 0) {
-                if (--depth == 0) break;
-            } else if (depth == 0 && c == 'n') {
-                if (i < n) field += format[i++];  // the delimiter
-                if (i >= n || format[i] != '{') break;
-            } else if (depth == 0 && std::strchr(typeLetters, c) != nullptr) {
-                if (i >= n || format[i] != '{') break;
-            }
-        }
-        makeEdit(field);
     }
     flushLabel();
     panel->SetCaption("");

@@ -98,36 +98,51 @@ bool CompareOperands(const std::string& expr) {
     }
 }
 
-bool EvaluateBoolean(const std::string& expr) {
-    // Only the span between the first two double quotes protects operator characters.
-    const size_t q1 = expr.find('"');
-    const size_t q2 = q1 == std::string::npos ? std::string::npos : expr.find('"', q1 + 1);
-    const auto quoted = [&](size_t at) { return q2 != std::string::npos && at > q1 && at < q2; };
+namespace {
 
-    const size_t open = expr.find('(');
-    size_t close = std::string::npos;
-    if (open != std::string::npos) {
-        int depth = 1;
-        for (size_t i = open + 1; i < expr.size(); ++i) {
-            if (expr[i] == '(')
-                ++depth;
-            else if (expr[i] == ')' && --depth == 0) {
-                close = i;
-                break;
-            }
+// The span between the first two double quotes: the one place that protects operator characters.
+class QuotedSpan {
+public:
+    explicit QuotedSpan(const std::string& expr)
+        : FOpen(expr.find('"')), FClose(FOpen == std::string::npos ? FOpen : expr.find('"', FOpen + 1)) {}
+    bool Holds(size_t at) const { return FClose != std::string::npos && at > FOpen && at < FClose; }
+
+private:
+    size_t FOpen;
+    size_t FClose;
+};
+
+// The ")" that closes the "(" at open, or npos when none does.
+size_t ClosingParenthesis(const std::string& expr, size_t open) {
+    int depth = 1;
+    for (size_t i = open + 1; i < expr.size(); ++i) {
+        if (expr[i] == '(') {
+            ++depth;
+        } else if (expr[i] == ')' && --depth == 0) {
+            return i;
         }
     }
-    if (close != std::string::npos && !quoted(open) && !quoted(close)) {
+    return std::string::npos;
+}
+
+}  // namespace
+
+bool EvaluateBoolean(const std::string& expr) {
+    const QuotedSpan quoted(expr);
+    // The first group, unless a quote protects one of its parentheses, is evaluated first.
+    const size_t open = expr.find('(');
+    const size_t close = open == std::string::npos ? open : ClosingParenthesis(expr, open);
+    if (close != std::string::npos && !quoted.Holds(open) && !quoted.Holds(close)) {
         const bool inner = EvaluateBoolean(expr.substr(open + 1, close - open - 1));
         return EvaluateBoolean(expr.substr(0, open) + (inner ? "true" : "false") + expr.substr(close + 1));
     }
 
     const size_t orAt = expr.find('|');
-    if (orAt != std::string::npos && !quoted(orAt)) {
+    if (orAt != std::string::npos && !quoted.Holds(orAt)) {
         return EvaluateBoolean(expr.substr(0, orAt)) || EvaluateBoolean(expr.substr(orAt + 1));
     }
     const size_t andAt = expr.find('&');
-    if (andAt != std::string::npos && !quoted(andAt)) {
+    if (andAt != std::string::npos && !quoted.Holds(andAt)) {
         return EvaluateBoolean(expr.substr(0, andAt)) && EvaluateBoolean(expr.substr(andAt + 1));
     }
     // A "!" counts only as the first character; anywhere else it is part of an operand.

@@ -404,37 +404,53 @@ void TWizardForm7350::SetChannelList(const std::string& channels) {
 
 std::string TWizardForm7350::WepKeyToDevice(const std::string& key) { return ::WepKeyToDevice(key); }
 
+namespace {
+
+// The name and value of a key-table entry; the value only while its control is enabled.
+ConfigLine KeyTableEntry(const std::string& text, const TWinControl* control) {
+    const size_t eq = text.find('=');
+    const bool valued = eq != std::string::npos && control && control->Enabled();
+    return {text.substr(0, eq), valued ? Trim(text.substr(eq + 1)) : ""};
+}
+
+// The wizard's one WEP key as the device takes it, named by its size; a key edit left empty or as
+// its template holds no key.
+ConfigLine WizardKeyLine(std::string key) {
+    if (IsUntouchedKeyTemplate(key)) key.clear();
+    if (key.empty()) return {"80211g_wep64_key", "0x00 0x00 0x00 0x00"};
+    if (key == "empty") return {"80211g_wep64_key", "empty 0x00 0x00 0x00 0x00"};
+    return {WepKeyLineName("80211g_", key.size()), TWizardForm7350::WepKeyToDevice(key)};
+}
+
+// A key-table entry as the wizard writes it: the key, the texts in quotes (under character codes
+// when ascii), the pass phrase from the one the user typed.
+ConfigLine WizardLine(ConfigLine entry, const std::string& passPhrase, bool ascii) {
+    const std::string upper = UpperCase(entry.Name);
+    if (upper.find("KEY") != std::string::npos && upper.find("WEP") != std::string::npos) {
+        return WizardKeyLine(entry.Value);
+    }
+    if (entry.Name == "80211g_ssid" || entry.Name == "80211g_passphrase") {
+        if (entry.Name == "80211g_passphrase") entry.Value = passPhrase;
+        if (!entry.Value.empty()) entry.Value = QuotedDeviceText(entry.Value, ascii);
+    } else if (entry.Name == "80211g_channel_scan") {
+        entry.Value = LowerCase(entry.Value);
+    } else if (entry.Name == "password") {
+        entry.Value = QuotedDeviceText(entry.Value, ascii);
+    }
+    return entry;
+}
+
+}  // namespace
+
 int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& fileName) {
     const bool ascii = WriteCharCodes;
     TStrings* lines = LBoxCfgFile->Items();
     try {
         lines->Clear();
         for (int i = 0; i < KeyTable->Count(); ++i) {
-            const std::string text = KeyTable->Strings(i);
-            const size_t eq = text.find('=');
-            std::string name = text.substr(0, eq);
             const auto* control = static_cast<const TWinControl*>(KeyTable->Objects(i));
-            std::string value = eq != std::string::npos && control && control->Enabled() ? Trim(text.substr(eq + 1)) : "";
-            const std::string upper = UpperCase(name);
-            if (upper.find("KEY") != std::string::npos && upper.find("WEP") != std::string::npos) {
-                // A key edit left as its template holds no key.
-                if (IsUntouchedKeyTemplate(value)) value.clear();
-                if (value.empty() || value == "empty") {
-                    name = "80211g_wep64_key";
-                    value = value.empty() ? "0x00 0x00 0x00 0x00" : "empty 0x00 0x00 0x00 0x00";
-                } else {
-                    name = WepKeyLineName("80211g_", value.size());
-                    value = WepKeyToDevice(value);
-                }
-            } else if (name == "80211g_ssid" || name == "80211g_passphrase") {
-                if (name == "80211g_passphrase") value = WizardPassPhrase;
-                if (!value.empty()) value = QuotedDeviceText(value, ascii);
-            } else if (name == "80211g_channel_scan") {
-                value = LowerCase(value);
-            } else if (name == "password") {
-                value = QuotedDeviceText(value, ascii);
-            }
-            lines->Add(DeviceLineText(name, value));
+            const ConfigLine line = WizardLine(KeyTableEntry(KeyTable->Strings(i), control), WizardPassPhrase, ascii);
+            lines->Add(DeviceLineText(line.Name, line.Value));
         }
         if (RB_nosecurity->Checked() || RB_wep->Checked()) {
             lines->Add("80211g_auth_type = open");
