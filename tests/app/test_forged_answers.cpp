@@ -2,8 +2,6 @@
 // request the program may have sent it (the QUMP answers carry no proof of who sent them): an
 // Apply, in either editor, and a firmware upgrade do not end "OK" for a device that never fetched
 // its file. The row says so, and the log.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "ApWire.h"
+#include "ForgedTraffic.h"
 #include "KsQUMPCodec.h"
 #include "WorkflowSupport.h"
 
@@ -37,32 +36,22 @@ public:
             request.Seq = static_cast<uint8_t>(seq);
             FAnswers.push_back(apsim::BuildReply(request, 0, request.Mac, {}));
         }
-        FSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in self{};
-        self.sin_family = AF_INET;
-        self.sin_port = htons(qumpPort);
-        self.sin_addr.s_addr = htonl(ForgerAddress);
-        EXPECT_EQ(::bind(FSocket, reinterpret_cast<const sockaddr*>(&self), sizeof self), 0);
+        FSocket = BoundSocketAt(ForgerAddress, qumpPort);
+        EXPECT_GE(FSocket, 0);
         FThread = std::thread([this] { Run(); });
     }
     ~ForgedAnswers() {
         FStop = true;
         FThread.join();
-        ::close(FSocket);
+        if (FSocket >= 0) ::close(FSocket);
     }
     int Sent() const { return FSent; }
 
 private:
     void Run() {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(0x7F000001);
-        to.sin_port = htons(FClientPort);
         while (!FStop) {
             for (const apsim::Bytes& answer : FAnswers) {
-                if (::sendto(FSocket, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                             sizeof to) > 0)
-                    ++FSent;
+                if (SendToLoopback(FSocket, answer, FClientPort)) ++FSent;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -5,8 +5,6 @@
 // device's configuration is read, edited and applied in each editor and its firmware upgraded,
 // its first upload of each read breaking off with an ERROR and tried again at once: every step
 // ends "OK" with the device's own files. VANTREL_FORGED_ROUNDS runs the whole more often.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "ApTftp.h"
+#include "ForgedTraffic.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -40,34 +39,17 @@ public:
     int Sent() const { return FSent; }
 
 private:
-    static int BoundSocket() {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in self{};
-        self.sin_family = AF_INET;
-        self.sin_addr.s_addr = htonl(DeviceAddress);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&self), sizeof self) == 0) return fd;
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-
     void Run(uint16_t port) {
         std::vector<int> open;
-        for (int i = 0; i < 16; ++i) open.push_back(BoundSocket());
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(0x7F000001);
+        for (int i = 0; i < 16; ++i) open.push_back(BoundSocketAt(DeviceAddress));
         const char* modes[] = {"octet", "OCTET", "Octet", "netascii"};
         auto send = [&](int fd, const std::string& request, const char* mode) {
-            const bool reading = request[0] == 'r';
-            const std::string bytes = std::string{0, static_cast<char>(reading ? 1 : 2)} +
-                                      request.substr(request.find(' ') + 1) + '\0' + mode + '\0';
-            if (fd >= 0 && ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0)
-                ++FSent;
+            const int opcode = request[0] == 'r' ? 1 : 2;
+            if (SendToLoopback(fd, TftpRequest(opcode, request.substr(request.find(' ') + 1), mode), port)) ++FSent;
         };
         for (unsigned turn = 0; !FStop; ++turn) {
             for (const std::string& request : FRequests) {
-                const int closed = BoundSocket();
+                const int closed = BoundSocketAt(DeviceAddress);
                 send(closed, request, "octet");
                 if (closed >= 0) ::close(closed);
                 send(open[turn % open.size()], request, modes[turn / open.size() % 4]);
