@@ -73,7 +73,7 @@ protected:
 
     // The value of the writer's line of the key ("" without one).
     std::string WrittenValue(const std::string& key) {
-        for (const std::string& line : this->Written()) {
+        for (const std::string& line : this->Save()) {
             const size_t equals = line.find('=');
             if (equals != std::string::npos && Trim(line.substr(0, equals)) == key) return line.substr(equals + 1);
         }

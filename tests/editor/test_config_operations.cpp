@@ -30,20 +30,20 @@ protected:
         s.Name = name;
         s.Enciphered = enciphered;
         Dir.Write("whole.RD", apsim::WholeConfiguration(s));
-        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("whole.RD")), 0);
+        ASSERT_EQ(Form->LoadConfigFile(Dir.File("whole.RD")), 0);
         Shown();
     }
 
     void Save(const std::string& name) {
         ScriptedDialogs().QueueFile(name);
         // The dialogs start in the Config folder of the program folder.
-        EXPECT_EQ(Editor->SaveDialog->InitialDir().empty() ? Dir.Path() + "Config" : Editor->SaveDialog->InitialDir(),
+        EXPECT_EQ(Form->SaveDialog->InitialDir().empty() ? Dir.Path() + "Config" : Form->SaveDialog->InitialDir(),
                   Dir.Path() + "Config");
-        Editor->ConfigButtonsBtnSaveConfigClick(Editor->BtnSaveConfig);
+        Form->ConfigButtonsBtnSaveConfigClick(Form->BtnSaveConfig);
     }
     void Open(const std::string& name) {
         ScriptedDialogs().QueueFile(name);
-        Editor->ConfigButtonsBtnOpenConfigClick(Editor->BtnOpenConfig);
+        Form->ConfigButtonsBtnOpenConfigClick(Form->BtnOpenConfig);
     }
     // The text of a .dcf file, or "" when it is no envelope with a matching digest.
     std::string DcfText(const std::string& name) const {
@@ -67,13 +67,13 @@ TEST_F(OperationsTest, EachModeShowsItsButtons) {
         {&TConfig_VNX_7350::SetDeviceConfigMode, "Device Configuration", true, true, true, true},
     };
     for (const Case& c : cases) {
-        (Editor.get()->*c.Mode)();
-        EXPECT_EQ(Editor->Caption(), c.Caption);
-        EXPECT_EQ(Editor->BtnWriteConfig->Visible(), c.Apply) << c.Caption;
-        EXPECT_EQ(Editor->BtnReadConfig->Visible(), c.Refresh) << c.Caption;
-        EXPECT_EQ(Editor->BtnOpenConfig->Visible(), c.Open) << c.Caption;
-        EXPECT_EQ(Editor->BtnSaveConfig->Visible(), c.Save) << c.Caption;
-        for (TButton* always : {Editor->BtnExit, Editor->Button1, Editor->Button2}) {
+        (Form.get()->*c.Mode)();
+        EXPECT_EQ(Form->Caption(), c.Caption);
+        EXPECT_EQ(Form->BtnWriteConfig->Visible(), c.Apply) << c.Caption;
+        EXPECT_EQ(Form->BtnReadConfig->Visible(), c.Refresh) << c.Caption;
+        EXPECT_EQ(Form->BtnOpenConfig->Visible(), c.Open) << c.Caption;
+        EXPECT_EQ(Form->BtnSaveConfig->Visible(), c.Save) << c.Caption;
+        for (TButton* always : {Form->BtnExit, Form->Button1, Form->Button2}) {
             EXPECT_TRUE(always->Visible()) << c.Caption;
         }
     }
@@ -81,36 +81,36 @@ TEST_F(OperationsTest, EachModeShowsItsButtons) {
 
 TEST_F(OperationsTest, SeveralDevicesKeepTheNameAndAddressOutUntilOneDeviceIsConfiguredAgain) {
     LoadWhole();
-    Editor->ChkDeviceName->SetChecked(true);
-    Editor->ChkIP->SetChecked(true);
-    Editor->SetMultipleDeviceConfigMode();
-    Editor->Button1Click(Editor->Button1);  // Check All
-    for (TCheckBox* box : {Editor->ChkDeviceName, Editor->ChkIP}) {
+    Form->ChkDeviceName->SetChecked(true);
+    Form->ChkIP->SetChecked(true);
+    Form->SetMultipleDeviceConfigMode();
+    Form->Button1Click(Form->Button1);  // Check All
+    for (TCheckBox* box : {Form->ChkDeviceName, Form->ChkIP}) {
         EXPECT_FALSE(box->Checked()) << box->Name();
         EXPECT_FALSE(box->Enabled()) << box->Name();
     }
-    EXPECT_FALSE(Editor->LabelIPMask->Enabled());
-    for (TWinControl* governed : {static_cast<TWinControl*>(Editor->EdDeviceName),
-                                  static_cast<TWinControl*>(Editor->PanelIP), static_cast<TWinControl*>(Editor->PanelMask),
-                                  static_cast<TWinControl*>(Editor->PanelGateway)}) {
+    EXPECT_FALSE(Form->LabelIPMask->Enabled());
+    for (TWinControl* governed : {static_cast<TWinControl*>(Form->EdDeviceName),
+                                  static_cast<TWinControl*>(Form->PanelIP), static_cast<TWinControl*>(Form->PanelMask),
+                                  static_cast<TWinControl*>(Form->PanelGateway)}) {
         EXPECT_FALSE(governed->Enabled()) << governed->Name();
     }
-    EXPECT_TRUE(Editor->ChkDHCPSvrControl->Checked());  // the other groups are checked
+    EXPECT_TRUE(Form->ChkDHCPSvrControl->Checked());  // the other groups are checked
 
-    Editor->SetDeviceConfigMode();
-    EXPECT_TRUE(Editor->ChkDeviceName->Enabled());
-    EXPECT_TRUE(Editor->ChkIP->Enabled());
-    EXPECT_FALSE(Editor->ChkDeviceName->Checked());
-    EXPECT_FALSE(Editor->ChkIP->Checked());
-    Editor->Button1Click(Editor->Button1);
-    EXPECT_TRUE(Editor->ChkIP->Checked());
-    EXPECT_TRUE(Editor->PanelIP->Enabled());
+    Form->SetDeviceConfigMode();
+    EXPECT_TRUE(Form->ChkDeviceName->Enabled());
+    EXPECT_TRUE(Form->ChkIP->Enabled());
+    EXPECT_FALSE(Form->ChkDeviceName->Checked());
+    EXPECT_FALSE(Form->ChkIP->Checked());
+    Form->Button1Click(Form->Button1);
+    EXPECT_TRUE(Form->ChkIP->Checked());
+    EXPECT_TRUE(Form->PanelIP->Enabled());
     // Clear Checks: every box, the companions with them.
-    Editor->Button2Click(Editor->Button2);
-    EXPECT_FALSE(Editor->ChkIP->Checked());
-    EXPECT_FALSE(Editor->Chk11gWireless->Checked());
-    EXPECT_FALSE(Editor->CBox11gWMM->Enabled());
-    EXPECT_EQ(Editor->Chk11gWPAtoUser->Checked(), Editor->Chk11gWPA->Checked());
+    Form->Button2Click(Form->Button2);
+    EXPECT_FALSE(Form->ChkIP->Checked());
+    EXPECT_FALSE(Form->Chk11gWireless->Checked());
+    EXPECT_FALSE(Form->CBox11gWMM->Enabled());
+    EXPECT_EQ(Form->Chk11gWPAtoUser->Checked(), Form->Chk11gWPA->Checked());
 }
 
 TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
@@ -127,11 +127,11 @@ TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
         EXPECT_FALSE(FileExists(Dir.File("Config/" + std::string(c.Written) + ".new"))) << c.Chosen;
     }
     EXPECT_FALSE(FileExists(Dir.File("Config/a.dcf.old")));
-    EXPECT_EQ(Editor->OpenDialog->FileName(), Dir.File("Config/site.dcf"));
-    EXPECT_EQ(Editor->OpenDialog->InitialDir(), Dir.Path() + "Config");
+    EXPECT_EQ(Form->OpenDialog->FileName(), Dir.File("Config/site.dcf"));
+    EXPECT_EQ(Form->OpenDialog->InitialDir(), Dir.Path() + "Config");
     // A configuration that came enciphered is written enciphered once, not twice.
     LoadWhole("Porch", true);
-    ASSERT_TRUE(Editor->CipheredConfig);
+    ASSERT_TRUE(Form->CipheredConfig);
     Save(Dir.File("Config/porch.dcf"));
     EXPECT_NE(DcfText("Config/porch.dcf").find("device_name =\"Porch\"\r\n"), std::string::npos);
     EXPECT_EQ(Shown(), Texts{});
@@ -163,13 +163,13 @@ TEST_F(OperationsTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
 TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");
-    EXPECT_EQ(SaveConfigToFile(Editor.get(), nowhere), -1);
+    EXPECT_EQ(SaveConfigToFile(Form.get(), nowhere), -1);
     EXPECT_EQ(Shown(), Texts{"The configuration could not be saved to \"" + nowhere + "\"."});
     EXPECT_FALSE(FileExists(nowhere));
     // A file in the way of the new one is left as it was.
     Dir.Write("Config/kept.dcf", "old");
     ForceDirectories(Dir.File("Config/kept.dcf.new") + "/in-the-way");
-    EXPECT_EQ(SaveConfigToFile(Editor.get(), Dir.File("Config/kept.dcf")), -1);
+    EXPECT_EQ(SaveConfigToFile(Form.get(), Dir.File("Config/kept.dcf")), -1);
     EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
     EXPECT_EQ(Shown().size(), 1u);
 }
@@ -204,14 +204,14 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
         LoadWhole("Lobby");
         Open(Dir.File("Config/" + std::string(name)));
         EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << name;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << name;
-        EXPECT_TRUE(Editor->LoadedContent) << name;
+        EXPECT_EQ(Form->EdDeviceName->Text(), "Lobby") << name;
+        EXPECT_TRUE(Form->LoadedContent) << name;
     }
     Open(Dir.File("Config/hall.dcf"));
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
-    EXPECT_TRUE(Editor->LoadedContent);
-    EXPECT_EQ(Editor->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
+    EXPECT_EQ(Form->EdDeviceName->Text(), "Hall");
+    EXPECT_TRUE(Form->LoadedContent);
+    EXPECT_EQ(Form->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
 }
 
 // A file out of bounds or damaged is refused before the form is touched (Apply then writes what
@@ -248,9 +248,9 @@ TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) 
         const std::string name = folder + c.Name;
         Open(name);
         EXPECT_EQ(Shown(), Texts{"The file \"" + name + "\" was not read: " + c.Reason + "."}) << c.Name;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
-        EXPECT_GT(Editor->LBoxCfgFile->Items()->Count(), 0) << c.Name;
-        EXPECT_TRUE(Editor->LoadedContent) << c.Name;
+        EXPECT_EQ(Form->EdDeviceName->Text(), "Lobby") << c.Name;
+        EXPECT_GT(Form->LBoxCfgFile->Items()->Count(), 0) << c.Name;
+        EXPECT_TRUE(Form->LoadedContent) << c.Name;
     }
     EXPECT_EQ(Dir.Read("Config/zero.dcf"), hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
 
@@ -260,7 +260,7 @@ TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) 
         Open(folder + "plain.dcf");
     }
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
+    EXPECT_EQ(Form->EdDeviceName->Text(), "Hall");
     EXPECT_EQ(Dir.Read("Config/plain.dcf"), hall);
 }
 
@@ -280,6 +280,7 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
     ReplaceFileStep = [&](const char* step) {
         steps.push_back(step);
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_directory()) continue;  // the program's Config/Temp
             const std::string name = entry.path().filename();
             const std::string bytes = Dir.Read("Config/" + name);
             // The user's plain file stays plain until the envelope takes its place.
@@ -299,7 +300,7 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
     std::vector<std::string> twice = each;
     twice.insert(twice.end(), each.begin(), each.end());
     EXPECT_EQ(steps, twice);
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "Porch");
+    EXPECT_EQ(Form->EdDeviceName->Text(), "Porch");
     EXPECT_NE(DcfText("Config/k.dcf").find("device_name =\"Hall\""), std::string::npos);
     EXPECT_NE(DcfText("Config/p.dcf").find("device_name =\"Porch\""), std::string::npos);
 
@@ -323,9 +324,9 @@ TEST_F(OperationsTest, ADamagedUploadIsRefusedWithTheReasonInTheLog) {
     for (const bool enciphered : {false, true}) {
         const std::string text = whole.substr(0, 60) + std::string(1, '\0') + whole.substr(60);
         Dir.Write("cut.RD", enciphered ? EncipherConfigText(text) : text);
-        EXPECT_EQ(Editor->LoadConfigFile(Dir.File("cut.RD")), -1);
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby");
-        EXPECT_FALSE(Editor->LoadedContent);
+        EXPECT_EQ(Form->LoadConfigFile(Dir.File("cut.RD")), -1);
+        EXPECT_EQ(Form->EdDeviceName->Text(), "Lobby");
+        EXPECT_FALSE(Form->LoadedContent);
         TStrings* log = Main->MO_ActionMessage->Items();
         ASSERT_GT(log->Count(), 0);
         EXPECT_NE(log->Strings(log->Count() - 1).find("The file \"" + Dir.File("cut.RD") +

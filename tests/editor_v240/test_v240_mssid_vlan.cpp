@@ -15,7 +15,8 @@ using Texts = std::vector<std::string>;
 
 class MssidVlanTest : public V240Test {
 protected:
-    MssidVlanTest() {
+    void SetUp() override {
+        V240Test::SetUp();
         Form->State.UseAsciiCodes = false;
         Form->State.VlanEnabled = false;
         Form->State.MasterVlanId = "7";
@@ -39,26 +40,6 @@ protected:
         Shown();
     }
 
-    static void Select(TComboBox* combo, const std::string& text) {
-        combo->SetItemIndex(combo->Items()->IndexOf(text));
-        ASSERT_GE(combo->ItemIndex(), 0) << combo->Name() << ": " << text;
-    }
-    // A person chooses the item: its change handler runs.
-    static void Pick(TComboBox* combo, const std::string& text) {
-        Select(combo, text);
-        if (combo->OnChange) combo->OnChange(combo);
-    }
-    static Texts Shown() {
-        Texts texts;
-        for (const TMessageBoxRequest& m : ScriptedDialogs().Messages()) texts.push_back(m.Text);
-        ScriptedDialogs().Reset();
-        return texts;
-    }
-    static Texts Items(const TComboBox* combo) {
-        Texts items;
-        for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
-        return items;
-    }
 
     struct Entry {
         std::string Index;
