@@ -10,6 +10,7 @@
 #include "IcmpSocket.h"
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
+#include "DhcpPageSteps.h"
 #include "PageFixture.h"
 #include "ScriptedEcho.h"
 #include "StaticPool.h"
@@ -25,11 +26,10 @@ std::string Entry(const std::string& ip, const std::string& macEnd = "01", const
            " enable";
 }
 
-class DhcpTest : public PageTest {
+class DhcpTest : public DhcpPageSteps<PageTest> {
 protected:
     void SetUp() override {
-        PageTest::SetUp();
-        SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Answering, Pinged); });
+        DhcpPageSteps::SetUp();
         DeviceRow = Device();  // 192.168.1.2, selected
         // A pool of 50 addresses from 192.168.1.100 on.
         Pool("192.168.1.100", "50");
@@ -39,51 +39,6 @@ protected:
         Form->CBoxDHCPSvrControl->SetItemIndex(0);  // Enable
         Shown();
     }
-    void TearDown() override {
-        SetEchoSocketFactory(nullptr);
-        PageTest::TearDown();
-    }
-
-    void Pool(const std::string& start, const std::string& range) const {
-        KsEditConstraintExt::SetPanelText(Form->DynaIP, start);
-        Form->EdDynaRange->SetText(range);
-    }
-
-    // The dialog comes up, shows the entry and is closed with OK (or Cancel).
-    static void Answer(const std::string& entry, bool ok = true) {
-        ScriptedDialogs().QueueModal([entry, ok](TForm& form) {
-            auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
-            dialog.SetEntry(entry);
-            if (ok)
-                dialog.BtnOK->UserClick();
-            else
-                dialog.BtnCancel->UserClick();
-        });
-    }
-    void Add(const std::string& entry, bool ok = true) {
-        Answer(entry, ok);
-        Reveal(Form->BtnStaticPoolAdd);
-        Form->BtnStaticPoolAdd->UserClick();
-    }
-    void Edit(int row, const std::string& entry) {
-        Form->LVStaticPool->SetSelected(Form->LVStaticPool->Items()->Item(row));
-        Answer(entry);
-        Form->BtnStaticPoolEdit->UserClick();
-    }
-
-    // The static pool's rows as "MAC IP status".
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (int i = 0; i < Form->LVStaticPool->Items()->Count(); ++i) {
-            TListItem* r = Form->LVStaticPool->Items()->Item(i);
-            rows.push_back(r->Caption() + " " + r->SubItems()->Strings(0) + " " + r->SubItems()->Strings(1));
-        }
-        return rows;
-    }
-
-    std::set<std::string> Answering{"192.168.1.77"};
-    std::vector<std::string> Pinged;
-    TListItem* DeviceRow = nullptr;
 };
 
 const char* const OutOfPool = "Static IP should be out of the Dynamic IP range  !";

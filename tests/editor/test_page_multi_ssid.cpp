@@ -28,49 +28,6 @@ protected:
         Shown();
     }
 
-    // A person chooses the profile, fills in what is given and presses Save.
-    struct Profile {
-        std::string Index;
-        std::string Ssid;
-        std::string Security = "None";
-        std::string Vlan = "";
-        std::string KeyIndex = "1";
-        std::string KeySize = "64";
-        std::string Key = "";  // typed into the masked entry
-        std::string PassPhrase = "";
-        std::string KeyType = "HEX";
-        std::string Cipher = "";
-    };
-    void Save(const Profile& p) {
-        Pick(Form->CBoxMIndex, p.Index);
-        Form->EdSSID->SetText(p.Ssid);
-        Pick(Form->CBoxMSecru, p.Security);
-        if (!p.Vlan.empty()) Form->EdGroupID->SetText(p.Vlan);
-        if (Form->CBoxKeyIndex->Enabled()) {
-            Pick(Form->CBoxKeyIndex, p.KeyIndex);
-            Pick(Form->CBoxKeyType, p.KeyType);
-            Pick(Form->CBoxKeySize, p.KeySize);
-            Form->EdWepKeytoUser->SetText(p.Key);
-            Form->EdWepKeytoUser->OnExit(Form->EdWepKeytoUser);
-        }
-        if (!p.PassPhrase.empty()) Form->Ed11gMPassPhrase->SetText(p.PassPhrase);
-        if (!p.Cipher.empty()) Pick(Form->CBox11gMCipherType, p.Cipher);
-        Form->BtnAddMSSID->Click();
-    }
-
-    static Texts Captions(TListView* view) {
-        Texts captions;
-        for (int i = 0; i < view->Items()->Count(); ++i) captions.push_back(view->Items()->Item(i)->Caption());
-        return captions;
-    }
-    TListItem* Row(const std::string& caption) {
-        for (int i = 0; i < Form->LVMultiSSID->Items()->Count(); ++i) {
-            TListItem* row = Form->LVMultiSSID->Items()->Item(i);
-            if (row->Caption() == caption) return row;
-        }
-        ADD_FAILURE() << "no row " << caption;
-        return Form->LVMultiSSID->Items()->Item(0);
-    }
     static std::string Column(TListItem* row, int column) { return row->SubItems()->Strings(column); }
 };
 
@@ -80,7 +37,7 @@ TEST_F(MultiSsidTest, ProfilesKeepTheirOrderAndTheWriterFillsTheGaps) {
     EXPECT_EQ(Shown(), Texts{});
     EXPECT_EQ(Captions(Form->LVMultiSSID), (Texts{"Primary", "MSSID2", "MSSID5"}));
     EXPECT_EQ(Captions(Form->LVMultiSSID11g), (Texts{"MSSID2", "MSSID5"}));
-    EXPECT_EQ(Column(Row("MSSID2"), 5), "enable \"two\" open disable 1");
+    EXPECT_EQ(Column(MssidRow("MSSID2"), 5), "enable \"two\" open disable 1");
 
     Form->TabShtMultiSSIDver->SetTabVisible(true);
     const std::vector<std::string> lines = PageTest::Save();
@@ -103,7 +60,7 @@ TEST_F(MultiSsidTest, ProfilesKeepTheirOrderAndTheWriterFillsTheGaps) {
 TEST_F(MultiSsidTest, AnOpenProfileCarriesItsKeySlotKeyAndVlan) {
     Save({"MSSID1", "Lab", "Open", "12", "2", "64", "0102030405"});
     EXPECT_EQ(Shown(), Texts{});
-    TListItem* lab = Row("MSSID1");
+    TListItem* lab = MssidRow("MSSID1");
     EXPECT_EQ(Column(lab, 5), "enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 12");
     EXPECT_EQ(Column(lab, 2), "Open");
     EXPECT_EQ(Column(lab, 3), "12");
@@ -124,7 +81,7 @@ TEST_F(MultiSsidTest, AnOpenProfileCarriesItsKeySlotKeyAndVlan) {
 TEST_F(MultiSsidTest, AnAsciiKeyIsStoredAsItsCodesAndComesBackAsHex) {
     Save({"MSSID1", "Lab", "Shared", "", "1", "64", "abcde", "", "ASCII"});
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"Lab\" shared enable 1 64 0x61 0x62 0x63 0x64 0x65 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"Lab\" shared enable 1 64 0x61 0x62 0x63 0x64 0x65 1");
     Pick(Form->CBoxMIndex, "MSSID2");
     Pick(Form->CBoxMIndex, "MSSID1");
     EXPECT_EQ(Form->CBoxKeyType->Text(), "HEX");
@@ -135,7 +92,7 @@ TEST_F(MultiSsidTest, SaveRefusesWhatIsMissingOrTaken) {
     Save({"MSSID1", "taken"});
     Shown();
     struct Case {
-        Profile P;
+        MssidEntry P;
         Texts Messages;
     };
     const Case cases[] = {
@@ -171,19 +128,19 @@ TEST_F(MultiSsidTest, WpaTakesKeySlotsTwoAndThreeFromTheOthersOnce) {
     Save({"MSSID3", "Staff", "WPA2-PSK", "14", "1", "64", "", "staff phrase"});
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    TListItem* lab = Row("MSSID1");
+    TListItem* lab = MssidRow("MSSID1");
     EXPECT_EQ(Column(lab, 5), "enable \"Lab\" open disable 12");
     EXPECT_EQ(Column(lab, 2), "None");
     EXPECT_EQ(Column(lab, 4), "0");
-    EXPECT_EQ(Column(Row("MSSID2"), 5), "enable \"Cafe\" open disable 13");
-    EXPECT_EQ(Column(Row("MSSID3"), 5), "enable \"Staff\" wpa2-psk enable auto \"staff phrase\" 14");
+    EXPECT_EQ(Column(MssidRow("MSSID2"), 5), "enable \"Cafe\" open disable 13");
+    EXPECT_EQ(Column(MssidRow("MSSID3"), 5), "enable \"Staff\" wpa2-psk enable auto \"staff phrase\" 14");
     EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "4"}));
     EXPECT_EQ(Items(Form->CBox11gKeyIdx), (Texts{"1", "4"}));
     // The master list took the changes.
     EXPECT_EQ(Form->LVMultiSSID11g->Items()->Item(0)->SubItems()->Strings(5), "enable \"Lab\" open disable 12");
 
     // Deleting the WPA profile gives the slots back.
-    Form->LVMultiSSID->SetSelected(Row("MSSID3"));
+    Form->LVMultiSSID->SetSelected(MssidRow("MSSID3"));
     Form->BtnDeleteMSSID->Click();
     EXPECT_EQ(Captions(Form->LVMultiSSID), (Texts{"Primary", "MSSID1", "MSSID2"}));
     EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "2", "3", "4"}));
@@ -195,7 +152,7 @@ TEST_F(MultiSsidTest, APrimaryOnAWpaSlotLosesItsWepButKeepsNoParaValue) {
                     "80211g_ssid=\"primary\"", "80211g_auth_type=open", "80211g_wep_status=enable",
                     "80211g_active_key_index=2", "80211g_multiple_ssid_state=enable"}),
               0);
-    ASSERT_EQ(Column(Row("Primary"), 4), "2");
+    ASSERT_EQ(Column(MssidRow("Primary"), 4), "2");
     Shown();
     Save({"MSSID1", "Staff", "WPA-PSK", "", "1", "64", "", "staff phrase"});
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
@@ -203,7 +160,7 @@ TEST_F(MultiSsidTest, APrimaryOnAWpaSlotLosesItsWepButKeepsNoParaValue) {
     EXPECT_EQ(Form->CBox11gAuthType->Text(), "Open");
     EXPECT_EQ(Form->CBox11gWepStatus->Text(), "Disable");
     // The primary's settings travel in their own lines, never as a para value.
-    EXPECT_EQ(Column(Row("Primary"), 5), "");
+    EXPECT_EQ(Column(MssidRow("Primary"), 5), "");
 }
 
 TEST_F(MultiSsidTest, ASharedIntervalChangedOnARefusedSaveStaysChanged) {
@@ -231,11 +188,11 @@ TEST_F(MultiSsidTest, DeleteResetsTheAccountingRowAndIgnoresThePrimary) {
     KsEditConstraintExt::SetPanelText(Form->Panel11gAccountServer, "10.0.0.7");
     Form->Ed11gAccountingPort->SetText("1646");
 
-    Form->LVMultiSSID->SetSelected(Row("Primary"));
+    Form->LVMultiSSID->SetSelected(MssidRow("Primary"));
     Form->BtnDeleteMSSID->Click();
     EXPECT_EQ(Captions(Form->LVMultiSSID), (Texts{"Primary", "MSSID3"}));
 
-    Form->LVMultiSSID->SetSelected(Row("MSSID3"));
+    Form->LVMultiSSID->SetSelected(MssidRow("MSSID3"));
     Form->BtnDeleteMSSID->Click();
     EXPECT_EQ(Captions(Form->LVMultiSSID), Texts{"Primary"});
     EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{});
@@ -250,9 +207,9 @@ TEST_F(MultiSsidTest, WithoutVlanIdsProfilesGetVlanOneAndTheColumnShowsOff) {
     EXPECT_FALSE(Form->EdGroupID->Enabled());
     EXPECT_TRUE(Form->ChkMultiSSIDver->Enabled());
     Save({"MSSID1", "novlan"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"novlan\" open disable 1");
-    EXPECT_EQ(Column(Row("MSSID1"), 3), "OFF");
-    EXPECT_EQ(Column(Row("Primary"), 3), "OFF");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"novlan\" open disable 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 3), "OFF");
+    EXPECT_EQ(Column(MssidRow("Primary"), 3), "OFF");
 
     // Saving the primary SSID changes its VLAN id only while VLAN ids are used.
     Pick(Form->CBoxMIndex, "Primary-SSID");
@@ -264,8 +221,8 @@ TEST_F(MultiSsidTest, WithoutVlanIdsProfilesGetVlanOneAndTheColumnShowsOff) {
     Form->EdGroupID->SetText("44");
     Form->BtnAddMSSID->Click();
     EXPECT_EQ(Form->State.MasterVlanId, "44");
-    EXPECT_EQ(Column(Row("Primary"), 3), "44");
-    EXPECT_EQ(Column(Row("MSSID1"), 3), "1");
+    EXPECT_EQ(Column(MssidRow("Primary"), 3), "44");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 3), "1");
     EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{"MSSID1"});
 }
 
@@ -428,7 +385,7 @@ TEST_F(MultiSsidTest, AKeySavedForASlotBecomesEverySsidsKeyOnIt) {
               0);
     Save({"MSSID2", "two", "Open", "", "1", "64", "AABBCCDDEE"});
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"one\" open enable 1 64 0xAA 0xBB 0xCC 0xDD 0xEE 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"one\" open enable 1 64 0xAA 0xBB 0xCC 0xDD 0xEE 1");
     EXPECT_EQ(Form->Ed11gWepKey1->Text(), "AA BB CC DD EE");
     EXPECT_EQ(Form->Ed11gWepKey1toUser->Text(), "AABBCCDDEE");
 }
@@ -436,8 +393,8 @@ TEST_F(MultiSsidTest, AKeySavedForASlotBecomesEverySsidsKeyOnIt) {
 TEST_F(MultiSsidTest, SsidsTravelAsCharacterCodesUnderUseAscii) {
     Form->State.UseAsciiCodes = true;
     Save({"MSSID1", "AB"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"065 066 \" open disable 1");
-    EXPECT_EQ(Column(Row("MSSID1"), 0), "AB");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"065 066 \" open disable 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 0), "AB");
     Pick(Form->CBoxMIndex, "MSSID2");
     Pick(Form->CBoxMIndex, "MSSID1");
     EXPECT_EQ(Form->EdSSID->Text(), "AB");
@@ -446,7 +403,7 @@ TEST_F(MultiSsidTest, SsidsTravelAsCharacterCodesUnderUseAscii) {
 // Every para value layout: saved on the page, written, read back and shown again.
 TEST_F(MultiSsidTest, EveryLayoutIsWrittenReadBackAndShownAgain) {
     struct Case {
-        Profile P;
+        MssidEntry P;
         const char* Para;
     };
     const Case cases[] = {
@@ -467,13 +424,13 @@ TEST_F(MultiSsidTest, EveryLayoutIsWrittenReadBackAndShownAgain) {
               0);
     for (const Case& c : cases) Save(c.P);
     EXPECT_EQ(Shown(), Texts{});
-    for (const Case& c : cases) EXPECT_EQ(Column(Row(c.P.Index), 5), c.Para) << c.P.Security;
+    for (const Case& c : cases) EXPECT_EQ(Column(MssidRow(c.P.Index), 5), c.Para) << c.P.Security;
 
     ASSERT_EQ(Form->SaveConfigFile(Main->DeviceListView->Selected(), Dir.File("device.RD")), 0);
     ResetUnitState();
     ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
     for (const Case& c : cases) {
-        EXPECT_EQ(Column(Row(c.P.Index), 5), c.Para) << c.P.Security;
+        EXPECT_EQ(Column(MssidRow(c.P.Index), 5), c.Para) << c.P.Security;
         Pick(Form->CBoxMIndex, c.P.Index);
         EXPECT_EQ(Form->EdSSID->Text(), c.P.Ssid);
         EXPECT_EQ(Form->CBoxMSecru->Text(), c.P.Security);
@@ -499,9 +456,9 @@ TEST_F(MultiSsidTest, ApplyTakesKeySlotsForAWpaPrimaryAndRefusesItsSsidTwice) {
     EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"Lab\" open disable 12");
-    EXPECT_EQ(Column(Row("MSSID1"), 2), "None");
-    EXPECT_EQ(Column(Row("MSSID1"), 4), "0");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"Lab\" open disable 12");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 2), "None");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 4), "0");
     // Nothing left on slots 2 and 3: no message the second time.
     EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{});
@@ -565,8 +522,8 @@ TEST_F(MultiSsidTest, ApplyGivesThePrimarysKeyToTheProfilesOnItsSlot) {
     Shown();
     EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"one\" shared enable 1 64 0x11 0x11 0x11 0x11 0x11 1");
-    EXPECT_EQ(Column(Row("MSSID2"), 5), "enable \"two\" open enable 4 64 0x33 0x33 0x33 0x33 0x33 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"one\" shared enable 1 64 0x11 0x11 0x11 0x11 0x11 1");
+    EXPECT_EQ(Column(MssidRow("MSSID2"), 5), "enable \"two\" open enable 4 64 0x33 0x33 0x33 0x33 0x33 1");
 }
 
 TEST_F(MultiSsidTest, ApplyLeavesAHiddenPageAlone) {

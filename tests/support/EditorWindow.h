@@ -276,6 +276,51 @@ protected:
         return texts;
     }
 
+    // ---- The Multi-SSID page, the same in both editors ----
+
+    // A person chooses the profile, fills in what is given and presses Save.
+    struct MssidEntry {
+        std::string Index;
+        std::string Ssid;
+        std::string Security = "None";
+        std::string Vlan = "";
+        std::string KeyIndex = "1";
+        std::string KeySize = "64";
+        std::string Key = "";  // typed into the user key
+        std::string PassPhrase = "";
+        std::string KeyType = "HEX";
+        std::string Cipher = "";
+    };
+    void Save(const MssidEntry& e) {
+        Pick(Form->CBoxMIndex, e.Index);
+        Form->EdSSID->SetText(e.Ssid);
+        Pick(Form->CBoxMSecru, e.Security);
+        if (!e.Vlan.empty()) Form->EdGroupID->SetText(e.Vlan);
+        if (Form->CBoxKeyIndex->Enabled() && Form->GBkeysetting->Visible()) {
+            Pick(Form->CBoxKeyIndex, e.KeyIndex);
+            Pick(Form->CBoxKeyType, e.KeyType);
+            Pick(Form->CBoxKeySize, e.KeySize);
+            Leave(Form->EdWepKeytoUser, e.Key);
+        }
+        if (!e.PassPhrase.empty()) Form->Ed11gMPassPhrase->SetText(e.PassPhrase);
+        if (!e.Cipher.empty()) Pick(Form->CBox11gMCipherType, e.Cipher);
+        Form->BtnAddMSSID->Click();
+    }
+    static Texts Captions(TListView* view) {
+        Texts captions;
+        for (int i = 0; i < view->Items()->Count(); ++i) captions.push_back(view->Items()->Item(i)->Caption());
+        return captions;
+    }
+    // The Multi-SSID list's row of that caption.
+    TListItem* MssidRow(const std::string& caption) {
+        for (int i = 0; i < Form->LVMultiSSID->Items()->Count(); ++i) {
+            TListItem* row = Form->LVMultiSSID->Items()->Item(i);
+            if (row->Caption() == caption) return row;
+        }
+        ADD_FAILURE() << "no row " << caption;
+        return Form->LVMultiSSID->Items()->Item(0);
+    }
+
     TempDir Dir;
     std::unique_ptr<EditorMainWindow> Main;
     std::unique_ptr<FormT> Form;
