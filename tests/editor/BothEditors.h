@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ApConfig.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
 #include "ExtCtrls.h"
@@ -93,6 +94,8 @@ protected:
         DeviceRow = Device(Firmware);
     }
     FormType* F() const { return Form.get(); }
+    // A whole configuration of this editor's generation, as a simulated device uploads it.
+    static std::string WholeText(const apsim::DeviceSettings& s) { return apsim::WholeConfiguration(s); }
 };
 
 // The editor for firmware below 2.50; its device row has firmware Firmware.
@@ -107,6 +110,7 @@ protected:
         SetDeviceField(DeviceRow, "F/W Version", Firmware);
     }
     FormType* F() const { return Form.get(); }
+    static std::string WholeText(const apsim::DeviceSettings& s) { return apsim::OlderWholeConfiguration(s); }
     static void Choose(TComboBox* combo, const std::string& text) { Pick(combo, text); }
 };
 

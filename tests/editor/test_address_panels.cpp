@@ -30,7 +30,7 @@ protected:
         apsim::DeviceSettings s;
         s.Ip = "192.168.1.2";
         s.Firmware = Editor::Firmware;
-        this->Dir.Write("whole.RD", Newer ? apsim::WholeConfiguration(s) : apsim::OlderWholeConfiguration(s));
+        this->Dir.Write("whole.RD", Editor::WholeText(s));
         ASSERT_EQ(this->F()->LoadConfigFile(this->Dir.File("whole.RD")), 0);
         this->Shown();
     }

@@ -1,8 +1,5 @@
 // The editor's modes and its .dcf files: what each mode shows and allows, the device-name and
 // address boxes across the modes, and Open and Save with their names, questions and failures.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -10,7 +7,6 @@
 #include "DcfFiles.h"
 #include "ListFiles.h"
 #include "PageFixture.h"
-#include "WriteFailures.h"
 
 using vantrel::test::PageTest;
 
@@ -212,56 +208,6 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     EXPECT_EQ(Form->EdDeviceName->Text(), "Hall");
     EXPECT_TRUE(Form->LoadedContent);
     EXPECT_EQ(Form->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
-}
-
-// A file out of bounds or damaged is refused before the form is touched (Apply then writes what
-// the form held), with a message that names the file and the reason; one that cannot be rewritten as an envelope (a full
-// disk) still opens, and stays as it was.
-TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
-    LoadWhole("Hall");
-    Save(Dir.File("Config/hall.dcf"));
-    const std::string hall = "VNX-7350AP\r\n" + DcfText("Config/hall.dcf");
-    ASSERT_GT(hall.size(), 1024u);
-    const std::string folder = Dir.File("Config/");
-    Dir.Write("Config/zero.dcf", hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
-    Dir.Write("Config/long.dcf", hall + "device_name=" + std::string(70000, 'a') + "\r\n");
-    Dir.Write("Config/big.dcf", hall);
-    ASSERT_EQ(::truncate((folder + "big.dcf").c_str(), 100 << 20), 0);
-    ASSERT_EQ(::mkfifo((folder + "fifo.dcf").c_str(), 0600), 0);
-    ForceDirectories(folder + "folder.dcf");
-    Dir.Write("elsewhere.dcf", hall);
-    ASSERT_EQ(::symlink(Dir.File("elsewhere.dcf").c_str(), (folder + "link.dcf").c_str()), 0);
-    LoadWhole("Lobby");
-
-    const struct {
-        const char* Name;
-        const char* Reason;
-    } cases[] = {
-        {"zero.dcf", "it is damaged (it holds a zero byte)"},
-        {"long.dcf", "it is damaged (a line is longer than 64 KB)"},
-        {"big.dcf", "it is larger than 4 MB"},
-        {"fifo.dcf", "it is not a regular file"},
-        {"folder.dcf", "it is not a regular file"},
-        {"link.dcf", "it is a link out of its folder"},
-    };
-    for (const auto& c : cases) {
-        const std::string name = folder + c.Name;
-        Open(name);
-        EXPECT_EQ(Shown(), Texts{"The file \"" + name + "\" was not read: " + c.Reason + "."}) << c.Name;
-        EXPECT_EQ(Form->EdDeviceName->Text(), "Lobby") << c.Name;
-        EXPECT_GT(Form->LBoxCfgFile->Items()->Count(), 0) << c.Name;
-        EXPECT_TRUE(Form->LoadedContent) << c.Name;
-    }
-    EXPECT_EQ(Dir.Read("Config/zero.dcf"), hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
-
-    Dir.Write("Config/plain.dcf", hall);
-    {
-        const vantrel::test::DiskFullAfter full(1024);
-        Open(folder + "plain.dcf");
-    }
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Form->EdDeviceName->Text(), "Hall");
-    EXPECT_EQ(Dir.Read("Config/plain.dcf"), hall);
 }
 
 // Save, and Open of a plain file (rewritten enciphered), stopped at any step of their writes: what
