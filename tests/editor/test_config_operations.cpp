@@ -133,29 +133,6 @@ TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
     EXPECT_EQ(Shown(), Texts{});
 }
 
-TEST_F(OperationsTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
-    LoadWhole();
-    Dir.Write("Config/kept.dcf", "old");
-    ScriptedDialogs().QueueReply(IDCANCEL);
-    Save(Dir.File("Config/kept.dcf"));
-    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Save Config");
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OKCANCEL);
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
-
-    ScriptedDialogs().QueueReply(IDOK);
-    Save(Dir.File("Config/kept.dcf"));
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_NE(DcfText("Config/kept.dcf"), "");
-
-    // An empty file is replaced without a question.
-    Dir.Write("Config/empty.dcf", "");
-    Save(Dir.File("Config/empty.dcf"));
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_NE(DcfText("Config/empty.dcf"), "");
-}
-
 TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");

@@ -1,6 +1,6 @@
 // Open and Save of .dcf files in the editor for firmware below 2.50: the names each button takes,
 // the question before a file is replaced, a save that fails, and what Open takes (the files it
-// refuses: test_dcf_open.cpp, for both editors). The writer is a stand-in that writes a fixed
+// refuses: test_dcf_files.cpp, for both editors). The writer is a stand-in that writes a fixed
 // text, so the file rules are seen on their own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -85,27 +85,6 @@ TEST_F(FilesTest, SaveWritesTheWholeConfigurationEncipheredUnderADcfName) {
     ScriptedDialogs().QueueFileCancel();
     Editor->ConfigButtonsBtnSaveConfigClick(Editor->BtnSaveConfig);
     EXPECT_EQ(Editor->Devices.size(), 4u);
-}
-
-TEST_F(FilesTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
-    Dir.Write("Config/kept.dcf", "old");
-    ScriptedDialogs().QueueReply(IDCANCEL);
-    Save("kept.dcf");
-    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Save Config");
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OKCANCEL);
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
-
-    ScriptedDialogs().QueueReply(IDOK);
-    Save("kept");
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_EQ(DcfText("kept.dcf"), Editor->Text);
-
-    Dir.Write("Config/empty.dcf", "");
-    Save("empty.dcf");
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(DcfText("empty.dcf"), Editor->Text);
 }
 
 TEST_F(FilesTest, ASaveThatFailsSaysSoAndLeavesTheOldFile) {

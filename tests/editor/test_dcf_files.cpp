@@ -1,7 +1,7 @@
-// Open of a .dcf file in both editors (firmware 2.50 and later, and below 2.50): a file out of
-// bounds or damaged is refused before the form is touched, with a message that names the file and
-// the reason; one that cannot be rewritten as an envelope (a full disk) still opens, and stays as
-// it was.
+// The .dcf files of both editors (firmware 2.50 and later, and below 2.50): Save asks before it
+// replaces a file that holds something; Open refuses a file out of bounds or damaged before the
+// form is touched, with a message that names the file and the reason, and a file that cannot be
+// rewritten as an envelope (a full disk) still opens, and stays as it was.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ using namespace vantrel::test;
 namespace {
 
 template <class Editor>
-class DcfOpenTest : public Editor {
+class DcfFileTest : public Editor {
 protected:
     // The simulated device's whole configuration, named so, as a read brings it.
     void ReadWhole(const std::string& name) {
@@ -46,11 +46,36 @@ protected:
 };
 
 using Editors = ::testing::Types<NewerEditor, OlderEditor>;
-TYPED_TEST_SUITE(DcfOpenTest, Editors);
+TYPED_TEST_SUITE(DcfFileTest, Editors);
+
+TYPED_TEST(DcfFileTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
+    const std::string folder = this->Dir.File("Config/");
+    this->ReadWhole("Hall");
+    this->Dir.Write("Config/kept.dcf", "old");
+    ScriptedDialogs().QueueReply(IDCANCEL);
+    this->SaveFile(folder + "kept.dcf");
+    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Save Config");
+    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OKCANCEL);
+    EXPECT_EQ(this->Shown(), Texts{"The file is already exist.Replace it?"});
+    EXPECT_EQ(this->Dir.Read("Config/kept.dcf"), "old");
+
+    // The name without its ending is the same file.
+    ScriptedDialogs().QueueReply(IDOK);
+    this->SaveFile(folder + "kept");
+    EXPECT_EQ(this->Shown(), Texts{"The file is already exist.Replace it?"});
+    EXPECT_NE(this->DcfText("Config/kept.dcf").find("device_name =\"Hall\""), std::string::npos);
+
+    // An empty file is replaced without a question.
+    this->Dir.Write("Config/empty.dcf", "");
+    this->SaveFile(folder + "empty.dcf");
+    EXPECT_EQ(this->Shown(), Texts{});
+    EXPECT_NE(this->DcfText("Config/empty.dcf").find("device_name =\"Hall\""), std::string::npos);
+}
 
 // Apply then writes what the form held: a form as created stays without content to apply, a
 // loaded one keeps its own.
-TYPED_TEST(DcfOpenTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
+TYPED_TEST(DcfFileTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
     auto* f = this->F();
     const std::string folder = this->Dir.File("Config/");
     this->ReadWhole("Hall");
