@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <thread>
+#include <memory>
 
 #include "ApWire.h"
 #include "ForgedTraffic.h"
@@ -38,31 +37,23 @@ public:
         }
         FSocket = BoundSocketAt(ForgerAddress, qumpPort);
         EXPECT_GE(FSocket, 0);
-        FThread = std::thread([this] { Run(); });
+        FThread = std::make_unique<ForgerThread>(std::chrono::milliseconds(10), [this](unsigned) {
+            int sent = 0;
+            for (const apsim::Bytes& answer : FAnswers) sent += SendToLoopback(FSocket, answer, FClientPort);
+            return sent;
+        });
     }
     ~ForgedAnswers() {
-        FStop = true;
-        FThread.join();
+        FThread->Stop();
         if (FSocket >= 0) ::close(FSocket);
     }
-    int Sent() const { return FSent; }
+    int Sent() const { return FThread->Sent(); }
 
 private:
-    void Run() {
-        while (!FStop) {
-            for (const apsim::Bytes& answer : FAnswers) {
-                if (SendToLoopback(FSocket, answer, FClientPort)) ++FSent;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
     const uint16_t FClientPort;
     std::vector<apsim::Bytes> FAnswers;
     int FSocket = -1;
-    std::atomic<bool> FStop{false};
-    std::atomic<int> FSent{0};
-    std::thread FThread;
+    std::unique_ptr<ForgerThread> FThread;
 };
 
 struct NewerEditor {

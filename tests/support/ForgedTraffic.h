@@ -1,15 +1,19 @@
 // What the tests of hosts that send in another's name share (header only): a UDP socket of the
 // forger's own at a loopback address, never read, the datagrams it sends to the program on
-// 127.0.0.1, and a TFTP request as a forger writes it.
+// 127.0.0.1, a TFTP request as a forger writes it, and the forger's thread.
 #pragma once
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace vantrel::test {
 
@@ -43,5 +47,35 @@ bool SendToLoopback(int fd, const Bytes& bytes, uint16_t port) {
 inline std::string TftpRequest(int opcode, const std::string& name, const std::string& mode = "octet") {
     return std::string{0, static_cast<char>(opcode)} + name + '\0' + mode + '\0';
 }
+
+// A forger on a thread of its own: Round(turn) runs again and again, with the rest after each,
+// until Stop (at the latest at the end); Round returns how many datagrams it sent.
+class ForgerThread {
+public:
+    ForgerThread(std::chrono::milliseconds rest, std::function<int(unsigned turn)> round)
+        : FRest(rest), FRound(std::move(round)), FThread([this] { Run(); }) {}
+    ~ForgerThread() { Stop(); }
+    ForgerThread(const ForgerThread&) = delete;
+    ForgerThread& operator=(const ForgerThread&) = delete;
+    void Stop() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+    int Sent() const { return FSent; }
+
+private:
+    void Run() {
+        for (unsigned turn = 0; !FStop; ++turn) {
+            FSent += FRound(turn);
+            std::this_thread::sleep_for(FRest);
+        }
+    }
+
+    const std::chrono::milliseconds FRest;
+    const std::function<int(unsigned)> FRound;
+    std::atomic<bool> FStop{false};
+    std::atomic<int> FSent{0};
+    std::thread FThread;  // last: it starts once the rest is in place
+};
 
 }  // namespace vantrel::test
