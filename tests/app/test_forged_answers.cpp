@@ -2,16 +2,14 @@
 // request the program may have sent it (the QUMP answers carry no proof of who sent them): an
 // Apply, in either editor, and a firmware upgrade do not end "OK" for a device that never fetched
 // its file. The row says so, and the log.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <thread>
+#include <memory>
 
 #include "ApWire.h"
+#include "ForgedTraffic.h"
 #include "KsQUMPCodec.h"
 #include "WorkflowSupport.h"
 
@@ -37,43 +35,25 @@ public:
             request.Seq = static_cast<uint8_t>(seq);
             FAnswers.push_back(apsim::BuildReply(request, 0, request.Mac, {}));
         }
-        FSocket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in self{};
-        self.sin_family = AF_INET;
-        self.sin_port = htons(qumpPort);
-        self.sin_addr.s_addr = htonl(ForgerAddress);
-        EXPECT_EQ(::bind(FSocket, reinterpret_cast<const sockaddr*>(&self), sizeof self), 0);
-        FThread = std::thread([this] { Run(); });
+        FSocket = BoundSocketAt(ForgerAddress, qumpPort);
+        EXPECT_GE(FSocket, 0);
+        FThread = std::make_unique<ForgerThread>(std::chrono::milliseconds(10), [this](unsigned) {
+            int sent = 0;
+            for (const apsim::Bytes& answer : FAnswers) sent += SendToLoopback(FSocket, answer, FClientPort);
+            return sent;
+        });
     }
     ~ForgedAnswers() {
-        FStop = true;
-        FThread.join();
-        ::close(FSocket);
+        FThread->Stop();
+        if (FSocket >= 0) ::close(FSocket);
     }
-    int Sent() const { return FSent; }
+    int Sent() const { return FThread->Sent(); }
 
 private:
-    void Run() {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_addr.s_addr = htonl(0x7F000001);
-        to.sin_port = htons(FClientPort);
-        while (!FStop) {
-            for (const apsim::Bytes& answer : FAnswers) {
-                if (::sendto(FSocket, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                             sizeof to) > 0)
-                    ++FSent;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
     const uint16_t FClientPort;
     std::vector<apsim::Bytes> FAnswers;
     int FSocket = -1;
-    std::atomic<bool> FStop{false};
-    std::atomic<int> FSent{0};
-    std::thread FThread;
+    std::unique_ptr<ForgerThread> FThread;
 };
 
 struct NewerEditor {

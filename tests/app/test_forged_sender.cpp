@@ -5,17 +5,15 @@
 // device's configuration is read, edited and applied in each editor and its firmware upgraded,
 // its first upload of each read breaking off with an ERROR and tried again at once: every step
 // ends "OK" with the device's own files. VANTREL_FORGED_ROUNDS runs the whole more often.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <memory>
 
 #include "ApTftp.h"
+#include "ForgedTraffic.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -30,59 +28,40 @@ constexpr uint32_t DeviceAddress = 0x7F00000B;  // 127.0.0.11
 // then 5 ms of rest.
 class ForgedSender {
 public:
-    ForgedSender(uint16_t port, std::vector<std::string> requests)
-        : FRequests(std::move(requests)), FThread([this, port] { Run(port); }) {}
-    ~ForgedSender() { Stop(); }
-    void Stop() {
-        FStop = true;
-        if (FThread.joinable()) FThread.join();
+    ForgedSender(uint16_t port, std::vector<std::string> requests) : FPort(port), FRequests(std::move(requests)) {
+        for (int i = 0; i < 16; ++i) FOpen.push_back(BoundSocketAt(DeviceAddress));
+        FThread = std::make_unique<ForgerThread>(std::chrono::milliseconds(5), [this](unsigned turn) { return Round(turn); });
     }
-    int Sent() const { return FSent; }
-
-private:
-    static int BoundSocket() {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in self{};
-        self.sin_family = AF_INET;
-        self.sin_addr.s_addr = htonl(DeviceAddress);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&self), sizeof self) == 0) return fd;
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-
-    void Run(uint16_t port) {
-        std::vector<int> open;
-        for (int i = 0; i < 16; ++i) open.push_back(BoundSocket());
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(0x7F000001);
-        const char* modes[] = {"octet", "OCTET", "Octet", "netascii"};
-        auto send = [&](int fd, const std::string& request, const char* mode) {
-            const bool reading = request[0] == 'r';
-            const std::string bytes = std::string{0, static_cast<char>(reading ? 1 : 2)} +
-                                      request.substr(request.find(' ') + 1) + '\0' + mode + '\0';
-            if (fd >= 0 && ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) > 0)
-                ++FSent;
-        };
-        for (unsigned turn = 0; !FStop; ++turn) {
-            for (const std::string& request : FRequests) {
-                const int closed = BoundSocket();
-                send(closed, request, "octet");
-                if (closed >= 0) ::close(closed);
-                send(open[turn % open.size()], request, modes[turn / open.size() % 4]);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        for (int fd : open) {
+    ~ForgedSender() {
+        Stop();
+        for (int fd : FOpen) {
             if (fd >= 0) ::close(fd);
         }
     }
+    void Stop() { FThread->Stop(); }
+    int Sent() const { return FThread->Sent(); }
 
+private:
+    int Round(unsigned turn) const {
+        const char* modes[] = {"octet", "OCTET", "Octet", "netascii"};
+        int sent = 0;
+        auto send = [&](int fd, const std::string& request, const char* mode) {
+            const int opcode = request[0] == 'r' ? 1 : 2;
+            sent += SendToLoopback(fd, TftpRequest(opcode, request.substr(request.find(' ') + 1), mode), FPort);
+        };
+        for (const std::string& request : FRequests) {
+            const int closed = BoundSocketAt(DeviceAddress);
+            send(closed, request, "octet");
+            if (closed >= 0) ::close(closed);
+            send(FOpen[turn % FOpen.size()], request, modes[turn / FOpen.size() % 4]);
+        }
+        return sent;
+    }
+
+    const uint16_t FPort;
     const std::vector<std::string> FRequests;
-    std::atomic<bool> FStop{false};
-    std::atomic<int> FSent{0};
-    std::thread FThread;
+    std::vector<int> FOpen;
+    std::unique_ptr<ForgerThread> FThread;
 };
 
 struct NewerEditor {

@@ -1,13 +1,13 @@
 // Both editors behind one face, for the tests that hold one rule of both (typed tests over
-// NewerEditor and OlderEditor): the form, a read of configuration lines from the device row
-// selected in the main window, the writer's lines, the command queue held back (each run calls
-// AtRun, as the device would answer, and sends nothing), and the form's whole visible state.
+// NewerEditor and OlderEditor): each editor's form beside the main window (EditorWindow.h) with
+// its device row selected, and the form's whole visible state.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ApConfig.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
 #include "ExtCtrls.h"
@@ -83,7 +83,6 @@ inline std::string ConfigText(const std::vector<std::string>& lines) {
 // The editor for firmware 2.50 and later; its device row has firmware Firmware.
 class NewerEditor : public PageTest {
 protected:
-    using FormType = TConfig_VNX_7350;
     using OtherFormType = TVNX_7350V240;
     // The firmware of this editor's device, and one of the other editor's on the other side of
     // the cipher rules' 2.20.
@@ -92,44 +91,16 @@ protected:
 
     void SetUp() override {
         PageTest::SetUp();
-        Main->AccessPassword = "pw";
-        Main->ConfigUploadTime = 3000;
-        Main->TimingTolerance = 500;
-        Main->SiteSurveyTime = 1000;
-        Main->ClientInfoTime = 600;
-        Dir.Write("Config/Temp/.keep", "");
         DeviceRow = Device(Firmware);
-        CommandQueue1 = new CommandQueue(Main.get());
-        CommandQueue1->OnRun = [this](const CommandQueue&) {
-            if (AtRun) AtRun();
-            CommandQueue1->Clear();
-        };
     }
-    void TearDown() override {
-        delete CommandQueue1;
-        CommandQueue1 = nullptr;
-        PageTest::TearDown();
-    }
-
-    FormType* F() const { return Editor.get(); }
-    int Read(const std::vector<std::string>& lines) {
-        Dir.Write("device.RD", ConfigText(lines));
-        return Editor->LoadConfigFile(Dir.File("device.RD"));
-    }
-    std::vector<std::string> Written() {
-        EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("device.WR")), 0);
-        return Lines(ReadConfigFileText(Dir.File("device.WR")));  // on disk only enciphered
-    }
-    std::string Temp(const std::string& name) const { return Main->AppDir + "Config/Temp/" + name; }
-
-    TListItem* DeviceRow = nullptr;
-    std::function<void()> AtRun;
+    FormType* F() const { return Form.get(); }
+    // A whole configuration of this editor's generation, as a simulated device uploads it.
+    static std::string WholeText(const apsim::DeviceSettings& s) { return apsim::WholeConfiguration(s); }
 };
 
 // The editor for firmware below 2.50; its device row has firmware Firmware.
 class OlderEditor : public V240PageTest {
 protected:
-    using FormType = TVNX_7350V240;
     using OtherFormType = TConfig_VNX_7350;
     static constexpr const char* Firmware = "V2.00us";
     static constexpr const char* OtherFirmware = "V2.60us";
@@ -138,20 +109,8 @@ protected:
         V240PageTest::SetUp();
         SetDeviceField(DeviceRow, "F/W Version", Firmware);
     }
-
     FormType* F() const { return Form.get(); }
-    int Read(const std::vector<std::string>& lines) {
-        Dir.Write("device.RD", ConfigText(lines));
-        return Form->LoadConfigFile(Dir.File("device.RD"));
-    }
-    std::vector<std::string> Written() {
-        EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("device.WR")), 0);
-        TStringList lines;
-        lines.SetText(ReadConfigFileText(Dir.File("device.WR")));  // on disk only enciphered
-        std::vector<std::string> all;
-        for (int i = 0; i < lines.Count(); ++i) all.push_back(lines[i]);
-        return all;
-    }
+    static std::string WholeText(const apsim::DeviceSettings& s) { return apsim::OlderWholeConfiguration(s); }
     static void Choose(TComboBox* combo, const std::string& text) { Pick(combo, text); }
 };
 

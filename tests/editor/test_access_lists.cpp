@@ -47,7 +47,7 @@ TYPED_TEST_SUITE(AccessListTest, Editors);
 
 TYPED_TEST(AccessListTest, AddressesAreTakenWholeAsTheEditShowsThem) {
     using Texts = std::vector<std::string>;
-    ASSERT_EQ(this->Read({"80211g_ap_mode=normal"}), 0);
+    ASSERT_EQ(this->Load({"80211g_ap_mode=normal"}), 0);
     for (const auto& acl : this->Both()) {
         SCOPED_TRACE(acl.Radio);
         acl.Group->SetChecked(true);
@@ -84,7 +84,7 @@ TYPED_TEST(AccessListTest, AddressesAreTakenWholeAsTheEditShowsThem) {
         EXPECT_EQ(this->Shown(), Texts{});
     }
     std::vector<std::string> written;
-    for (const std::string& line : this->Written()) {
+    for (const std::string& line : this->Save()) {
         if (line.find("_acl_mac_add") != std::string::npos) written.push_back(line);
     }
     std::sort(written.begin(), written.end());
@@ -96,7 +96,7 @@ TYPED_TEST(AccessListTest, AddressesAreTakenWholeAsTheEditShowsThem) {
 // left out of the list and so never written back to a device.
 TYPED_TEST(AccessListTest, DamagedEntriesOfAFileAreLeftOut) {
     using Texts = std::vector<std::string>;
-    ASSERT_EQ(this->Read({"80211g_ap_mode=normal", "80211a_acl_mode=accept", "80211a_acl_mac_add=00:A0:C5",
+    ASSERT_EQ(this->Load({"80211g_ap_mode=normal", "80211a_acl_mode=accept", "80211a_acl_mac_add=00:A0:C5",
                           "80211a_acl_mac_add=00:a0:c5:00:00:01", "80211g_acl_mac_add=00:A0:C5:00:1",
                           "80211g_acl_mac_add=zz:A0:C5:00:00:02", "80211g_acl_mac_add=00:A0:C5:00:00:03"}),
               0);

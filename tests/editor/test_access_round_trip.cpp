@@ -33,50 +33,50 @@ TEST_F(AccessRoundTrip, ProfilesAccessListAndAdminRangesComeBackFromTheDevice) {
     settings.Ip = "192.168.1.2";
     settings.Name = "lab";
     Dir.Write("device.RD", apsim::WholeConfiguration(settings));
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-    ASSERT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
-    ASSERT_EQ(RowTexts(Editor->LVMultiSSID).size(), 1u);  // the staff profile
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+    ASSERT_TRUE(Form->TabShtMultiSSIDver->TabVisible());
+    ASSERT_EQ(RowTexts(Form->LVMultiSSID).size(), 1u);  // the staff profile
     Shown();
 
     // Two profiles on VLANs: WPA2-PSK, and Open on key slot 4 (WPA holds slots 2 and 3).
-    Choose(Editor->CBoxMIndex, "MSSID2");
-    Editor->ChkVLANState->SetChecked(true);
-    Choose(Editor->CBoxMIndex, "MSSID2");
-    Editor->EdSSID->SetText("lab-visitors");
-    Choose(Editor->CBoxMSecru, "WPA2-PSK");
-    Choose(Editor->CBox11gMCipherType, "AES");
-    Editor->Ed11gMPassPhrase->SetText("visitor phrase");
-    Editor->EdGroupID->SetText("20");
-    Editor->BtnAddMSSID->Click();
-    Choose(Editor->CBoxMIndex, "MSSID3");
-    Editor->EdSSID->SetText("lab-printers");
-    Choose(Editor->CBoxMSecru, "Open");
-    Choose(Editor->CBoxKeyIndex, "4");
-    Choose(Editor->CBoxKeySize, "64");
-    Editor->EdWepKeytoUser->SetFocus();
-    Editor->EdWepKeytoUser->UserType("0a0b0c0d0e");
-    Editor->EdGroupID->SetFocus();
-    Editor->EdGroupID->SetText("30");
-    Choose(Editor->CB11gMWmm, "Disable");
-    Editor->BtnAddMSSID->Click();
+    Choose(Form->CBoxMIndex, "MSSID2");
+    Form->ChkVLANState->SetChecked(true);
+    Choose(Form->CBoxMIndex, "MSSID2");
+    Form->EdSSID->SetText("lab-visitors");
+    Choose(Form->CBoxMSecru, "WPA2-PSK");
+    Choose(Form->CBox11gMCipherType, "AES");
+    Form->Ed11gMPassPhrase->SetText("visitor phrase");
+    Form->EdGroupID->SetText("20");
+    Form->BtnAddMSSID->Click();
+    Choose(Form->CBoxMIndex, "MSSID3");
+    Form->EdSSID->SetText("lab-printers");
+    Choose(Form->CBoxMSecru, "Open");
+    Choose(Form->CBoxKeyIndex, "4");
+    Choose(Form->CBoxKeySize, "64");
+    Form->EdWepKeytoUser->SetFocus();
+    Form->EdWepKeytoUser->UserType("0a0b0c0d0e");
+    Form->EdGroupID->SetFocus();
+    Form->EdGroupID->SetText("30");
+    Choose(Form->CB11gMWmm, "Disable");
+    Form->BtnAddMSSID->Click();
     EXPECT_EQ(Shown(), Texts{});
 
     // An access-control entry and an administrator range.
-    Reveal(Editor->Ed11bAclMac);
-    Editor->Ed11bAclMac->SetText("00:A0:C5:00:00:0A");
-    Editor->Btn11bAclMacAdd->Click();
-    Editor->ChkLimitIp->SetChecked(true);
-    KsEditConstraintExt::SetPanelText(Editor->PanelFromIp, "192.168.1.30");
-    KsEditConstraintExt::SetPanelText(Editor->PanelToIp, "192.168.1.40");
-    Editor->BtnLimitIpAdd->Click();
+    Reveal(Form->Ed11bAclMac);
+    Form->Ed11bAclMac->SetText("00:A0:C5:00:00:0A");
+    Form->Btn11bAclMacAdd->Click();
+    Form->ChkLimitIp->SetChecked(true);
+    KsEditConstraintExt::SetPanelText(Form->PanelFromIp, "192.168.1.30");
+    KsEditConstraintExt::SetPanelText(Form->PanelToIp, "192.168.1.40");
+    Form->BtnLimitIpAdd->Click();
     EXPECT_EQ(Shown(), Texts{});
 
     // Apply's checks of these pages pass, and the writer writes.
-    ASSERT_TRUE(Editor->ApplyGuestSsidChecks());
-    ASSERT_TRUE(Editor->ApplyMultiSsidRules());
+    ASSERT_TRUE(Form->ApplyGuestSsidChecks());
+    ASSERT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{});
     ConfigWriteDeviceCount = 1;
-    ASSERT_EQ(Editor->SaveConfigFile(device, Dir.File("device.WR")), 0);
+    ASSERT_EQ(Form->SaveConfigFile(device, Dir.File("device.WR")), 0);
     const std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
     const std::vector<std::string> lines = Lines(written);
     EXPECT_EQ(
@@ -106,29 +106,29 @@ TEST_F(AccessRoundTrip, ProfilesAccessListAndAdminRangesComeBackFromTheDevice) {
                         "0.0.0.0 0.0.0.0 0.0.0.0"));
 
     // The device stores what it fetched and uploads it on the next read.
-    const Texts profiles = RowTexts(Editor->LVMultiSSID);
+    const Texts profiles = RowTexts(Form->LVMultiSSID);
     ResetUnitState();
     ResetPageState();
     Dir.Write("device.RD", written);
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-    EXPECT_EQ(RowTexts(Editor->LVMultiSSID), profiles);
-    EXPECT_TRUE(Editor->ChkVLANState->Checked());
-    EXPECT_EQ(Items(Editor->CBoxKeyIndex), (Texts{"1", "4"}));
-    Choose(Editor->CBoxMIndex, "MSSID3");
-    EXPECT_EQ(Editor->EdSSID->Text(), "lab-printers");
-    EXPECT_EQ(Editor->CBoxMSecru->Text(), "Open");
-    EXPECT_EQ(Editor->CBoxKeyIndex->Text(), "4");
-    EXPECT_EQ(Editor->EdWepKeytoUser->Text(), "0A0B0C0D0E");
-    EXPECT_EQ(Editor->CB11gMWmm->Text(), "Disable");
-    EXPECT_EQ(Editor->EdGroupID->Text(), "30");
-    Choose(Editor->CBoxMIndex, "MSSID2");
-    EXPECT_EQ(Editor->CBoxMSecru->Text(), "WPA2-PSK");
-    EXPECT_EQ(Editor->CBox11gMCipherType->Text(), "AES");
-    EXPECT_EQ(Editor->Ed11gMPassPhrase->Text(), "visitor phrase");
-    EXPECT_EQ(Items(Editor->LB11bAclMac), (Texts{"00:A0:C5:00:00:01", "00:A0:C5:00:00:02", "00:A0:C5:00:00:0A"}));
-    EXPECT_EQ(RowTexts(Editor->LVLimitAdminIP), (Texts{"1|192.168.1.1|192.168.1.9", "2|192.168.1.30|192.168.1.40"}));
-    EXPECT_TRUE(Editor->ChkLimitIp->Checked());
-    ASSERT_EQ(Editor->SaveConfigFile(device, Dir.File("again.WR")), 0);
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+    EXPECT_EQ(RowTexts(Form->LVMultiSSID), profiles);
+    EXPECT_TRUE(Form->ChkVLANState->Checked());
+    EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "4"}));
+    Choose(Form->CBoxMIndex, "MSSID3");
+    EXPECT_EQ(Form->EdSSID->Text(), "lab-printers");
+    EXPECT_EQ(Form->CBoxMSecru->Text(), "Open");
+    EXPECT_EQ(Form->CBoxKeyIndex->Text(), "4");
+    EXPECT_EQ(Form->EdWepKeytoUser->Text(), "0A0B0C0D0E");
+    EXPECT_EQ(Form->CB11gMWmm->Text(), "Disable");
+    EXPECT_EQ(Form->EdGroupID->Text(), "30");
+    Choose(Form->CBoxMIndex, "MSSID2");
+    EXPECT_EQ(Form->CBoxMSecru->Text(), "WPA2-PSK");
+    EXPECT_EQ(Form->CBox11gMCipherType->Text(), "AES");
+    EXPECT_EQ(Form->Ed11gMPassPhrase->Text(), "visitor phrase");
+    EXPECT_EQ(Items(Form->LB11bAclMac), (Texts{"00:A0:C5:00:00:01", "00:A0:C5:00:00:02", "00:A0:C5:00:00:0A"}));
+    EXPECT_EQ(RowTexts(Form->LVLimitAdminIP), (Texts{"1|192.168.1.1|192.168.1.9", "2|192.168.1.30|192.168.1.40"}));
+    EXPECT_TRUE(Form->ChkLimitIp->Checked());
+    ASSERT_EQ(Form->SaveConfigFile(device, Dir.File("again.WR")), 0);
     EXPECT_EQ(ServedDeviceConfig(Dir.File("again.WR")).value_or(""), written);
 }
 

@@ -30,7 +30,7 @@ protected:
         apsim::DeviceSettings s;
         s.Ip = "192.168.1.2";
         s.Firmware = Editor::Firmware;
-        this->Dir.Write("whole.RD", Newer ? apsim::WholeConfiguration(s) : apsim::OlderWholeConfiguration(s));
+        this->Dir.Write("whole.RD", Editor::WholeText(s));
         ASSERT_EQ(this->F()->LoadConfigFile(this->Dir.File("whole.RD")), 0);
         this->Shown();
     }
@@ -73,7 +73,7 @@ protected:
 
     // The value of the writer's line of the key ("" without one).
     std::string WrittenValue(const std::string& key) {
-        for (const std::string& line : this->Written()) {
+        for (const std::string& line : this->Save()) {
             const size_t equals = line.find('=');
             if (equals != std::string::npos && Trim(line.substr(0, equals)) == key) return line.substr(equals + 1);
         }

@@ -8,28 +8,14 @@
 #include "Mask.h"
 #include "PageFixture.h"
 
-using vantrel::test::EditorMainForm;
 using vantrel::test::PageTest;
 
 namespace {
-
-// A main window that records the apply operations asked of it.
-class RecordingMainForm : public EditorMainForm {
-public:
-    using EditorMainForm::EditorMainForm;
-    void ApplyConfiguration(const std::string& mode) override { Modes.push_back(mode); }
-    std::vector<std::string> Modes;
-};
 
 class ApplyTest : public PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
-        Main.reset();
-        auto* main = new RecordingMainForm(nullptr);
-        Main.reset(main);
-        Recorder = main;
-        Main->AppDir = Dir.Path();
         Device("V2.50us");
     }
 
@@ -39,14 +25,12 @@ protected:
         s.Ip = "192.168.1.2";
         s.Name = "Hall";
         Dir.Write("whole.RD", apsim::WholeConfiguration(s));
-        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("whole.RD")), 0);
-        ASSERT_TRUE(Editor->LoadedContent);
+        ASSERT_EQ(Form->LoadConfigFile(Dir.File("whole.RD")), 0);
+        ASSERT_TRUE(Form->LoadedContent);
         Shown();
     }
 
-    void Apply() { Editor->BtnWriteConfigClick(Editor->BtnWriteConfig); }
-
-    RecordingMainForm* Recorder = nullptr;
+    void Apply() { Form->BtnWriteConfigClick(Form->BtnWriteConfig); }
 };
 
 TEST_F(ApplyTest, OnlyAFormThatALoadFilledIsWritten) {
@@ -55,52 +39,52 @@ TEST_F(ApplyTest, OnlyAFormThatALoadFilledIsWritten) {
         "a configuration file first.";
     // As created, after a reset, after a read whose file never came.
     Apply();
-    Editor->LoadConfigFile("");
+    Form->LoadConfigFile("");
     Apply();
-    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
+    EXPECT_EQ(Form->LoadConfigFile(Dir.File("missing.RD")), -1);
     Apply();
     EXPECT_EQ(Shown(), Texts(3, refusal));
-    EXPECT_TRUE(Recorder->Modes.empty());
+    EXPECT_TRUE(Main->Modes.empty());
 
     LoadWhole();
-    Editor->SetVisible(true);
+    Form->SetVisible(true);
     Apply();
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Recorder->Modes, Texts{"upconfig"});
-    EXPECT_FALSE(Editor->Visible());
+    EXPECT_EQ(Main->Modes, Texts{"upconfig"});
+    EXPECT_FALSE(Form->Visible());
 
     // A failed read after a good one: the form is reset and nothing is written.
-    Editor->LoadConfigFile(Dir.File("missing.RD"));
+    Form->LoadConfigFile(Dir.File("missing.RD"));
     Apply();
     EXPECT_EQ(Shown(), Texts{refusal});
-    EXPECT_EQ(Recorder->Modes.size(), 1u);
+    EXPECT_EQ(Main->Modes.size(), 1u);
 }
 
 TEST_F(ApplyTest, ACopyIsAppliedOnceAndOnlyACopyThatLoadedSetsCopyMode) {
     LoadWhole();
-    Editor->CopyMode = true;
+    Form->CopyMode = true;
     Apply();
     Apply();
-    EXPECT_EQ(Recorder->Modes, (Texts{"", "upconfig"}));
-    EXPECT_FALSE(Editor->CopyMode);
+    EXPECT_EQ(Main->Modes, (Texts{"", "upconfig"}));
+    EXPECT_FALSE(Form->CopyMode);
 
     // A copy without a source or target sets nothing.
-    Editor->CopyConfiguration(nullptr, nullptr);
-    EXPECT_FALSE(Editor->CopyMode);
+    Form->CopyConfiguration(nullptr, nullptr);
+    EXPECT_FALSE(Form->CopyMode);
     EXPECT_EQ(Shown(), Texts{"source is NULL,Please choose again"});
-    EXPECT_TRUE(Editor->PageConfig->Enabled());
-    EXPECT_TRUE(Editor->BtnWriteConfig->Enabled());
+    EXPECT_TRUE(Form->PageConfig->Enabled());
+    EXPECT_TRUE(Form->BtnWriteConfig->Enabled());
 
     // A read, the multiple-device mode and Exit end a copy.
     const std::pair<const char*, std::function<void()>> enders[] = {
-        {"read", [this] { Editor->ReadConfiguration(); }},
-        {"multiple-device mode", [this] { Editor->SetMultipleDeviceConfigMode(); }},
-        {"Exit", [this] { Editor->ConfigButtonsBtnExitClick(Editor->BtnExit); }},
+        {"read", [this] { Form->ReadConfiguration(); }},
+        {"multiple-device mode", [this] { Form->SetMultipleDeviceConfigMode(); }},
+        {"Exit", [this] { Form->ConfigButtonsBtnExitClick(Form->BtnExit); }},
     };
     for (const auto& [what, end] : enders) {
-        Editor->CopyMode = true;
+        Form->CopyMode = true;
         end();
-        EXPECT_FALSE(Editor->CopyMode) << what;
+        EXPECT_FALSE(Form->CopyMode) << what;
     }
 }
 
@@ -194,14 +178,14 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
     };
     for (const Case& c : cases) {
         LoadWhole();
-        Recorder->Modes.clear();
-        Editor->PageConfig->SetActivePage(Editor->TabShtWireless);
-        c.Setup(*Editor);
+        Main->Modes.clear();
+        Form->PageConfig->SetActivePage(Form->TabShtWireless);
+        c.Setup(*Form);
         Apply();
         EXPECT_EQ(Shown(), c.Messages) << c.What;
-        EXPECT_TRUE(Recorder->Modes.empty()) << c.What;
-        TTabSheet* page = c.Page ? Editor.get()->*c.Page : Editor->TabShtWireless;
-        EXPECT_EQ(Editor->PageConfig->ActivePage(), page) << c.What;
+        EXPECT_TRUE(Main->Modes.empty()) << c.What;
+        TTabSheet* page = c.Page ? Form.get()->*c.Page : Form->TabShtWireless;
+        EXPECT_EQ(Form->PageConfig->ActivePage(), page) << c.What;
     }
 }
 
@@ -223,9 +207,9 @@ TEST_F(ApplyTest, WhatAFieldsCheckRefusedApplyRefusesAlike) {
     };
     for (const Case& c : cases) {
         LoadWhole();
-        Pick(Editor->CBox11gAuthType, c.AuthType);
-        KsEditConstraintExt::SetPanelText(Editor->Ed11gRadiusServer, "192.168.1.20");
-        TEdit* field = Editor.get()->*c.Field;
+        Pick(Form->CBox11gAuthType, c.AuthType);
+        KsEditConstraintExt::SetPanelText(Form->Ed11gRadiusServer, "192.168.1.20");
+        TEdit* field = Form.get()->*c.Field;
         ASSERT_TRUE(field->Enabled()) << c.What;
         field->SetText(c.Text);
         Shown();
@@ -235,7 +219,7 @@ TEST_F(ApplyTest, WhatAFieldsCheckRefusedApplyRefusesAlike) {
         ASSERT_EQ(refused.size(), 1u) << c.What;
         Apply();
         EXPECT_EQ(Shown(), refused) << c.What;
-        EXPECT_TRUE(Recorder->Modes.empty()) << c.What;
+        EXPECT_TRUE(Main->Modes.empty()) << c.What;
     }
 }
 
@@ -243,36 +227,36 @@ TEST_F(ApplyTest, WhatApplyHandsTheWriter) {
     LoadWhole();
     // An ASCII key that is not the active one, the rogue-AP filter, the admin lines, the shared
     // RADIUS values under WPA-EAP.
-    Pick(Editor->CBox11gAuthType, "WPA-EAP");
-    KsEditConstraintExt::SetPanelText(Editor->Ed11gRadiusServer, "192.168.1.20");
-    Editor->Ed11gRadiusPort->SetText("1812");
-    Editor->Ed11gRadiusSecret->SetText("shared");
-    Editor->Ed11gGrpKeyUpdInteval->SetText("3600");
-    Editor->CBox11gWepKeyAH3->SetItemIndex(Editor->CBox11gWepKeyAH3->Items()->IndexOf("ASCII"));
-    Editor->CBox11gWepKeyLen3->SetItemIndex(Editor->CBox11gWepKeyLen3->Items()->IndexOf("64"));
-    Editor->Ed11gWepKey3->SetEditText("a b c d e");
-    for (TCheckBox* box : {Editor->ChkSecurityWep, Editor->ChkSecuritywpa2psk}) box->SetChecked(true);
-    Editor->ChkSecurityOff->SetChecked(false);
-    Editor->EdVID->SetText("12");
+    Pick(Form->CBox11gAuthType, "WPA-EAP");
+    KsEditConstraintExt::SetPanelText(Form->Ed11gRadiusServer, "192.168.1.20");
+    Form->Ed11gRadiusPort->SetText("1812");
+    Form->Ed11gRadiusSecret->SetText("shared");
+    Form->Ed11gGrpKeyUpdInteval->SetText("3600");
+    Form->CBox11gWepKeyAH3->SetItemIndex(Form->CBox11gWepKeyAH3->Items()->IndexOf("ASCII"));
+    Form->CBox11gWepKeyLen3->SetItemIndex(Form->CBox11gWepKeyLen3->Items()->IndexOf("64"));
+    Form->Ed11gWepKey3->SetEditText("a b c d e");
+    for (TCheckBox* box : {Form->ChkSecurityWep, Form->ChkSecuritywpa2psk}) box->SetChecked(true);
+    Form->ChkSecurityOff->SetChecked(false);
+    Form->EdVID->SetText("12");
     Shown();
 
     Apply();
     // The device's staff profile (WPA2-PSK) shares the group key interval: Apply says so and goes on.
     ASSERT_EQ(Shown(), Texts{"Group Key Update Interval is used by SSID!To change Group Key Update Interval affects "
                              "other SSID settings."});
-    ASSERT_EQ(Recorder->Modes, Texts{"upconfig"});
-    EXPECT_EQ(Editor->Ed11gWepKey3->Text(), "61 62 63 64 65 ");
-    EXPECT_EQ(Editor->CBox11gWepKeyAH3->Text(), "HEX");
+    ASSERT_EQ(Main->Modes, Texts{"upconfig"});
+    EXPECT_EQ(Form->Ed11gWepKey3->Text(), "61 62 63 64 65 ");
+    EXPECT_EQ(Form->CBox11gWepKeyAH3->Text(), "HEX");
     EXPECT_EQ(Key("80211g_wep_key3"), "80211g_wep_key3=61 62 63 64 65 ");
-    const std::array<int, 8>& bits = Editor->State.RogueSecurityBits;
+    const std::array<int, 8>& bits = Form->State.RogueSecurityBits;
     EXPECT_EQ(bits[0] + bits[1] + bits[5], 2 + 32);
     EXPECT_EQ(Key("managent_vlan_id"), "managent_vlan_id=12");
     EXPECT_EQ(Key("80211g_auth_type"), "80211g_auth_type=WPA-EAP");
-    EXPECT_EQ(Editor->State.RadiusServer11g, "192.168.1.20");
-    EXPECT_EQ(Editor->State.RadiusPort11g, "1812");
-    EXPECT_EQ(Editor->State.RadiusSecret11g, "shared");
-    EXPECT_EQ(Editor->State.GroupKeyInterval11g, "3600");
-    EXPECT_EQ(Editor->State.PassPhrase11g, "");
+    EXPECT_EQ(Form->State.RadiusServer11g, "192.168.1.20");
+    EXPECT_EQ(Form->State.RadiusPort11g, "1812");
+    EXPECT_EQ(Form->State.RadiusSecret11g, "shared");
+    EXPECT_EQ(Form->State.GroupKeyInterval11g, "3600");
+    EXPECT_EQ(Form->State.PassPhrase11g, "");
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 // The editor's modes and its .dcf files: what each mode shows and allows, the device-name and
 // address boxes across the modes, and Open and Save with their names, questions and failures.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -10,7 +7,6 @@
 #include "DcfFiles.h"
 #include "ListFiles.h"
 #include "PageFixture.h"
-#include "WriteFailures.h"
 
 using vantrel::test::PageTest;
 
@@ -30,20 +26,20 @@ protected:
         s.Name = name;
         s.Enciphered = enciphered;
         Dir.Write("whole.RD", apsim::WholeConfiguration(s));
-        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("whole.RD")), 0);
+        ASSERT_EQ(Form->LoadConfigFile(Dir.File("whole.RD")), 0);
         Shown();
     }
 
     void Save(const std::string& name) {
         ScriptedDialogs().QueueFile(name);
         // The dialogs start in the Config folder of the program folder.
-        EXPECT_EQ(Editor->SaveDialog->InitialDir().empty() ? Dir.Path() + "Config" : Editor->SaveDialog->InitialDir(),
+        EXPECT_EQ(Form->SaveDialog->InitialDir().empty() ? Dir.Path() + "Config" : Form->SaveDialog->InitialDir(),
                   Dir.Path() + "Config");
-        Editor->ConfigButtonsBtnSaveConfigClick(Editor->BtnSaveConfig);
+        Form->ConfigButtonsBtnSaveConfigClick(Form->BtnSaveConfig);
     }
     void Open(const std::string& name) {
         ScriptedDialogs().QueueFile(name);
-        Editor->ConfigButtonsBtnOpenConfigClick(Editor->BtnOpenConfig);
+        Form->ConfigButtonsBtnOpenConfigClick(Form->BtnOpenConfig);
     }
     // The text of a .dcf file, or "" when it is no envelope with a matching digest.
     std::string DcfText(const std::string& name) const {
@@ -67,13 +63,13 @@ TEST_F(OperationsTest, EachModeShowsItsButtons) {
         {&TConfig_VNX_7350::SetDeviceConfigMode, "Device Configuration", true, true, true, true},
     };
     for (const Case& c : cases) {
-        (Editor.get()->*c.Mode)();
-        EXPECT_EQ(Editor->Caption(), c.Caption);
-        EXPECT_EQ(Editor->BtnWriteConfig->Visible(), c.Apply) << c.Caption;
-        EXPECT_EQ(Editor->BtnReadConfig->Visible(), c.Refresh) << c.Caption;
-        EXPECT_EQ(Editor->BtnOpenConfig->Visible(), c.Open) << c.Caption;
-        EXPECT_EQ(Editor->BtnSaveConfig->Visible(), c.Save) << c.Caption;
-        for (TButton* always : {Editor->BtnExit, Editor->Button1, Editor->Button2}) {
+        (Form.get()->*c.Mode)();
+        EXPECT_EQ(Form->Caption(), c.Caption);
+        EXPECT_EQ(Form->BtnWriteConfig->Visible(), c.Apply) << c.Caption;
+        EXPECT_EQ(Form->BtnReadConfig->Visible(), c.Refresh) << c.Caption;
+        EXPECT_EQ(Form->BtnOpenConfig->Visible(), c.Open) << c.Caption;
+        EXPECT_EQ(Form->BtnSaveConfig->Visible(), c.Save) << c.Caption;
+        for (TButton* always : {Form->BtnExit, Form->Button1, Form->Button2}) {
             EXPECT_TRUE(always->Visible()) << c.Caption;
         }
     }
@@ -81,36 +77,36 @@ TEST_F(OperationsTest, EachModeShowsItsButtons) {
 
 TEST_F(OperationsTest, SeveralDevicesKeepTheNameAndAddressOutUntilOneDeviceIsConfiguredAgain) {
     LoadWhole();
-    Editor->ChkDeviceName->SetChecked(true);
-    Editor->ChkIP->SetChecked(true);
-    Editor->SetMultipleDeviceConfigMode();
-    Editor->Button1Click(Editor->Button1);  // Check All
-    for (TCheckBox* box : {Editor->ChkDeviceName, Editor->ChkIP}) {
+    Form->ChkDeviceName->SetChecked(true);
+    Form->ChkIP->SetChecked(true);
+    Form->SetMultipleDeviceConfigMode();
+    Form->Button1Click(Form->Button1);  // Check All
+    for (TCheckBox* box : {Form->ChkDeviceName, Form->ChkIP}) {
         EXPECT_FALSE(box->Checked()) << box->Name();
         EXPECT_FALSE(box->Enabled()) << box->Name();
     }
-    EXPECT_FALSE(Editor->LabelIPMask->Enabled());
-    for (TWinControl* governed : {static_cast<TWinControl*>(Editor->EdDeviceName),
-                                  static_cast<TWinControl*>(Editor->PanelIP), static_cast<TWinControl*>(Editor->PanelMask),
-                                  static_cast<TWinControl*>(Editor->PanelGateway)}) {
+    EXPECT_FALSE(Form->LabelIPMask->Enabled());
+    for (TWinControl* governed : {static_cast<TWinControl*>(Form->EdDeviceName),
+                                  static_cast<TWinControl*>(Form->PanelIP), static_cast<TWinControl*>(Form->PanelMask),
+                                  static_cast<TWinControl*>(Form->PanelGateway)}) {
         EXPECT_FALSE(governed->Enabled()) << governed->Name();
     }
-    EXPECT_TRUE(Editor->ChkDHCPSvrControl->Checked());  // the other groups are checked
+    EXPECT_TRUE(Form->ChkDHCPSvrControl->Checked());  // the other groups are checked
 
-    Editor->SetDeviceConfigMode();
-    EXPECT_TRUE(Editor->ChkDeviceName->Enabled());
-    EXPECT_TRUE(Editor->ChkIP->Enabled());
-    EXPECT_FALSE(Editor->ChkDeviceName->Checked());
-    EXPECT_FALSE(Editor->ChkIP->Checked());
-    Editor->Button1Click(Editor->Button1);
-    EXPECT_TRUE(Editor->ChkIP->Checked());
-    EXPECT_TRUE(Editor->PanelIP->Enabled());
+    Form->SetDeviceConfigMode();
+    EXPECT_TRUE(Form->ChkDeviceName->Enabled());
+    EXPECT_TRUE(Form->ChkIP->Enabled());
+    EXPECT_FALSE(Form->ChkDeviceName->Checked());
+    EXPECT_FALSE(Form->ChkIP->Checked());
+    Form->Button1Click(Form->Button1);
+    EXPECT_TRUE(Form->ChkIP->Checked());
+    EXPECT_TRUE(Form->PanelIP->Enabled());
     // Clear Checks: every box, the companions with them.
-    Editor->Button2Click(Editor->Button2);
-    EXPECT_FALSE(Editor->ChkIP->Checked());
-    EXPECT_FALSE(Editor->Chk11gWireless->Checked());
-    EXPECT_FALSE(Editor->CBox11gWMM->Enabled());
-    EXPECT_EQ(Editor->Chk11gWPAtoUser->Checked(), Editor->Chk11gWPA->Checked());
+    Form->Button2Click(Form->Button2);
+    EXPECT_FALSE(Form->ChkIP->Checked());
+    EXPECT_FALSE(Form->Chk11gWireless->Checked());
+    EXPECT_FALSE(Form->CBox11gWMM->Enabled());
+    EXPECT_EQ(Form->Chk11gWPAtoUser->Checked(), Form->Chk11gWPA->Checked());
 }
 
 TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
@@ -127,49 +123,26 @@ TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
         EXPECT_FALSE(FileExists(Dir.File("Config/" + std::string(c.Written) + ".new"))) << c.Chosen;
     }
     EXPECT_FALSE(FileExists(Dir.File("Config/a.dcf.old")));
-    EXPECT_EQ(Editor->OpenDialog->FileName(), Dir.File("Config/site.dcf"));
-    EXPECT_EQ(Editor->OpenDialog->InitialDir(), Dir.Path() + "Config");
+    EXPECT_EQ(Form->OpenDialog->FileName(), Dir.File("Config/site.dcf"));
+    EXPECT_EQ(Form->OpenDialog->InitialDir(), Dir.Path() + "Config");
     // A configuration that came enciphered is written enciphered once, not twice.
     LoadWhole("Porch", true);
-    ASSERT_TRUE(Editor->CipheredConfig);
+    ASSERT_TRUE(Form->CipheredConfig);
     Save(Dir.File("Config/porch.dcf"));
     EXPECT_NE(DcfText("Config/porch.dcf").find("device_name =\"Porch\"\r\n"), std::string::npos);
     EXPECT_EQ(Shown(), Texts{});
 }
 
-TEST_F(OperationsTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
-    LoadWhole();
-    Dir.Write("Config/kept.dcf", "old");
-    ScriptedDialogs().QueueReply(IDCANCEL);
-    Save(Dir.File("Config/kept.dcf"));
-    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Save Config");
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OKCANCEL);
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
-
-    ScriptedDialogs().QueueReply(IDOK);
-    Save(Dir.File("Config/kept.dcf"));
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_NE(DcfText("Config/kept.dcf"), "");
-
-    // An empty file is replaced without a question.
-    Dir.Write("Config/empty.dcf", "");
-    Save(Dir.File("Config/empty.dcf"));
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_NE(DcfText("Config/empty.dcf"), "");
-}
-
 TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");
-    EXPECT_EQ(SaveConfigToFile(Editor.get(), nowhere), -1);
+    EXPECT_EQ(SaveConfigToFile(Form.get(), nowhere), -1);
     EXPECT_EQ(Shown(), Texts{"The configuration could not be saved to \"" + nowhere + "\"."});
     EXPECT_FALSE(FileExists(nowhere));
     // A file in the way of the new one is left as it was.
     Dir.Write("Config/kept.dcf", "old");
     ForceDirectories(Dir.File("Config/kept.dcf.new") + "/in-the-way");
-    EXPECT_EQ(SaveConfigToFile(Editor.get(), Dir.File("Config/kept.dcf")), -1);
+    EXPECT_EQ(SaveConfigToFile(Form.get(), Dir.File("Config/kept.dcf")), -1);
     EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
     EXPECT_EQ(Shown().size(), 1u);
 }
@@ -204,64 +177,14 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
         LoadWhole("Lobby");
         Open(Dir.File("Config/" + std::string(name)));
         EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << name;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << name;
-        EXPECT_TRUE(Editor->LoadedContent) << name;
+        EXPECT_EQ(Form->EdDeviceName->Text(), "Lobby") << name;
+        EXPECT_TRUE(Form->LoadedContent) << name;
     }
     Open(Dir.File("Config/hall.dcf"));
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
-    EXPECT_TRUE(Editor->LoadedContent);
-    EXPECT_EQ(Editor->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
-}
-
-// A file out of bounds or damaged is refused before the form is touched (Apply then writes what
-// the form held), with a message that names the file and the reason; one that cannot be rewritten as an envelope (a full
-// disk) still opens, and stays as it was.
-TEST_F(OperationsTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm) {
-    LoadWhole("Hall");
-    Save(Dir.File("Config/hall.dcf"));
-    const std::string hall = "VNX-7350AP\r\n" + DcfText("Config/hall.dcf");
-    ASSERT_GT(hall.size(), 1024u);
-    const std::string folder = Dir.File("Config/");
-    Dir.Write("Config/zero.dcf", hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
-    Dir.Write("Config/long.dcf", hall + "device_name=" + std::string(70000, 'a') + "\r\n");
-    Dir.Write("Config/big.dcf", hall);
-    ASSERT_EQ(::truncate((folder + "big.dcf").c_str(), 100 << 20), 0);
-    ASSERT_EQ(::mkfifo((folder + "fifo.dcf").c_str(), 0600), 0);
-    ForceDirectories(folder + "folder.dcf");
-    Dir.Write("elsewhere.dcf", hall);
-    ASSERT_EQ(::symlink(Dir.File("elsewhere.dcf").c_str(), (folder + "link.dcf").c_str()), 0);
-    LoadWhole("Lobby");
-
-    const struct {
-        const char* Name;
-        const char* Reason;
-    } cases[] = {
-        {"zero.dcf", "it is damaged (it holds a zero byte)"},
-        {"long.dcf", "it is damaged (a line is longer than 64 KB)"},
-        {"big.dcf", "it is larger than 4 MB"},
-        {"fifo.dcf", "it is not a regular file"},
-        {"folder.dcf", "it is not a regular file"},
-        {"link.dcf", "it is a link out of its folder"},
-    };
-    for (const auto& c : cases) {
-        const std::string name = folder + c.Name;
-        Open(name);
-        EXPECT_EQ(Shown(), Texts{"The file \"" + name + "\" was not read: " + c.Reason + "."}) << c.Name;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
-        EXPECT_GT(Editor->LBoxCfgFile->Items()->Count(), 0) << c.Name;
-        EXPECT_TRUE(Editor->LoadedContent) << c.Name;
-    }
-    EXPECT_EQ(Dir.Read("Config/zero.dcf"), hall.substr(0, 40) + std::string(1, '\0') + hall.substr(40));
-
-    Dir.Write("Config/plain.dcf", hall);
-    {
-        const vantrel::test::DiskFullAfter full(1024);
-        Open(folder + "plain.dcf");
-    }
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "Hall");
-    EXPECT_EQ(Dir.Read("Config/plain.dcf"), hall);
+    EXPECT_EQ(Form->EdDeviceName->Text(), "Hall");
+    EXPECT_TRUE(Form->LoadedContent);
+    EXPECT_EQ(Form->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
 }
 
 // Save, and Open of a plain file (rewritten enciphered), stopped at any step of their writes: what
@@ -280,6 +203,7 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
     ReplaceFileStep = [&](const char* step) {
         steps.push_back(step);
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.is_directory()) continue;  // the program's Config/Temp
             const std::string name = entry.path().filename();
             const std::string bytes = Dir.Read("Config/" + name);
             // The user's plain file stays plain until the envelope takes its place.
@@ -299,7 +223,7 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
     std::vector<std::string> twice = each;
     twice.insert(twice.end(), each.begin(), each.end());
     EXPECT_EQ(steps, twice);
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "Porch");
+    EXPECT_EQ(Form->EdDeviceName->Text(), "Porch");
     EXPECT_NE(DcfText("Config/k.dcf").find("device_name =\"Hall\""), std::string::npos);
     EXPECT_NE(DcfText("Config/p.dcf").find("device_name =\"Porch\""), std::string::npos);
 
@@ -323,9 +247,9 @@ TEST_F(OperationsTest, ADamagedUploadIsRefusedWithTheReasonInTheLog) {
     for (const bool enciphered : {false, true}) {
         const std::string text = whole.substr(0, 60) + std::string(1, '\0') + whole.substr(60);
         Dir.Write("cut.RD", enciphered ? EncipherConfigText(text) : text);
-        EXPECT_EQ(Editor->LoadConfigFile(Dir.File("cut.RD")), -1);
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby");
-        EXPECT_FALSE(Editor->LoadedContent);
+        EXPECT_EQ(Form->LoadConfigFile(Dir.File("cut.RD")), -1);
+        EXPECT_EQ(Form->EdDeviceName->Text(), "Lobby");
+        EXPECT_FALSE(Form->LoadedContent);
         TStrings* log = Main->MO_ActionMessage->Items();
         ASSERT_GT(log->Count(), 0);
         EXPECT_NE(log->Strings(log->Count() - 1).find("The file \"" + Dir.File("cut.RD") +

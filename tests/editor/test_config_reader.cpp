@@ -47,17 +47,17 @@ TEST_F(ReaderTest, TranslatesEachLineIntoItsKeyLine) {
         const std::string key = std::string(c.Key).substr(0, std::string(c.Key).find('='));
         EXPECT_EQ(Key(key), c.Key) << c.In;
     }
-    EXPECT_TRUE(Editor->State.UseAsciiCodes);
-    EXPECT_EQ(Editor->State.BridgeModeToken, "mbridge");
-    EXPECT_EQ(Editor->State.AuthType11gText, "Open System/Shared Key");
-    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Strings(1), "=USEASCII");
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "AB");
-    EXPECT_EQ(Editor->EdMasterSSID->Text(), "lab");
+    EXPECT_TRUE(Form->State.UseAsciiCodes);
+    EXPECT_EQ(Form->State.BridgeModeToken, "mbridge");
+    EXPECT_EQ(Form->State.AuthType11gText, "Open System/Shared Key");
+    EXPECT_EQ(Form->LBoxCfgFile->Items()->Strings(1), "=USEASCII");
+    EXPECT_EQ(Form->EdDeviceName->Text(), "AB");
+    EXPECT_EQ(Form->EdMasterSSID->Text(), "lab");
 }
 
 TEST_F(ReaderTest, OnlyTheAccessPointModeKeysSetTheReadToken) {
     ASSERT_EQ(Load({"device_name=mbridge", "80211g_secondary2_ssid=bridge_without_ap", "80211g_ap_mode=normal"}), 0);
-    EXPECT_EQ(Editor->State.BridgeModeToken, "");
+    EXPECT_EQ(Form->State.BridgeModeToken, "");
     EXPECT_EQ(Key("device_name"), "device_name=mbridge");
     EXPECT_EQ(Key("80211g_ap_mode"), "80211g_ap_mode=Access Point");
 }
@@ -80,17 +80,17 @@ TEST_F(ReaderTest, WepKeyLinesBecomeTheKeysOfTheirRadioInFileOrder) {
               }),
               0);
     EXPECT_EQ(Key("80211g_wep_key1"), "80211g_wep_key1=01 02 03 04 05");
-    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 02 03 04 05");
-    EXPECT_EQ(Editor->CBox11gWepKeyLen1->ItemIndex(), 0);
+    EXPECT_EQ(Form->Ed11gWepKey1->Text(), "01 02 03 04 05");
+    EXPECT_EQ(Form->CBox11gWepKeyLen1->ItemIndex(), 0);
     EXPECT_EQ(Key("80211g_wep_key2"), "80211g_wep_key2=10 11 12 13 14 15 16 17 18 19 1A 1B 1C");
-    EXPECT_EQ(Editor->CBox11gWepKeyLen2->ItemIndex(), 1);
+    EXPECT_EQ(Form->CBox11gWepKeyLen2->ItemIndex(), 1);
     EXPECT_EQ(Key("80211g_wep_key3"), "80211g_wep_key3=");
     EXPECT_EQ(Key("80211g_wep_key4"), "80211g_wep_key4=31 32 33 34 35");
     EXPECT_EQ(Key("80211a_wep_key1"), "80211a_wep_key1=empty");
-    EXPECT_EQ(Editor->CBox11aWepKeyLen1->ItemIndex(), 3);
+    EXPECT_EQ(Form->CBox11aWepKeyLen1->ItemIndex(), 3);
     EXPECT_EQ(Key("80211a_wep_key2"), "80211a_wep_key2=0A 0B");
     EXPECT_EQ(Key("80211g_secondary2_key"), "80211g_secondary2_key=01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
-    EXPECT_EQ(Editor->CBox11gKeySize2->ItemIndex(), 1);
+    EXPECT_EQ(Form->CBox11gKeySize2->ItemIndex(), 1);
 }
 
 // A secondary SSID's key line is that SSID's key, whichever secondary key lines come before it: it
@@ -103,9 +103,9 @@ TEST_F(ReaderTest, ASecondaryKeyLineIsTheKeyOfTheSsidItNames) {
     EXPECT_EQ(Key("80211g_secondary1_key"), "80211g_secondary1_key=");
     EXPECT_EQ(Key("80211g_secondary2_key"), "80211g_secondary2_key=01 02 03 04 05");
     EXPECT_EQ(Key("80211g_secondary3_key"), "80211g_secondary3_key=10 11 12 13 14 15 16 17 18 19 1A 1B 1C");
-    EXPECT_EQ(Editor->MEd11gKeyValue2->Text(), "01 02 03 04 05");
-    EXPECT_EQ(Editor->CBox11gKeySize2->Text(), "64");
-    EXPECT_EQ(Editor->CBox11gKeySize3->Text(), "128");
+    EXPECT_EQ(Form->MEd11gKeyValue2->Text(), "01 02 03 04 05");
+    EXPECT_EQ(Form->CBox11gKeySize2->Text(), "64");
+    EXPECT_EQ(Form->CBox11gKeySize3->Text(), "128");
     EXPECT_EQ(LinesStarting(Save(), "80211g_secondary"),
               (std::vector<std::string>{
                   "80211g_secondary1_wep64_key =keep 0x00 0x00 0x00 0x00",
@@ -132,34 +132,34 @@ TEST_F(ReaderTest, ListLinesFillTheListsAfreshOnEveryLoad) {
     };
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(Load(lines), 0);
-        EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 2);
-        EXPECT_EQ(Editor->LB11aAclMac->Items()->Count(), 1);
-        EXPECT_EQ(Editor->LB11gRemoteAPMac->Items()->Count(), 1);
-        ASSERT_EQ(Editor->LVStaticPool->Items()->Count(), 1);
-        TListItem* entry = Editor->LVStaticPool->Items()->Item(0);
+        EXPECT_EQ(Form->LB11bAclMac->Items()->Count(), 2);
+        EXPECT_EQ(Form->LB11aAclMac->Items()->Count(), 1);
+        EXPECT_EQ(Form->LB11gRemoteAPMac->Items()->Count(), 1);
+        ASSERT_EQ(Form->LVStaticPool->Items()->Count(), 1);
+        TListItem* entry = Form->LVStaticPool->Items()->Item(0);
         EXPECT_EQ(entry->Caption(), "00:A0:C5:00:00:50");
         EXPECT_EQ(entry->SubItems()->Strings(0), "192.168.1.50");
-        ASSERT_EQ(Editor->LVMultiSSID11g->Items()->Count(), 2);
-        TListItem* staff = Editor->LVMultiSSID11g->Items()->Item(0);
+        ASSERT_EQ(Form->LVMultiSSID11g->Items()->Count(), 2);
+        TListItem* staff = Form->LVMultiSSID11g->Items()->Item(0);
         EXPECT_EQ(staff->Caption(), "MSSID1");
         EXPECT_EQ(staff->SubItems()->Strings(0), "staff");
         EXPECT_EQ(staff->SubItems()->Strings(2), "WPA2-PSK");
         EXPECT_EQ(staff->SubItems()->Strings(3), "12");
-        EXPECT_EQ(Editor->LVMultiSSID11g->Items()->Item(1)->Caption(), "MSSID3");
+        EXPECT_EQ(Form->LVMultiSSID11g->Items()->Item(1)->Caption(), "MSSID3");
     }
-    TListItems* settings = Editor->LVAddMultiSSID11g->Items();
+    TListItems* settings = Form->LVAddMultiSSID11g->Items();
     ASSERT_GE(settings->Count(), 3);
     EXPECT_EQ(settings->Item(0)->SubItems()->Strings(0), "enable 10.0.0.1 1813");
     EXPECT_EQ(settings->Item(1)->SubItems()->Strings(1), "disable");
-    EXPECT_EQ(Editor->DynaIP->Caption(), "192.168.1.100");
-    EXPECT_EQ(Editor->EdLeaseTime->Text(), "86400");
-    EXPECT_EQ(Editor->EdDynaDomainName->Text(), "lan");
-    EXPECT_EQ(Editor->CBoxDynaStatus->ItemIndex(), 0);
+    EXPECT_EQ(Form->DynaIP->Caption(), "192.168.1.100");
+    EXPECT_EQ(Form->EdLeaseTime->Text(), "86400");
+    EXPECT_EQ(Form->EdDynaDomainName->Text(), "lan");
+    EXPECT_EQ(Form->CBoxDynaStatus->ItemIndex(), 0);
 }
 
 TEST_F(ReaderTest, AShortDynamicPoolEntryFillsWhatItHasAndKeepsItsWholeLine) {
     ASSERT_EQ(Load({"dhcps_dynamic_entry=10.0.0.100 255.0.0.0 10.0.0.1 20"}), 0);
-    EXPECT_EQ(Editor->DynaGateway->Caption(), "10.0.0.1");
+    EXPECT_EQ(Form->DynaGateway->Caption(), "10.0.0.1");
     EXPECT_EQ(Key("dhcps_dynamic_entry"), "dhcps_dynamic_entry=10.0.0.100 255.0.0.0 10.0.0.1 20");
 }
 
@@ -181,49 +181,49 @@ TEST_F(ReaderTest, SettingsLinesReachTheirControlsAndTheSharedValues) {
                   "80211g_channellist=1 2 3",
               }),
               0);
-    EXPECT_EQ(Editor->CbxAdminVID->ItemIndex(), 1);
-    EXPECT_FALSE(Editor->EdVID->Enabled());
-    EXPECT_TRUE(Editor->chk11gSndRadiusMode->Checked());
-    EXPECT_TRUE(Editor->Chk11gAccountingMode->Checked());
-    EXPECT_TRUE(Editor->Chk11gAccountingModeToUser->Checked());
-    EXPECT_TRUE(Editor->ChkLimitIp->Checked());
-    EXPECT_EQ(Editor->State.RadiusServer11g, "10.0.0.20");
-    EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.20");
-    EXPECT_EQ(Editor->State.RadiusPort11g, "1812");
-    EXPECT_EQ(Editor->State.RadiusSecret11g, "s3");
-    EXPECT_EQ(Editor->Ed11gSndRadiusPort->Text(), "1645");
-    EXPECT_EQ(Editor->State.GroupKeyInterval11g, "900");
-    EXPECT_EQ(Editor->State.MasterVlanId, "5");
-    EXPECT_EQ(Editor->State.PassPhrase11g, "phrase");
-    EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "phrase");
-    EXPECT_EQ(Editor->State.DataRateTokens[1], "enable");
-    EXPECT_EQ(Editor->State.DataRateTokens[3], "");
-    EXPECT_EQ(Editor->State.DataRateTokensRead[2], "disable");
+    EXPECT_EQ(Form->CbxAdminVID->ItemIndex(), 1);
+    EXPECT_FALSE(Form->EdVID->Enabled());
+    EXPECT_TRUE(Form->chk11gSndRadiusMode->Checked());
+    EXPECT_TRUE(Form->Chk11gAccountingMode->Checked());
+    EXPECT_TRUE(Form->Chk11gAccountingModeToUser->Checked());
+    EXPECT_TRUE(Form->ChkLimitIp->Checked());
+    EXPECT_EQ(Form->State.RadiusServer11g, "10.0.0.20");
+    EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.20");
+    EXPECT_EQ(Form->State.RadiusPort11g, "1812");
+    EXPECT_EQ(Form->State.RadiusSecret11g, "s3");
+    EXPECT_EQ(Form->Ed11gSndRadiusPort->Text(), "1645");
+    EXPECT_EQ(Form->State.GroupKeyInterval11g, "900");
+    EXPECT_EQ(Form->State.MasterVlanId, "5");
+    EXPECT_EQ(Form->State.PassPhrase11g, "phrase");
+    EXPECT_EQ(Form->Ed11gPassPhrase->Text(), "phrase");
+    EXPECT_EQ(Form->State.DataRateTokens[1], "enable");
+    EXPECT_EQ(Form->State.DataRateTokens[3], "");
+    EXPECT_EQ(Form->State.DataRateTokensRead[2], "disable");
     EXPECT_EQ(CountryId, "jp");
-    EXPECT_EQ(Editor->State.ChannelList11g, "1 2 3");
+    EXPECT_EQ(Form->State.ChannelList11g, "1 2 3");
 }
 
 TEST_F(ReaderTest, AnEmptyNameOnlyResetsTheForm) {
     ASSERT_EQ(Load({"device_name=keep me", "80211g_acl_mac_add=00:A0:C5:00:00:01", "sys_log_supported=enable",
                     "rogue_ap_supported=enable", "80211g_client_info=enable"}),
               0);
-    ASSERT_TRUE(Editor->TabShtLog->TabVisible());
-    EXPECT_EQ(Editor->LoadConfigFile(""), -1);
-    EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 0);
-    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 0);
-    EXPECT_FALSE(Editor->TabShtLog->TabVisible());
-    EXPECT_FALSE(Editor->TabShtRogueAP->TabVisible());
-    EXPECT_FALSE(Editor->TabShtClientInfo->TabVisible());
-    EXPECT_EQ(Editor->EdDeviceName->Text(), "keep me");
-    EXPECT_TRUE(Editor->State.ConfigLoaded);
-    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
+    ASSERT_TRUE(Form->TabShtLog->TabVisible());
+    EXPECT_EQ(Form->LoadConfigFile(""), -1);
+    EXPECT_EQ(Form->LB11bAclMac->Items()->Count(), 0);
+    EXPECT_EQ(Form->LBoxCfgFile->Items()->Count(), 0);
+    EXPECT_FALSE(Form->TabShtLog->TabVisible());
+    EXPECT_FALSE(Form->TabShtRogueAP->TabVisible());
+    EXPECT_FALSE(Form->TabShtClientInfo->TabVisible());
+    EXPECT_EQ(Form->EdDeviceName->Text(), "keep me");
+    EXPECT_TRUE(Form->State.ConfigLoaded);
+    EXPECT_EQ(Form->LoadConfigFile(Dir.File("missing.RD")), -1);
 }
 
 TEST_F(ReaderTest, APasteTargetsAddressServesOnlyTheLoadMeantForIt) {
     PasteTarget.PasteTargetIP = "10.0.0.9";
     PasteTarget.PastePending = true;
     // The reset before the copy's read leaves it waiting.
-    EXPECT_EQ(Editor->LoadConfigFile(""), -1);
+    EXPECT_EQ(Form->LoadConfigFile(""), -1);
     EXPECT_TRUE(PasteTarget.PastePending);
     ASSERT_EQ(Load({"ip=192.168.1.2", "ip=192.168.1.3"}), 0);
     EXPECT_EQ(Key("ip"), "ip=10.0.0.9");
@@ -233,7 +233,7 @@ TEST_F(ReaderTest, APasteTargetsAddressServesOnlyTheLoadMeantForIt) {
 
     // A copy whose file never came clears it too, so no later read takes the target's address.
     PasteTarget.PastePending = true;
-    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
+    EXPECT_EQ(Form->LoadConfigFile(Dir.File("missing.RD")), -1);
     EXPECT_FALSE(PasteTarget.PastePending);
 }
 
@@ -250,12 +250,12 @@ TEST_F(ReaderTest, MalformedTextsAreReadWithoutHarm) {
     };
     for (const auto& lines : texts) {
         EXPECT_EQ(Load(lines), 0);
-        EXPECT_TRUE(Editor->State.ConfigLoaded);
+        EXPECT_TRUE(Form->State.ConfigLoaded);
     }
     // A text that is nothing but noise is read as an envelope that deciphers to nothing useful.
     Dir.Write("noise.RD", std::string("\x01\x02\x03", 3));
-    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("noise.RD")), -1);
-    EXPECT_TRUE(Editor->State.ConfigLoaded);
+    EXPECT_EQ(Form->LoadConfigFile(Dir.File("noise.RD")), -1);
+    EXPECT_TRUE(Form->State.ConfigLoaded);
 }
 
 // What an opened file must hold to be taken: every line as a device writes it, and a key of the
@@ -279,18 +279,18 @@ TEST_F(ReaderTest, AnOpenedTextIsAConfigurationOnlyWithItsLinesAsADeviceWritesTh
     for (const auto& c : cases) {
         TStringList lines;
         for (const std::string& line : c.Lines) lines.Add(line);
-        EXPECT_EQ(IsEditorConfiguration(lines, *Editor), c.Taken) << lines.Text();
+        EXPECT_EQ(IsEditorConfiguration(lines, *Form), c.Taken) << lines.Text();
     }
 }
 
 TEST_F(ReaderTest, AnEncipheredTextIsReadAndMarkedForTheWriter) {
     Dir.Write("device.RD", EncipherConfigText(Text({"VNX-7350AP", "device_name=\"lab\"", "80211g_rate=auto"})));
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-    EXPECT_TRUE(Editor->CipheredConfig);
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+    EXPECT_TRUE(Form->CipheredConfig);
     EXPECT_EQ(Key("device_name"), "device_name=lab");
     EXPECT_EQ(Key("80211g_rate"), "80211g_rate=Auto");
     ASSERT_EQ(Load({"device_name=plain"}), 0);
-    EXPECT_FALSE(Editor->CipheredConfig);
+    EXPECT_FALSE(Form->CipheredConfig);
 }
 
 TEST_F(ReaderTest, ALoadThatFailsLeavesTheFormUsable) {
@@ -300,6 +300,6 @@ TEST_F(ReaderTest, ALoadThatFailsLeavesTheFormUsable) {
     row->SetSelected(true);
     PasteTarget.PastePending = true;
     EXPECT_EQ(Load({"device_name=x"}), -1);
-    EXPECT_TRUE(Editor->State.ConfigLoaded);
+    EXPECT_TRUE(Form->State.ConfigLoaded);
     EXPECT_FALSE(PasteTarget.PastePending);
 }

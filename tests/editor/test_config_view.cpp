@@ -10,12 +10,6 @@ namespace {
 
 using ViewTest = EditorTest;
 
-std::vector<std::string> Items(const TComboBox* combo) {
-    std::vector<std::string> items;
-    for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
-    return items;
-}
-
 }  // namespace
 
 TEST_F(ViewTest, PagesAndControlsFollowTheCapabilitiesRead) {
@@ -59,20 +53,20 @@ TEST_F(ViewTest, PagesAndControlsFollowTheCapabilitiesRead) {
     for (const Case& c : cases) {
         ASSERT_EQ(Load(c.Lines), 0);
         const std::string what = c.Lines.empty() ? "no capabilities" : c.Lines[0];
-        EXPECT_EQ(Editor->TabShtLog->TabVisible(), c.Log) << what;
-        EXPECT_EQ(Editor->TabShtRogueAP->TabVisible(), c.Rogue) << what;
-        EXPECT_EQ(Editor->TabShtClientInfo->TabVisible(), c.Clients) << what;
-        EXPECT_FALSE(Editor->TabShtSitesurvery->TabVisible()) << what;
-        EXPECT_EQ(Editor->CBox11gWMM->Visible(), c.Wmm) << what;
-        EXPECT_EQ(Editor->GBsnmp->Visible(), c.Snmp) << what;
-        EXPECT_EQ(Editor->CBoxSNMPStatus->Visible(), c.SnmpStatus) << what;
-        EXPECT_EQ(Editor->ChkLBS->Visible(), c.Lbs) << what;
-        EXPECT_EQ(Editor->PanelTrapIP->Visible(), c.TrapStatus) << what;
-        EXPECT_EQ(Editor->LabelTrapIP->Visible(), c.Lbs || c.TrapStatus) << what;
-        EXPECT_EQ(Editor->CBox11gshortpreamble->Visible(), c.Preamble) << what;
+        EXPECT_EQ(Form->TabShtLog->TabVisible(), c.Log) << what;
+        EXPECT_EQ(Form->TabShtRogueAP->TabVisible(), c.Rogue) << what;
+        EXPECT_EQ(Form->TabShtClientInfo->TabVisible(), c.Clients) << what;
+        EXPECT_FALSE(Form->TabShtSitesurvery->TabVisible()) << what;
+        EXPECT_EQ(Form->CBox11gWMM->Visible(), c.Wmm) << what;
+        EXPECT_EQ(Form->GBsnmp->Visible(), c.Snmp) << what;
+        EXPECT_EQ(Form->CBoxSNMPStatus->Visible(), c.SnmpStatus) << what;
+        EXPECT_EQ(Form->ChkLBS->Visible(), c.Lbs) << what;
+        EXPECT_EQ(Form->PanelTrapIP->Visible(), c.TrapStatus) << what;
+        EXPECT_EQ(Form->LabelTrapIP->Visible(), c.Lbs || c.TrapStatus) << what;
+        EXPECT_EQ(Form->CBox11gshortpreamble->Visible(), c.Preamble) << what;
         // The data-rate flag is kept from the device read before.
-        EXPECT_EQ(Editor->GBox11gDateRate->Visible(), c.Rates) << what;
-        EXPECT_EQ(Items(Editor->CBoxConsoleProtocol), c.Console) << what;
+        EXPECT_EQ(Form->GBox11gDateRate->Visible(), c.Rates) << what;
+        EXPECT_EQ(Items(Form->CBoxConsoleProtocol), c.Console) << what;
     }
 }
 
@@ -96,8 +90,8 @@ TEST_F(ViewTest, TheCountryIsTakenNormalisedAndKept) {
         EXPECT_EQ(CountryId, c.Country) << c.Firmware;
         EXPECT_EQ(KsIni(Dir.File("system.ini")).ReadString("System", "CountryId", ""), c.Country) << c.Firmware;
         const bool eu = std::string(c.Country) == "eu";
-        EXPECT_EQ(Editor->CBox11aSSIDSuppress->Visible(), !eu) << c.Firmware;
-        EXPECT_EQ(Editor->Label11aSSIDBroadCast->Visible(), !eu) << c.Firmware;
+        EXPECT_EQ(Form->CBox11aSSIDSuppress->Visible(), !eu) << c.Firmware;
+        EXPECT_EQ(Form->Label11aSSIDBroadCast->Visible(), !eu) << c.Firmware;
     }
 
     // Without a selected row nothing is derived or written.
@@ -113,7 +107,7 @@ TEST_F(ViewTest, AProgramFolderThatCannotBeWrittenDoesNotFailTheLoad) {
     Main->AppDir = Dir.File("no such folder/");
     EXPECT_EQ(Load({"device_name=x"}), 0);
     EXPECT_EQ(CountryId, "fr");
-    EXPECT_TRUE(Editor->State.ConfigLoaded);
+    EXPECT_TRUE(Form->State.ConfigLoaded);
 }
 
 TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
@@ -147,18 +141,18 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
         Main->DeviceListView->Items()->Clear();
         Device(c.Firmware, c.Model);
         ASSERT_EQ(Load(c.Lines), 0);
-        EXPECT_EQ(Items(Editor->CBox11gAPMode), c.Items) << c.Firmware;
-        EXPECT_EQ(Editor->CBox11gAPMode->Text(), c.Shown) << c.Firmware;
-        EXPECT_EQ(Editor->State.RowFirmware.FirmwareMajor, c.Major) << c.Firmware;
+        EXPECT_EQ(Items(Form->CBox11gAPMode), c.Items) << c.Firmware;
+        EXPECT_EQ(Form->CBox11gAPMode->Text(), c.Shown) << c.Firmware;
+        EXPECT_EQ(Form->State.RowFirmware.FirmwareMajor, c.Major) << c.Firmware;
     }
 }
 
 TEST_F(ViewTest, TheRootSsidOfTheClientModesIsTheSsidRead) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211g_ap_mode=repeater", "80211g_ssid=\"upstream\"", "80211g_xr=enable"}), 0);
-    EXPECT_EQ(Editor->Ed11gRootSSID->Text(), "upstream");
-    EXPECT_TRUE(Editor->CBox11gXR->Visible());
-    EXPECT_FALSE(Editor->CBox11aXR->Visible());
+    EXPECT_EQ(Form->Ed11gRootSSID->Text(), "upstream");
+    EXPECT_TRUE(Form->CBox11gXR->Visible());
+    EXPECT_FALSE(Form->CBox11aXR->Visible());
 }
 
 TEST_F(ViewTest, RogueApAndAdminSettingsAreShown) {
@@ -166,31 +160,31 @@ TEST_F(ViewTest, RogueApAndAdminSettingsAreShown) {
     ASSERT_EQ(Load({"rogue_ap_supported=enable", "rogue_ap_bsstype=ad_hoc", "rogue_ap_band=13", "rogue_ap_security=6",
                     "ip_filter_admin_ip=10.0.0.1 10.0.0.9 10.0.1.1 10.0.1.9", "remote_log_state=enable"}),
               0);
-    EXPECT_TRUE(Editor->RBtnAPHoc->Checked());
-    EXPECT_TRUE(Editor->ChkBand11a->Checked());
-    EXPECT_TRUE(Editor->ChkBand11b->Checked());
-    EXPECT_TRUE(Editor->ChkBand11g->Checked());
-    EXPECT_FALSE(Editor->ChkSecurityOff->Checked());
-    EXPECT_TRUE(Editor->ChkSecurityWep->Checked());
+    EXPECT_TRUE(Form->RBtnAPHoc->Checked());
+    EXPECT_TRUE(Form->ChkBand11a->Checked());
+    EXPECT_TRUE(Form->ChkBand11b->Checked());
+    EXPECT_TRUE(Form->ChkBand11g->Checked());
+    EXPECT_FALSE(Form->ChkSecurityOff->Checked());
+    EXPECT_TRUE(Form->ChkSecurityWep->Checked());
     // An ad-hoc scan knows no WPA: the WPA kinds read are cleared and shut.
-    EXPECT_FALSE(Editor->ChkSecurityWPAenter->Checked());
-    EXPECT_FALSE(Editor->ChkSecurityWPAenter->Enabled());
-    EXPECT_FALSE(Editor->ChkSecurityWPAperson->Checked());
-    ASSERT_EQ(Editor->LVLimitAdminIP->Items()->Count(), 2);
-    TListItem* second = Editor->LVLimitAdminIP->Items()->Item(1);
+    EXPECT_FALSE(Form->ChkSecurityWPAenter->Checked());
+    EXPECT_FALSE(Form->ChkSecurityWPAenter->Enabled());
+    EXPECT_FALSE(Form->ChkSecurityWPAperson->Checked());
+    ASSERT_EQ(Form->LVLimitAdminIP->Items()->Count(), 2);
+    TListItem* second = Form->LVLimitAdminIP->Items()->Item(1);
     EXPECT_EQ(second->Caption(), "2");
     EXPECT_EQ(second->SubItems()->Strings(1), "10.0.1.9");
-    EXPECT_TRUE(Editor->ChkRemoteSyslogStatus->Checked());
+    EXPECT_TRUE(Form->ChkRemoteSyslogStatus->Checked());
 
     // A security value that is no number checks none; a band value outside the sums checks none.
     ASSERT_EQ(Load({"rogue_ap_security=x6", "rogue_ap_band=2"}), 0);
-    EXPECT_FALSE(Editor->ChkSecurityWep->Checked());
-    EXPECT_FALSE(Editor->ChkBand11a->Checked());
+    EXPECT_FALSE(Form->ChkSecurityWep->Checked());
+    EXPECT_FALSE(Form->ChkBand11a->Checked());
     // Any other BSS type keeps the WPA kinds read.
     ASSERT_EQ(Load({"rogue_ap_bsstype=infrastructure", "rogue_ap_security=6"}), 0);
-    EXPECT_TRUE(Editor->RBtnAPBss->Checked());
-    EXPECT_TRUE(Editor->ChkSecurityWPAenter->Checked());
-    EXPECT_TRUE(Editor->ChkSecurityWPAenter->Enabled());
+    EXPECT_TRUE(Form->RBtnAPBss->Checked());
+    EXPECT_TRUE(Form->ChkSecurityWPAenter->Checked());
+    EXPECT_TRUE(Form->ChkSecurityWPAenter->Enabled());
 }
 
 TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
@@ -198,22 +192,22 @@ TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
     ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_vlan_state=enable",
                     "80211g_multiple_ssid_state=enable", "80211g_master_vlan_id=9"}),
               0);
-    EXPECT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
-    EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
-    EXPECT_TRUE(Editor->ChkVLANState->Checked());
-    EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
-    EXPECT_TRUE(Editor->State.VlanEnabled);
-    EXPECT_EQ(Editor->EdGroupID->Text(), "9");
+    EXPECT_TRUE(Form->TabShtMultiSSIDver->TabVisible());
+    EXPECT_FALSE(Form->TabShtMultiSSID->TabVisible());
+    EXPECT_TRUE(Form->ChkVLANState->Checked());
+    EXPECT_TRUE(Form->ChkMultiSSIDver->Checked());
+    EXPECT_TRUE(Form->State.VlanEnabled);
+    EXPECT_EQ(Form->EdGroupID->Text(), "9");
 
     // "enable" with "disable" is no pair the page knows: both switches stay.
     ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_vlan_state=enable", "80211g_multiple_ssid_state=disable"}),
               0);
-    EXPECT_TRUE(Editor->ChkVLANState->Checked());
-    EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
+    EXPECT_TRUE(Form->ChkVLANState->Checked());
+    EXPECT_TRUE(Form->ChkMultiSSIDver->Checked());
 
     ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=1"}), 0);
-    EXPECT_FALSE(Editor->TabShtMultiSSIDver->TabVisible());
-    EXPECT_TRUE(Editor->TabShtMultiSSID->TabVisible());
+    EXPECT_FALSE(Form->TabShtMultiSSIDver->TabVisible());
+    EXPECT_TRUE(Form->TabShtMultiSSID->TabVisible());
 }
 
 // The guest SSIDs after a read: each guest and the VLAN switch as the device's states give them;
@@ -224,44 +218,44 @@ TEST_F(ViewTest, TheGuestSsidSwitchesFollowTheStatesRead) {
                                             "80211g_ap_mode=normal", "80211g_secondary1_individual_state=enable",
                                             "80211g_secondary2_individual_state=disable",
                                             "80211g_secondary3_individual_state=enable", "80211g_vlan_state=disable"};
-    TCheckBox* const boxes[] = {Editor->Chk11gSSIDStatus1, Editor->Chk11gSSIDStatus2, Editor->Chk11gSSIDStatus3,
-                                Editor->Chk11gVLanStatus};
-    TComboBox* const state = Editor->CBox11gMultiSSID;
+    TCheckBox* const boxes[] = {Form->Chk11gSSIDStatus1, Form->Chk11gSSIDStatus2, Form->Chk11gSSIDStatus3,
+                                Form->Chk11gVLanStatus};
+    TComboBox* const state = Form->CBox11gMultiSSID;
     ASSERT_FALSE(state->Visible());
 
     state->SetItemIndex(state->Items()->IndexOf("Enable"));
     ASSERT_EQ(Load(lines), 0);
-    EXPECT_TRUE(Editor->ChkMultiSSID->Checked());
-    EXPECT_TRUE(Editor->Chk11gSSIDStatus1->Checked());
-    EXPECT_FALSE(Editor->Chk11gSSIDStatus2->Checked());
-    EXPECT_TRUE(Editor->Chk11gSSIDStatus3->Checked());
-    EXPECT_FALSE(Editor->Chk11gVLanStatus->Checked());
+    EXPECT_TRUE(Form->ChkMultiSSID->Checked());
+    EXPECT_TRUE(Form->Chk11gSSIDStatus1->Checked());
+    EXPECT_FALSE(Form->Chk11gSSIDStatus2->Checked());
+    EXPECT_TRUE(Form->Chk11gSSIDStatus3->Checked());
+    EXPECT_FALSE(Form->Chk11gVLanStatus->Checked());
     for (TCheckBox* box : boxes) EXPECT_TRUE(box->Enabled()) << box->Name();
-    EXPECT_TRUE(Editor->Ed11gSSID3->Enabled());
+    EXPECT_TRUE(Form->Ed11gSSID3->Enabled());
 
     state->SetItemIndex(state->Items()->IndexOf("Disable"));
     ASSERT_EQ(Load(lines), 0);
-    EXPECT_FALSE(Editor->ChkMultiSSID->Checked());
+    EXPECT_FALSE(Form->ChkMultiSSID->Checked());
     for (TCheckBox* box : boxes) EXPECT_FALSE(box->Checked() || box->Enabled()) << box->Name();
     // The guests' own fields go with their switches.
-    for (TEdit* ssid : {Editor->Ed11gSSID1, Editor->Ed11gSSID3}) EXPECT_FALSE(ssid->Enabled()) << ssid->Name();
+    for (TEdit* ssid : {Form->Ed11gSSID1, Form->Ed11gSSID3}) EXPECT_FALSE(ssid->Enabled()) << ssid->Name();
 }
 
 TEST_F(ViewTest, KeptCapabilitiesCarryOverToTheNextDevice) {
     Device();
     ASSERT_EQ(Load({"ip_filter_supported=enable", "grouping_supported=enable"}), 0);
-    EXPECT_TRUE(Editor->GBoxAdminIp->Visible());
-    EXPECT_TRUE(Editor->GBoxGroup->Visible());
+    EXPECT_TRUE(Form->GBoxAdminIp->Visible());
+    EXPECT_TRUE(Form->GBoxGroup->Visible());
     ASSERT_EQ(Load({}), 0);
-    EXPECT_TRUE(Editor->GBoxAdminIp->Visible());
+    EXPECT_TRUE(Form->GBoxAdminIp->Visible());
     ASSERT_EQ(Load({"grouping_supported=no"}), 0);
-    EXPECT_FALSE(Editor->GBoxGroup->Visible());
+    EXPECT_FALSE(Form->GBoxGroup->Visible());
 }
 
 TEST_F(ViewTest, TheBgModeOfADeviceChangesTheModeList) {
     Device();
     ASSERT_EQ(Load({"80211g_bg_mode=11g_only"}), 0);
-    EXPECT_EQ(Items(Editor->CBox11gOnly), (std::vector<std::string>{"Mixed", "11b_only", "11g_only"}));
-    EXPECT_EQ(Editor->CBox11gOnly->Text(), "11g_only");
-    EXPECT_EQ(Editor->Label11gOnly->Caption(), "Wireless B/G Mode");
+    EXPECT_EQ(Items(Form->CBox11gOnly), (std::vector<std::string>{"Mixed", "11b_only", "11g_only"}));
+    EXPECT_EQ(Form->CBox11gOnly->Text(), "11g_only");
+    EXPECT_EQ(Form->Label11gOnly->Caption(), "Wireless B/G Mode");
 }

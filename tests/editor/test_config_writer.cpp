@@ -49,7 +49,7 @@ TEST_F(WriterTest, WritesEachKeyLineInTheDevicesForm) {
     };
     for (const KeyCase& c : cases) {
         ResetUnitState();
-        Editor->State.BridgeModeToken = c.Token;
+        Form->State.BridgeModeToken = c.Token;
         const std::string key = c.Key;
         SetKey(key.substr(0, key.find('=')), key.substr(key.find('=') + 1));
         const std::vector<std::string> lines = Save();
@@ -82,7 +82,7 @@ TEST_F(WriterTest, TheModelLineAndUseAsciiComeFirstForADevice) {
     EXPECT_TRUE(HasLine(lines, "device_name =\"065 066 \""));
     EXPECT_EQ(WrittenDeviceName, "065 066 ");
     EXPECT_EQ(WrittenDeviceMac, "00A0C5000001");
-    EXPECT_TRUE(HasLine(lines, "dhcps_static_entry =clear 0 0 0 0 0 0 0") || !Editor->LVStaticPool->Enabled());
+    EXPECT_TRUE(HasLine(lines, "dhcps_static_entry =clear 0 0 0 0 0 0 0") || !Form->LVStaticPool->Enabled());
 
     // Without a device: no model line and no clearing of the static pool.
     const std::vector<std::string> file = Save();
@@ -91,26 +91,26 @@ TEST_F(WriterTest, TheModelLineAndUseAsciiComeFirstForADevice) {
 }
 
 TEST_F(WriterTest, RogueBandsAreSummed) {
-    Editor->TabShtRogueAP->SetTabVisible(true);
+    Form->TabShtRogueAP->SetTabVisible(true);
     struct Case {
         bool A, B, G;
         const char* Line;
     };
     for (const Case& c : {Case{true, false, false, "rogue_ap_band=1"}, Case{true, true, false, "rogue_ap_band=5"},
                           Case{false, true, true, "rogue_ap_band=12"}, Case{false, false, false, "rogue_ap_band=0"}}) {
-        Editor->ChkBand11a->SetChecked(c.A);
-        Editor->ChkBand11b->SetChecked(c.B);
-        Editor->ChkBand11g->SetChecked(c.G);
+        Form->ChkBand11a->SetChecked(c.A);
+        Form->ChkBand11b->SetChecked(c.B);
+        Form->ChkBand11g->SetChecked(c.G);
         EXPECT_TRUE(HasLine(Save(), c.Line)) << c.Line;
     }
-    Editor->State.RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
+    Form->State.RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
     EXPECT_TRUE(HasLine(Save(), "rogue_ap_security=133"));
 }
 
 TEST_F(WriterTest, AdminRangesAreAlwaysFour) {
     std::vector<std::string> lines = Save();
     EXPECT_TRUE(HasLine(lines, "ip_filter_admin_ip =0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0"));
-    TListItem* row = Editor->LVLimitAdminIP->Items()->Add();
+    TListItem* row = Form->LVLimitAdminIP->Items()->Add();
     row->SetCaption("1");
     row->SubItems()->Add("10.0.0.1");
     row->SubItems()->Add("10.0.0.9");
@@ -120,9 +120,9 @@ TEST_F(WriterTest, AdminRangesAreAlwaysFour) {
 }
 
 TEST_F(WriterTest, MultiSsidProfilesAreWrittenForEveryNumber) {
-    Editor->TabShtMultiSSIDver->SetTabVisible(true);
+    Form->TabShtMultiSSIDver->SetTabVisible(true);
     for (const char* caption : {"Primary", "MSSID2", "MSSID5"}) {
-        TListItem* row = Editor->LVMultiSSID->Items()->Add();
+        TListItem* row = Form->LVMultiSSID->Items()->Add();
         row->SetCaption(caption);
         for (int i = 0; i < 5; ++i) row->SubItems()->Add("");
         row->SubItems()->Add(std::string("enable \"") + caption + "\" open disable 1");
@@ -154,7 +154,7 @@ TEST_F(WriterTest, AConfigurationForSeveralDevicesLeavesOutWhatMakesADeviceUniqu
         SetKey(key, value);
     }
     // The address group ticked: the user asks for the address, which only several devices leave out.
-    Editor->ChkIP->SetChecked(true);
+    Form->ChkIP->SetChecked(true);
     struct Case {
         int Devices;
         bool Copy;
@@ -163,7 +163,7 @@ TEST_F(WriterTest, AConfigurationForSeveralDevicesLeavesOutWhatMakesADeviceUniqu
     for (const Case& c : {Case{1, false, true, true}, Case{2, false, false, false}, Case{3, true, false, true},
                           Case{1, true, true, true}}) {
         ConfigWriteDeviceCount = c.Devices;
-        Editor->CopyMode = c.Copy;
+        Form->CopyMode = c.Copy;
         const std::vector<std::string> lines = Save(row);
         EXPECT_EQ(HasLine(lines, "ip =192.168.1.2"), c.Address) << c.Devices;
         EXPECT_EQ(HasLine(lines, "mask =255.255.255.0"), c.Address) << c.Devices;
@@ -177,23 +177,23 @@ TEST_F(WriterTest, AConfigurationForSeveralDevicesLeavesOutWhatMakesADeviceUniqu
 
 TEST_F(WriterTest, AnEncipheredConfigurationIsWrittenEnciphered) {
     SetKey("device_name", "lab");
-    Editor->CipheredConfig = true;
+    Form->CipheredConfig = true;
     const std::string file = Dir.File("device.WR");
-    ASSERT_EQ(Editor->SaveConfigFile(nullptr, file), 0);
+    ASSERT_EQ(Form->SaveConfigFile(nullptr, file), 0);
     std::string text;
     bool matches = false;
     ASSERT_TRUE(DecipherConfigText(Dir.Read("device.WR"), text, matches));
     EXPECT_TRUE(matches);
-    EXPECT_EQ(text, ConfigText(Editor->LBoxCfgFile->Items()->List()));
+    EXPECT_EQ(text, ConfigText(Form->LBoxCfgFile->Items()->List()));
     EXPECT_TRUE(HasLine(Lines(text), "device_name =\"lab\""));
 }
 
 TEST_F(WriterTest, AFileThatCannotBeWrittenGivesMinusOneAndKeepsWhatWasThere) {
-    EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("no such folder/x.WR")), -1);
+    EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("no such folder/x.WR")), -1);
     Dir.Write("kept.dcf", "old");
     // A folder in the way of the file's name: nothing replaces it, nothing is left beside it.
     CreateDir(Dir.File("kept.dcf.new"));
-    EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("kept.dcf")), -1);
+    EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("kept.dcf")), -1);
     EXPECT_EQ(Dir.Read("kept.dcf"), "old");
 }
 
@@ -275,11 +275,11 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
             uploaded.replace(at, 20, "dhcps_status=enable");
         }
         Dir.Write("device.RD", uploaded);
-        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-        EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
-        Editor->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
+        ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+        EXPECT_EQ(Form->CipheredConfig, v.Enciphered);
+        Form->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
         ConfigWriteDeviceCount = 1;
-        ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
+        ASSERT_EQ(Form->SaveConfigFile(row, Dir.File("device.WR")), 0);
         std::string device = uploaded;
         // What the device fetches (on disk the file is only enciphered).
         std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");

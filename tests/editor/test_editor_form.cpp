@@ -13,22 +13,14 @@
 #include "KsChkGroups.h"
 #include "Lists.h"
 #include "EditorKeys.h"
+#include "EditorWindow.h"
 #include "StdCtrls.h"
 
 using vantrel::test::EditorKeys;
 
 namespace {
 
-class EditorForm : public ::testing::Test {
-protected:
-    EditorForm() {
-        ScriptedDialogs().Reset();
-        Form.reset(MakeForm<TConfig_VNX_7350>(nullptr));
-    }
-    ~EditorForm() override { ScriptedDialogs().Reset(); }
-
-    std::unique_ptr<TConfig_VNX_7350> Form;
-};
+using EditorForm = vantrel::test::EditorWindowTest<TConfig_VNX_7350>;
 
 TEST_F(EditorForm, KeyTableHoldsEveryKeyOnceInWritingOrderWithEmptyValues) {
     TStringList* table = Form->KeyTable;

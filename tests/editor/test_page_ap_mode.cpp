@@ -13,35 +13,35 @@ using ApModeTest = PageTest;
 TEST_F(ApModeTest, RemoteApListsKeepTheirLimits) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211g_ap_mode=mbridge_without_ap"}), 0);
-    ASSERT_EQ(Editor->CBox11gAPMode->Text(), "WDS");
-    TMaskEdit* edit = Editor->Ed11gRemoteAPMac;
+    ASSERT_EQ(Form->CBox11gAPMode->Text(), "WDS");
+    TMaskEdit* edit = Form->Ed11gRemoteAPMac;
     auto add = [&](const std::string& mac) {
         edit->SetText(mac);
-        Editor->Btn11gRemoteAPMacAdd->Click();
+        Form->Btn11gRemoteAPMacAdd->Click();
     };
     for (int i = 1; i <= 8; ++i) add("00:11:22:33:44:0" + std::to_string(i));
     EXPECT_EQ(Shown(), Texts{});
     add("00:11:22:33:44:09");
     EXPECT_EQ(Shown(), (Texts{"Only 8 Remote AP Mac addresses is available in WDS mode!"}));
-    EXPECT_EQ(Editor->LB11gRemoteAPMac->Items()->Count(), 8);
+    EXPECT_EQ(Form->LB11gRemoteAPMac->Items()->Count(), 8);
 
     // Duplicates in any letter case and the zero address are dropped without a word.
-    Editor->LB11gRemoteAPMac->Items()->Delete(7);
+    Form->LB11gRemoteAPMac->Items()->Delete(7);
     add("00:11:22:33:44:0A");
-    EXPECT_EQ(Editor->LB11gRemoteAPMac->ItemIndex(), 7);
+    EXPECT_EQ(Form->LB11gRemoteAPMac->ItemIndex(), 7);
     add("00:11:22:33:44:0a");
     add("00:00:00:00:00:00");
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->LB11gRemoteAPMac->Items()->Count(), 8);
+    EXPECT_EQ(Form->LB11gRemoteAPMac->Items()->Count(), 8);
 
     // Delete takes the line the edit names; one not listed changes nothing.
     edit->SetText("00:11:22:33:44:55");
-    Editor->Btn11gRemoteAPMacDel->Click();
+    Form->Btn11gRemoteAPMacDel->Click();
     EXPECT_EQ(edit->Text(), "00:11:22:33:44:55");
     edit->SetText("00:11:22:33:44:02");
-    EXPECT_EQ(Editor->LB11gRemoteAPMac->ItemIndex(), 1);
-    Editor->Btn11gRemoteAPMacDel->Click();
-    EXPECT_EQ(Editor->LB11gRemoteAPMac->Items()->Count(), 7);
+    EXPECT_EQ(Form->LB11gRemoteAPMac->ItemIndex(), 1);
+    Form->Btn11gRemoteAPMacDel->Click();
+    EXPECT_EQ(Form->LB11gRemoteAPMac->Items()->Count(), 7);
     EXPECT_EQ(edit->Text(), "");
 }
 
@@ -50,14 +50,14 @@ TEST_F(ApModeTest, APointToPointBridgeKeepsOneRemoteAp) {
     ASSERT_EQ(Load({"80211g_ap_mode=mbridge", "80211g_remote_ap_mac_add=00:11:22:33:44:01",
                     "80211g_remote_ap_mac_add=00:11:22:33:44:02"}),
               0);
-    ASSERT_EQ(Editor->CBox11gAPMode->Text(), "PtMP Bridge");
-    const int before = Editor->LB11gRemoteAPMac->Items()->Count();
-    Choose(Editor->CBox11gAPMode, "PtP Bridge");
-    EXPECT_EQ(Editor->LB11gRemoteAPMac->Items()->Count(), before > 0 ? 1 : 0);
-    Editor->LB11gRemoteAPMac->Items()->Clear();
-    Editor->LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:01");
-    Editor->Ed11gRemoteAPMac->SetText("00:11:22:33:44:03");
-    Editor->Btn11gRemoteAPMacAdd->Click();
+    ASSERT_EQ(Form->CBox11gAPMode->Text(), "PtMP Bridge");
+    const int before = Form->LB11gRemoteAPMac->Items()->Count();
+    Choose(Form->CBox11gAPMode, "PtP Bridge");
+    EXPECT_EQ(Form->LB11gRemoteAPMac->Items()->Count(), before > 0 ? 1 : 0);
+    Form->LB11gRemoteAPMac->Items()->Clear();
+    Form->LB11gRemoteAPMac->Items()->Add("00:11:22:33:44:01");
+    Form->Ed11gRemoteAPMac->SetText("00:11:22:33:44:03");
+    Form->Btn11gRemoteAPMacAdd->Click();
     EXPECT_EQ(Shown(), (Texts{"Only one Remote AP MAC address is available in bridge mode!"}));
 }
 
@@ -78,15 +78,15 @@ TEST_F(ApModeTest, ClientModesOfferTheirTypesAndRootFields) {
         Main->DeviceListView->Items()->Clear();
         Device(c.Firmware, c.Model);
         ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=wpa-eap"}), 0);
-        ASSERT_EQ(Editor->CBox11gAuthType->Text(), "WPA-EAP") << c.Firmware;
-        Choose(Editor->CBox11gAPMode, "AP Client");
-        EXPECT_EQ(Items(Editor->CBox11gAuthType), c.Types) << c.Firmware;
-        EXPECT_EQ(Editor->CBox11gAuthType->Text(), "Open") << c.Firmware;
-        EXPECT_EQ(Editor->Label11gAPModeMacAddress->Caption(), c.Caption) << c.Firmware;
-        EXPECT_EQ(Editor->Ed11gRootSSID->Visible(), c.RootSsid) << c.Firmware;
-        EXPECT_EQ(Editor->Ed11gRootMac->Visible(), !c.RootSsid) << c.Firmware;
-        EXPECT_FALSE(Editor->Ed11bSSid->Enabled()) << c.Firmware;
-        EXPECT_FALSE(Editor->RemoteAPMacPanel11g->Visible()) << c.Firmware;
+        ASSERT_EQ(Form->CBox11gAuthType->Text(), "WPA-EAP") << c.Firmware;
+        Choose(Form->CBox11gAPMode, "AP Client");
+        EXPECT_EQ(Items(Form->CBox11gAuthType), c.Types) << c.Firmware;
+        EXPECT_EQ(Form->CBox11gAuthType->Text(), "Open") << c.Firmware;
+        EXPECT_EQ(Form->Label11gAPModeMacAddress->Caption(), c.Caption) << c.Firmware;
+        EXPECT_EQ(Form->Ed11gRootSSID->Visible(), c.RootSsid) << c.Firmware;
+        EXPECT_EQ(Form->Ed11gRootMac->Visible(), !c.RootSsid) << c.Firmware;
+        EXPECT_FALSE(Form->Ed11bSSid->Enabled()) << c.Firmware;
+        EXPECT_FALSE(Form->RemoteAPMacPanel11g->Visible()) << c.Firmware;
     }
 }
 
@@ -96,48 +96,48 @@ TEST_F(ApModeTest, ARepeaterTurnsOffWhatOnlyAnAccessPointHas) {
                     "ikcp_status=enable", "80211g_APR_Turbo_supported=disable",
                     "80211g_superg=super_g_with_dynamic_turbo", "grouping_supported=enable"}),
               0);
-    Editor->Chk11gSSIDStatus1->SetChecked(true);
-    Editor->Chk11gSSIDStatus3->SetChecked(true);
-    Choose(Editor->CBox11gAPMode, "AP Repeater");
-    EXPECT_EQ(Editor->CBox11gXR->Text(), "disable");
-    EXPECT_FALSE(Editor->Chk11gSSIDStatus1->Checked());
-    EXPECT_FALSE(Editor->Chk11gSSIDStatus3->Checked());
-    EXPECT_EQ(Editor->CBoxAutoChannelScan->Text(), "Disable");
-    EXPECT_FALSE(Editor->CBoxAutoChannelScan->Enabled());
-    EXPECT_EQ(Editor->CBoxLoadBalance->Text(), "Disable");
-    EXPECT_EQ(Editor->CBoxLinkIntegrity->Text(), "Disable");
-    EXPECT_EQ(Items(Editor->CBox11gSuperG), (Texts{"Enable", "Disable"}));
-    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Disable");
-    EXPECT_EQ(Items(Editor->CBox11gAuthType), (Texts{"Open", "Shared"}));
+    Form->Chk11gSSIDStatus1->SetChecked(true);
+    Form->Chk11gSSIDStatus3->SetChecked(true);
+    Choose(Form->CBox11gAPMode, "AP Repeater");
+    EXPECT_EQ(Form->CBox11gXR->Text(), "disable");
+    EXPECT_FALSE(Form->Chk11gSSIDStatus1->Checked());
+    EXPECT_FALSE(Form->Chk11gSSIDStatus3->Checked());
+    EXPECT_EQ(Form->CBoxAutoChannelScan->Text(), "Disable");
+    EXPECT_FALSE(Form->CBoxAutoChannelScan->Enabled());
+    EXPECT_EQ(Form->CBoxLoadBalance->Text(), "Disable");
+    EXPECT_EQ(Form->CBoxLinkIntegrity->Text(), "Disable");
+    EXPECT_EQ(Items(Form->CBox11gSuperG), (Texts{"Enable", "Disable"}));
+    EXPECT_EQ(Form->CBox11gSuperG->Text(), "Disable");
+    EXPECT_EQ(Items(Form->CBox11gAuthType), (Texts{"Open", "Shared"}));
     // This firmware's repeater shows its root AP by SSID (the older firmware's by MAC address).
-    EXPECT_EQ(Editor->Label11gAPModeMacAddress->Caption(), "Root AP SSID");
-    EXPECT_TRUE(Editor->Ed11gRootSSID->Visible());
-    EXPECT_FALSE(Editor->Ed11gRootMac->Visible());
-    EXPECT_FALSE(Editor->Ed11gRootSSID->Enabled());
-    EXPECT_EQ(Editor->CBox11gSSIDSuppress->Text(), "Enable");
-    EXPECT_FALSE(Editor->CBox11gSSIDSuppress->Enabled());
+    EXPECT_EQ(Form->Label11gAPModeMacAddress->Caption(), "Root AP SSID");
+    EXPECT_TRUE(Form->Ed11gRootSSID->Visible());
+    EXPECT_FALSE(Form->Ed11gRootMac->Visible());
+    EXPECT_FALSE(Form->Ed11gRootSSID->Enabled());
+    EXPECT_EQ(Form->CBox11gSSIDSuppress->Text(), "Enable");
+    EXPECT_FALSE(Form->CBox11gSSIDSuppress->Enabled());
 
-    Choose(Editor->CBox11gAPMode, "Access Point");
-    EXPECT_TRUE(Editor->CBoxAutoChannelScan->Enabled());
-    EXPECT_TRUE(Editor->CBoxLoadBalance->Enabled());
-    EXPECT_FALSE(Editor->Chk11gSSIDStatus1->Checked());
+    Choose(Form->CBox11gAPMode, "Access Point");
+    EXPECT_TRUE(Form->CBoxAutoChannelScan->Enabled());
+    EXPECT_TRUE(Form->CBoxLoadBalance->Enabled());
+    EXPECT_FALSE(Form->Chk11gSSIDStatus1->Checked());
 }
 
 TEST_F(ApModeTest, AModeChangeAfterALoadSwitchesTheMultiSsidProfilesOff) {
     Device("V2.50us");
-    Editor->ChkMultiSSIDver->SetChecked(true);
-    Editor->State.ConfigLoaded = false;
-    Editor->CBox11gAPMode->SetItemIndex(4);
-    Editor->CBox11gAPModeChange(Editor->CBox11gAPMode);
+    Form->ChkMultiSSIDver->SetChecked(true);
+    Form->State.ConfigLoaded = false;
+    Form->CBox11gAPMode->SetItemIndex(4);
+    Form->CBox11gAPModeChange(Form->CBox11gAPMode);
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_TRUE(Editor->ChkMultiSSIDver->Checked());
+    EXPECT_TRUE(Form->ChkMultiSSIDver->Checked());
 
     ASSERT_EQ(Load({"80211g_ap_mode=normal"}), 0);
-    Editor->ChkMultiSSIDver->SetChecked(true);
-    Choose(Editor->CBox11gAPMode, "AP Client");
+    Form->ChkMultiSSIDver->SetChecked(true);
+    Choose(Form->CBox11gAPMode, "AP Client");
     EXPECT_EQ(Shown(), (Texts{"If you enable AP Mode,IEEE802.11g MSSID will be disabled!"}));
-    EXPECT_FALSE(Editor->ChkMultiSSIDver->Checked());
-    EXPECT_FALSE(Editor->ChkVLANState->Checked());
+    EXPECT_FALSE(Form->ChkMultiSSIDver->Checked());
+    EXPECT_FALSE(Form->ChkVLANState->Checked());
 }
 
 TEST_F(ApModeTest, SuperGTurboModesSetChannelAndScan) {
@@ -159,21 +159,21 @@ TEST_F(ApModeTest, SuperGTurboModesSetChannelAndScan) {
         {"AP Client", "Super G with Dynamic Turbo", "6", false, "Disable", false},
     };
     for (const Case& c : cases) {
-        Pick(Editor->CBox11gAPMode, c.Mode);
-        Pick(Editor->CBox11gSuperG, c.SuperG);
-        EXPECT_EQ(Editor->CBox11bChannel->Text(), c.Channel) << c.Mode << " " << c.SuperG;
-        EXPECT_EQ(Editor->CBox11bChannel->Enabled(), c.ChannelFree) << c.Mode << " " << c.SuperG;
+        Pick(Form->CBox11gAPMode, c.Mode);
+        Pick(Form->CBox11gSuperG, c.SuperG);
+        EXPECT_EQ(Form->CBox11bChannel->Text(), c.Channel) << c.Mode << " " << c.SuperG;
+        EXPECT_EQ(Form->CBox11bChannel->Enabled(), c.ChannelFree) << c.Mode << " " << c.SuperG;
         if (c.Scan) {
-            EXPECT_EQ(Editor->CBoxAutoChannelScan->Text(), c.Scan) << c.Mode << " " << c.SuperG;
+            EXPECT_EQ(Form->CBoxAutoChannelScan->Text(), c.Scan) << c.Mode << " " << c.SuperG;
         }
-        EXPECT_EQ(Editor->CBoxAutoChannelScan->Enabled(), c.ScanFree) << c.Mode << " " << c.SuperG;
-        EXPECT_FALSE(Editor->CBox11gRate->Enabled()) << c.Mode << " " << c.SuperG;
+        EXPECT_EQ(Form->CBoxAutoChannelScan->Enabled(), c.ScanFree) << c.Mode << " " << c.SuperG;
+        EXPECT_FALSE(Form->CBox11gRate->Enabled()) << c.Mode << " " << c.SuperG;
     }
     // No Super G chosen: channel and rate are free and nothing else changes.
-    Editor->CBox11gSuperG->SetItemIndex(-1);
-    Editor->CBox11gSuperGChange(Editor->CBox11gSuperG);
-    EXPECT_TRUE(Editor->CBox11bChannel->Enabled());
-    EXPECT_TRUE(Editor->CBox11gRate->Enabled());
+    Form->CBox11gSuperG->SetItemIndex(-1);
+    Form->CBox11gSuperGChange(Form->CBox11gSuperG);
+    EXPECT_TRUE(Form->CBox11bChannel->Enabled());
+    EXPECT_TRUE(Form->CBox11gRate->Enabled());
 }
 
 TEST_F(ApModeTest, The11aModeShowsItsListOrRootField) {
@@ -185,21 +185,21 @@ TEST_F(ApModeTest, The11aModeShowsItsListOrRootField) {
     };
     for (const Case& c : {Case{"apclient", "Root AP SSID", false, true}, Case{"mbridge", "Remote AP Mac Address", true, false},
                           Case{"normal", nullptr, false, false}}) {
-        Editor->CBox11aAPMode->SetItemIndex(Editor->CBox11aAPMode->Items()->IndexOf(c.Mode));
-        Editor->CBox11aAPModeChange(Editor->CBox11aAPMode);
-        EXPECT_EQ(Editor->Label11aAPModeMacAddress->Visible(), c.Caption != nullptr) << c.Mode;
+        Form->CBox11aAPMode->SetItemIndex(Form->CBox11aAPMode->Items()->IndexOf(c.Mode));
+        Form->CBox11aAPModeChange(Form->CBox11aAPMode);
+        EXPECT_EQ(Form->Label11aAPModeMacAddress->Visible(), c.Caption != nullptr) << c.Mode;
         if (c.Caption) {
-            EXPECT_EQ(Editor->Label11aAPModeMacAddress->Caption(), c.Caption) << c.Mode;
+            EXPECT_EQ(Form->Label11aAPModeMacAddress->Caption(), c.Caption) << c.Mode;
         }
-        EXPECT_EQ(Editor->RemoteAPMacPanel11a->Visible(), c.List) << c.Mode;
-        EXPECT_EQ(Editor->LB11aRemoteAPMac->Enabled(), c.List) << c.Mode;
-        EXPECT_EQ(Editor->Ed11aRootMac->Enabled(), c.RootMac) << c.Mode;
+        EXPECT_EQ(Form->RemoteAPMacPanel11a->Visible(), c.List) << c.Mode;
+        EXPECT_EQ(Form->LB11aRemoteAPMac->Enabled(), c.List) << c.Mode;
+        EXPECT_EQ(Form->Ed11aRootMac->Enabled(), c.RootMac) << c.Mode;
     }
     // A bridge keeps one remote AP; the 802.11a limit of eight holds in every mode.
-    Editor->LB11aRemoteAPMac->Items()->Add("00:11:22:33:44:01");
-    Editor->CBox11aAPMode->SetItemIndex(Editor->CBox11aAPMode->Items()->IndexOf("bridge"));
-    Editor->Ed11aRemoteAPMac->SetText("00:11:22:33:44:02");
-    Editor->Btn11aRemoteAPMacAdd->Click();
+    Form->LB11aRemoteAPMac->Items()->Add("00:11:22:33:44:01");
+    Form->CBox11aAPMode->SetItemIndex(Form->CBox11aAPMode->Items()->IndexOf("bridge"));
+    Form->Ed11aRemoteAPMac->SetText("00:11:22:33:44:02");
+    Form->Btn11aRemoteAPMacAdd->Click();
     EXPECT_EQ(Shown(), (Texts{"Only one Remote AP MAC address is available in bridge mode!"}));
 }
 

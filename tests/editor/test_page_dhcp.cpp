@@ -10,6 +10,7 @@
 #include "IcmpSocket.h"
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
+#include "DhcpPageSteps.h"
 #include "PageFixture.h"
 #include "ScriptedEcho.h"
 #include "StaticPool.h"
@@ -25,65 +26,19 @@ std::string Entry(const std::string& ip, const std::string& macEnd = "01", const
            " enable";
 }
 
-class DhcpTest : public PageTest {
+class DhcpTest : public DhcpPageSteps<PageTest> {
 protected:
     void SetUp() override {
-        PageTest::SetUp();
-        SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Answering, Pinged); });
+        DhcpPageSteps::SetUp();
         DeviceRow = Device();  // 192.168.1.2, selected
         // A pool of 50 addresses from 192.168.1.100 on.
         Pool("192.168.1.100", "50");
-        KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.255.255.0");
-        KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "192.168.1.254");
-        Editor->EdLeaseTime->SetText("86400");
-        Editor->CBoxDHCPSvrControl->SetItemIndex(0);  // Enable
+        KsEditConstraintExt::SetPanelText(Form->DynaSubMask, "255.255.255.0");
+        KsEditConstraintExt::SetPanelText(Form->DynaGateway, "192.168.1.254");
+        Form->EdLeaseTime->SetText("86400");
+        Form->CBoxDHCPSvrControl->SetItemIndex(0);  // Enable
         Shown();
     }
-    void TearDown() override {
-        SetEchoSocketFactory(nullptr);
-        PageTest::TearDown();
-    }
-
-    void Pool(const std::string& start, const std::string& range) const {
-        KsEditConstraintExt::SetPanelText(Editor->DynaIP, start);
-        Editor->EdDynaRange->SetText(range);
-    }
-
-    // The dialog comes up, shows the entry and is closed with OK (or Cancel).
-    static void Answer(const std::string& entry, bool ok = true) {
-        ScriptedDialogs().QueueModal([entry, ok](TForm& form) {
-            auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
-            dialog.SetEntry(entry);
-            if (ok)
-                dialog.BtnOK->UserClick();
-            else
-                dialog.BtnCancel->UserClick();
-        });
-    }
-    void Add(const std::string& entry, bool ok = true) {
-        Answer(entry, ok);
-        Reveal(Editor->BtnStaticPoolAdd);
-        Editor->BtnStaticPoolAdd->UserClick();
-    }
-    void Edit(int row, const std::string& entry) {
-        Editor->LVStaticPool->SetSelected(Editor->LVStaticPool->Items()->Item(row));
-        Answer(entry);
-        Editor->BtnStaticPoolEdit->UserClick();
-    }
-
-    // The static pool's rows as "MAC IP status".
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (int i = 0; i < Editor->LVStaticPool->Items()->Count(); ++i) {
-            TListItem* r = Editor->LVStaticPool->Items()->Item(i);
-            rows.push_back(r->Caption() + " " + r->SubItems()->Strings(0) + " " + r->SubItems()->Strings(1));
-        }
-        return rows;
-    }
-
-    std::set<std::string> Answering{"192.168.1.77"};
-    std::vector<std::string> Pinged;
-    TListItem* DeviceRow = nullptr;
 };
 
 const char* const OutOfPool = "Static IP should be out of the Dynamic IP range  !";
@@ -152,7 +107,7 @@ TEST_F(DhcpTest, AddChecksAnEntryAgainstThePageTheDeviceAndTheNetwork) {
     }
     EXPECT_EQ(pinged, (std::vector<std::string>{"192.168.1.149", "192.168.1.100", "192.168.1.150", "192.168.1.99",
                                                 "192.168.2.120", "192.168.1.77", "192.168.1.20"}));
-    TListItem* row = Editor->LVStaticPool->Items()->Item(0);
+    TListItem* row = Form->LVStaticPool->Items()->Item(0);
     EXPECT_EQ(row->SubItems()->Strings(2), Entry("192.168.1.150", "12"));
     EXPECT_EQ(row->Caption(), "00:A0:C5:00:00:12");
     EXPECT_EQ(row->SubItems()->Strings(1), "ON");
@@ -176,8 +131,8 @@ TEST_F(DhcpTest, ADomainNameTheEntrysQuotesCannotCarryIsRefusedAtOk) {
     int n = 0x20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Domain);
-        Editor->State.UseAsciiCodes = c.UseAscii;
-        Editor->LVStaticPool->Items()->Clear();
+        Form->State.UseAsciiCodes = c.UseAscii;
+        Form->LVStaticPool->Items()->Clear();
         char macEnd[3];
         std::snprintf(macEnd, sizeof macEnd, "%02X", n++);
         bool openAfterOk = false;
@@ -189,21 +144,21 @@ TEST_F(DhcpTest, ADomainNameTheEntrysQuotesCannotCarryIsRefusedAtOk) {
             openAfterOk = dialog.ModalResult() == mrNone;
             if (openAfterOk) dialog.BtnCancel->UserClick();
         });
-        Reveal(Editor->BtnStaticPoolAdd);
-        Editor->BtnStaticPoolAdd->UserClick();
+        Reveal(Form->BtnStaticPoolAdd);
+        Form->BtnStaticPoolAdd->UserClick();
         EXPECT_EQ(openAfterOk, !c.Taken);
         EXPECT_EQ(Shown(), c.Taken ? Texts{} : Texts{refusal});
         ASSERT_EQ(Rows().size(), c.Taken ? 1u : 0u);
         if (!c.Taken) continue;
         // The entry reads back as it was made.
-        const std::string entry = Editor->LVStaticPool->Items()->Item(0)->SubItems()->Strings(2);
+        const std::string entry = Form->LVStaticPool->Items()->Item(0)->SubItems()->Strings(2);
         TStaticPoolForm back(nullptr, entry, c.UseAscii);
         EXPECT_EQ(back.DomainName->Text(), c.Domain);
         EXPECT_EQ(back.EdMac->Text(), std::string("00:A0:C5:00:00:") + macEnd);
         EXPECT_EQ(back.CBoxStatus->Text(), "ON");
         EXPECT_EQ(back.GetEntry(), entry);
     }
-    Editor->State.UseAsciiCodes = false;
+    Form->State.UseAsciiCodes = false;
 }
 
 // The writer sends no static entry whose quotes do not carry it (one a list was given past the
@@ -213,12 +168,12 @@ TEST_F(DhcpTest, TheWriterSendsNoStaticEntryItsQuotesCannotCarry) {
     const std::string broken = Entry("192.168.1.31", "02", "192.168.1.254", "255.255.255.0", "corp\"lan");
     const std::string broken2 = Entry("192.168.1.32", "03", "192.168.1.254", "255.255.255.0", "corp\r\nip=10.0.0.1");
     for (const std::string& entry : {good, broken, broken2}) {
-        TListItem* row = Editor->LVStaticPool->Items()->Add();
+        TListItem* row = Form->LVStaticPool->Items()->Add();
         row->SetCaption("mac");
         for (const std::string& sub : {std::string("ip"), std::string("ON"), entry}) row->SubItems()->Add(sub);
     }
-    Editor->ChkStaticPool->SetChecked(true);
-    ASSERT_TRUE(Editor->LVStaticPool->Enabled());
+    Form->ChkStaticPool->SetChecked(true);
+    ASSERT_TRUE(Form->LVStaticPool->Enabled());
     std::vector<std::string> written;
     for (const std::string& line : Save(DeviceRow)) {
         if (line.rfind("dhcps_static_entry", 0) == 0) written.push_back(line);
@@ -235,7 +190,7 @@ TEST_F(DhcpTest, AddReplacesTheRowOfTheSameMacAndCancelChangesNothing) {
               (std::vector<std::string>{"00:A0:C5:00:00:01 192.168.1.170 ON", "00:A0:C5:00:00:02 192.168.1.160 ON"}));
     EXPECT_TRUE(Shown().empty());
     // With the dynamic pool unticked any address of it will do.
-    Editor->ChkDynaPool->SetChecked(false);
+    Form->ChkDynaPool->SetChecked(false);
     Add(Entry("192.168.1.120", "04"));
     EXPECT_EQ(Rows().size(), 3u);
 }
@@ -245,11 +200,11 @@ TEST_F(DhcpTest, WithoutASelectedDeviceTheOwnAddressIsNotCompared) {
     Add(Entry("192.168.1.2", "05"));
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Rows(), std::vector<std::string>{"00:A0:C5:00:00:05 192.168.1.2 ON"});
-    Editor->LVStaticPool->Items()->Clear();
+    Form->LVStaticPool->Items()->Clear();
     // Nor when the dynamic pool is left or checked before a write.
     Pool("192.168.1.1", "10");
-    Editor->DynaPollExit(Editor->DynaIP);
-    EXPECT_TRUE(Editor->ApplyDhcpServerChecks());
+    Form->DynaPollExit(Form->DynaIP);
+    EXPECT_TRUE(Form->ApplyDhcpServerChecks());
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Key("dhcps_dynamic_entry").substr(0, 32), "dhcps_dynamic_entry=192.168.1.1 ");
 }
@@ -281,25 +236,25 @@ TEST_F(DhcpTest, EditChecksTheEntryAgainstTheOtherRowsWithoutAnEcho) {
     EXPECT_EQ(Rows(),
               (std::vector<std::string>{"00:A0:C5:00:00:03 192.168.1.150 ON", "00:A0:C5:00:00:02 192.168.1.11 ON"}));
     // Without a selected row nothing opens; Del removes the selected row only.
-    Editor->LVStaticPool->ClearSelection();
-    Editor->BtnStaticPoolEdit->UserClick();
-    Editor->BtnStaticPoolDel->UserClick();
+    Form->LVStaticPool->ClearSelection();
+    Form->BtnStaticPoolEdit->UserClick();
+    Form->BtnStaticPoolDel->UserClick();
     EXPECT_EQ(Rows().size(), 2u);
-    Editor->LVStaticPool->SetSelected(Editor->LVStaticPool->Items()->Item(0));
-    Editor->BtnStaticPoolDel->UserClick();
+    Form->LVStaticPool->SetSelected(Form->LVStaticPool->Items()->Item(0));
+    Form->BtnStaticPoolDel->UserClick();
     EXPECT_EQ(Rows(), std::vector<std::string>{"00:A0:C5:00:00:02 192.168.1.11 ON"});
 }
 
 TEST_F(DhcpTest, LeavingAPoolFieldRebuildsTheLineAndRefusesWhatIsOutOfBounds) {
-    KsEditConstraintExt::SetPanelText(Editor->DynaDNS, "");
-    KsEditConstraintExt::SetPanelText(Editor->DynaWins, "");
-    Editor->EdDynaDomainName->SetText("lab net");
-    Editor->CBoxDynaStatus->SetItemIndex(0);
-    Editor->DynaPollExit(Editor->CBoxDynaStatus);
+    KsEditConstraintExt::SetPanelText(Form->DynaDNS, "");
+    KsEditConstraintExt::SetPanelText(Form->DynaWins, "");
+    Form->EdDynaDomainName->SetText("lab net");
+    Form->CBoxDynaStatus->SetItemIndex(0);
+    Form->DynaPollExit(Form->CBoxDynaStatus);
     const std::string accepted =
         "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 192.168.1.254 50 86400 0.0.0.0 0.0.0.0 \"lab net\" enable";
     EXPECT_EQ(Key("dhcps_dynamic_entry"), accepted);
-    EXPECT_EQ(Editor->DynaDNS->Caption(), "0.0.0.0");
+    EXPECT_EQ(Form->DynaDNS->Caption(), "0.0.0.0");
     EXPECT_TRUE(Shown().empty());
 
     struct Case {
@@ -309,37 +264,37 @@ TEST_F(DhcpTest, LeavingAPoolFieldRebuildsTheLineAndRefusesWhatIsOutOfBounds) {
         const char* Reset;
     };
     const Case cases[] = {
-        {Editor->EdDynaRange, "0", "Valid value: 1 ~ 255", "1"},
-        {Editor->EdDynaRange, "256", "Valid value: 1 ~ 255", "1"},
-        {Editor->EdDynaRange, "x", "Valid value: 1 ~ 255", "1"},
-        {Editor->EdLeaseTime, "59", "Valid value: 60 ~ 31536000", "60"},
-        {Editor->EdLeaseTime, "31536001", "Valid value: 60 ~ 31536000", "60"},
-        {Editor->EdDynaDomainName, "caf\xE9", "Invalid value in Domain Name.", ""},
+        {Form->EdDynaRange, "0", "Valid value: 1 ~ 255", "1"},
+        {Form->EdDynaRange, "256", "Valid value: 1 ~ 255", "1"},
+        {Form->EdDynaRange, "x", "Valid value: 1 ~ 255", "1"},
+        {Form->EdLeaseTime, "59", "Valid value: 60 ~ 31536000", "60"},
+        {Form->EdLeaseTime, "31536001", "Valid value: 60 ~ 31536000", "60"},
+        {Form->EdDynaDomainName, "caf\xE9", "Invalid value in Domain Name.", ""},
         // A double quote would end the quoted name early.
-        {Editor->EdDynaDomainName, "corp\"lan", "Invalid value in Domain Name.", ""},
+        {Form->EdDynaDomainName, "corp\"lan", "Invalid value in Domain Name.", ""},
     };
     for (const Case& c : cases) {
         const std::string before = c.Field->Text();
         c.Field->SetText(c.Typed);
-        Editor->DynaPollExit(c.Field);
+        Form->DynaPollExit(c.Field);
         EXPECT_EQ(Shown(), Texts{c.Message}) << c.Typed;
         EXPECT_EQ(c.Field->Text(), c.Reset) << c.Typed;
         // The key map keeps the line accepted last; the hidden line never holds the refused value.
         EXPECT_EQ(Key("dhcps_dynamic_entry"), accepted) << c.Typed;
-        EXPECT_EQ(Editor->EdDynaPool->Text().find(std::string(" ") + c.Typed + " "), std::string::npos) << c.Typed;
+        EXPECT_EQ(Form->EdDynaPool->Text().find(std::string(" ") + c.Typed + " "), std::string::npos) << c.Typed;
         c.Field->SetText(before);
     }
     // Entering a range or lease that is no number gives the first valid value.
-    Editor->EdDynaRange->SetText("0");
-    Editor->EdDynaRangeEnter(Editor->EdDynaRange);
-    EXPECT_EQ(Editor->EdDynaRange->Text(), "1");
-    Editor->EdLeaseTime->SetText("abc");
-    Editor->EdLeaseTimeEnter(Editor->EdLeaseTime);
-    EXPECT_EQ(Editor->EdLeaseTime->Text(), "60");
+    Form->EdDynaRange->SetText("0");
+    Form->EdDynaRangeEnter(Form->EdDynaRange);
+    EXPECT_EQ(Form->EdDynaRange->Text(), "1");
+    Form->EdLeaseTime->SetText("abc");
+    Form->EdLeaseTimeEnter(Form->EdLeaseTime);
+    EXPECT_EQ(Form->EdLeaseTime->Text(), "60");
     // The domain name travels as character codes under USEASCII.
-    Editor->State.UseAsciiCodes = true;
-    Editor->EdDynaDomainName->SetText("ab");
-    Editor->DynaPollExit(Editor->EdDynaDomainName);
+    Form->State.UseAsciiCodes = true;
+    Form->EdDynaDomainName->SetText("ab");
+    Form->DynaPollExit(Form->EdDynaDomainName);
     EXPECT_EQ(Key("dhcps_dynamic_entry"),
               "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 192.168.1.254 1 60 0.0.0.0 0.0.0.0 \"097 098 \" enable");
 }
@@ -361,7 +316,7 @@ TEST_F(DhcpTest, ANewPoolMustLeaveOutTheDeviceAndTheStaticEntries) {
     };
     for (const Case& c : cases) {
         Pool(c.Start, c.Range);
-        Editor->DynaPollExit(Editor->DynaIP);
+        Form->DynaPollExit(Form->DynaIP);
         EXPECT_EQ(Shown(), *c.Message ? Texts{c.Message} : Texts{}) << c.Start << "+" << c.Range;
         const bool updated = Key("dhcps_dynamic_entry").find(std::string("=") + c.Start + " ") != std::string::npos;
         EXPECT_EQ(updated, !*c.Message) << c.Start << "+" << c.Range;
@@ -370,45 +325,45 @@ TEST_F(DhcpTest, ANewPoolMustLeaveOutTheDeviceAndTheStaticEntries) {
 }
 
 TEST_F(DhcpTest, TheServerAndClientSwitchesGovernTheirControls) {
-    Pick(Editor->CBoxDHCPSvrControl, "Disable");
-    for (TCheckBox* box : {Editor->ChkDynaPool, Editor->ChkStaticPool}) {
+    Pick(Form->CBoxDHCPSvrControl, "Disable");
+    for (TCheckBox* box : {Form->ChkDynaPool, Form->ChkStaticPool}) {
         EXPECT_FALSE(box->Checked()) << box->Name();
         EXPECT_FALSE(box->Enabled()) << box->Name();
     }
-    EXPECT_FALSE(Editor->LVStaticPool->Enabled());
-    EXPECT_FALSE(Editor->EdLeaseTime->Enabled());
-    Pick(Editor->CBoxDHCPSvrControl, "Enable");
-    for (TCheckBox* box : {Editor->ChkDynaPool, Editor->ChkStaticPool}) {
+    EXPECT_FALSE(Form->LVStaticPool->Enabled());
+    EXPECT_FALSE(Form->EdLeaseTime->Enabled());
+    Pick(Form->CBoxDHCPSvrControl, "Enable");
+    for (TCheckBox* box : {Form->ChkDynaPool, Form->ChkStaticPool}) {
         EXPECT_TRUE(box->Checked()) << box->Name();
         EXPECT_TRUE(box->Enabled()) << box->Name();
     }
-    EXPECT_TRUE(Editor->LVStaticPool->Enabled());
+    EXPECT_TRUE(Form->LVStaticPool->Enabled());
 
-    Editor->ChkIP->SetChecked(true);
-    Pick(Editor->CBoxDhcpCliStatus, "Enable");
-    EXPECT_TRUE(Editor->State.DhcpClientEnabled);
-    EXPECT_FALSE(Editor->ChkIP->Checked());
-    EXPECT_FALSE(Editor->PanelIP->Enabled());
-    for (TControl* c : {static_cast<TControl*>(Editor->ChkIP), static_cast<TControl*>(Editor->LabelGateway),
-                        static_cast<TControl*>(Editor->LabelIPMask)}) {
+    Form->ChkIP->SetChecked(true);
+    Pick(Form->CBoxDhcpCliStatus, "Enable");
+    EXPECT_TRUE(Form->State.DhcpClientEnabled);
+    EXPECT_FALSE(Form->ChkIP->Checked());
+    EXPECT_FALSE(Form->PanelIP->Enabled());
+    for (TControl* c : {static_cast<TControl*>(Form->ChkIP), static_cast<TControl*>(Form->LabelGateway),
+                        static_cast<TControl*>(Form->LabelIPMask)}) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
-    Pick(Editor->CBoxDhcpCliStatus, "Disable");
-    EXPECT_FALSE(Editor->State.DhcpClientEnabled);
-    for (TControl* c : {static_cast<TControl*>(Editor->ChkIP), static_cast<TControl*>(Editor->LabelGateway),
-                        static_cast<TControl*>(Editor->LabelIPMask)}) {
+    Pick(Form->CBoxDhcpCliStatus, "Disable");
+    EXPECT_FALSE(Form->State.DhcpClientEnabled);
+    for (TControl* c : {static_cast<TControl*>(Form->ChkIP), static_cast<TControl*>(Form->LabelGateway),
+                        static_cast<TControl*>(Form->LabelIPMask)}) {
         EXPECT_TRUE(c->Enabled()) << c->Name();
     }
-    EXPECT_FALSE(Editor->ChkIP->Checked());
+    EXPECT_FALSE(Form->ChkIP->Checked());
     // One configuration for several devices keeps the address fields shut.
-    Editor->SetMultipleDeviceConfigMode();
-    Pick(Editor->CBoxDhcpCliStatus, "Disable");
-    EXPECT_FALSE(Editor->ChkIP->Enabled());
-    EXPECT_FALSE(Editor->LabelIPMask->Enabled());
-    EXPECT_TRUE(Editor->LabelGateway->Enabled());
-    Editor->SetDeviceConfigMode();
-    Pick(Editor->CBoxDhcpCliStatus, "Disable");
-    EXPECT_TRUE(Editor->ChkIP->Enabled());
+    Form->SetMultipleDeviceConfigMode();
+    Pick(Form->CBoxDhcpCliStatus, "Disable");
+    EXPECT_FALSE(Form->ChkIP->Enabled());
+    EXPECT_FALSE(Form->LabelIPMask->Enabled());
+    EXPECT_TRUE(Form->LabelGateway->Enabled());
+    Form->SetDeviceConfigMode();
+    Pick(Form->CBoxDhcpCliStatus, "Disable");
+    EXPECT_TRUE(Form->ChkIP->Enabled());
 }
 
 TEST_F(DhcpTest, TheChecksBeforeAWrite) {
@@ -422,31 +377,31 @@ TEST_F(DhcpTest, TheChecksBeforeAWrite) {
         {"as set up", [this] {}, "", false},
         {"no start", [this] { Pool("0.0.0.0", "50"); }, "DHCP Dynamic IP can't be 0.0.0.0 . Please input IP value! ",
          true},
-        {"bad mask", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.0.255.0"); },
+        {"bad mask", [this] { KsEditConstraintExt::SetPanelText(Form->DynaSubMask, "255.0.255.0"); },
          "DHCP Dynamic Mask is invalid. Please try to input again! ", true},
         {"bad mask, server off",
          [this] {
-             Editor->CBoxDHCPSvrControl->SetItemIndex(1);
-             KsEditConstraintExt::SetPanelText(Editor->DynaSubMask, "255.0.255.0");
+             Form->CBoxDHCPSvrControl->SetItemIndex(1);
+             KsEditConstraintExt::SetPanelText(Form->DynaSubMask, "255.0.255.0");
          },
          "", false},
-        {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "0.0.0.0"); },
+        {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Form->DynaGateway, "0.0.0.0"); },
          "Invalid Gateway!", false},
         {"a start in network 0", [this] { Pool("0.168.1.100", "50"); }, " Please enter a number between 1 and 223!",
          true},
         {"a start past 223", [this] { Pool("224.168.1.100", "50"); }, " Please enter a number between 1 and 223!",
          true},
-        {"a gateway in network 0", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, "0.168.1.254"); },
+        {"a gateway in network 0", [this] { KsEditConstraintExt::SetPanelText(Form->DynaGateway, "0.168.1.254"); },
          "Invalid Gateway!", false},
-        {"a gateway never entered", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaGateway, ""); }, "", false},
-        {"a name server in network 0", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaDNS, "0.1.1.1"); },
+        {"a gateway never entered", [this] { KsEditConstraintExt::SetPanelText(Form->DynaGateway, ""); }, "", false},
+        {"a name server in network 0", [this] { KsEditConstraintExt::SetPanelText(Form->DynaDNS, "0.1.1.1"); },
          " Please enter a number between 1 and 223!", true},
-        {"no WINS server", [this] { KsEditConstraintExt::SetPanelText(Editor->DynaWins, "0.0.0.0"); }, "", false},
-        {"lease 59", [this] { Editor->EdLeaseTime->SetText("59"); }, "Valid value: 60 ~ 31536000", true},
-        {"lease too long", [this] { Editor->EdLeaseTime->SetText("31536001"); }, "Valid value: 60 ~ 31536000", true},
-        {"lease no number", [this] { Editor->EdLeaseTime->SetText("1h"); }, "Valid value: 60 ~ 31536000", true},
-        {"lease 60", [this] { Editor->EdLeaseTime->SetText("60"); }, "", false},
-        {"lease 31536000", [this] { Editor->EdLeaseTime->SetText("31536000"); }, "", false},
+        {"no WINS server", [this] { KsEditConstraintExt::SetPanelText(Form->DynaWins, "0.0.0.0"); }, "", false},
+        {"lease 59", [this] { Form->EdLeaseTime->SetText("59"); }, "Valid value: 60 ~ 31536000", true},
+        {"lease too long", [this] { Form->EdLeaseTime->SetText("31536001"); }, "Valid value: 60 ~ 31536000", true},
+        {"lease no number", [this] { Form->EdLeaseTime->SetText("1h"); }, "Valid value: 60 ~ 31536000", true},
+        {"lease 60", [this] { Form->EdLeaseTime->SetText("60"); }, "", false},
+        {"lease 31536000", [this] { Form->EdLeaseTime->SetText("31536000"); }, "", false},
         {"covers the device", [this] { Pool("192.168.1.1", "2"); }, "The range of Dynamic IP Address cover AP's IP",
          true},
         {"ends before the device", [this] { Pool("192.168.1.1", "1"); }, "", false},
@@ -470,24 +425,24 @@ TEST_F(DhcpTest, TheChecksBeforeAWrite) {
          "", false},
         {"pool unticked",
          [this] {
-             Editor->EdLeaseTime->SetText("59");
+             Form->EdLeaseTime->SetText("59");
              Pool("192.168.1.1", "5");
-             Editor->ChkDynaPool->SetChecked(false);
+             Form->ChkDynaPool->SetChecked(false);
          },
          "", false},
     };
     for (const Case& c : cases) {
         SetUp();
-        Editor->Show();
+        Form->Show();
         c.Set();
-        Editor->PageConfig->SetActivePage(Editor->TabShtComm);
+        Form->PageConfig->SetActivePage(Form->TabShtComm);
         Shown();
-        EXPECT_EQ(Editor->ApplyDhcpServerChecks(), c.Message.empty()) << c.What;
+        EXPECT_EQ(Form->ApplyDhcpServerChecks(), c.Message.empty()) << c.What;
         EXPECT_EQ(Shown(), c.Message.empty() ? Texts{} : Texts{c.Message}) << c.What;
-        EXPECT_EQ(Editor->PageConfig->ActivePage() == Editor->TabShtDHCP, c.OnPage) << c.What;
+        EXPECT_EQ(Form->PageConfig->ActivePage() == Form->TabShtDHCP, c.OnPage) << c.What;
         if (c.Message == "Valid value: 60 ~ 31536000") {
-            EXPECT_EQ(Editor->EdLeaseTime->Text(), "60") << c.What;
-            EXPECT_EQ(Editor->ActiveControl(), Editor->EdLeaseTime) << c.What;
+            EXPECT_EQ(Form->EdLeaseTime->Text(), "60") << c.What;
+            EXPECT_EQ(Form->ActiveControl(), Form->EdLeaseTime) << c.What;
         }
         TearDown();
     }

@@ -22,9 +22,9 @@ protected:
 
     // The From and To panels filled and Add pressed; the messages shown and their captions.
     std::vector<std::pair<std::string, std::string>> AddRange(const std::string& from, const std::string& to) {
-        KsEditConstraintExt::SetPanelText(Editor->PanelFromIp, from);
-        KsEditConstraintExt::SetPanelText(Editor->PanelToIp, to);
-        Editor->BtnLimitIpAdd->Click();
+        KsEditConstraintExt::SetPanelText(Form->PanelFromIp, from);
+        KsEditConstraintExt::SetPanelText(Form->PanelToIp, to);
+        Form->BtnLimitIpAdd->Click();
         std::vector<std::pair<std::string, std::string>> shown;
         for (const TMessageBoxRequest& m : ScriptedDialogs().Messages()) shown.emplace_back(m.Text, m.Caption);
         ScriptedDialogs().Reset();
@@ -32,7 +32,7 @@ protected:
     }
     Texts Ranges() {
         Texts ranges;
-        TListItems* rows = Editor->LVLimitAdminIP->Items();
+        TListItems* rows = Form->LVLimitAdminIP->Items();
         for (int i = 0; i < rows->Count(); ++i) {
             TListItem* row = rows->Item(i);
             ranges.push_back(row->Caption() + " " + row->SubItems()->Strings(0) + "-" + row->SubItems()->Strings(1));
@@ -42,22 +42,22 @@ protected:
 };
 
 TEST_F(FiltersAdminTest, MacListsHoldEachAddressOnceAndAtMost256) {
-    TListBox* list = Editor->LB11bAclMac;
-    TMaskEdit* mac = Editor->Ed11bAclMac;
+    TListBox* list = Form->LB11bAclMac;
+    TMaskEdit* mac = Form->Ed11bAclMac;
     ASSERT_TRUE(list->Enabled());
     for (const char* typed : {"00:A0:C5:00:00:01", "00:A0:C5:00:00:01", "00:00:00:00:00:00", ""}) {
         mac->SetText(typed);
-        Editor->Btn11bAclMacAdd->Click();
+        Form->Btn11bAclMacAdd->Click();
     }
     EXPECT_EQ(Items(list), Texts{"00:A0:C5:00:00:01"});
     EXPECT_EQ(Shown(), Texts{});
     for (int i = 2; i <= 256; ++i) {
         mac->SetText(Format("00:A0:C5:00:%02X:%02X", i / 256, i % 256));
-        Editor->Btn11bAclMacAddClick(nullptr);
+        Form->Btn11bAclMacAddClick(nullptr);
     }
     ASSERT_EQ(list->Items()->Count(), 256);
     mac->SetText("02:00:00:00:00:01");
-    Editor->Btn11bAclMacAdd->Click();
+    Form->Btn11bAclMacAdd->Click();
     EXPECT_EQ(Shown(), Texts{"Only 256 Mac addresses is available!"});
     EXPECT_EQ(mac->Text(), "02:00:00:00:00:01");
 
@@ -66,11 +66,11 @@ TEST_F(FiltersAdminTest, MacListsHoldEachAddressOnceAndAtMost256) {
     mac->SetText("00:A0:C5:00:00:01");
     EXPECT_EQ(list->ItemIndex(), 0);  // the edit selects the entry it names
     list->SetItemIndex(5);
-    Editor->Btn11bAclMacDel->Click();
+    Form->Btn11bAclMacDel->Click();
     EXPECT_EQ(list->Items()->IndexOf("00:A0:C5:00:00:01"), -1);
     EXPECT_EQ(mac->Text(), "");
     mac->SetText("02:00:00:00:00:01");
-    Editor->Btn11bAclMacAdd->Click();
+    Form->Btn11bAclMacAdd->Click();
     EXPECT_EQ(list->Items()->Count(), 256);
     EXPECT_EQ(list->ItemIndex(), 255);
     // A click on an entry copies it into the edit.
@@ -88,11 +88,11 @@ TEST_F(FiltersAdminTest, TheModeShowsTheMacPanelForItsOwnAcceptAndReject) {
         bool Shown;
     };
     const Case cases[] = {
-        {Editor->CBox11aAclMode, "accept", Editor->Panel11aAclMac, Editor->LB11aAclMac, true},
-        {Editor->CBox11aAclMode, "reject", Editor->Panel11aAclMac, Editor->LB11aAclMac, true},
-        {Editor->CBox11aAclMode, "disable", Editor->Panel11aAclMac, Editor->LB11aAclMac, false},
-        {Editor->CBox11bAclMode, "Reject", Editor->Panel11gAclMac, Editor->LB11bAclMac, true},
-        {Editor->CBox11bAclMode, "Disable", Editor->Panel11gAclMac, Editor->LB11bAclMac, false},
+        {Form->CBox11aAclMode, "accept", Form->Panel11aAclMac, Form->LB11aAclMac, true},
+        {Form->CBox11aAclMode, "reject", Form->Panel11aAclMac, Form->LB11aAclMac, true},
+        {Form->CBox11aAclMode, "disable", Form->Panel11aAclMac, Form->LB11aAclMac, false},
+        {Form->CBox11bAclMode, "Reject", Form->Panel11gAclMac, Form->LB11bAclMac, true},
+        {Form->CBox11bAclMode, "Disable", Form->Panel11gAclMac, Form->LB11bAclMac, false},
     };
     for (const Case& c : cases) {
         Pick(c.Mode, c.Choice);
@@ -100,8 +100,8 @@ TEST_F(FiltersAdminTest, TheModeShowsTheMacPanelForItsOwnAcceptAndReject) {
         EXPECT_EQ(c.List->Enabled(), c.Shown) << c.Choice;
     }
     // Only an enabled list reaches the device.
-    Editor->Ed11aAclMac->SetText("00:A0:C5:00:00:09");
-    Editor->Btn11aAclMacAdd->Click();
+    Form->Ed11aAclMac->SetText("00:A0:C5:00:00:09");
+    Form->Btn11aAclMacAdd->Click();
     EXPECT_TRUE(LinesStarting(Save(), "80211a_acl_mac").empty());
 }
 
@@ -138,17 +138,17 @@ TEST_F(FiltersAdminTest, AdministratorRangesAreCheckedInOrder) {
             }
         } else {
             EXPECT_TRUE(shown.empty()) << c.From << " " << c.To;
-            EXPECT_EQ(Editor->PanelFromIp->Caption(), "") << c.From;
+            EXPECT_EQ(Form->PanelFromIp->Caption(), "") << c.From;
         }
     }
     EXPECT_EQ(Ranges(), (Texts{"1 192.168.1.10-192.168.1.10", "2 192.168.1.10-192.168.1.50",
                                "3 192.168.1.40-192.168.1.60", "4 192.168.1.5-192.168.1.60"}));
 
     // Delete follows the selection and numbers the rest again.
-    EXPECT_FALSE(Editor->BtnLimitIpDel->Enabled());
-    Editor->LVLimitAdminIP->SetSelected(Editor->LVLimitAdminIP->Items()->Item(0));
-    EXPECT_TRUE(Editor->BtnLimitIpDel->Enabled());
-    Editor->BtnLimitIpDel->Click();
+    EXPECT_FALSE(Form->BtnLimitIpDel->Enabled());
+    Form->LVLimitAdminIP->SetSelected(Form->LVLimitAdminIP->Items()->Item(0));
+    EXPECT_TRUE(Form->BtnLimitIpDel->Enabled());
+    Form->BtnLimitIpDel->Click();
     EXPECT_EQ(Ranges(),
               (Texts{"1 192.168.1.10-192.168.1.50", "2 192.168.1.40-192.168.1.60", "3 192.168.1.5-192.168.1.60"}));
     EXPECT_TRUE(HasLine(Save(),
@@ -165,9 +165,9 @@ TEST_F(FiltersAdminTest, NumbersOutsideTheirRangesAreRefusedOnLeaving) {
     const char* vlan = "The VLAN ID is invalid!The range of group id is 1 to 4094.";
     const char* users = "The range of 'User Limit' is from 0 to 64.";
     const Case cases[] = {
-        {Editor->EdUserLimit, "", users},    {Editor->EdUserLimit, "65", users},   {Editor->EdUserLimit, "-1", users},
-        {Editor->EdUserLimit, "0", nullptr}, {Editor->EdUserLimit, "64", nullptr}, {Editor->EdVID, "", vlan},
-        {Editor->EdVID, "4095", vlan},       {Editor->EdVID, "x", vlan},           {Editor->EdVID, "4094", nullptr},
+        {Form->EdUserLimit, "", users},    {Form->EdUserLimit, "65", users},   {Form->EdUserLimit, "-1", users},
+        {Form->EdUserLimit, "0", nullptr}, {Form->EdUserLimit, "64", nullptr}, {Form->EdVID, "", vlan},
+        {Form->EdVID, "4095", vlan},       {Form->EdVID, "x", vlan},           {Form->EdVID, "4094", nullptr},
     };
     for (const Case& c : cases) {
         c.Edit->SetText(c.Typed);
@@ -177,48 +177,48 @@ TEST_F(FiltersAdminTest, NumbersOutsideTheirRangesAreRefusedOnLeaving) {
 }
 
 TEST_F(FiltersAdminTest, TheManagementVlanNeedsTheMultiSsidVlans) {
-    Editor->ChkAdminVIDtoUser->SetChecked(false);
-    EXPECT_FALSE(Editor->ChkAdminVID->Checked());
-    EXPECT_FALSE(Editor->CbxAdminVID->Enabled());
-    Editor->ChkAdminVIDtoUser->SetChecked(true);
-    EXPECT_TRUE(Editor->CbxAdminVID->Enabled());
+    Form->ChkAdminVIDtoUser->SetChecked(false);
+    EXPECT_FALSE(Form->ChkAdminVID->Checked());
+    EXPECT_FALSE(Form->CbxAdminVID->Enabled());
+    Form->ChkAdminVIDtoUser->SetChecked(true);
+    EXPECT_TRUE(Form->CbxAdminVID->Enabled());
 
-    Pick(Editor->CbxAdminVID, "Enable");
+    Pick(Form->CbxAdminVID, "Enable");
     EXPECT_EQ(Shown(), Texts{"Please enable Multi-SSID and VLAN first!"});
-    EXPECT_EQ(Editor->CbxAdminVID->Text(), "Disable");
+    EXPECT_EQ(Form->CbxAdminVID->Text(), "Disable");
 
-    Editor->ChkVLANState->SetChecked(true);
-    Pick(Editor->CbxAdminVID, "Enable");
+    Form->ChkVLANState->SetChecked(true);
+    Pick(Form->CbxAdminVID, "Enable");
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_TRUE(Editor->EdVID->Enabled());
+    EXPECT_TRUE(Form->EdVID->Enabled());
     // The VLAN state going off takes the management VLAN with it.
-    Editor->ChkVLANState->SetChecked(false);
-    EXPECT_EQ(Editor->CbxAdminVID->Text(), "Disable");
-    EXPECT_FALSE(Editor->EdVID->Enabled());
+    Form->ChkVLANState->SetChecked(false);
+    EXPECT_EQ(Form->CbxAdminVID->Text(), "Disable");
+    EXPECT_FALSE(Form->EdVID->Enabled());
 }
 
 TEST_F(FiltersAdminTest, ConsoleAndSnmpEnableWhatDependsOnThem) {
-    Pick(Editor->CBoxConsoleProtocol, "None");
-    EXPECT_FALSE(Editor->CBoxTelnetTimeout->Enabled());
-    Pick(Editor->CBoxConsoleProtocol, "Telnet");
-    EXPECT_TRUE(Editor->CBoxTelnetTimeout->Enabled());
+    Pick(Form->CBoxConsoleProtocol, "None");
+    EXPECT_FALSE(Form->CBoxTelnetTimeout->Enabled());
+    Pick(Form->CBoxConsoleProtocol, "Telnet");
+    EXPECT_TRUE(Form->CBoxTelnetTimeout->Enabled());
 
-    Editor->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
-    Editor->State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
-    Pick(Editor->CBoxSNMPStatus, "Enable");
-    EXPECT_TRUE(Editor->EdPublicstream->Enabled());
-    EXPECT_TRUE(Editor->ChkTrapstatus->Enabled());
-    Editor->ChkTrapstatus->SetChecked(true);
-    Editor->ChkLBS->SetChecked(true);
-    EXPECT_TRUE(Editor->PanelTrapIP->Enabled());
-    Pick(Editor->CBoxSNMPStatus, "Disable");
-    EXPECT_FALSE(Editor->ChkLBS->Checked());
-    EXPECT_FALSE(Editor->ChkLBS->Enabled());
-    EXPECT_FALSE(Editor->ChkTrapstatus->Checked());
-    EXPECT_FALSE(Editor->ChkTrapstatus->Enabled());
-    EXPECT_FALSE(Editor->PanelTrapIP->Enabled());
-    EXPECT_FALSE(Editor->EdPublicstream->Enabled());
-    EXPECT_FALSE(Editor->EdPivatestream->Enabled());
+    Form->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
+    Form->State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
+    Pick(Form->CBoxSNMPStatus, "Enable");
+    EXPECT_TRUE(Form->EdPublicstream->Enabled());
+    EXPECT_TRUE(Form->ChkTrapstatus->Enabled());
+    Form->ChkTrapstatus->SetChecked(true);
+    Form->ChkLBS->SetChecked(true);
+    EXPECT_TRUE(Form->PanelTrapIP->Enabled());
+    Pick(Form->CBoxSNMPStatus, "Disable");
+    EXPECT_FALSE(Form->ChkLBS->Checked());
+    EXPECT_FALSE(Form->ChkLBS->Enabled());
+    EXPECT_FALSE(Form->ChkTrapstatus->Checked());
+    EXPECT_FALSE(Form->ChkTrapstatus->Enabled());
+    EXPECT_FALSE(Form->PanelTrapIP->Enabled());
+    EXPECT_FALSE(Form->EdPublicstream->Enabled());
+    EXPECT_FALSE(Form->EdPivatestream->Enabled());
 }
 
 }  // namespace

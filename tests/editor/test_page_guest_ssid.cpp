@@ -21,9 +21,9 @@ protected:
                         "80211g_secondary3_key_index=4", "80211g_secondary1_individual_state=enable",
                         "80211g_secondary2_individual_state=enable", "80211g_secondary3_individual_state=enable"}),
                   0);
-        ASSERT_TRUE(Editor->TabShtMultiSSID->TabVisible());
-        ASSERT_FALSE(Editor->TabShtMultiSSIDver->TabVisible());
-        ASSERT_TRUE(Editor->Chk11gSSIDStatus3->Checked());
+        ASSERT_TRUE(Form->TabShtMultiSSID->TabVisible());
+        ASSERT_FALSE(Form->TabShtMultiSSIDver->TabVisible());
+        ASSERT_TRUE(Form->Chk11gSSIDStatus3->Checked());
         Shown();
     }
 };
@@ -40,76 +40,76 @@ TEST_F(GuestSsidTest, LeavingAnSsidChecksIt) {
         {"guest two", nullptr, "guest two"},
     };
     for (const Case& c : cases) {
-        Editor->Ed11gSSID2->SetText(c.Typed);
-        Editor->Ed11gSSID2->OnExit(Editor->Ed11gSSID2);
+        Form->Ed11gSSID2->SetText(c.Typed);
+        Form->Ed11gSSID2->OnExit(Form->Ed11gSSID2);
         EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Typed;
         EXPECT_EQ(Key("80211g_secondary2_ssid"), std::string("80211g_secondary2_ssid=") + c.Stored) << c.Typed;
     }
 }
 
 TEST_F(GuestSsidTest, AKeySlotInUseIsReportedButKept) {
-    Pick(Editor->CBox11gKeyIndex3, "1");
+    Pick(Form->CBox11gKeyIndex3, "1");
     EXPECT_EQ(Shown(), Texts{"The 11g Guest SSID's keyindex is same as Master SSID"});
-    EXPECT_EQ(Editor->CBox11gKeyIndex3->Text(), "1");
-    Pick(Editor->CBox11gKeyIndex3, "2");
+    EXPECT_EQ(Form->CBox11gKeyIndex3->Text(), "1");
+    Pick(Form->CBox11gKeyIndex3, "2");
     EXPECT_EQ(Shown(), Texts{"The 11g Guest SSID's keyindex is same as Master SSID 1"});
     // A disabled list of another guest is no clash.
-    Pick(Editor->CBox11gSecurity1, "None");
-    EXPECT_FALSE(Editor->CBox11gKeyIndex1->Enabled());
-    Pick(Editor->CBox11gKeyIndex3, "2");
+    Pick(Form->CBox11gSecurity1, "None");
+    EXPECT_FALSE(Form->CBox11gKeyIndex1->Enabled());
+    Pick(Form->CBox11gKeyIndex3, "2");
     EXPECT_EQ(Shown(), Texts{});
 }
 
 TEST_F(GuestSsidTest, SecurityAndStatusEnableTheRow) {
-    Pick(Editor->CBox11gSecurity2, "None");
+    Pick(Form->CBox11gSecurity2, "None");
     for (TControl* c :
-         {static_cast<TControl*>(Editor->CBox11gKeyIndex2), static_cast<TControl*>(Editor->CBox11gKeySize2),
-          static_cast<TControl*>(Editor->CBox11gKeyType2), static_cast<TControl*>(Editor->MEd11gKeyValue2)}) {
+         {static_cast<TControl*>(Form->CBox11gKeyIndex2), static_cast<TControl*>(Form->CBox11gKeySize2),
+          static_cast<TControl*>(Form->CBox11gKeyType2), static_cast<TControl*>(Form->MEd11gKeyValue2)}) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
-    Pick(Editor->CBox11gSecurity2, "Open");
-    EXPECT_TRUE(Editor->MEd11gKeyValue2->Enabled());
+    Pick(Form->CBox11gSecurity2, "Open");
+    EXPECT_TRUE(Form->MEd11gKeyValue2->Enabled());
     // Without the master switch the key stays as it was.
-    Pick(Editor->CBox11gSecurity2, "None");
-    Editor->ChkMultiSSID->SetChecked(false);
-    Editor->Chk11gSSIDStatus2->SetEnabled(true);
-    Editor->Chk11gSSIDStatus2->SetChecked(true);
-    Pick(Editor->CBox11gSecurity2, "Shared");
-    EXPECT_FALSE(Editor->MEd11gKeyValue2->Enabled());
+    Pick(Form->CBox11gSecurity2, "None");
+    Form->ChkMultiSSID->SetChecked(false);
+    Form->Chk11gSSIDStatus2->SetEnabled(true);
+    Form->Chk11gSSIDStatus2->SetChecked(true);
+    Pick(Form->CBox11gSecurity2, "Shared");
+    EXPECT_FALSE(Form->MEd11gKeyValue2->Enabled());
 
     // Clearing a status box disables its row; ticking it chooses the first Super G item.
-    Editor->Chk11gSSIDStatus1->SetChecked(false);
-    EXPECT_FALSE(Editor->Ed11gSSID1->Enabled());
-    EXPECT_FALSE(Editor->CBox11gSecurity1->Enabled());
-    Editor->CBox11gSuperG->SetItemIndex(1);
-    Editor->Chk11gSSIDStatus1->SetChecked(true);
-    EXPECT_TRUE(Editor->Ed11gSSID1->Enabled());
-    EXPECT_EQ(Editor->CBox11gSuperG->ItemIndex(), 0);
+    Form->Chk11gSSIDStatus1->SetChecked(false);
+    EXPECT_FALSE(Form->Ed11gSSID1->Enabled());
+    EXPECT_FALSE(Form->CBox11gSecurity1->Enabled());
+    Form->CBox11gSuperG->SetItemIndex(1);
+    Form->Chk11gSSIDStatus1->SetChecked(true);
+    EXPECT_TRUE(Form->Ed11gSSID1->Enabled());
+    EXPECT_EQ(Form->CBox11gSuperG->ItemIndex(), 0);
 }
 
 TEST_F(GuestSsidTest, AGuestUnderAWepMasterBeyondOpenAndSharedCannotChooseItsSecurity) {
-    Pick(Editor->CBox11gAuthType, "Open System/Shared Key");
-    Editor->CBox11gWepStatus->SetItemIndex(0);  // "Enable"
-    Editor->Chk11gSSIDStatus1->SetChecked(false);
-    Editor->Chk11gSSIDStatus1->SetChecked(true);
-    EXPECT_FALSE(Editor->CBox11gSecurity1->Enabled());
-    Pick(Editor->CBox11gAuthType, "Open");
-    Editor->Chk11gSSIDStatus1->SetChecked(false);
-    Editor->Chk11gSSIDStatus1->SetChecked(true);
-    EXPECT_TRUE(Editor->CBox11gSecurity1->Enabled());
+    Pick(Form->CBox11gAuthType, "Open System/Shared Key");
+    Form->CBox11gWepStatus->SetItemIndex(0);  // "Enable"
+    Form->Chk11gSSIDStatus1->SetChecked(false);
+    Form->Chk11gSSIDStatus1->SetChecked(true);
+    EXPECT_FALSE(Form->CBox11gSecurity1->Enabled());
+    Pick(Form->CBox11gAuthType, "Open");
+    Form->Chk11gSSIDStatus1->SetChecked(false);
+    Form->Chk11gSSIDStatus1->SetChecked(true);
+    EXPECT_TRUE(Form->CBox11gSecurity1->Enabled());
 }
 
 TEST_F(GuestSsidTest, SizeAndTypeMaskTheKeyInTheRowsOwnEntryMode) {
-    Pick(Editor->CBox11gKeyType1, "ASCII");
-    Pick(Editor->CBox11gKeySize1, "128");
+    Pick(Form->CBox11gKeyType1, "ASCII");
+    Pick(Form->CBox11gKeySize1, "128");
     // A hex key masked elsewhere last does not change this row's entry.
-    Pick(Editor->CBox11gKeySize2, "64");
-    Pick(Editor->CBox11gKeySize1, "128");
-    EXPECT_EQ(Editor->MEd11gKeyValue1->Text(), "");
-    EXPECT_EQ(Editor->MEd11gKeyValue1->EditText(), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-    Pick(Editor->CBox11gKeyType3, "HEX");
-    Pick(Editor->CBox11gKeySize3, "152");
-    EXPECT_EQ(Editor->MEd11gKeyValue3->EditText(), "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    Pick(Form->CBox11gKeySize2, "64");
+    Pick(Form->CBox11gKeySize1, "128");
+    EXPECT_EQ(Form->MEd11gKeyValue1->Text(), "");
+    EXPECT_EQ(Form->MEd11gKeyValue1->EditText(), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    Pick(Form->CBox11gKeyType3, "HEX");
+    Pick(Form->CBox11gKeySize3, "152");
+    EXPECT_EQ(Form->MEd11gKeyValue3->EditText(), "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
 }
 
 TEST_F(GuestSsidTest, ApplyComparesSsidsAndKeySlots) {
@@ -118,38 +118,38 @@ TEST_F(GuestSsidTest, ApplyComparesSsidsAndKeySlots) {
         const char* Message;
     };
     const Case cases[] = {
-        {[&] { Editor->Ed11gSSID3->SetText("master"); }, "The 11g Guest SSID3's SSID is same as Master SSID"},
-        {[&] { Editor->Ed11gSSID3->SetText("g1"); }, "The 11g Guest SSID1's SSID is same as Guest SSID3"},
-        {[&] { Editor->Ed11gSSID2->SetText("g1"); }, "The 11g Guest SSID1's SSID is same as Guest SSID2"},
-        {[&] { Editor->CBox11gKeyIndex2->SetItemIndex(0); }, "The 11g Master SSID's keyindex is same as Guest SSID2"},
-        {[&] { Editor->CBox11gKeyIndex2->SetItemIndex(3); }, "The 11g Guest SSID2's keyindex is same as Guest SSID3"},
+        {[&] { Form->Ed11gSSID3->SetText("master"); }, "The 11g Guest SSID3's SSID is same as Master SSID"},
+        {[&] { Form->Ed11gSSID3->SetText("g1"); }, "The 11g Guest SSID1's SSID is same as Guest SSID3"},
+        {[&] { Form->Ed11gSSID2->SetText("g1"); }, "The 11g Guest SSID1's SSID is same as Guest SSID2"},
+        {[&] { Form->CBox11gKeyIndex2->SetItemIndex(0); }, "The 11g Master SSID's keyindex is same as Guest SSID2"},
+        {[&] { Form->CBox11gKeyIndex2->SetItemIndex(3); }, "The 11g Guest SSID2's keyindex is same as Guest SSID3"},
         // A disabled guest is compared with nobody.
         {[&] {
-             Editor->Ed11gSSID3->SetText("g1");
-             Editor->Chk11gSSIDStatus3->SetChecked(false);
+             Form->Ed11gSSID3->SetText("g1");
+             Form->Chk11gSSIDStatus3->SetChecked(false);
          },
          nullptr},
     };
     for (const Case& c : cases) {
-        Editor->Ed11gSSID1->SetText("g1");
-        Editor->Ed11gSSID2->SetText("g2");
-        Editor->Ed11gSSID3->SetText("g3");
-        Editor->CBox11gKeyIndex1->SetItemIndex(1);
-        Editor->CBox11gKeyIndex2->SetItemIndex(2);
-        Editor->CBox11gKeyIndex3->SetItemIndex(3);
-        Editor->Chk11gSSIDStatus3->SetChecked(true);
+        Form->Ed11gSSID1->SetText("g1");
+        Form->Ed11gSSID2->SetText("g2");
+        Form->Ed11gSSID3->SetText("g3");
+        Form->CBox11gKeyIndex1->SetItemIndex(1);
+        Form->CBox11gKeyIndex2->SetItemIndex(2);
+        Form->CBox11gKeyIndex3->SetItemIndex(3);
+        Form->Chk11gSSIDStatus3->SetChecked(true);
         c.Change();
-        EXPECT_EQ(Editor->ApplyGuestSsidChecks(), c.Message == nullptr) << (c.Message ? c.Message : "none");
+        EXPECT_EQ(Form->ApplyGuestSsidChecks(), c.Message == nullptr) << (c.Message ? c.Message : "none");
         EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{});
     }
     // A guest that is on puts the radio into the access-point mode.
-    EXPECT_EQ(Editor->CBox11gAPMode->Text(), "Access Point");
+    EXPECT_EQ(Form->CBox11gAPMode->Text(), "Access Point");
 }
 
 TEST_F(GuestSsidTest, ApplyLeavesAHiddenPageAlone) {
-    Editor->Ed11gSSID3->SetText("master");
-    Editor->TabShtMultiSSID->SetTabVisible(false);
-    EXPECT_TRUE(Editor->ApplyGuestSsidChecks());
+    Form->Ed11gSSID3->SetText("master");
+    Form->TabShtMultiSSID->SetTabVisible(false);
+    EXPECT_TRUE(Form->ApplyGuestSsidChecks());
     EXPECT_EQ(Shown(), Texts{});
 }
 

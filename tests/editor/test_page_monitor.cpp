@@ -9,69 +9,21 @@ using namespace vantrel::test;
 
 namespace {
 
-struct Step {
-    int Type = 0;
-    bool Row = false;  // the device row, or none
-    int Ticks = 0;
-    std::vector<std::string> Args;
-    bool operator==(const Step&) const = default;
-};
-
-void PrintTo(const Step& s, std::ostream* os) {
-    *os << "{type " << s.Type << (s.Row ? ", row" : ", none") << ", ticks " << s.Ticks << ",";
-    for (const std::string& a : s.Args) *os << " \"" << a << "\"";
-    *os << "}";
-}
-
 class MonitorTest : public PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
-        CommandQueue1 = new CommandQueue(Main.get());
-        CommandQueue1->OnRun = [this](const CommandQueue& queue) {
-            std::vector<Step> steps;
-            for (int i = 0; i < queue.Count(); ++i) {
-                const Command* c = queue.Items(i);
-                Step s{c->Type, c->Item == DeviceRow, c->Ticks, {}};
-                for (int k = 0; k < c->Args->Count(); ++k) s.Args.push_back(c->Args->Strings(k));
-                steps.push_back(s);
-            }
-            Batches.push_back(steps);
-            CommandQueue1->Clear();  // nothing is sent
-        };
-        Main->AccessPassword = "pw";
-        Main->ConfigUploadTime = 3000;
         Main->TimingTolerance = 500.7f;
         Main->SiteSurveyTime = 1000.9f;
-        Main->ClientInfoTime = 600;
         DeviceRow = Device();
-        Dir.Write("Config/Temp/.keep", "");
         // The pages of a device that has them all.
         for (TTabSheet* page :
-             {Editor->TabShtAPMode, Editor->TabShtClientInfo, Editor->TabShtLog, Editor->TabShtRogueAP})
+             {Form->TabShtAPMode, Form->TabShtClientInfo, Form->TabShtLog, Form->TabShtRogueAP})
             page->SetTabVisible(true);
-        Editor->GBox11gSiteSurvey->SetVisible(true);
-        Reveal(Editor->BtnRogueAPDel);
-    }
-    void TearDown() override {
-        delete CommandQueue1;
-        CommandQueue1 = nullptr;
-        PageTest::TearDown();
+        Form->GBox11gSiteSurvey->SetVisible(true);
+        Reveal(Form->BtnRogueAPDel);
     }
 
-    std::string Temp(const std::string& name) const { return Main->AppDir + "Config/Temp/" + name; }
-
-    // Rows of a view as "caption|sub|sub...".
-    static std::vector<std::string> RowsOf(TListView* view) {
-        std::vector<std::string> rows;
-        for (int i = 0; i < view->Items()->Count(); ++i) {
-            TListItem* r = view->Items()->Item(i);
-            std::string text = r->Caption();
-            for (int k = 0; k < r->SubItems()->Count(); ++k) text += "|" + r->SubItems()->Strings(k);
-            rows.push_back(text);
-        }
-        return rows;
-    }
     static void Fill(TListView* view, int rows) {
         for (int i = 0; i < rows; ++i) {
             TListItem* r = view->Items()->Add();
@@ -79,52 +31,49 @@ protected:
             r->SubItems()->Add("00:00:00:00:00:" + std::to_string(10 + i));
         }
     }
-
-    std::vector<std::vector<Step>> Batches;
-    TListItem* DeviceRow = nullptr;
 };
 
 TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindow) {
-    Fill(Editor->LVSiteSurvey, 2);
-    Fill(Editor->LVLog, 2);
-    Editor->CBoxSystem->SetItemIndex(0);    // Enable
-    Editor->CBoxWireless->SetItemIndex(1);  // Disable
-    Editor->CBoxNotice->SetItemIndex(-1);   // none
+    Fill(Form->LVSiteSurvey, 2);
+    Fill(Form->LVLog, 2);
+    Form->CBoxSystem->SetItemIndex(0);    // Enable
+    Form->CBoxWireless->SetItemIndex(1);  // Disable
+    Form->CBoxNotice->SetItemIndex(-1);   // none
     const int up = 3500;                    // upload time and tolerance, each cut
     struct Case {
         TButton* Button;
-        std::vector<Step> Steps;
+        std::vector<QueuedStep> Steps;
         std::string Window;
         std::string Failure;  // what the page says when the file does not arrive
     };
     const Case cases[] = {
-        {Editor->BT_SitSurvey,
-         {{CmdPutSiteSurvey, true, up, {"pw", "sitesurvey"}},
-          {CmdDelay, false, 1000, {}},
-          {CmdLoadSiteSurvey, true, 0, {Temp("sitesurvey")}}},
+        {Form->BT_SitSurvey,
+         {{CmdPutSiteSurvey, "device", up, {"pw", "sitesurvey"}},
+          {CmdDelay, "", 1000, {}},
+          {CmdLoadSiteSurvey, "device", 0, {Temp("sitesurvey")}}},
          "Get site survey|Get sitesurvey...",
          "The site survey"},
-        {Editor->BT_Client,
-         {{CmdPutClientInfo, true, up, {"pw", "clientinfo"}},
-          {CmdDelay, false, 600, {}},
-          {CmdLoadClientInfo, true, 0, {Temp("clientinfo")}}},
+        {Form->BT_Client,
+         {{CmdPutClientInfo, "device", up, {"pw", "clientinfo"}},
+          {CmdDelay, "", 600, {}},
+          {CmdLoadClientInfo, "device", 0, {Temp("clientinfo")}}},
          "Get Client Info|Get Client Info...",
          "The client list"},
-        {Editor->BtnRogueAPDetect,
-         {{CmdDetectRogue, true, up, {"pw", "3", "0", "0", Temp("rogueAP")}},
-          {CmdLoadDetect, true, 0, {Temp("rogueAP")}}},
+        {Form->BtnRogueAPDetect,
+         {{CmdDetectRogue, "device", up, {"pw", "3", "0", "0", Temp("rogueAP")}},
+          {CmdLoadDetect, "device", 0, {Temp("rogueAP")}}},
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
-        {Editor->BT_Log,
-         {{CmdPutSystemLog, true, 0, {"pw", "1", "0", "0", Temp("Log")}},
-          {CmdDelay, false, 1500, {}},
-          {CmdLoadLog, true, 0, {Temp("Log")}}},
+        {Form->BT_Log,
+         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}},
+          {CmdDelay, "", 1500, {}},
+          {CmdLoadLog, "device", 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
         // The clear's answer is awaited for as long as the request may take (set time-out, 5 s and
         // the tolerance).
-        {Editor->BT_LogClear,
-         {{CmdDeleteSystemLog, true, 0, {"pw", "1"}}, {CmdWaitAll, false, 1500, {".."}}},
+        {Form->BT_LogClear,
+         {{CmdDeleteSystemLog, "device", 0, {"pw", "1"}}, {CmdWaitAll, "", 1500, {".."}}},
          "Delect SysLog|Delect SysLog ...",
          ""},
     };
@@ -140,15 +89,15 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
         EXPECT_EQ(GetDeviceStatus(DeviceRow), ".....") << c.Button->Name();
         // Nothing came back: the page says so; the site survey and the rogue AP list were emptied
         // before the device was asked, the other lists stay.
-        const bool emptied = c.Button == Editor->BT_SitSurvey || c.Button == Editor->BtnRogueAPDetect;
+        const bool emptied = c.Button == Form->BT_SitSurvey || c.Button == Form->BtnRogueAPDetect;
         const std::string list = emptied ? "empty." : "unchanged.";
         EXPECT_EQ(Shown(), c.Failure.empty()
                                ? Texts{}
                                : Texts{c.Failure + " did not arrive from the device; the list is " + list});
     }
-    EXPECT_EQ(Editor->LVSiteSurvey->Items()->Count(), 0);
+    EXPECT_EQ(Form->LVSiteSurvey->Items()->Count(), 0);
     // The held-back queue leaves the row "....." as a device's acknowledgement does: cleared.
-    EXPECT_EQ(Editor->LVLog->Items()->Count(), 0);
+    EXPECT_EQ(Form->LVLog->Items()->Count(), 0);
 
     // Without a selected device nothing is queued.
     DeviceRow->SetSelected(false);
@@ -165,7 +114,7 @@ TEST_F(MonitorTest, DetectSendsTheFiltersAsTheDeviceTakesThem) {
         const char* Security;
         const char* Band;
     };
-    auto& f = *Editor;
+    auto& f = *Form;
     const Case cases[] = {
         {nullptr, {}, "3", "0", "0"},
         {f.RBtnAPBss, {f.ChkBand11b, f.ChkBand11g}, "1", "0", "12"},
@@ -198,7 +147,7 @@ TEST_F(MonitorTest, DetectSendsTheFiltersAsTheDeviceTakesThem) {
 }
 
 TEST_F(MonitorTest, AdHocShutsTheWpaFiltersAndTheOtherTypesOpenThem) {
-    auto& f = *Editor;
+    auto& f = *Form;
     const std::vector<TCheckBox*> wpa = {f.ChkSecurityWPAenter, f.ChkSecurityWPAperson,  f.ChkSecuritywpa2eap,
                                          f.ChkSecuritywpa2psk,  f.ChkSecuritywpaautoeap, f.ChkSecuritywpaautopsk};
     for (TCheckBox* box : wpa) box->SetChecked(true);
@@ -219,7 +168,7 @@ TEST_F(MonitorTest, AdHocShutsTheWpaFiltersAndTheOtherTypesOpenThem) {
 }
 
 TEST_F(MonitorTest, AddTakesTheSelectedRogueRowWhileTheApListHasRoom) {
-    auto& f = *Editor;
+    auto& f = *Form;
     f.BtnRogueAPAdd->UserClick();  // no rogue row selected
     EXPECT_TRUE(Batches.empty());
     Fill(f.LVRogueAPList, 3);
@@ -231,10 +180,10 @@ TEST_F(MonitorTest, AddTakesTheSelectedRogueRowWhileTheApListHasRoom) {
     f.LVAPList->Items()->Delete(29);
     f.BtnRogueAPAdd->UserClick();
     ASSERT_EQ(Batches.size(), 1u);
-    EXPECT_EQ(Batches[0], (std::vector<Step>{
-                              {CmdAddRogueAP, true, 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
-                              {CmdWaitAll, false, 2000, {".."}},
-                              {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}},
+    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{
+                              {CmdAddRogueAP, "device", 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
+                              {CmdWaitAll, "", 2000, {".."}},
+                              {CmdLoadRogueAndAPList, "device", 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}},
                           }));
     EXPECT_EQ(Main->Windows, std::vector<std::string>{"Add to Rogue AP|Add to Rogue AP..."});
     // Emptied before the device was asked; the AP list keeps its rows until the device's arrives.
@@ -243,7 +192,7 @@ TEST_F(MonitorTest, AddTakesTheSelectedRogueRowWhileTheApListHasRoom) {
 }
 
 TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
-    auto& f = *Editor;
+    auto& f = *Form;
     Fill(f.LVRogueAPList, 4);
     Fill(f.LVAPList, 5);
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
@@ -256,9 +205,9 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
     EXPECT_EQ(f.DeleteListChoice, 2);
     f.BtnRogueAPDel->UserClick();
     ASSERT_EQ(Batches.size(), 1u);
-    EXPECT_EQ(Batches[0], (std::vector<Step>{{CmdDeleteAPListEntry, true, 0, {"pw", "5", Temp("delfromaplist")}},
-                                             {CmdWaitAll, false, 1500, {".."}},
-                                             {CmdLoadAPList, true, 0, {Temp("delfromaplist")}}}));
+    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{{CmdDeleteAPListEntry, "device", 0, {"pw", "5", Temp("delfromaplist")}},
+                                             {CmdWaitAll, "", 1500, {".."}},
+                                             {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}));
     EXPECT_EQ(f.DeleteListChoice, 0);
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
     EXPECT_EQ(f.LVAPList->Items()->Count(), 0);  // emptied before the device was asked
@@ -275,21 +224,21 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
     f.BtnRogueAPDel->UserClick();
     ASSERT_EQ(Batches.size(), 2u);
-    EXPECT_EQ(Batches[1], (std::vector<Step>{{CmdDeleteRogueAP, true, 0, {"pw", "1", Temp("delfromrogueap")}},
-                                             {CmdWaitAll, false, 1500, {".."}},
-                                             {CmdLoadRogueList, true, 0, {Temp("delfromrogueap")}}}));
+    EXPECT_EQ(Batches[1], (std::vector<QueuedStep>{{CmdDeleteRogueAP, "device", 0, {"pw", "1", Temp("delfromrogueap")}},
+                                             {CmdWaitAll, "", 1500, {".."}},
+                                             {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}));
     EXPECT_EQ(Main->Windows.back(), "Delect from Rogue AP|Delect from Rogue AP...");
 }
 
 TEST_F(MonitorTest, ChoosingASiteSurveyRowSetsTheRootApAndTheSsid) {
     Dir.Write("Config/Temp/sitesurvey", " 1 \"076 097 098 \" 00:A0:C5:12:34:56 70 5 6 1\r\n");
-    ASSERT_EQ(Editor->LoadSiteSurveyFile(Temp("sitesurvey")), 0);
-    TListItem* row = Editor->LVSiteSurvey->Items()->Item(0);
-    Editor->LVSiteSurvey->SetSelected(row);
-    EXPECT_EQ(Editor->Ed11gRootMac->RawText(), "00:A0:C5:12:34:56");
-    EXPECT_EQ(Editor->Ed11gRootSSID->Text(), "Lab");
-    EXPECT_EQ(Editor->Ed11bSSid->Text(), "Lab");
-    EXPECT_EQ(Key("80211g_root_mac_set"), "80211g_root_mac_set=" + Editor->Ed11gRootMac->Text());
+    ASSERT_EQ(Form->LoadSiteSurveyFile(Temp("sitesurvey")), 0);
+    TListItem* row = Form->LVSiteSurvey->Items()->Item(0);
+    Form->LVSiteSurvey->SetSelected(row);
+    EXPECT_EQ(Form->Ed11gRootMac->RawText(), "00:A0:C5:12:34:56");
+    EXPECT_EQ(Form->Ed11gRootSSID->Text(), "Lab");
+    EXPECT_EQ(Form->Ed11bSSid->Text(), "Lab");
+    EXPECT_EQ(Key("80211g_root_mac_set"), "80211g_root_mac_set=" + Form->Ed11gRootMac->Text());
     // Only the MAC edit's line follows at once.
     EXPECT_NE(Key("80211g_ssid"), "80211g_ssid=Lab");
 }
@@ -323,7 +272,7 @@ TEST(SystemLogLine, ATimeATypeAndTheMessageAsFarAsTheLineGoes) {
 }
 
 TEST_F(MonitorTest, TheLoadsFillTheListsAndAFileThatDidNotArriveLeavesThem) {
-    auto& f = *Editor;
+    auto& f = *Form;
     Dir.Write("Config/Temp/Log", "12:00:01 [SYS] boot\r\n12:00:02 [WLAN] assoc\nno brackets\r\n");
     ASSERT_EQ(f.LoadLogFile(Temp("Log")), 0);
     EXPECT_EQ(RowsOf(f.LVLog),

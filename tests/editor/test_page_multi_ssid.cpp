@@ -23,54 +23,11 @@ protected:
                   "80211g_master_vlan_id=3", "80211g_group_key_update_interval=1800", "80211g_radius_server=10.0.0.5",
                   "80211g_radius_port=1812", "80211g_account_server=0.0.0.0", "80211g_account_port=1813"}),
             0);
-        ASSERT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
-        ASSERT_TRUE(Editor->ChkMultiSSIDver->Checked());
+        ASSERT_TRUE(Form->TabShtMultiSSIDver->TabVisible());
+        ASSERT_TRUE(Form->ChkMultiSSIDver->Checked());
         Shown();
     }
 
-    // A person chooses the profile, fills in what is given and presses Save.
-    struct Profile {
-        std::string Index;
-        std::string Ssid;
-        std::string Security = "None";
-        std::string Vlan = "";
-        std::string KeyIndex = "1";
-        std::string KeySize = "64";
-        std::string Key = "";  // typed into the masked entry
-        std::string PassPhrase = "";
-        std::string KeyType = "HEX";
-        std::string Cipher = "";
-    };
-    void Save(const Profile& p) {
-        Pick(Editor->CBoxMIndex, p.Index);
-        Editor->EdSSID->SetText(p.Ssid);
-        Pick(Editor->CBoxMSecru, p.Security);
-        if (!p.Vlan.empty()) Editor->EdGroupID->SetText(p.Vlan);
-        if (Editor->CBoxKeyIndex->Enabled()) {
-            Pick(Editor->CBoxKeyIndex, p.KeyIndex);
-            Pick(Editor->CBoxKeyType, p.KeyType);
-            Pick(Editor->CBoxKeySize, p.KeySize);
-            Editor->EdWepKeytoUser->SetText(p.Key);
-            Editor->EdWepKeytoUser->OnExit(Editor->EdWepKeytoUser);
-        }
-        if (!p.PassPhrase.empty()) Editor->Ed11gMPassPhrase->SetText(p.PassPhrase);
-        if (!p.Cipher.empty()) Pick(Editor->CBox11gMCipherType, p.Cipher);
-        Editor->BtnAddMSSID->Click();
-    }
-
-    static Texts Captions(TListView* view) {
-        Texts captions;
-        for (int i = 0; i < view->Items()->Count(); ++i) captions.push_back(view->Items()->Item(i)->Caption());
-        return captions;
-    }
-    TListItem* Row(const std::string& caption) {
-        for (int i = 0; i < Editor->LVMultiSSID->Items()->Count(); ++i) {
-            TListItem* row = Editor->LVMultiSSID->Items()->Item(i);
-            if (row->Caption() == caption) return row;
-        }
-        ADD_FAILURE() << "no row " << caption;
-        return Editor->LVMultiSSID->Items()->Item(0);
-    }
     static std::string Column(TListItem* row, int column) { return row->SubItems()->Strings(column); }
 };
 
@@ -78,11 +35,11 @@ TEST_F(MultiSsidTest, ProfilesKeepTheirOrderAndTheWriterFillsTheGaps) {
     Save({"MSSID5", "five"});
     Save({"MSSID2", "two"});
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Captions(Editor->LVMultiSSID), (Texts{"Primary", "MSSID2", "MSSID5"}));
-    EXPECT_EQ(Captions(Editor->LVMultiSSID11g), (Texts{"MSSID2", "MSSID5"}));
-    EXPECT_EQ(Column(Row("MSSID2"), 5), "enable \"two\" open disable 1");
+    EXPECT_EQ(Captions(Form->LVMultiSSID), (Texts{"Primary", "MSSID2", "MSSID5"}));
+    EXPECT_EQ(Captions(Form->LVMultiSSID11g), (Texts{"MSSID2", "MSSID5"}));
+    EXPECT_EQ(Column(MssidRow("MSSID2"), 5), "enable \"two\" open disable 1");
 
-    Editor->TabShtMultiSSIDver->SetTabVisible(true);
+    Form->TabShtMultiSSIDver->SetTabVisible(true);
     const std::vector<std::string> lines = PageTest::Save();
     EXPECT_EQ(
         LinesStarting(lines, "80211g_mssid_secondary"),
@@ -103,39 +60,39 @@ TEST_F(MultiSsidTest, ProfilesKeepTheirOrderAndTheWriterFillsTheGaps) {
 TEST_F(MultiSsidTest, AnOpenProfileCarriesItsKeySlotKeyAndVlan) {
     Save({"MSSID1", "Lab", "Open", "12", "2", "64", "0102030405"});
     EXPECT_EQ(Shown(), Texts{});
-    TListItem* lab = Row("MSSID1");
+    TListItem* lab = MssidRow("MSSID1");
     EXPECT_EQ(Column(lab, 5), "enable \"Lab\" open enable 2 64 0x01 0x02 0x03 0x04 0x05 12");
     EXPECT_EQ(Column(lab, 2), "Open");
     EXPECT_EQ(Column(lab, 3), "12");
     EXPECT_EQ(Column(lab, 4), "2");
 
     // Chosen again, the profile shows what was saved.
-    Pick(Editor->CBoxMIndex, "MSSID3");
-    EXPECT_EQ(Editor->EdSSID->Text(), "");
-    Pick(Editor->CBoxMIndex, "MSSID1");
-    EXPECT_EQ(Editor->EdSSID->Text(), "Lab");
-    EXPECT_EQ(Editor->CBoxMSecru->Text(), "Open");
-    EXPECT_EQ(Editor->EdGroupID->Text(), "12");
-    EXPECT_EQ(Editor->CBoxKeyIndex->Text(), "2");
-    EXPECT_EQ(Editor->EdWepKey->Text(), "01 02 03 04 05");
-    EXPECT_EQ(Editor->EdWepKeytoUser->Text(), "0102030405");
+    Pick(Form->CBoxMIndex, "MSSID3");
+    EXPECT_EQ(Form->EdSSID->Text(), "");
+    Pick(Form->CBoxMIndex, "MSSID1");
+    EXPECT_EQ(Form->EdSSID->Text(), "Lab");
+    EXPECT_EQ(Form->CBoxMSecru->Text(), "Open");
+    EXPECT_EQ(Form->EdGroupID->Text(), "12");
+    EXPECT_EQ(Form->CBoxKeyIndex->Text(), "2");
+    EXPECT_EQ(Form->EdWepKey->Text(), "01 02 03 04 05");
+    EXPECT_EQ(Form->EdWepKeytoUser->Text(), "0102030405");
 }
 
 TEST_F(MultiSsidTest, AnAsciiKeyIsStoredAsItsCodesAndComesBackAsHex) {
     Save({"MSSID1", "Lab", "Shared", "", "1", "64", "abcde", "", "ASCII"});
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"Lab\" shared enable 1 64 0x61 0x62 0x63 0x64 0x65 1");
-    Pick(Editor->CBoxMIndex, "MSSID2");
-    Pick(Editor->CBoxMIndex, "MSSID1");
-    EXPECT_EQ(Editor->CBoxKeyType->Text(), "HEX");
-    EXPECT_EQ(Editor->EdWepKey->Text(), "61 62 63 64 65");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"Lab\" shared enable 1 64 0x61 0x62 0x63 0x64 0x65 1");
+    Pick(Form->CBoxMIndex, "MSSID2");
+    Pick(Form->CBoxMIndex, "MSSID1");
+    EXPECT_EQ(Form->CBoxKeyType->Text(), "HEX");
+    EXPECT_EQ(Form->EdWepKey->Text(), "61 62 63 64 65");
 }
 
 TEST_F(MultiSsidTest, SaveRefusesWhatIsMissingOrTaken) {
     Save({"MSSID1", "taken"});
     Shown();
     struct Case {
-        Profile P;
+        MssidEntry P;
         Texts Messages;
     };
     const Case cases[] = {
@@ -150,18 +107,18 @@ TEST_F(MultiSsidTest, SaveRefusesWhatIsMissingOrTaken) {
     for (const Case& c : cases) {
         Save(c.P);
         EXPECT_EQ(Shown(), c.Messages) << c.P.Ssid;
-        EXPECT_EQ(Captions(Editor->LVMultiSSID11g), Texts{"MSSID1"}) << c.P.Ssid;
+        EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{"MSSID1"}) << c.P.Ssid;
     }
     // An empty VLAN id while VLAN ids are used.
-    Pick(Editor->CBoxMIndex, "MSSID2");
-    Editor->EdSSID->SetText("x");
-    Editor->EdGroupID->SetText("");
-    Editor->BtnAddMSSID->Click();
+    Pick(Form->CBoxMIndex, "MSSID2");
+    Form->EdSSID->SetText("x");
+    Form->EdGroupID->SetText("");
+    Form->BtnAddMSSID->Click();
     EXPECT_EQ(Shown(), Texts{"Please input VLAN ID."});
     // A profile without security needs no key, whatever the key entry holds.
     Save({"MSSID2", "x", "None", "7", "1", "64", ""});
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Captions(Editor->LVMultiSSID11g), (Texts{"MSSID1", "MSSID2"}));
+    EXPECT_EQ(Captions(Form->LVMultiSSID11g), (Texts{"MSSID1", "MSSID2"}));
 }
 
 TEST_F(MultiSsidTest, WpaTakesKeySlotsTwoAndThreeFromTheOthersOnce) {
@@ -171,22 +128,22 @@ TEST_F(MultiSsidTest, WpaTakesKeySlotsTwoAndThreeFromTheOthersOnce) {
     Save({"MSSID3", "Staff", "WPA2-PSK", "14", "1", "64", "", "staff phrase"});
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    TListItem* lab = Row("MSSID1");
+    TListItem* lab = MssidRow("MSSID1");
     EXPECT_EQ(Column(lab, 5), "enable \"Lab\" open disable 12");
     EXPECT_EQ(Column(lab, 2), "None");
     EXPECT_EQ(Column(lab, 4), "0");
-    EXPECT_EQ(Column(Row("MSSID2"), 5), "enable \"Cafe\" open disable 13");
-    EXPECT_EQ(Column(Row("MSSID3"), 5), "enable \"Staff\" wpa2-psk enable auto \"staff phrase\" 14");
-    EXPECT_EQ(Items(Editor->CBoxKeyIndex), (Texts{"1", "4"}));
-    EXPECT_EQ(Items(Editor->CBox11gKeyIdx), (Texts{"1", "4"}));
+    EXPECT_EQ(Column(MssidRow("MSSID2"), 5), "enable \"Cafe\" open disable 13");
+    EXPECT_EQ(Column(MssidRow("MSSID3"), 5), "enable \"Staff\" wpa2-psk enable auto \"staff phrase\" 14");
+    EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "4"}));
+    EXPECT_EQ(Items(Form->CBox11gKeyIdx), (Texts{"1", "4"}));
     // The master list took the changes.
-    EXPECT_EQ(Editor->LVMultiSSID11g->Items()->Item(0)->SubItems()->Strings(5), "enable \"Lab\" open disable 12");
+    EXPECT_EQ(Form->LVMultiSSID11g->Items()->Item(0)->SubItems()->Strings(5), "enable \"Lab\" open disable 12");
 
     // Deleting the WPA profile gives the slots back.
-    Editor->LVMultiSSID->SetSelected(Row("MSSID3"));
-    Editor->BtnDeleteMSSID->Click();
-    EXPECT_EQ(Captions(Editor->LVMultiSSID), (Texts{"Primary", "MSSID1", "MSSID2"}));
-    EXPECT_EQ(Items(Editor->CBoxKeyIndex), (Texts{"1", "2", "3", "4"}));
+    Form->LVMultiSSID->SetSelected(MssidRow("MSSID3"));
+    Form->BtnDeleteMSSID->Click();
+    EXPECT_EQ(Captions(Form->LVMultiSSID), (Texts{"Primary", "MSSID1", "MSSID2"}));
+    EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "2", "3", "4"}));
 }
 
 TEST_F(MultiSsidTest, APrimaryOnAWpaSlotLosesItsWepButKeepsNoParaValue) {
@@ -195,50 +152,50 @@ TEST_F(MultiSsidTest, APrimaryOnAWpaSlotLosesItsWepButKeepsNoParaValue) {
                     "80211g_ssid=\"primary\"", "80211g_auth_type=open", "80211g_wep_status=enable",
                     "80211g_active_key_index=2", "80211g_multiple_ssid_state=enable"}),
               0);
-    ASSERT_EQ(Column(Row("Primary"), 4), "2");
+    ASSERT_EQ(Column(MssidRow("Primary"), 4), "2");
     Shown();
     Save({"MSSID1", "Staff", "WPA-PSK", "", "1", "64", "", "staff phrase"});
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    EXPECT_EQ(Editor->CBox11gAuthType->Text(), "Open");
-    EXPECT_EQ(Editor->CBox11gWepStatus->Text(), "Disable");
+    EXPECT_EQ(Form->CBox11gAuthType->Text(), "Open");
+    EXPECT_EQ(Form->CBox11gWepStatus->Text(), "Disable");
     // The primary's settings travel in their own lines, never as a para value.
-    EXPECT_EQ(Column(Row("Primary"), 5), "");
+    EXPECT_EQ(Column(MssidRow("Primary"), 5), "");
 }
 
 TEST_F(MultiSsidTest, ASharedIntervalChangedOnARefusedSaveStaysChanged) {
     Save({"MSSID1", "Staff", "WPA-PSK", "", "1", "64", "", "staff phrase"});
     Shown();
-    Pick(Editor->CBoxMIndex, "MSSID2");
-    Pick(Editor->CBoxMSecru, "WPA-PSK");
-    Editor->EdSSID->SetText("primary");
-    Editor->Ed11gMPassPhrase->SetText("other phrase");
-    Editor->Ed11gMGrpKeyUpdInteval->SetText("2400");
-    Editor->BtnAddMSSID->Click();
+    Pick(Form->CBoxMIndex, "MSSID2");
+    Pick(Form->CBoxMSecru, "WPA-PSK");
+    Form->EdSSID->SetText("primary");
+    Form->Ed11gMPassPhrase->SetText("other phrase");
+    Form->Ed11gMGrpKeyUpdInteval->SetText("2400");
+    Form->BtnAddMSSID->Click();
     EXPECT_EQ(Shown(), (Texts{"Group Key Update Interval is used by SSID!To change Group Key Update Interval affects "
                               "other SSID settings.",
                               "The 11g MSSID2's SSID is same as Primary SSID!"}));
-    EXPECT_EQ(Editor->State.GroupKeyInterval11g, "2400");
-    EXPECT_EQ(Editor->Ed11gGrpKeyUpdInteval->Text(), "2400");
-    EXPECT_EQ(Captions(Editor->LVMultiSSID11g), Texts{"MSSID1"});
+    EXPECT_EQ(Form->State.GroupKeyInterval11g, "2400");
+    EXPECT_EQ(Form->Ed11gGrpKeyUpdInteval->Text(), "2400");
+    EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{"MSSID1"});
 }
 
 TEST_F(MultiSsidTest, DeleteResetsTheAccountingRowAndIgnoresThePrimary) {
     Save({"MSSID3", "three"});
-    TListItems* settings = Editor->LVAddMultiSSID11g->Items();
+    TListItems* settings = Form->LVAddMultiSSID11g->Items();
     settings->Item(2)->SubItems()->SetString(0, "enable 10.0.0.9 1813");
     settings->Item(2)->SubItems()->SetString(1, "disable");
-    KsEditConstraintExt::SetPanelText(Editor->Panel11gAccountServer, "10.0.0.7");
-    Editor->Ed11gAccountingPort->SetText("1646");
+    KsEditConstraintExt::SetPanelText(Form->Panel11gAccountServer, "10.0.0.7");
+    Form->Ed11gAccountingPort->SetText("1646");
 
-    Editor->LVMultiSSID->SetSelected(Row("Primary"));
-    Editor->BtnDeleteMSSID->Click();
-    EXPECT_EQ(Captions(Editor->LVMultiSSID), (Texts{"Primary", "MSSID3"}));
+    Form->LVMultiSSID->SetSelected(MssidRow("Primary"));
+    Form->BtnDeleteMSSID->Click();
+    EXPECT_EQ(Captions(Form->LVMultiSSID), (Texts{"Primary", "MSSID3"}));
 
-    Editor->LVMultiSSID->SetSelected(Row("MSSID3"));
-    Editor->BtnDeleteMSSID->Click();
-    EXPECT_EQ(Captions(Editor->LVMultiSSID), Texts{"Primary"});
-    EXPECT_EQ(Captions(Editor->LVMultiSSID11g), Texts{});
+    Form->LVMultiSSID->SetSelected(MssidRow("MSSID3"));
+    Form->BtnDeleteMSSID->Click();
+    EXPECT_EQ(Captions(Form->LVMultiSSID), Texts{"Primary"});
+    EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{});
     EXPECT_EQ(settings->Item(2)->SubItems()->Strings(0), "disable 10.0.0.7 1646");
     EXPECT_EQ(settings->Item(2)->SubItems()->Strings(1), "enable");
     EXPECT_EQ(settings->Item(2)->SubItems()->Strings(2), "enable");
@@ -246,27 +203,27 @@ TEST_F(MultiSsidTest, DeleteResetsTheAccountingRowAndIgnoresThePrimary) {
 }
 
 TEST_F(MultiSsidTest, WithoutVlanIdsProfilesGetVlanOneAndTheColumnShowsOff) {
-    Editor->ChkVLANState->SetChecked(false);
-    EXPECT_FALSE(Editor->EdGroupID->Enabled());
-    EXPECT_TRUE(Editor->ChkMultiSSIDver->Enabled());
+    Form->ChkVLANState->SetChecked(false);
+    EXPECT_FALSE(Form->EdGroupID->Enabled());
+    EXPECT_TRUE(Form->ChkMultiSSIDver->Enabled());
     Save({"MSSID1", "novlan"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"novlan\" open disable 1");
-    EXPECT_EQ(Column(Row("MSSID1"), 3), "OFF");
-    EXPECT_EQ(Column(Row("Primary"), 3), "OFF");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"novlan\" open disable 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 3), "OFF");
+    EXPECT_EQ(Column(MssidRow("Primary"), 3), "OFF");
 
     // Saving the primary SSID changes its VLAN id only while VLAN ids are used.
-    Pick(Editor->CBoxMIndex, "Primary-SSID");
-    Editor->EdGroupID->SetText("44");
-    Editor->BtnAddMSSID->Click();
-    EXPECT_EQ(Editor->State.MasterVlanId, "3");
-    Editor->ChkVLANState->SetChecked(true);
-    Pick(Editor->CBoxMIndex, "Primary-SSID");
-    Editor->EdGroupID->SetText("44");
-    Editor->BtnAddMSSID->Click();
-    EXPECT_EQ(Editor->State.MasterVlanId, "44");
-    EXPECT_EQ(Column(Row("Primary"), 3), "44");
-    EXPECT_EQ(Column(Row("MSSID1"), 3), "1");
-    EXPECT_EQ(Captions(Editor->LVMultiSSID11g), Texts{"MSSID1"});
+    Pick(Form->CBoxMIndex, "Primary-SSID");
+    Form->EdGroupID->SetText("44");
+    Form->BtnAddMSSID->Click();
+    EXPECT_EQ(Form->State.MasterVlanId, "3");
+    Form->ChkVLANState->SetChecked(true);
+    Pick(Form->CBoxMIndex, "Primary-SSID");
+    Form->EdGroupID->SetText("44");
+    Form->BtnAddMSSID->Click();
+    EXPECT_EQ(Form->State.MasterVlanId, "44");
+    EXPECT_EQ(Column(MssidRow("Primary"), 3), "44");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 3), "1");
+    EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{"MSSID1"});
 }
 
 TEST_F(MultiSsidTest, FieldChecksOnLeaving) {
@@ -277,20 +234,20 @@ TEST_F(MultiSsidTest, FieldChecksOnLeaving) {
         const char* After;
     };
     const Case cases[] = {
-        {Editor->EdGroupID, "4095", "The VLAN ID is invalid!The range of group id is 1 to 4094.", "1"},
-        {Editor->EdGroupID, "0", "The VLAN ID is invalid!The range of group id is 1 to 4094.", "1"},
-        {Editor->EdGroupID, "", "The VLAN ID is invalid!The range of group id is 1 to 4094.", "1"},
-        {Editor->EdGroupID, "4094", "", "4094"},
-        {Editor->EdSSID, " lead", "The first character of SSID can't be blank.", ""},
-        {Editor->EdSSID, "caf\xe9", "Invalid valud in secondary SSID.", ""},
-        {Editor->EdSSID, "plain", "", "plain"},
-        {Editor->Ed11gMGrpKeyUpdInteval, " ", "Please input value in Group Key Update Interval.", " "},
-        {Editor->Ed11gMGrpKeyUpdInteval, "299", "Error: Available value is 300~9999999", "1800"},
-        {Editor->Ed11gMGrpKeyUpdInteval, "300", "", "300"},
-        {Editor->Ed11gMRadiusPort, "", "Please input value in Radius Port.", ""},
-        {Editor->Ed11gMRadiusPort, "65536", "Error: Available value is 1~65535", "1"},
+        {Form->EdGroupID, "4095", "The VLAN ID is invalid!The range of group id is 1 to 4094.", "1"},
+        {Form->EdGroupID, "0", "The VLAN ID is invalid!The range of group id is 1 to 4094.", "1"},
+        {Form->EdGroupID, "", "The VLAN ID is invalid!The range of group id is 1 to 4094.", "1"},
+        {Form->EdGroupID, "4094", "", "4094"},
+        {Form->EdSSID, " lead", "The first character of SSID can't be blank.", ""},
+        {Form->EdSSID, "caf\xe9", "Invalid valud in secondary SSID.", ""},
+        {Form->EdSSID, "plain", "", "plain"},
+        {Form->Ed11gMGrpKeyUpdInteval, " ", "Please input value in Group Key Update Interval.", " "},
+        {Form->Ed11gMGrpKeyUpdInteval, "299", "Error: Available value is 300~9999999", "1800"},
+        {Form->Ed11gMGrpKeyUpdInteval, "300", "", "300"},
+        {Form->Ed11gMRadiusPort, "", "Please input value in Radius Port.", ""},
+        {Form->Ed11gMRadiusPort, "65536", "Error: Available value is 1~65535", "1"},
     };
-    Pick(Editor->CBoxMIndex, "MSSID1");
+    Pick(Form->CBoxMIndex, "MSSID1");
     for (const Case& c : cases) {
         c.Edit->SetText(c.Typed);
         c.Edit->OnExit(c.Edit);
@@ -306,40 +263,40 @@ TEST_F(MultiSsidTest, FieldChecksOnLeaving) {
 }
 
 TEST_F(MultiSsidTest, TheKeyIsTypedWithoutSeparatorsAndShownInGroups) {
-    Pick(Editor->CBoxMIndex, "MSSID1");
-    Pick(Editor->CBoxMSecru, "Open");
-    Pick(Editor->CBoxKeySize, "64");
+    Pick(Form->CBoxMIndex, "MSSID1");
+    Pick(Form->CBoxMSecru, "Open");
+    Pick(Form->CBoxKeySize, "64");
     char g = 'g';
-    Editor->EdWepKeytoUser->OnKeyPress(Editor->EdWepKeytoUser, g);
+    Form->EdWepKeytoUser->OnKeyPress(Form->EdWepKeytoUser, g);
     EXPECT_EQ(g, 0);
     EXPECT_EQ(Shown(), Texts{"Please input hexadecimal digitals."});
     for (char passes : {'\b', 'F', '0', 'a'}) {
         char c = passes;
-        Editor->EdWepKeytoUser->OnKeyPress(Editor->EdWepKeytoUser, c);
+        Form->EdWepKeytoUser->OnKeyPress(Form->EdWepKeytoUser, c);
         EXPECT_EQ(c, passes);
     }
     EXPECT_EQ(Shown(), Texts{});
 
-    Editor->EdWepKeytoUser->SetText("012345678");
-    Editor->EdWepKeytoUser->OnExit(Editor->EdWepKeytoUser);
+    Form->EdWepKeytoUser->SetText("012345678");
+    Form->EdWepKeytoUser->OnExit(Form->EdWepKeytoUser);
     EXPECT_EQ(Shown(), Texts{"Please input 10 characters."});
-    Editor->EdWepKeytoUser->SetText("0123456789");
-    Editor->EdWepKeytoUser->OnExit(Editor->EdWepKeytoUser);
+    Form->EdWepKeytoUser->SetText("0123456789");
+    Form->EdWepKeytoUser->OnExit(Form->EdWepKeytoUser);
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->EdWepKey->Text(), "01 23 45 67 89");
+    EXPECT_EQ(Form->EdWepKey->Text(), "01 23 45 67 89");
 
     // A new size or type empties the key; ASCII takes characters.
-    Pick(Editor->CBoxKeySize, "128");
-    EXPECT_EQ(Editor->EdWepKey->Text(), "");
-    EXPECT_EQ(Editor->EdWepKeytoUser->MaxLength(), 26);
-    Pick(Editor->CBoxKeyType, "ASCII");
-    EXPECT_EQ(Editor->EdWepKeytoUser->MaxLength(), 13);
+    Pick(Form->CBoxKeySize, "128");
+    EXPECT_EQ(Form->EdWepKey->Text(), "");
+    EXPECT_EQ(Form->EdWepKeytoUser->MaxLength(), 26);
+    Pick(Form->CBoxKeyType, "ASCII");
+    EXPECT_EQ(Form->EdWepKeytoUser->MaxLength(), 13);
     char any = '%';
-    Editor->EdWepKeytoUser->OnKeyPress(Editor->EdWepKeytoUser, any);
+    Form->EdWepKeytoUser->OnKeyPress(Form->EdWepKeytoUser, any);
     EXPECT_EQ(any, '%');
     // An ASCII key edit counts the characters entered, not the separators between them.
-    Editor->EdWepKey->SetText("a b c d e f g");
-    Editor->EdWepKey->OnExit(Editor->EdWepKey);
+    Form->EdWepKey->SetText("a b c d e f g");
+    Form->EdWepKey->OnExit(Form->EdWepKey);
     EXPECT_EQ(Shown(), Texts{"Input char isn't enough,Try again"});
 }
 
@@ -362,37 +319,37 @@ TEST_F(MultiSsidTest, EachSecurityShowsItsGroup) {
     };
     for (const Case& c : cases) {
         ResetUnitState();
-        Editor->State.RadiusServer11g = "10.0.0.5";
-        Editor->State.RadiusPort11g = "1812";
+        Form->State.RadiusServer11g = "10.0.0.5";
+        Form->State.RadiusPort11g = "1812";
         ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_ap_mode=normal",
                         std::string("80211g_auth_type=") + c.PrimaryAuth, "80211g_multiple_ssid_state=enable",
                         "80211g_vlan_state=disable", "80211g_radius_server=10.0.0.5", "80211g_radius_port=1812",
                         "80211g_radius_secret=s3cret"}),
                   0);
-        Pick(Editor->CBoxMIndex, "MSSID1");
-        Editor->Ed11gMPassPhrase->SetText("left over");
-        Pick(Editor->CBoxMSecru, c.Security);
-        EXPECT_EQ(Editor->GBkeysetting->Visible(), c.KeyGroup) << c.Security;
-        EXPECT_EQ(Editor->GBWPA11g->Visible(), !c.KeyGroup) << c.Security;
+        Pick(Form->CBoxMIndex, "MSSID1");
+        Form->Ed11gMPassPhrase->SetText("left over");
+        Pick(Form->CBoxMSecru, c.Security);
+        EXPECT_EQ(Form->GBkeysetting->Visible(), c.KeyGroup) << c.Security;
+        EXPECT_EQ(Form->GBWPA11g->Visible(), !c.KeyGroup) << c.Security;
         if (c.Caption) {
-            EXPECT_EQ(Editor->GBWPA11g->Caption(), c.Caption) << c.Security;
+            EXPECT_EQ(Form->GBWPA11g->Caption(), c.Caption) << c.Security;
         }
-        EXPECT_EQ(Editor->Ed11gMPassPhrase->Enabled(), c.PassPhrase) << c.Security;
-        EXPECT_EQ(Editor->Ed11gMGrpKeyUpdInteval->Enabled(), c.Interval) << c.Security;
-        EXPECT_EQ(Editor->Ed11gMRadiusPort->Enabled(), c.Radius) << c.Security;
-        for (TControl* key : {static_cast<TControl*>(Editor->CBoxKeyIndex), static_cast<TControl*>(Editor->CBoxKeySize),
-                              static_cast<TControl*>(Editor->EdWepKeytoUser)}) {
+        EXPECT_EQ(Form->Ed11gMPassPhrase->Enabled(), c.PassPhrase) << c.Security;
+        EXPECT_EQ(Form->Ed11gMGrpKeyUpdInteval->Enabled(), c.Interval) << c.Security;
+        EXPECT_EQ(Form->Ed11gMRadiusPort->Enabled(), c.Radius) << c.Security;
+        for (TControl* key : {static_cast<TControl*>(Form->CBoxKeyIndex), static_cast<TControl*>(Form->CBoxKeySize),
+                              static_cast<TControl*>(Form->EdWepKeytoUser)}) {
             EXPECT_EQ(key->Enabled(), c.KeyFields) << c.Security << " " << key->Name();
         }
         if (std::string(c.Security) != "WPA-PSK") {
-            EXPECT_EQ(Editor->Ed11gMPassPhrase->Text(), "") << c.Security;
+            EXPECT_EQ(Form->Ed11gMPassPhrase->Text(), "") << c.Security;
         }
         if (std::string(c.Security) == "WPA-EAP") {
-            EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.5");
-            EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1812");
-            EXPECT_TRUE(Editor->CBox11gMCipherType->Enabled());
-            EXPECT_TRUE(Editor->CB11gMAccountMode->Enabled());
-            EXPECT_FALSE(Editor->Panel11gMAccountServer->Enabled());
+            EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.5");
+            EXPECT_EQ(Form->Ed11gMRadiusPort->Text(), "1812");
+            EXPECT_TRUE(Form->CBox11gMCipherType->Enabled());
+            EXPECT_TRUE(Form->CB11gMAccountMode->Enabled());
+            EXPECT_FALSE(Form->Panel11gMAccountServer->Enabled());
         }
     }
 }
@@ -405,15 +362,15 @@ TEST_F(MultiSsidTest, ThePrimarySsidIsShownReadOnly) {
                     "80211g_wep128_key=0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0A 0x0B 0x0C 0x0D",
                     "80211g_multiple_ssid_state=enable"}),
               0);
-    Pick(Editor->CBoxMIndex, "Primary-SSID");
-    EXPECT_EQ(Editor->EdSSID->Text(), "primary");
-    EXPECT_EQ(Editor->CBoxMSecru->Text(), "Open");
-    EXPECT_EQ(Editor->CBoxKeyIndex->Text(), "2");
-    EXPECT_EQ(Editor->CBoxKeySize->Text(), "128");
-    EXPECT_EQ(Editor->EdWepKey->Text(), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
-    for (TControl* c : {static_cast<TControl*>(Editor->EdSSID), static_cast<TControl*>(Editor->CBoxMSecru),
-                        static_cast<TControl*>(Editor->CBoxKeyIndex), static_cast<TControl*>(Editor->EdWepKeytoUser),
-                        static_cast<TControl*>(Editor->CB11gMWmm)}) {
+    Pick(Form->CBoxMIndex, "Primary-SSID");
+    EXPECT_EQ(Form->EdSSID->Text(), "primary");
+    EXPECT_EQ(Form->CBoxMSecru->Text(), "Open");
+    EXPECT_EQ(Form->CBoxKeyIndex->Text(), "2");
+    EXPECT_EQ(Form->CBoxKeySize->Text(), "128");
+    EXPECT_EQ(Form->EdWepKey->Text(), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D");
+    for (TControl* c : {static_cast<TControl*>(Form->EdSSID), static_cast<TControl*>(Form->CBoxMSecru),
+                        static_cast<TControl*>(Form->CBoxKeyIndex), static_cast<TControl*>(Form->EdWepKeytoUser),
+                        static_cast<TControl*>(Form->CB11gMWmm)}) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
 }
@@ -428,25 +385,25 @@ TEST_F(MultiSsidTest, AKeySavedForASlotBecomesEverySsidsKeyOnIt) {
               0);
     Save({"MSSID2", "two", "Open", "", "1", "64", "AABBCCDDEE"});
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"one\" open enable 1 64 0xAA 0xBB 0xCC 0xDD 0xEE 1");
-    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "AA BB CC DD EE");
-    EXPECT_EQ(Editor->Ed11gWepKey1toUser->Text(), "AABBCCDDEE");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"one\" open enable 1 64 0xAA 0xBB 0xCC 0xDD 0xEE 1");
+    EXPECT_EQ(Form->Ed11gWepKey1->Text(), "AA BB CC DD EE");
+    EXPECT_EQ(Form->Ed11gWepKey1toUser->Text(), "AABBCCDDEE");
 }
 
 TEST_F(MultiSsidTest, SsidsTravelAsCharacterCodesUnderUseAscii) {
-    Editor->State.UseAsciiCodes = true;
+    Form->State.UseAsciiCodes = true;
     Save({"MSSID1", "AB"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"065 066 \" open disable 1");
-    EXPECT_EQ(Column(Row("MSSID1"), 0), "AB");
-    Pick(Editor->CBoxMIndex, "MSSID2");
-    Pick(Editor->CBoxMIndex, "MSSID1");
-    EXPECT_EQ(Editor->EdSSID->Text(), "AB");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"065 066 \" open disable 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 0), "AB");
+    Pick(Form->CBoxMIndex, "MSSID2");
+    Pick(Form->CBoxMIndex, "MSSID1");
+    EXPECT_EQ(Form->EdSSID->Text(), "AB");
 }
 
 // Every para value layout: saved on the page, written, read back and shown again.
 TEST_F(MultiSsidTest, EveryLayoutIsWrittenReadBackAndShownAgain) {
     struct Case {
-        Profile P;
+        MssidEntry P;
         const char* Para;
     };
     const Case cases[] = {
@@ -467,24 +424,24 @@ TEST_F(MultiSsidTest, EveryLayoutIsWrittenReadBackAndShownAgain) {
               0);
     for (const Case& c : cases) Save(c.P);
     EXPECT_EQ(Shown(), Texts{});
-    for (const Case& c : cases) EXPECT_EQ(Column(Row(c.P.Index), 5), c.Para) << c.P.Security;
+    for (const Case& c : cases) EXPECT_EQ(Column(MssidRow(c.P.Index), 5), c.Para) << c.P.Security;
 
-    ASSERT_EQ(Editor->SaveConfigFile(Main->DeviceListView->Selected(), Dir.File("device.RD")), 0);
+    ASSERT_EQ(Form->SaveConfigFile(Main->DeviceListView->Selected(), Dir.File("device.RD")), 0);
     ResetUnitState();
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
     for (const Case& c : cases) {
-        EXPECT_EQ(Column(Row(c.P.Index), 5), c.Para) << c.P.Security;
-        Pick(Editor->CBoxMIndex, c.P.Index);
-        EXPECT_EQ(Editor->EdSSID->Text(), c.P.Ssid);
-        EXPECT_EQ(Editor->CBoxMSecru->Text(), c.P.Security);
-        EXPECT_EQ(Editor->EdGroupID->Text(), c.P.Vlan) << c.P.Security;
+        EXPECT_EQ(Column(MssidRow(c.P.Index), 5), c.Para) << c.P.Security;
+        Pick(Form->CBoxMIndex, c.P.Index);
+        EXPECT_EQ(Form->EdSSID->Text(), c.P.Ssid);
+        EXPECT_EQ(Form->CBoxMSecru->Text(), c.P.Security);
+        EXPECT_EQ(Form->EdGroupID->Text(), c.P.Vlan) << c.P.Security;
         if (c.P.Security == "Open" || c.P.Security == "Shared") {
-            EXPECT_EQ(Editor->CBoxKeyIndex->Text(), c.P.KeyIndex) << c.P.Security;
-            EXPECT_EQ(Editor->CBoxKeySize->Text(), c.P.KeySize) << c.P.Security;
-            EXPECT_EQ(Editor->EdWepKeytoUser->Text(), c.P.Key) << c.P.Security;
+            EXPECT_EQ(Form->CBoxKeyIndex->Text(), c.P.KeyIndex) << c.P.Security;
+            EXPECT_EQ(Form->CBoxKeySize->Text(), c.P.KeySize) << c.P.Security;
+            EXPECT_EQ(Form->EdWepKeytoUser->Text(), c.P.Key) << c.P.Security;
         } else if (c.P.Security != "None") {
-            EXPECT_EQ(Editor->CBox11gMCipherType->Text(), c.P.Cipher) << c.P.Security;
-            EXPECT_EQ(Editor->Ed11gMPassPhrase->Text(), c.P.PassPhrase) << c.P.Security;
+            EXPECT_EQ(Form->CBox11gMCipherType->Text(), c.P.Cipher) << c.P.Security;
+            EXPECT_EQ(Form->Ed11gMPassPhrase->Text(), c.P.PassPhrase) << c.P.Security;
         }
     }
     EXPECT_EQ(Shown(), Texts{});
@@ -495,32 +452,32 @@ TEST_F(MultiSsidTest, EveryLayoutIsWrittenReadBackAndShownAgain) {
 TEST_F(MultiSsidTest, ApplyTakesKeySlotsForAWpaPrimaryAndRefusesItsSsidTwice) {
     Save({"MSSID1", "Lab", "Open", "12", "2", "64", "0102030405"});
     Shown();
-    Editor->CBox11gAuthType->SetItemIndex(Editor->CBox11gAuthType->Items()->IndexOf("WPA2-PSK"));
-    EXPECT_TRUE(Editor->ApplyMultiSsidRules());
+    Form->CBox11gAuthType->SetItemIndex(Form->CBox11gAuthType->Items()->IndexOf("WPA2-PSK"));
+    EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 "
                              "will be set to no security"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"Lab\" open disable 12");
-    EXPECT_EQ(Column(Row("MSSID1"), 2), "None");
-    EXPECT_EQ(Column(Row("MSSID1"), 4), "0");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"Lab\" open disable 12");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 2), "None");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 4), "0");
     // Nothing left on slots 2 and 3: no message the second time.
-    EXPECT_TRUE(Editor->ApplyMultiSsidRules());
+    EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{});
 
-    Editor->Ed11bSSid->SetText("Lab");
-    EXPECT_FALSE(Editor->ApplyMultiSsidRules());
+    Form->Ed11bSSid->SetText("Lab");
+    EXPECT_FALSE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{"The 11g Primary SSID is same as MSSID1's SSID."});
-    EXPECT_EQ(Editor->Ed11bSSid->Text(), "");
+    EXPECT_EQ(Form->Ed11bSSid->Text(), "");
 }
 
 TEST_F(MultiSsidTest, ApplyPutsProfilesOnAnAccessPointWithoutSuperG) {
     Save({"MSSID1", "Lab"});
     Shown();
-    Editor->CBox11gAPMode->SetItemIndex(Editor->CBox11gAPMode->Items()->IndexOf("AP Client"));
-    ASSERT_EQ(Editor->CBox11gAPMode->Text(), "AP Client");
-    Editor->CBox11gSuperG->SetItemIndex(Editor->CBox11gSuperG->Items()->IndexOf("Disable"));
-    EXPECT_TRUE(Editor->ApplyMultiSsidRules());
+    Form->CBox11gAPMode->SetItemIndex(Form->CBox11gAPMode->Items()->IndexOf("AP Client"));
+    ASSERT_EQ(Form->CBox11gAPMode->Text(), "AP Client");
+    Form->CBox11gSuperG->SetItemIndex(Form->CBox11gSuperG->Items()->IndexOf("Disable"));
+    EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{"If MSSID is enable ,after reboot,AP mode will be set 'Access Point'. "});
-    EXPECT_EQ(Editor->CBox11gAPMode->Text(), "Access Point");
+    EXPECT_EQ(Form->CBox11gAPMode->Text(), "Access Point");
     EXPECT_EQ(Key("80211g_ap_mode"), "80211g_ap_mode=Access Point");
 }
 
@@ -528,8 +485,8 @@ TEST_F(MultiSsidTest, ApplyPutsProfilesOnAnAccessPointWithoutSuperG) {
 // access-point modes still lose it.
 TEST_F(MultiSsidTest, ApplyKeepsSuperGInTheBridgeModesOfADeviceWithWds) {
     Save({"MSSID1", "Lab"});
-    Editor->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, true);
-    Editor->CBox11gAPMode->Items()->SetCommaText(R"("Access Point","PtP Bridge","WDS with AP")");
+    Form->State.DeviceCapabilities.Set(Capability::MssidWdsSupported, true);
+    Form->CBox11gAPMode->Items()->SetCommaText(R"("Access Point","PtP Bridge","WDS with AP")");
     const struct {
         const char* Mode;
         Texts Messages;
@@ -541,15 +498,15 @@ TEST_F(MultiSsidTest, ApplyKeepsSuperGInTheBridgeModesOfADeviceWithWds) {
     };
     for (const auto& c : cases) {
         Shown();
-        for (const auto& [combo, text] : {std::pair{Editor->CBox11gAPMode, c.Mode},
-                                          std::pair{Editor->CBox11gSuperG, "Super G without Turbo"}}) {
+        for (const auto& [combo, text] : {std::pair{Form->CBox11gAPMode, c.Mode},
+                                          std::pair{Form->CBox11gSuperG, "Super G without Turbo"}}) {
             combo->SetItemIndex(combo->Items()->IndexOf(text));
             ASSERT_EQ(combo->Text(), text);
         }
-        EXPECT_TRUE(Editor->ApplyMultiSsidRules()) << c.Mode;
+        EXPECT_TRUE(Form->ApplyMultiSsidRules()) << c.Mode;
         EXPECT_EQ(Shown(), c.Messages) << c.Mode;
-        EXPECT_EQ(Editor->CBox11gAPMode->Text(), c.Mode);
-        EXPECT_EQ(Editor->CBox11gSuperG->Text(), c.SuperGAfter) << c.Mode;
+        EXPECT_EQ(Form->CBox11gAPMode->Text(), c.Mode);
+        EXPECT_EQ(Form->CBox11gSuperG->Text(), c.SuperGAfter) << c.Mode;
     }
 }
 
@@ -563,18 +520,18 @@ TEST_F(MultiSsidTest, ApplyGivesThePrimarysKeyToTheProfilesOnItsSlot) {
                     "80211g_mssid_secondary2_para=enable \"two\" open enable 4 64 0x33 0x33 0x33 0x33 0x33 1"}),
               0);
     Shown();
-    EXPECT_TRUE(Editor->ApplyMultiSsidRules());
+    EXPECT_TRUE(Form->ApplyMultiSsidRules());
     EXPECT_EQ(Shown(), Texts{"Key value is used by SSID!Change key value affects other SSID setting!"});
-    EXPECT_EQ(Column(Row("MSSID1"), 5), "enable \"one\" shared enable 1 64 0x11 0x11 0x11 0x11 0x11 1");
-    EXPECT_EQ(Column(Row("MSSID2"), 5), "enable \"two\" open enable 4 64 0x33 0x33 0x33 0x33 0x33 1");
+    EXPECT_EQ(Column(MssidRow("MSSID1"), 5), "enable \"one\" shared enable 1 64 0x11 0x11 0x11 0x11 0x11 1");
+    EXPECT_EQ(Column(MssidRow("MSSID2"), 5), "enable \"two\" open enable 4 64 0x33 0x33 0x33 0x33 0x33 1");
 }
 
 TEST_F(MultiSsidTest, ApplyLeavesAHiddenPageAlone) {
     Save({"MSSID1", "Lab"});
-    Editor->TabShtMultiSSIDver->SetTabVisible(false);
-    Editor->Ed11bSSid->SetText("Lab");
-    EXPECT_TRUE(Editor->ApplyMultiSsidRules());
-    EXPECT_EQ(Editor->Ed11bSSid->Text(), "Lab");
+    Form->TabShtMultiSSIDver->SetTabVisible(false);
+    Form->Ed11bSSid->SetText("Lab");
+    EXPECT_TRUE(Form->ApplyMultiSsidRules());
+    EXPECT_EQ(Form->Ed11bSSid->Text(), "Lab");
 }
 
 }  // namespace

@@ -27,19 +27,19 @@ TEST_F(SecurityTest, PskTypesOfferTheFirmwaresCiphersAndHideTheServers) {
     for (const Case& c : cases) {
         Main->DeviceListView->Items()->Clear();
         Device(c.Firmware);
-        Editor->State.PassPhrase11g.clear();
+        Form->State.PassPhrase11g.clear();
         ASSERT_EQ(Load({std::string("80211g_ap_mode=") + c.ApMode, std::string("80211g_auth_type=") + c.Auth,
                         "80211g_cipher_type=Auto", "80211g_passphrase=\"secret phrase\"", "80211g_wep_status=enable"}),
                   0);
-        EXPECT_EQ(Items(Editor->CBox11gCipherType), c.Ciphers) << c.Firmware << " " << c.ApMode;
-        EXPECT_EQ(Editor->CBox11gCipherType->Text(), c.Cipher) << c.Firmware << " " << c.ApMode;
-        EXPECT_EQ(Editor->CBox11gCipherType->Enabled(), c.CipherFree) << c.Firmware << " " << c.ApMode;
-        EXPECT_FALSE(Editor->GBox11gSecurityServer->Visible());
-        EXPECT_TRUE(Editor->TabShtWPA11g->TabVisible());
-        EXPECT_TRUE(Editor->Ed11gPassPhrase->Enabled());
-        EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "secret phrase");
-        for (TControl* wep : {static_cast<TControl*>(Editor->CBox11gKeyIdx), static_cast<TControl*>(Editor->CBox11gWepStatus),
-                              static_cast<TControl*>(Editor->Ed11gWepKey1), static_cast<TControl*>(Editor->CBox11gWepKeyLen1)}) {
+        EXPECT_EQ(Items(Form->CBox11gCipherType), c.Ciphers) << c.Firmware << " " << c.ApMode;
+        EXPECT_EQ(Form->CBox11gCipherType->Text(), c.Cipher) << c.Firmware << " " << c.ApMode;
+        EXPECT_EQ(Form->CBox11gCipherType->Enabled(), c.CipherFree) << c.Firmware << " " << c.ApMode;
+        EXPECT_FALSE(Form->GBox11gSecurityServer->Visible());
+        EXPECT_TRUE(Form->TabShtWPA11g->TabVisible());
+        EXPECT_TRUE(Form->Ed11gPassPhrase->Enabled());
+        EXPECT_EQ(Form->Ed11gPassPhrase->Text(), "secret phrase");
+        for (TControl* wep : {static_cast<TControl*>(Form->CBox11gKeyIdx), static_cast<TControl*>(Form->CBox11gWepStatus),
+                              static_cast<TControl*>(Form->Ed11gWepKey1), static_cast<TControl*>(Form->CBox11gWepKeyLen1)}) {
             EXPECT_FALSE(wep->Enabled()) << wep->Name();
         }
     }
@@ -49,7 +49,7 @@ TEST_F(SecurityTest, EachTypeSetsTheWepStatusAndThePassPhrase) {
     Device("V2.50us");
     // The form showed a pass-phrase configuration before: its server group is hidden.
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=wpa_psk"}), 0);
-    ASSERT_FALSE(Editor->GBox11gSecurityServer->Visible());
+    ASSERT_FALSE(Form->GBox11gSecurityServer->Visible());
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=open", "80211g_wep_status=disable",
                     "80211g_passphrase=\"kept phrase\""}),
               0);
@@ -69,15 +69,15 @@ TEST_F(SecurityTest, EachTypeSetsTheWepStatusAndThePassPhrase) {
         {"WPA2-PSK", "Enable", false, true, false, "kept phrase"},
     };
     for (const Case& c : cases) {
-        Choose(Editor->CBox11gAuthType, c.Auth);
-        EXPECT_EQ(Editor->CBox11gWepStatus->Text(), c.WepStatus) << c.Auth;
-        EXPECT_EQ(Editor->CBox11gWepStatus->Enabled(), c.WepStatusFree) << c.Auth;
-        EXPECT_EQ(Editor->TabShtWPA11g->TabVisible(), c.Wpa) << c.Auth;
-        EXPECT_EQ(Editor->Chk11gWPAtoUser->Checked(), c.Wpa) << c.Auth;
-        EXPECT_EQ(Editor->GBox11gSecurityServer->Visible(), c.Servers) << c.Auth;
+        Choose(Form->CBox11gAuthType, c.Auth);
+        EXPECT_EQ(Form->CBox11gWepStatus->Text(), c.WepStatus) << c.Auth;
+        EXPECT_EQ(Form->CBox11gWepStatus->Enabled(), c.WepStatusFree) << c.Auth;
+        EXPECT_EQ(Form->TabShtWPA11g->TabVisible(), c.Wpa) << c.Auth;
+        EXPECT_EQ(Form->Chk11gWPAtoUser->Checked(), c.Wpa) << c.Auth;
+        EXPECT_EQ(Form->GBox11gSecurityServer->Visible(), c.Servers) << c.Auth;
         if (c.PassPhrase) {
-            EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), c.PassPhrase) << c.Auth;
-            EXPECT_EQ(Editor->Ed11gPassPhrase->Enabled(), *c.PassPhrase != '\0') << c.Auth;
+            EXPECT_EQ(Form->Ed11gPassPhrase->Text(), c.PassPhrase) << c.Auth;
+            EXPECT_EQ(Form->Ed11gPassPhrase->Enabled(), *c.PassPhrase != '\0') << c.Auth;
         }
     }
 }
@@ -85,25 +85,25 @@ TEST_F(SecurityTest, EachTypeSetsTheWepStatusAndThePassPhrase) {
 TEST_F(SecurityTest, The11aWpaTypesFixTheModeAndGiveADefaultPassPhrase) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211a_auth_type=open", "80211a_ap_mode=normal", "80211a_passphrase="}), 0);
-    Choose(Editor->CBox11aAuthType, "wpa-psk");
-    EXPECT_EQ(Editor->Ed11aPassPhrase->Text(), "58204713");
-    EXPECT_EQ(Editor->CBox11aAPMode->Text(), "normal");
-    EXPECT_FALSE(Editor->CBox11aAPMode->Enabled());
-    EXPECT_EQ(Editor->CBox11aCipherType->Text(), "TKIP");
-    EXPECT_FALSE(Editor->GBox11aSecurityServer->Visible());
-    EXPECT_EQ(Editor->CBox11aWepStatus->Text(), "enable");
-    EXPECT_TRUE(Editor->TabShtWPA11a->TabVisible());
-    EXPECT_FALSE(Editor->Ed11aWepKey1->Enabled());
-    Editor->Ed11aPassPhrase->SetText("my own phrase");
-    Choose(Editor->CBox11aAuthType, "wpa-psk");
-    EXPECT_EQ(Editor->Ed11aPassPhrase->Text(), "my own phrase");
-    Choose(Editor->CBox11aAuthType, "wpa-eap");
-    EXPECT_EQ(Editor->Ed11aPassPhrase->Text(), "");
-    EXPECT_TRUE(Editor->GBox11aSecurityServer->Visible());
-    Choose(Editor->CBox11aAuthType, "open");
-    EXPECT_TRUE(Editor->CBox11aAPMode->Enabled());
-    EXPECT_TRUE(Editor->CBox11aWepStatus->Enabled());
-    EXPECT_FALSE(Editor->TabShtWPA11a->TabVisible());
+    Choose(Form->CBox11aAuthType, "wpa-psk");
+    EXPECT_EQ(Form->Ed11aPassPhrase->Text(), "58204713");
+    EXPECT_EQ(Form->CBox11aAPMode->Text(), "normal");
+    EXPECT_FALSE(Form->CBox11aAPMode->Enabled());
+    EXPECT_EQ(Form->CBox11aCipherType->Text(), "TKIP");
+    EXPECT_FALSE(Form->GBox11aSecurityServer->Visible());
+    EXPECT_EQ(Form->CBox11aWepStatus->Text(), "enable");
+    EXPECT_TRUE(Form->TabShtWPA11a->TabVisible());
+    EXPECT_FALSE(Form->Ed11aWepKey1->Enabled());
+    Form->Ed11aPassPhrase->SetText("my own phrase");
+    Choose(Form->CBox11aAuthType, "wpa-psk");
+    EXPECT_EQ(Form->Ed11aPassPhrase->Text(), "my own phrase");
+    Choose(Form->CBox11aAuthType, "wpa-eap");
+    EXPECT_EQ(Form->Ed11aPassPhrase->Text(), "");
+    EXPECT_TRUE(Form->GBox11aSecurityServer->Visible());
+    Choose(Form->CBox11aAuthType, "open");
+    EXPECT_TRUE(Form->CBox11aAPMode->Enabled());
+    EXPECT_TRUE(Form->CBox11aWepStatus->Enabled());
+    EXPECT_FALSE(Form->TabShtWPA11a->TabVisible());
 }
 
 TEST_F(SecurityTest, OnlyAnAcceptedPassPhraseIsStored) {
@@ -118,17 +118,17 @@ TEST_F(SecurityTest, OnlyAnAcceptedPassPhraseIsStored) {
         const char* Stored;
     };
     const Case cases[] = {
-        {Editor->Ed11gPassPhrase, "1234567", "Valid pass phrase length is 8~63.", "first phrase"},
-        {Editor->Ed11gPassPhrase, "1234567\xE9", "Invalid value in passphrase.", "first phrase"},
-        {Editor->Ed11gPassPhrase, "12345678", nullptr, "12345678"},
+        {Form->Ed11gPassPhrase, "1234567", "Valid pass phrase length is 8~63.", "first phrase"},
+        {Form->Ed11gPassPhrase, "1234567\xE9", "Invalid value in passphrase.", "first phrase"},
+        {Form->Ed11gPassPhrase, "12345678", nullptr, "12345678"},
         // The 802.11a pass phrase is committed to its own key only.
-        {Editor->Ed11aPassPhrase, "a-radio-phrase", nullptr, "12345678"},
+        {Form->Ed11aPassPhrase, "a-radio-phrase", nullptr, "12345678"},
     };
     for (const Case& c : cases) {
         c.Edit->SetText(c.Typed);
         c.Edit->OnExit(c.Edit);
         EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Typed;
-        EXPECT_EQ(Editor->State.PassPhrase11g, c.Stored) << c.Typed;
+        EXPECT_EQ(Form->State.PassPhrase11g, c.Stored) << c.Typed;
     }
     EXPECT_EQ(Key("80211g_passphrase"), "80211g_passphrase=12345678");
     EXPECT_EQ(Key("80211a_passphrase"), "80211a_passphrase=a-radio-phrase");
@@ -144,16 +144,16 @@ TEST_F(SecurityTest, PortsIntervalsAndSecretsAreChecked) {
         const char* After;
     };
     const Case cases[] = {
-        {Editor->Ed11aRadiusPort, "", nullptr, ""},
-        {Editor->Ed11aRadiusPort, "0", "Error: Available value is 1~65535", "0"},
-        {Editor->Ed11aGrpKeyUpdInteval, "299", "Error: Available value is 300~9999999", "0"},
-        {Editor->Ed11gGrpKeyUpdInteval, "300", nullptr, "300"},
-        {Editor->Ed11gRadiusPort, "65536", "RADIUS Port must between 1 to 65535!\nPlease check...", "65536"},
-        {Editor->Ed11gSndRadiusPort, "0", "Secondary RADIUS Port must between 1 to 65535!\nPlease check...", "0"},
-        {Editor->Ed11gSndAccountingPort, "70000", "Secondary Accounting Port must between 1 to 65535!\nPlease check...",
+        {Form->Ed11aRadiusPort, "", nullptr, ""},
+        {Form->Ed11aRadiusPort, "0", "Error: Available value is 1~65535", "0"},
+        {Form->Ed11aGrpKeyUpdInteval, "299", "Error: Available value is 300~9999999", "0"},
+        {Form->Ed11gGrpKeyUpdInteval, "300", nullptr, "300"},
+        {Form->Ed11gRadiusPort, "65536", "RADIUS Port must between 1 to 65535!\nPlease check...", "65536"},
+        {Form->Ed11gSndRadiusPort, "0", "Secondary RADIUS Port must between 1 to 65535!\nPlease check...", "0"},
+        {Form->Ed11gSndAccountingPort, "70000", "Secondary Accounting Port must between 1 to 65535!\nPlease check...",
          "70000"},
-        {Editor->Ed11gRadiusSecret, "s\x80", "Invalid value in Radius Secret.", "s\x80"},
-        {Editor->Ed11gSndRadiusSecret, "ok", nullptr, "ok"},
+        {Form->Ed11gRadiusSecret, "s\x80", "Invalid value in Radius Secret.", "s\x80"},
+        {Form->Ed11gSndRadiusSecret, "ok", nullptr, "ok"},
     };
     for (const Case& c : cases) {
         c.Edit->SetText(c.Typed);
@@ -162,18 +162,18 @@ TEST_F(SecurityTest, PortsIntervalsAndSecretsAreChecked) {
         EXPECT_EQ(c.Edit->Text(), c.After) << c.Edit->Name();
     }
     // A port that is no number goes no further than the conversion error.
-    Editor->Ed11gRadiusPort->SetText("x");
-    EXPECT_THROW(Editor->Ed11gRadiusPortExit(Editor->Ed11gRadiusPort), EConvertError);
+    Form->Ed11gRadiusPort->SetText("x");
+    EXPECT_THROW(Form->Ed11gRadiusPortExit(Form->Ed11gRadiusPort), EConvertError);
 
     // The accounting port reaches the multi-SSID page when it is in range or cannot be checked.
-    Editor->Ed11gAccountingPort->SetText("1813");
-    Editor->Ed11gAccountingPortExit(Editor->Ed11gAccountingPort);
-    EXPECT_EQ(Editor->Ed11gMAccountPort->Text(), "1813");
-    Editor->Ed11gRadiusPort->SetEnabled(false);
-    Editor->Ed11gAccountingPort->SetText("70000");
-    Editor->Ed11gAccountingPortExit(Editor->Ed11gAccountingPort);
+    Form->Ed11gAccountingPort->SetText("1813");
+    Form->Ed11gAccountingPortExit(Form->Ed11gAccountingPort);
+    EXPECT_EQ(Form->Ed11gMAccountPort->Text(), "1813");
+    Form->Ed11gRadiusPort->SetEnabled(false);
+    Form->Ed11gAccountingPort->SetText("70000");
+    Form->Ed11gAccountingPortExit(Form->Ed11gAccountingPort);
     EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(Editor->Ed11gMAccountPort->Text(), "70000");
+    EXPECT_EQ(Form->Ed11gMAccountPort->Text(), "70000");
 }
 
 TEST_F(SecurityTest, WpaProfilesLeaveOnlyKeySlotsOneAndFour) {
@@ -181,36 +181,36 @@ TEST_F(SecurityTest, WpaProfilesLeaveOnlyKeySlotsOneAndFour) {
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=open", "80211g_wep_status=enable",
                     "80211g_active_key_index=3"}),
               0);
-    ASSERT_EQ(Editor->CBox11gKeyIdx->Text(), "3");
-    TListItem* profile = Editor->LVMultiSSID->Items()->Add();
+    ASSERT_EQ(Form->CBox11gKeyIdx->Text(), "3");
+    TListItem* profile = Form->LVMultiSSID->Items()->Add();
     profile->SetCaption("MSSID1");
     for (const char* text : {"guest", "11g", "WPA2-PSK", "1", "0", "enable \"guest\" wpa2-psk aes \"pw\" 1"}) {
         profile->SubItems()->Add(text);
     }
-    Choose(Editor->CBox11gAuthType, "Open");
-    EXPECT_EQ(Items(Editor->CBox11gKeyIdx), (Texts{"1", "4"}));
-    EXPECT_EQ(Editor->CBox11gKeyIdx->Text(), "1");
-    EXPECT_EQ(Items(Editor->CBoxKeyIndex), (Texts{"1", "4"}));
+    Choose(Form->CBox11gAuthType, "Open");
+    EXPECT_EQ(Items(Form->CBox11gKeyIdx), (Texts{"1", "4"}));
+    EXPECT_EQ(Form->CBox11gKeyIdx->Text(), "1");
+    EXPECT_EQ(Items(Form->CBoxKeyIndex), (Texts{"1", "4"}));
 }
 
 TEST_F(SecurityTest, AnEapProfileUnderAPskPrimaryLosesItsSecurity) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_auth_type=open"}), 0);
-    Editor->ChkMultiSSIDver->SetChecked(true);
-    TListItem* primary = Editor->LVMultiSSID->Items()->Add();
+    Form->ChkMultiSSIDver->SetChecked(true);
+    TListItem* primary = Form->LVMultiSSID->Items()->Add();
     primary->SetCaption("Primary");
-    TListItem* profile = Editor->LVMultiSSID->Items()->Add();
+    TListItem* profile = Form->LVMultiSSID->Items()->Add();
     profile->SetCaption("MSSID2");
     for (const char* text : {"staff", "11g", "WPA-EAP", "7", "0", "enable \"staff\" wpa-eap tkip 7"}) {
         profile->SubItems()->Add(text);
     }
-    Choose(Editor->CBox11gAuthType, "WPA-PSK");
+    Choose(Form->CBox11gAuthType, "WPA-PSK");
     // The list is rebuilt: the primary SSID first, the other profiles after it.
-    ASSERT_GE(Editor->LVMultiSSID11g->Items()->Count(), 1);
-    TListItem* kept = Editor->LVMultiSSID11g->Items()->Item(0);
+    ASSERT_GE(Form->LVMultiSSID11g->Items()->Count(), 1);
+    TListItem* kept = Form->LVMultiSSID11g->Items()->Item(0);
     EXPECT_EQ(kept->SubItems()->Strings(2), "None");
     EXPECT_EQ(kept->SubItems()->Strings(5), "enable \"staff\" open disable  7");
-    TListItem* first = Editor->LVMultiSSID->Items()->Item(0);
+    TListItem* first = Form->LVMultiSSID->Items()->Item(0);
     EXPECT_EQ(first->Caption(), "Primary");
     EXPECT_EQ(first->SubItems()->Strings(2), "WPA-PSK");
     EXPECT_EQ(first->SubItems()->Strings(3), "OFF");

@@ -27,7 +27,7 @@ protected:
                   0);
         Shown();
     }
-    TConfig_VNX_7350* F() const { return Editor.get(); }
+    TConfig_VNX_7350* F() const { return Form.get(); }
 
     // An 802.11a key typed as five characters and left: this editor keeps the blank after the last
     // pair and leaves the entry mode on "ASCII".
@@ -39,6 +39,7 @@ protected:
 class OlderWep : public v240test::SecurityPageTest {
 protected:
     void SetUp() override {
+        SecurityPageTest::SetUp();
         Pick(Form->CBox11gAuthType, "Open");
         Pick(Form->CBox11gWepStatus, "Enable");
     }

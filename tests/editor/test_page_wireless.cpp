@@ -28,26 +28,26 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
     for (const Case& c : cases) {
         ResetPageState();
         CountryId = c.Country;
-        Editor->State.ChannelList11g = c.DeviceList;
-        Editor->CBox11aSuperA->SetItemIndex(0);
-        Editor->CBox11aSuperAChange(Editor->CBox11aSuperA);
-        Editor->CBox11gSuperGChange(Editor->CBox11gSuperG);
-        EXPECT_EQ(Items(Editor->CBox11aChannel), c.Items11a) << c.Country << " " << c.DeviceList;
-        EXPECT_EQ(Items(Editor->CBox11bChannel), c.Items11g) << c.Country << " " << c.DeviceList;
+        Form->State.ChannelList11g = c.DeviceList;
+        Form->CBox11aSuperA->SetItemIndex(0);
+        Form->CBox11aSuperAChange(Form->CBox11aSuperA);
+        Form->CBox11gSuperGChange(Form->CBox11gSuperG);
+        EXPECT_EQ(Items(Form->CBox11aChannel), c.Items11a) << c.Country << " " << c.DeviceList;
+        EXPECT_EQ(Items(Form->CBox11bChannel), c.Items11g) << c.Country << " " << c.DeviceList;
     }
 }
 
 TEST_F(WirelessTest, ALoadedChannelStaysShownWhenTheListsAreFilled) {
     Device("V2.50eu");
     ASSERT_EQ(Load({"80211g_channel=6", "80211a_channel=100", "80211a_supera=disable", "80211g_superg=Disable"}), 0);
-    EXPECT_EQ(Items(Editor->CBox11bChannel), Channels1To13);
-    EXPECT_EQ(Editor->CBox11bChannel->Text(), "6");
-    EXPECT_EQ(Editor->CBox11aChannel->Text(), "100");
+    EXPECT_EQ(Items(Form->CBox11bChannel), Channels1To13);
+    EXPECT_EQ(Form->CBox11bChannel->Text(), "6");
+    EXPECT_EQ(Form->CBox11aChannel->Text(), "100");
 
     // The device's list wins over the country's; a channel it lacks gives its first channel.
     ASSERT_EQ(Load({"80211g_channellist=1 2 3", "80211g_channel=6"}), 0);
-    EXPECT_EQ(Items(Editor->CBox11bChannel), (Texts{"1", "2", "3"}));
-    EXPECT_EQ(Editor->CBox11bChannel->Text(), "1");
+    EXPECT_EQ(Items(Form->CBox11bChannel), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(Form->CBox11bChannel->Text(), "1");
 }
 
 TEST_F(WirelessTest, SuperATurboModesUseTheirChannelsAndFixTheRate) {
@@ -69,26 +69,26 @@ TEST_F(WirelessTest, SuperATurboModesUseTheirChannelsAndFixTheRate) {
     for (const Case& c : cases) {
         ResetPageState();
         CountryId = c.Country;
-        Editor->CBox11aXR->SetItemIndex(0);
-        Choose(Editor->CBox11aSuperA, c.SuperA);
-        EXPECT_EQ(Items(Editor->CBox11aChannel), c.Channels) << c.SuperA;
-        EXPECT_EQ(Editor->CBox11aRate->Enabled(), c.RateFree) << c.SuperA;
+        Form->CBox11aXR->SetItemIndex(0);
+        Choose(Form->CBox11aSuperA, c.SuperA);
+        EXPECT_EQ(Items(Form->CBox11aChannel), c.Channels) << c.SuperA;
+        EXPECT_EQ(Form->CBox11aRate->Enabled(), c.RateFree) << c.SuperA;
         if (!c.RateFree) {
-            EXPECT_EQ(Editor->CBox11aRate->Text(), "auto") << c.SuperA;
+            EXPECT_EQ(Form->CBox11aRate->Text(), "auto") << c.SuperA;
         }
         // Turbo modes turn XR off; "disable" leaves it.
-        EXPECT_EQ(Editor->CBox11aXR->Text(), c.RateFree ? "enable" : "disable") << c.SuperA;
+        EXPECT_EQ(Form->CBox11aXR->Text(), c.RateFree ? "enable" : "disable") << c.SuperA;
     }
 }
 
 TEST_F(WirelessTest, SuperGTurboKeepsChannelSixOnly) {
     CountryId = "us";
-    Choose(Editor->CBox11gSuperG, "Super G with Static Turbo");
-    EXPECT_EQ(Editor->CBox11bChannel->Text(), "6");
-    Choose(Editor->CBox11bChannel, "6");
-    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Super G with Static Turbo");
-    Choose(Editor->CBox11bChannel, "11");
-    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Super G without Turbo");
+    Choose(Form->CBox11gSuperG, "Super G with Static Turbo");
+    EXPECT_EQ(Form->CBox11bChannel->Text(), "6");
+    Choose(Form->CBox11bChannel, "6");
+    EXPECT_EQ(Form->CBox11gSuperG->Text(), "Super G with Static Turbo");
+    Choose(Form->CBox11bChannel, "11");
+    EXPECT_EQ(Form->CBox11gSuperG->Text(), "Super G without Turbo");
 }
 
 TEST_F(WirelessTest, BandModesOfferTheirRates) {
@@ -112,19 +112,19 @@ TEST_F(WirelessTest, BandModesOfferTheirRates) {
         {"Mixed", all, "Auto", 157, true},
     };
     for (const Case& c : cases) {
-        Choose(Editor->CBox11gOnly, c.Band);
-        EXPECT_EQ(Items(Editor->CBox11gRate), c.Rates) << c.Band;
-        EXPECT_EQ(Editor->CBox11gRate->Text(), c.Rate) << c.Band;
-        EXPECT_EQ(Editor->BtnResetRate->Top(), c.ResetTop) << c.Band;
-        EXPECT_EQ(Editor->CBox11gRate54M->Visible(), c.OfG) << c.Band;
-        EXPECT_EQ(Editor->Label130->Visible(), c.OfG) << c.Band;
-        EXPECT_EQ(Editor->CBox11gshortpreamble->Enabled(), c.OfG) << c.Band;
+        Choose(Form->CBox11gOnly, c.Band);
+        EXPECT_EQ(Items(Form->CBox11gRate), c.Rates) << c.Band;
+        EXPECT_EQ(Form->CBox11gRate->Text(), c.Rate) << c.Band;
+        EXPECT_EQ(Form->BtnResetRate->Top(), c.ResetTop) << c.Band;
+        EXPECT_EQ(Form->CBox11gRate54M->Visible(), c.OfG) << c.Band;
+        EXPECT_EQ(Form->Label130->Visible(), c.OfG) << c.Band;
+        EXPECT_EQ(Form->CBox11gshortpreamble->Enabled(), c.OfG) << c.Band;
     }
     // A rate among the 802.11b rates survives the switch to 802.11b only.
-    Choose(Editor->CBox11gRate, "5.5 Mb");
-    Choose(Editor->CBox11gOnly, "11b_only");
-    EXPECT_EQ(Editor->CBox11gRate->Text(), "5.5 Mb");
-    EXPECT_EQ(Editor->CBox11gshortpreamble->Text(), "Long Only");
+    Choose(Form->CBox11gRate, "5.5 Mb");
+    Choose(Form->CBox11gOnly, "11b_only");
+    EXPECT_EQ(Form->CBox11gRate->Text(), "5.5 Mb");
+    EXPECT_EQ(Form->CBox11gshortpreamble->Text(), "Long Only");
 }
 
 TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
@@ -134,10 +134,10 @@ TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
                     "80211g_data_status=basic basic enable enable basic enable disable enable enable enable enable "
                     "disable"}),
               0);
-    TComboBox* rates[] = {Editor->CBox11gRate1M,  Editor->CBox11gRate2M,  Editor->CBox11gRate5M,
-                          Editor->CBox11gRate11M, Editor->CBox11gRate6M,  Editor->CBox11gRate9M,
-                          Editor->CBox11gRate12M, Editor->CBox11gRate18M, Editor->CBox11gRate24M,
-                          Editor->CBox11gRate36M, Editor->CBox11gRate48M, Editor->CBox11gRate54M};
+    TComboBox* rates[] = {Form->CBox11gRate1M,  Form->CBox11gRate2M,  Form->CBox11gRate5M,
+                          Form->CBox11gRate11M, Form->CBox11gRate6M,  Form->CBox11gRate9M,
+                          Form->CBox11gRate12M, Form->CBox11gRate18M, Form->CBox11gRate24M,
+                          Form->CBox11gRate36M, Form->CBox11gRate48M, Form->CBox11gRate54M};
     struct Case {
         const char* Band;
         const char* Enabled;  // one letter per rate in rate order: e enabled, d disabled, - not looked at
@@ -153,10 +153,10 @@ TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
         {"11b_only", "ddee--------", {"Basic", "Basic", "Enable", "Enable"}},
     };
     for (const Case& c : cases) {
-        Choose(Editor->CBox11gOnly, c.Band);
-        Choose(Editor->CBox11gRateControl, "Enable");
-        EXPECT_FALSE(Editor->CBox11gRate->Enabled()) << c.Band;
-        EXPECT_TRUE(Editor->BtnResetRate->Enabled()) << c.Band;
+        Choose(Form->CBox11gOnly, c.Band);
+        Choose(Form->CBox11gRateControl, "Enable");
+        EXPECT_FALSE(Form->CBox11gRate->Enabled()) << c.Band;
+        EXPECT_TRUE(Form->BtnResetRate->Enabled()) << c.Band;
         for (size_t i = 0; i < c.Shown.size(); ++i) {
             if (c.Enabled[i] != '-') {
                 EXPECT_EQ(rates[i]->Enabled(), c.Enabled[i] == 'e') << c.Band << " rate " << i;
@@ -165,11 +165,11 @@ TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
         }
     }
     // Without rate control the rates are fixed and the rate is free.
-    Choose(Editor->CBox11gOnly, "Mixed");
-    Choose(Editor->CBox11gRateControl, "Disable");
-    EXPECT_TRUE(Editor->CBox11gRate->Enabled());
+    Choose(Form->CBox11gOnly, "Mixed");
+    Choose(Form->CBox11gRateControl, "Disable");
+    EXPECT_TRUE(Form->CBox11gRate->Enabled());
     for (TComboBox* rate : rates) EXPECT_FALSE(rate->Enabled()) << rate->Name();
-    EXPECT_FALSE(Editor->BtnResetRate->Enabled());
+    EXPECT_FALSE(Form->BtnResetRate->Enabled());
 }
 
 TEST_F(WirelessTest, ResetDataRateAsksFirst) {
@@ -177,17 +177,17 @@ TEST_F(WirelessTest, ResetDataRateAsksFirst) {
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_superg=disable", "80211g_bg_mode=Mixed",
                     "80211g_data_control_supported=enable", "80211g_data_status=basic basic enable enable disable disable"}),
               0);
-    Choose(Editor->CBox11gRateControl, "Enable");
-    Choose(Editor->CBox11gRate6M, "Disable");
+    Choose(Form->CBox11gRateControl, "Enable");
+    Choose(Form->CBox11gRate6M, "Disable");
     ScriptedDialogs().Reset();
     ScriptedDialogs().QueueReply(IDCANCEL);
-    Editor->BtnResetRate->Click();
+    Form->BtnResetRate->Click();
     EXPECT_EQ(Shown(), (Texts{"It will Reset Date Rate Settings to Default Status! Continue?"}));
-    EXPECT_EQ(Editor->CBox11gRate6M->Text(), "Disable");
+    EXPECT_EQ(Form->CBox11gRate6M->Text(), "Disable");
     ScriptedDialogs().QueueReply(IDOK);
-    Editor->BtnResetRate->Click();
-    EXPECT_EQ(Editor->CBox11gRate6M->Text(), "Enable");
-    EXPECT_EQ(Editor->CBox11gRate1M->Text(), "Basic");
+    Form->BtnResetRate->Click();
+    EXPECT_EQ(Form->CBox11gRate6M->Text(), "Enable");
+    EXPECT_EQ(Form->CBox11gRate1M->Text(), "Basic");
 }
 
 TEST_F(WirelessTest, NumericFieldsAreCheckedWhenLeft) {
@@ -199,17 +199,17 @@ TEST_F(WirelessTest, NumericFieldsAreCheckedWhenLeft) {
         const char* Message;
     };
     const Case cases[] = {
-        {Editor->Ed11bBconInterval, "19", "", false, "Error: Available value is 20~1000"},
-        {Editor->Ed11bBconInterval, "20", "20", true, nullptr},
-        {Editor->Ed11bBconInterval, "1000", "1000", true, nullptr},
-        {Editor->Ed11bBconInterval, "  ", "", false, nullptr},
-        {Editor->Ed11aDtim, "  ", "  ", false, nullptr},
-        {Editor->Ed11aDtim, "256", "", false, "Error: Available value is 1~255"},
-        {Editor->Ed11bFragThreshold, "2346", "2346", true, nullptr},
-        {Editor->Ed11aRtsThreshold, "x", "", false, "'x' is not a valid integer value"},
+        {Form->Ed11bBconInterval, "19", "", false, "Error: Available value is 20~1000"},
+        {Form->Ed11bBconInterval, "20", "20", true, nullptr},
+        {Form->Ed11bBconInterval, "1000", "1000", true, nullptr},
+        {Form->Ed11bBconInterval, "  ", "", false, nullptr},
+        {Form->Ed11aDtim, "  ", "  ", false, nullptr},
+        {Form->Ed11aDtim, "256", "", false, "Error: Available value is 1~255"},
+        {Form->Ed11bFragThreshold, "2346", "2346", true, nullptr},
+        {Form->Ed11aRtsThreshold, "x", "", false, "'x' is not a valid integer value"},
     };
     for (const Case& c : cases) {
-        const std::string name = Editor->KeyTable->Names(Editor->IndexOfControl(c.Edit));
+        const std::string name = Form->KeyTable->Names(Form->IndexOfControl(c.Edit));
         SetKey(name, "old");
         c.Edit->SetText(c.Typed);
         c.Edit->OnExit(c.Edit);
@@ -226,37 +226,37 @@ TEST_F(WirelessTest, The11gSsidNeedsAFirstCharacterAndReachesTheGuestPage) {
     };
     for (const Case& c : {Case{"", "Please input SSID"}, Case{" net", "The first character can't be blank"},
                           Case{"net one", nullptr}}) {
-        Editor->Ed11bSSid->SetText(c.Ssid);
-        Editor->Ed11bSSid->OnExit(Editor->Ed11bSSid);
+        Form->Ed11bSSid->SetText(c.Ssid);
+        Form->Ed11bSSid->OnExit(Form->Ed11bSSid);
         EXPECT_EQ(Shown(), c.Message ? Texts{c.Message} : Texts{}) << c.Ssid;
     }
-    EXPECT_EQ(Editor->EdMasterSSID->Text(), "net one");
+    EXPECT_EQ(Form->EdMasterSSID->Text(), "net one");
     EXPECT_EQ(Key("80211g_ssid"), "80211g_ssid=net one");
 }
 
 TEST_F(WirelessTest, XrTakesTheRadioOutOfTurboAndAccessPointModes) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211g_xr=disable", "80211g_superg=Super G with Static Turbo", "80211g_ap_mode=normal"}), 0);
-    Choose(Editor->CBox11gXR, "enable");
-    EXPECT_EQ(Editor->CBox11gSuperG->Text(), "Disable");
-    EXPECT_EQ(Editor->CBox11gAPMode->Text(), "");
+    Choose(Form->CBox11gXR, "enable");
+    EXPECT_EQ(Form->CBox11gSuperG->Text(), "Disable");
+    EXPECT_EQ(Form->CBox11gAPMode->Text(), "");
     // The AP-mode change that XR runs leaves XR on.
-    EXPECT_EQ(Editor->CBox11gXR->Text(), "enable");
-    EXPECT_FALSE(Editor->XrGuard);
+    EXPECT_EQ(Form->CBox11gXR->Text(), "enable");
+    EXPECT_FALSE(Form->XrGuard);
     // A person's mode change turns it off.
-    Choose(Editor->CBox11gAPMode, "WDS");
-    EXPECT_EQ(Editor->CBox11gXR->Text(), "disable");
+    Choose(Form->CBox11gAPMode, "WDS");
+    EXPECT_EQ(Form->CBox11gXR->Text(), "disable");
 }
 
 TEST_F(WirelessTest, LoadBalanceOffMakesTheUserLimitReadOnly) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211g_ap_mode=normal", "grouping_supported=enable"}), 0);
-    Choose(Editor->CBoxLoadBalance, "Disable");
-    EXPECT_TRUE(Editor->EdUserLimit->ReadOnly());
-    EXPECT_EQ(Editor->EdUserLimit->Color(), clBtnFace);
-    Choose(Editor->CBoxLoadBalance, "Enable");
-    EXPECT_FALSE(Editor->EdUserLimit->ReadOnly());
-    EXPECT_EQ(Editor->EdUserLimit->Color(), clWindow);
+    Choose(Form->CBoxLoadBalance, "Disable");
+    EXPECT_TRUE(Form->EdUserLimit->ReadOnly());
+    EXPECT_EQ(Form->EdUserLimit->Color(), clBtnFace);
+    Choose(Form->CBoxLoadBalance, "Enable");
+    EXPECT_FALSE(Form->EdUserLimit->ReadOnly());
+    EXPECT_EQ(Form->EdUserLimit->Color(), clWindow);
 }
 
 }  // namespace

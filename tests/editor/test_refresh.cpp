@@ -26,9 +26,9 @@ const std::vector<std::string> Configuration = {
 
 TYPED_TEST(RefreshTest, AReadFromAnyPageShowsWhatAReadFromTheGeneralPageShows) {
     auto* f = this->F();
-    ASSERT_EQ(this->Read(Configuration), 0);
+    ASSERT_EQ(this->Load(Configuration), 0);
     f->PageConfig->UserSelectPage(f->TabShtComm);
-    ASSERT_EQ(this->Read(Configuration), 0);
+    ASSERT_EQ(this->Load(Configuration), 0);
     const std::vector<std::string> general = FormState(f);
     std::vector<TTabSheet*> pages;
     for (int i = 0; i < f->PageConfig->PageCount(); ++i) {
@@ -39,7 +39,7 @@ TYPED_TEST(RefreshTest, AReadFromAnyPageShowsWhatAReadFromTheGeneralPageShows) {
     for (TTabSheet* page : pages) {
         f->PageConfig->UserSelectPage(page);
         ASSERT_EQ(f->PageConfig->ActivePage(), page) << page->Caption();
-        ASSERT_EQ(this->Read(Configuration), 0);
+        ASSERT_EQ(this->Load(Configuration), 0);
         EXPECT_EQ(Differences(general, FormState(f)), std::vector<std::string>{}) << "read from " << page->Caption();
         EXPECT_EQ(f->PageConfig->ActivePage(), page) << page->Caption();
         this->Shown();
@@ -48,10 +48,10 @@ TYPED_TEST(RefreshTest, AReadFromAnyPageShowsWhatAReadFromTheGeneralPageShows) {
 
 TYPED_TEST(RefreshTest, EachEditorKeepsItsOwnMemoryOfTheDevicesFirmware) {
     const std::vector<std::string> lines = {"80211g_ap_mode=normal", "80211g_auth_type=wpa-psk"};
-    ASSERT_EQ(this->Read(lines), 0);
+    ASSERT_EQ(this->Load(lines), 0);
     // Without a selected row a read goes by the firmware this editor read last.
     this->DeviceRow->SetSelected(false);
-    ASSERT_EQ(this->Read(lines), 0);
+    ASSERT_EQ(this->Load(lines), 0);
     const std::vector<std::string> before = FormState(this->F());
 
     // The other editor reads a device of other firmware.
@@ -64,7 +64,7 @@ TYPED_TEST(RefreshTest, EachEditorKeepsItsOwnMemoryOfTheDevicesFirmware) {
         ASSERT_EQ(other->LoadConfigFile(this->Dir.File("other.RD")), 0);
     }
     this->DeviceRow->SetSelected(false);
-    ASSERT_EQ(this->Read(lines), 0);
+    ASSERT_EQ(this->Load(lines), 0);
     EXPECT_EQ(Differences(before, FormState(this->F())), std::vector<std::string>{});
 }
 

@@ -30,39 +30,39 @@ TEST_F(SecurityRoundTrip, WepAndWpaSwitchedBetweenTheRadiosComeBackFromTheDevice
     device.Config = config;
 
     Dir.Write("device.RD", device.Config);
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-    ASSERT_EQ(Editor->CBox11gAuthType->Text(), "WPA-PSK");
-    ASSERT_EQ(Editor->CBox11aAuthType->Text(), "shared");
-    ASSERT_FALSE(Editor->CBox11gWepStatus->Enabled());
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+    ASSERT_EQ(Form->CBox11gAuthType->Text(), "WPA-PSK");
+    ASSERT_EQ(Form->CBox11aAuthType->Text(), "shared");
+    ASSERT_FALSE(Form->CBox11gWepStatus->Enabled());
 
     // 802.11g: open authentication with WEP and a typed 128-bit key 1.
     const std::string key = "0123456789abcdef0123456789";
-    Choose(Editor->CBox11gAuthType, "Open");
-    Choose(Editor->CBox11gWepStatus, "Enable");
-    Choose(Editor->CBox11gKeyIdx, "1");
-    Choose(Editor->CBox11gWepKeyLen1, "128");
-    Choose(Editor->CBox11gWepKeyAH1, "HEX");
-    TEdit* entry = Editor->Ed11gWepKey1toUser;
+    Choose(Form->CBox11gAuthType, "Open");
+    Choose(Form->CBox11gWepStatus, "Enable");
+    Choose(Form->CBox11gKeyIdx, "1");
+    Choose(Form->CBox11gWepKeyLen1, "128");
+    Choose(Form->CBox11gWepKeyAH1, "HEX");
+    TEdit* entry = Form->Ed11gWepKey1toUser;
     entry->SetFocus();
     entry->UserType(key);
     // 802.11a: WPA-PSK with a pass phrase of its own.
-    Choose(Editor->CBox11aAuthType, "wpa-psk");
-    Reveal(Editor->Ed11aPassPhrase);
-    Editor->Ed11aPassPhrase->SetFocus();
-    Editor->Ed11aPassPhrase->SetText("a new radio phrase");
-    Reveal(Editor->Ed11bSSid);
-    Editor->Ed11bSSid->SetFocus();
+    Choose(Form->CBox11aAuthType, "wpa-psk");
+    Reveal(Form->Ed11aPassPhrase);
+    Form->Ed11aPassPhrase->SetFocus();
+    Form->Ed11aPassPhrase->SetText("a new radio phrase");
+    Reveal(Form->Ed11bSSid);
+    Form->Ed11bSSid->SetFocus();
     EXPECT_EQ(Shown(), std::vector<std::string>{});
-    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
+    EXPECT_EQ(Form->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
 
     // What Apply does for these pages before it writes: the key lines follow the key edits.
-    for (TMaskEdit* k : {Editor->Ed11gWepKey1, Editor->Ed11gWepKey2, Editor->Ed11gWepKey3, Editor->Ed11gWepKey4,
-                         Editor->Ed11aWepKey1, Editor->Ed11aWepKey2, Editor->Ed11aWepKey3, Editor->Ed11aWepKey4}) {
-        const int i = Editor->IndexOfControl(k);
-        Editor->KeyTable->SetString(i, Editor->KeyTable->Names(i) + "=" + k->Text());
+    for (TMaskEdit* k : {Form->Ed11gWepKey1, Form->Ed11gWepKey2, Form->Ed11gWepKey3, Form->Ed11gWepKey4,
+                         Form->Ed11aWepKey1, Form->Ed11aWepKey2, Form->Ed11aWepKey3, Form->Ed11aWepKey4}) {
+        const int i = Form->IndexOfControl(k);
+        Form->KeyTable->SetString(i, Form->KeyTable->Names(i) + "=" + k->Text());
     }
     ConfigWriteDeviceCount = 1;
-    ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
+    ASSERT_EQ(Form->SaveConfigFile(row, Dir.File("device.WR")), 0);
     const std::string written = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
     const std::vector<std::string> lines = Lines(written);
     EXPECT_TRUE(HasLine(lines, "80211g_auth_type =open"));
@@ -79,18 +79,18 @@ TEST_F(SecurityRoundTrip, WepAndWpaSwitchedBetweenTheRadiosComeBackFromTheDevice
     ResetUnitState();
     ResetPageState();
     Dir.Write("device.RD", device.Config);
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-    EXPECT_EQ(Editor->CBox11gAuthType->Text(), "Open");
-    EXPECT_EQ(Editor->CBox11gWepStatus->Text(), "Enable");
-    EXPECT_EQ(Editor->CBox11gKeyIdx->Text(), "1");
-    EXPECT_EQ(Editor->CBox11gWepKeyLen1->Text(), "128");
-    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
-    EXPECT_EQ(Editor->Ed11gWepKey1toUser->Text(), "0123456789ABCDEF0123456789");
-    EXPECT_EQ(Editor->CBox11aAuthType->Text(), "wpa-psk");
-    EXPECT_EQ(Editor->Ed11aPassPhrase->Text(), "a new radio phrase");
-    EXPECT_TRUE(Editor->TabShtWPA11a->TabVisible());
-    EXPECT_FALSE(Editor->TabShtWPA11g->TabVisible());
-    ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("again.WR")), 0);
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+    EXPECT_EQ(Form->CBox11gAuthType->Text(), "Open");
+    EXPECT_EQ(Form->CBox11gWepStatus->Text(), "Enable");
+    EXPECT_EQ(Form->CBox11gKeyIdx->Text(), "1");
+    EXPECT_EQ(Form->CBox11gWepKeyLen1->Text(), "128");
+    EXPECT_EQ(Form->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
+    EXPECT_EQ(Form->Ed11gWepKey1toUser->Text(), "0123456789ABCDEF0123456789");
+    EXPECT_EQ(Form->CBox11aAuthType->Text(), "wpa-psk");
+    EXPECT_EQ(Form->Ed11aPassPhrase->Text(), "a new radio phrase");
+    EXPECT_TRUE(Form->TabShtWPA11a->TabVisible());
+    EXPECT_FALSE(Form->TabShtWPA11g->TabVisible());
+    ASSERT_EQ(Form->SaveConfigFile(row, Dir.File("again.WR")), 0);
     EXPECT_EQ(ServedDeviceConfig(Dir.File("again.WR")).value_or(""), written);
 }
 

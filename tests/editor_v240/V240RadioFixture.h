@@ -1,10 +1,9 @@
 // What the tests of the Wireless and AP Mode pages share: the form as created, the unit state
-// those pages read put back to a device that reported no capabilities, and small helpers to choose
-// items as a person does and to read what was shown.
+// those pages read put back to a device that reported no capabilities, and a choice made from code
+// where the others choose as a person does.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "CmdQueue.h"
 #include "EditorLinks.h"
@@ -13,10 +12,14 @@
 
 class V240RadioTest : public V240Test {
 protected:
-    using Texts = std::vector<std::string>;
-
-    V240RadioTest() { ResetRadioState(); }
-    ~V240RadioTest() override { ResetRadioState(); }
+    void SetUp() override {
+        V240Test::SetUp();
+        ResetRadioState();
+    }
+    void TearDown() override {
+        ResetRadioState();
+        V240Test::TearDown();
+    }
 
     // The form's state (after its creation) and the selected row's firmware as a device that
     // reported no capabilities leaves them.
@@ -39,32 +42,7 @@ protected:
         CountryId = "us";
     }
 
-    static Texts Items(const TComboBox* combo) {
-        Texts items;
-        for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
-        return items;
-    }
-    static Texts Items(const TListBox* list) {
-        Texts items;
-        for (int i = 0; i < list->Items()->Count(); ++i) items.push_back(list->Items()->Strings(i));
-        return items;
-    }
-    // The item with that text selected and the combo's change handler run, as a person's choice.
-    static void Choose(TComboBox* combo, const std::string& text) {
-        combo->SetItemIndex(combo->Items()->IndexOf(text));
-        ASSERT_GE(combo->ItemIndex(), 0) << combo->Name() << ": " << text;
-        if (combo->OnChange) combo->OnChange(combo);
-    }
-    // The item selected from code: no handler runs.
-    static void Select(TComboBox* combo, const std::string& text) {
-        combo->SetItemIndex(combo->Items()->IndexOf(text));
-        ASSERT_GE(combo->ItemIndex(), 0) << combo->Name() << ": " << text;
-    }
-    // The texts of the message boxes shown since the last call.
-    static Texts Shown() {
-        Texts texts;
-        for (const TMessageBoxRequest& m : ScriptedDialogs().Messages()) texts.push_back(m.Text);
-        ScriptedDialogs().Reset();
-        return texts;
-    }
+    // The item with that text selected and the combo's change handler run, without the focus
+    // moves of a person's choice.
+    static void Choose(TComboBox* combo, const std::string& text) { Pick(combo, text); }
 };

@@ -19,7 +19,10 @@ const char* const Refusal =
 
 class ApplyTest : public V240ApplyFixture {
 protected:
-    ApplyTest() { Prepare(); }
+    void SetUp() override {
+        V240ApplyFixture::SetUp();
+        Prepare();
+    }
 
     // A fresh form that a load filled and that passes every check; the unit state at its start.
     void Prepare() {
@@ -80,15 +83,6 @@ protected:
 };
 
 using F = TVNX_7350V240;
-
-// The pages that hold the control are brought to the front, as a person does before using it.
-void Reveal(TControl* control) {
-    for (TControl* c = control; c; c = c->Parent()) {
-        if (auto* sheet = dynamic_cast<TTabSheet*>(c); sheet && sheet->PageControl()) {
-            sheet->PageControl()->SetActivePage(sheet);
-        }
-    }
-}
 
 void ClientWithoutRootMac(F& f) {
     f.Ed11gRootSSID->SetText("root");

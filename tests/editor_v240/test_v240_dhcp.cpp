@@ -7,9 +7,7 @@
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
-#include "UdpSocket.h"  // before the scripted echo, which uses its address text
-#include "ScriptedEcho.h"
-#include "StaticPool.h"
+#include "DhcpPageSteps.h"
 #include "V240PageFixture.h"
 
 using namespace vantrel::test;
@@ -26,11 +24,10 @@ std::string Entry(const std::string& ip, const std::string& macEnd = "01", const
 
 const char* const OutOfPool = "Static IP should be out of the Dynamic IP range  !";
 
-class V240DhcpTest : public V240PageTest {
+class V240DhcpTest : public DhcpPageSteps<V240PageTest> {
 protected:
     void SetUp() override {
-        V240PageTest::SetUp();
-        SetEchoSocketFactory([this] { return std::make_unique<ScriptedEcho>(Answering, Pinged); });
+        DhcpPageSteps::SetUp();
         // The pool line's key, as the form's bindings give it.
         if (Form->IndexOfKey("dhcps_dynamic_entry") < 0) Form->RegisterEdit("dhcps_dynamic_entry=", Form->EdDynaPool, 256);
         Pick(Form->CBoxDHCPSvrControl, "Enable");
@@ -40,45 +37,7 @@ protected:
         Form->EdLeaseTime->SetText("86400");
         Shown();
     }
-    void TearDown() override {
-        SetEchoSocketFactory(nullptr);
-        V240PageTest::TearDown();
-    }
-
-    void Pool(const std::string& start, const std::string& range) const {
-        KsEditConstraintExt::SetPanelText(Form->DynaIP, start);
-        Form->EdDynaRange->SetText(range);
-    }
-    // The dialog comes up, shows the entry and is closed with OK (or Cancel).
-    static void Answer(const std::string& entry, bool ok = true) {
-        ScriptedDialogs().QueueModal([entry, ok](TForm& form) {
-            auto& dialog = dynamic_cast<TStaticPoolForm&>(form);
-            dialog.SetEntry(entry);
-            (ok ? dialog.BtnOK : dialog.BtnCancel)->UserClick();
-        });
-    }
-    void Add(const std::string& entry, bool ok = true) {
-        Answer(entry, ok);
-        Press(Form->BtnStaticPoolAdd);
-    }
-    void Edit(int row, const std::string& entry) {
-        Form->LVStaticPool->SetSelected(Form->LVStaticPool->Items()->Item(row));
-        Answer(entry);
-        Press(Form->BtnStaticPoolEdit);
-    }
-    // The static pool's rows as "MAC IP status".
-    std::vector<std::string> Rows() const {
-        std::vector<std::string> rows;
-        for (int i = 0; i < Form->LVStaticPool->Items()->Count(); ++i) {
-            TListItem* r = Form->LVStaticPool->Items()->Item(i);
-            rows.push_back(r->Caption() + " " + r->SubItems()->Strings(0) + " " + r->SubItems()->Strings(1));
-        }
-        return rows;
-    }
     std::string PoolKey() const { return Form->KeyTable->Strings(Form->IndexOfKey("dhcps_dynamic_entry")); }
-
-    std::set<std::string> Answering{"192.168.1.77"};
-    std::vector<std::string> Pinged;
 };
 
 TEST_F(V240DhcpTest, AddChecksAnEntryInOrderAndKeepsTheTableSortedByMac) {

@@ -1,7 +1,7 @@
 // Open and Save of .dcf files in the editor for firmware below 2.50: the names each button takes,
-// the question before a file is replaced, a save that fails, and files Open refuses before the
-// form is touched. The writer is a stand-in that writes a fixed text, so the file rules are seen
-// on their own.
+// the question before a file is replaced, a save that fails, and what Open takes (the files it
+// refuses: test_dcf_files.cpp, for both editors). The writer is a stand-in that writes a fixed
+// text, so the file rules are seen on their own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,27 +87,6 @@ TEST_F(FilesTest, SaveWritesTheWholeConfigurationEncipheredUnderADcfName) {
     EXPECT_EQ(Editor->Devices.size(), 4u);
 }
 
-TEST_F(FilesTest, SaveAsksBeforeItReplacesAFileThatHoldsSomething) {
-    Dir.Write("Config/kept.dcf", "old");
-    ScriptedDialogs().QueueReply(IDCANCEL);
-    Save("kept.dcf");
-    ASSERT_EQ(ScriptedDialogs().Messages().size(), 1u);
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Caption, "Save Config");
-    EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OKCANCEL);
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
-
-    ScriptedDialogs().QueueReply(IDOK);
-    Save("kept");
-    EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_EQ(DcfText("kept.dcf"), Editor->Text);
-
-    Dir.Write("Config/empty.dcf", "");
-    Save("empty.dcf");
-    EXPECT_EQ(Shown(), Texts{});
-    EXPECT_EQ(DcfText("empty.dcf"), Editor->Text);
-}
-
 TEST_F(FilesTest, ASaveThatFailsSaysSoAndLeavesTheOldFile) {
     Dir.Write("Config/kept.dcf", "old");
     Editor->Result = -1;
@@ -152,35 +131,6 @@ TEST_F(FilesTest, OpenRefusesWrongNamesAndFilesThatHoldNoConfiguration) {
         EXPECT_EQ(Editor->SaveDialog->FileName(), c.NameTaken ? Dir.File("Config/" + std::string(c.Name)) : "") << c.Name;
         Editor->SaveDialog->SetFileName("");
     }
-}
-
-// A file out of bounds or damaged is refused before the form is touched, with a message that
-// names the file and the reason.
-TEST_F(FilesTest, OpenRefusesFilesOutOfBoundsWithTheReason) {
-    const std::string folder = Dir.File("Config/");
-    const std::string plain = "VNX-7350AP\r\ndevice_name=X\r\n";
-    Dir.Write("Config/zero.dcf", plain + std::string(1, '\0') + "80211g_ssid=cut\r\n");
-    Dir.Write("Config/long.dcf", plain + "80211g_ssid=" + std::string(70000, 's') + "\r\n");
-    Dir.Write("Config/big.dcf", plain);
-    ASSERT_EQ(::truncate((folder + "big.dcf").c_str(), 100 << 20), 0);
-    ASSERT_EQ(::mkfifo((folder + "fifo.dcf").c_str(), 0600), 0);
-    Editor->EdDeviceName->SetText("Lobby");
-    const struct {
-        const char* Name;
-        const char* Reason;
-    } cases[] = {
-        {"zero.dcf", "it is damaged (it holds a zero byte)"},
-        {"long.dcf", "it is damaged (a line is longer than 64 KB)"},
-        {"big.dcf", "it is larger than 4 MB"},
-        {"fifo.dcf", "it is not a regular file"},
-    };
-    for (const auto& c : cases) {
-        Open(c.Name);
-        EXPECT_EQ(Shown(), Texts{"The file \"" + folder + c.Name + "\" was not read: " + c.Reason + "."}) << c.Name;
-        EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
-        EXPECT_FALSE(Editor->LoadedContent) << c.Name;
-    }
-    EXPECT_EQ(Dir.Read("Config/zero.dcf"), plain + std::string(1, '\0') + "80211g_ssid=cut\r\n");
 }
 
 TEST_F(FilesTest, OpenStartsInTheConfigFolderAndACancelDoesNothing) {

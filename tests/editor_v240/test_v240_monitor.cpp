@@ -61,27 +61,27 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
     };
     const Case cases[] = {
         {[&] { Press(f.BT_SitSurvey); },
-         {{CmdPutSiteSurvey, true, Upload, {"pw", "sitesurvey"}},
-          {CmdDelay, false, 1000, {}},
-          {CmdLoadSiteSurvey, true, 0, {Temp("sitesurvey")}}},
+         {{CmdPutSiteSurvey, "device", Upload, {"pw", "sitesurvey"}},
+          {CmdDelay, "", 1000, {}},
+          {CmdLoadSiteSurvey, "device", 0, {Temp("sitesurvey")}}},
          "Get site survey|Get sitesurvey...",
          "The site survey"},
         {[&] { Press(f.BT_Client); },
-         {{CmdPutClientInfo, true, Upload, {"pw", "clientinfo"}},
-          {CmdDelay, false, 600, {}},
-          {CmdLoadClientInfo, true, 0, {Temp("clientinfo")}}},
+         {{CmdPutClientInfo, "device", Upload, {"pw", "clientinfo"}},
+          {CmdDelay, "", 600, {}},
+          {CmdLoadClientInfo, "device", 0, {Temp("clientinfo")}}},
          "Get Client Info|Get Client Info...",
          "The client list"},
         {[&] { Press(f.BtnRogueAPDetect); },
-         {{CmdDetectRogue, true, Upload, {"pw", "3", "0", "0", Temp("rogueAP")}},
-          {CmdWaitAll, false, 1500, {".."}},
-          {CmdLoadDetect, true, 0, {Temp("rogueAP")}}},
+         {{CmdDetectRogue, "device", Upload, {"pw", "3", "0", "0", Temp("rogueAP")}},
+          {CmdWaitAll, "", 1500, {".."}},
+          {CmdLoadDetect, "device", 0, {Temp("rogueAP")}}},
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
         {[&] { Press(f.BT_Log); },
-         {{CmdPutSystemLog, true, 0, {"pw", "1", "0", "0", Temp("Log")}},
-          {CmdDelay, false, 1500, {}},
-          {CmdLoadLog, true, 0, {Temp("Log")}}},
+         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}},
+          {CmdDelay, "", 1500, {}},
+          {CmdLoadLog, "device", 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
     };
@@ -113,8 +113,8 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
     Batches.clear();
     Press(f.BT_LogClear);
     ASSERT_EQ(Batches.size(), 1u);
-    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{{CmdDeleteSystemLog, true, 0, {"pw", "1"}},
-                                                   {CmdWaitAll, false, 1500, {".."}}}));
+    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{{CmdDeleteSystemLog, "device", 0, {"pw", "1"}},
+                                                   {CmdWaitAll, "", 1500, {".."}}}));
     EXPECT_EQ(Main->Windows.back(), "Delect SysLog|Delect SysLog ...");
     EXPECT_EQ(f.LVLog->Items()->Count(), 0);
     EXPECT_EQ(Lines(f.LBLog), Texts{"12:00:00 [SYS] kept"});
@@ -297,9 +297,9 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
     ASSERT_EQ(Batches.size(), 1u);
     // The device writes its rogue list under the first name, its AP list under the second.
     EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{
-                              {CmdAddRogueAP, true, 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
-                              {CmdWaitAll, false, 2000, {".."}},
-                              {CmdLoadRogueAndAPList, true, 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
+                              {CmdAddRogueAP, "device", 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
+                              {CmdWaitAll, "", 2000, {".."}},
+                              {CmdLoadRogueAndAPList, "device", 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
     EXPECT_EQ(Main->Windows.back(), "Add to Rogue AP|Add to Rogue AP...");
     EXPECT_EQ(Shown(),
               Texts{"The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."});
@@ -316,13 +316,13 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
         {-1, -1, false, {}},
         {1, 0, true, {}},  // both lists hold a selection: not clear which is meant
         {-1, 2, true,
-         {{CmdDeleteAPListEntry, true, 0, {"pw", "3", Temp("delfromaplist")}},
-          {CmdWaitAll, false, 1500, {".."}},
-          {CmdLoadAPList, true, 0, {Temp("delfromaplist")}}}},
+         {{CmdDeleteAPListEntry, "device", 0, {"pw", "3", Temp("delfromaplist")}},
+          {CmdWaitAll, "", 1500, {".."}},
+          {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}},
         {0, -1, false,
-         {{CmdDeleteRogueAP, true, 0, {"pw", "1", Temp("delfromrogueap")}},
-          {CmdWaitAll, false, 1500, {".."}},
-          {CmdLoadRogueList, true, 0, {Temp("delfromrogueap")}}}},
+         {{CmdDeleteRogueAP, "device", 0, {"pw", "1", Temp("delfromrogueap")}},
+          {CmdWaitAll, "", 1500, {".."}},
+          {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}},
     };
     for (const Case& c : cases) {
         Batches.clear();

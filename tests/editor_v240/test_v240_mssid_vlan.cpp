@@ -15,7 +15,8 @@ using Texts = std::vector<std::string>;
 
 class MssidVlanTest : public V240Test {
 protected:
-    MssidVlanTest() {
+    void SetUp() override {
+        V240Test::SetUp();
         Form->State.UseAsciiCodes = false;
         Form->State.VlanEnabled = false;
         Form->State.MasterVlanId = "7";
@@ -39,72 +40,10 @@ protected:
         Shown();
     }
 
-    static void Select(TComboBox* combo, const std::string& text) {
-        combo->SetItemIndex(combo->Items()->IndexOf(text));
-        ASSERT_GE(combo->ItemIndex(), 0) << combo->Name() << ": " << text;
-    }
-    // A person chooses the item: its change handler runs.
-    static void Pick(TComboBox* combo, const std::string& text) {
-        Select(combo, text);
-        if (combo->OnChange) combo->OnChange(combo);
-    }
-    static Texts Shown() {
-        Texts texts;
-        for (const TMessageBoxRequest& m : ScriptedDialogs().Messages()) texts.push_back(m.Text);
-        ScriptedDialogs().Reset();
-        return texts;
-    }
-    static Texts Items(const TComboBox* combo) {
-        Texts items;
-        for (int i = 0; i < combo->Items()->Count(); ++i) items.push_back(combo->Items()->Strings(i));
-        return items;
-    }
 
-    struct Entry {
-        std::string Index;
-        std::string Ssid;
-        std::string Security = "None";
-        std::string Vlan = "";
-        std::string KeyIndex = "1";
-        std::string KeySize = "64";
-        std::string Key = "";  // typed into the user key
-        std::string KeyType = "HEX";
-        std::string PassPhrase = "";
-        std::string Cipher = "";
-    };
-    void Save(const Entry& e) {
-        Pick(Form->CBoxMIndex, e.Index);
-        Form->EdSSID->SetText(e.Ssid);
-        Pick(Form->CBoxMSecru, e.Security);
-        if (!e.Vlan.empty()) Form->EdGroupID->SetText(e.Vlan);
-        if (Form->CBoxKeyIndex->Enabled() && Form->GBkeysetting->Visible()) {
-            Pick(Form->CBoxKeyIndex, e.KeyIndex);
-            Pick(Form->CBoxKeyType, e.KeyType);
-            Pick(Form->CBoxKeySize, e.KeySize);
-            Form->EdWepKeytoUser->SetText(e.Key);
-            Form->EdWepKeytoUserExit(Form->EdWepKeytoUser);
-        }
-        if (!e.PassPhrase.empty()) Form->Ed11gMPassPhrase->SetText(e.PassPhrase);
-        if (!e.Cipher.empty()) Pick(Form->CBox11gMCipherType, e.Cipher);
-        Form->BtnAddMSSID->Click();
-    }
-
-    static Texts Captions(TListView* view) {
-        Texts captions;
-        for (int i = 0; i < view->Items()->Count(); ++i) captions.push_back(view->Items()->Item(i)->Caption());
-        return captions;
-    }
-    TListItem* Row(const std::string& caption) {
-        for (int i = 0; i < Form->LVMultiSSID->Items()->Count(); ++i) {
-            TListItem* row = Form->LVMultiSSID->Items()->Item(i);
-            if (row->Caption() == caption) return row;
-        }
-        ADD_FAILURE() << "no row " << caption;
-        return Form->LVMultiSSID->Items()->Item(0);
-    }
     // Encryption, Index and Value of a visible row.
     Texts Cells(const std::string& caption) {
-        TListItem* row = Row(caption);
+        TListItem* row = MssidRow(caption);
         return {row->SubItems()->Strings(2), row->SubItems()->Strings(4), row->SubItems()->Strings(5)};
     }
 };
@@ -113,7 +52,7 @@ protected:
 // again.
 TEST_F(MssidVlanTest, EachSecurityIsSavedAsItsParaValueAndReadBack) {
     struct Case {
-        Entry E;
+        MssidEntry E;
         bool Vlan;
         bool Ascii;
         std::string Value;
@@ -125,15 +64,15 @@ TEST_F(MssidVlanTest, EachSecurityIsSavedAsItsParaValueAndReadBack) {
          true,
          false,
          "enable \"Lab\" open enable 4 64 0x01 0x02 0x03 0x04 0x05 10"},
-        {{"MSSID3", "Lab2", "Shared", "", "1", "64", "abcde", "ASCII"},
+        {{"MSSID3", "Lab2", "Shared", "", "1", "64", "abcde", "", "ASCII"},
          false,
          false,
          "enable \"Lab2\" shared enable 1 64 0x61 0x62 0x63 0x64 0x65 1"},
-        {{"MSSID4", "psk", "WPA-PSK", "", "1", "64", "", "HEX", "pass phrase", "AES"},
+        {{"MSSID4", "psk", "WPA-PSK", "", "1", "64", "", "pass phrase", "HEX", "AES"},
          false,
          false,
          "enable \"psk\" wpa-psk enable aes \"pass phrase\" 1"},
-        {{"MSSID5", "ab", "WPA2-PSK", "", "1", "64", "", "HEX", "xy12345678"},
+        {{"MSSID5", "ab", "WPA2-PSK", "", "1", "64", "", "xy12345678"},
          false,
          true,
          "enable \"097 098 \" wpa2-psk enable auto \"120 121 049 050 051 052 053 054 055 056 \" 1"},
@@ -173,7 +112,7 @@ TEST_F(MssidVlanTest, EachSecurityIsSavedAsItsParaValueAndReadBack) {
 
 TEST_F(MssidVlanTest, AValueOutsideTheLayoutsShowsNoSecurity) {
     Save({"MSSID1", "odd"});
-    Row("MSSID1")->SubItems()->SetString(5, "enable \"odd\" shared disable 5");
+    MssidRow("MSSID1")->SubItems()->SetString(5, "enable \"odd\" shared disable 5");
     Pick(Form->CBoxMIndex, "MSSID2");
     Pick(Form->CBoxMIndex, "MSSID1");
     EXPECT_EQ(Form->EdSSID->Text(), "odd");
@@ -207,7 +146,7 @@ TEST_F(MssidVlanTest, EntriesKeepTheirOrderAndDeleteRemovesTheSameEntryFromBothL
 TEST_F(MssidVlanTest, SaveRefusesWhatIsMissingOrTakenAndChangesNothing) {
     Save({"MSSID2", "taken"});
     struct Case {
-        Entry E;
+        MssidEntry E;
         bool Vlan;
         std::string Message;
     };
@@ -259,8 +198,8 @@ TEST_F(MssidVlanTest, ThePrimaryEntryKeepsOnlyItsVlanId) {
     Form->BtnAddMSSID->Click();
     EXPECT_EQ(Form->State.MasterVlanId, "42");
     EXPECT_TRUE(Form->State.VlanEnabled);
-    EXPECT_EQ(Row("Primary")->SubItems()->Strings(3), "42");
-    EXPECT_EQ(Row("MSSID1")->SubItems()->Strings(3), "1");
+    EXPECT_EQ(MssidRow("Primary")->SubItems()->Strings(3), "42");
+    EXPECT_EQ(MssidRow("MSSID1")->SubItems()->Strings(3), "1");
     EXPECT_EQ(Captions(Form->LVMultiSSID11g), Texts{"MSSID1"});
 }
 
@@ -286,12 +225,12 @@ TEST_F(MssidVlanTest, TheVlanSwitchLocksMultiSsidAndTheListFollowsTheSwitch) {
     // The VLAN column follows the state last saved, not the box.
     Form->ChkVLANState->SetChecked(true);
     Save({"MSSID2", "two", "None", "12"});
-    EXPECT_EQ(Row("MSSID2")->SubItems()->Strings(3), "12");
-    EXPECT_EQ(Row("Primary")->SubItems()->Strings(3), "7");
+    EXPECT_EQ(MssidRow("MSSID2")->SubItems()->Strings(3), "12");
+    EXPECT_EQ(MssidRow("Primary")->SubItems()->Strings(3), "7");
     Form->ChkVLANState->SetChecked(false);
     Save({"MSSID3", "three"});
     for (const char* caption : {"Primary", "MSSID1", "MSSID2", "MSSID3"})
-        EXPECT_EQ(Row(caption)->SubItems()->Strings(3), "OFF") << caption;
+        EXPECT_EQ(MssidRow(caption)->SubItems()->Strings(3), "OFF") << caption;
 }
 
 TEST_F(MssidVlanTest, VlanIdsOutsideOneTo4094AreReplacedOnLeaving) {
@@ -443,7 +382,7 @@ TEST_F(MssidVlanTest, TheSharedIntervalAndRadiusServerComeFromThePage) {
 
     // An EAP entry on a changed RADIUS server: no message, the server is everyone's.
     Select(Form->CBox11gAuthType, "WPA-EAP");
-    Row("MSSID2")->SubItems()->SetString(2, "WPA-EAP");
+    MssidRow("MSSID2")->SubItems()->SetString(2, "WPA-EAP");
     Pick(Form->CBoxMIndex, "MSSID3");
     Form->EdSSID->SetText("three");
     Form->Ed11gMGrpKeyUpdInteval->SetText("900");

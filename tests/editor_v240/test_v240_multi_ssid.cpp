@@ -11,27 +11,14 @@ using Texts = std::vector<std::string>;
 
 class GuestSsidTest : public V240Test {
 protected:
-    GuestSsidTest() {
+    void SetUp() override {
+        V240Test::SetUp();
         Select(Form->CBox11gAuthType, "Open");
         Select(Form->CBox11gWepStatus, "Disable");
         Select(Form->CBox11gKeyIdx, "1");
         Form->CBox11gKeyIdx->SetEnabled(false);
         Form->ChkMultiSSID->SetChecked(true);
         Shown();
-    }
-    static void Select(TComboBox* combo, const std::string& text) {
-        combo->SetItemIndex(combo->Items()->IndexOf(text));
-        ASSERT_GE(combo->ItemIndex(), 0) << combo->Name() << ": " << text;
-    }
-    static void Pick(TComboBox* combo, const std::string& text) {
-        Select(combo, text);
-        if (combo->OnChange) combo->OnChange(combo);
-    }
-    static Texts Shown() {
-        Texts texts;
-        for (const TMessageBoxRequest& m : ScriptedDialogs().Messages()) texts.push_back(m.Text);
-        ScriptedDialogs().Reset();
-        return texts;
     }
     std::vector<TControl*> KeyControls(int g) {
         TControl* all[3][4] = {{Form->CBox11gKeyIndex1, Form->CBox11gKeySize1, Form->CBox11gKeyType1, Form->MEd11gKeyValue1},

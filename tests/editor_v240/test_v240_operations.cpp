@@ -9,7 +9,6 @@ namespace {
 
 class OperationsTest : public V240ApplyFixture {
 protected:
-    std::string Temp(const std::string& name) const { return Main->AppDir + "Config/Temp/" + name; }
 
     // The page control, Refresh and Apply as the batch found them.
     void RecordControls() {

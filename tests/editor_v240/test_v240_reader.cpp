@@ -61,18 +61,18 @@ TEST_F(ReaderTest, CharacterCodesAreDecodedAfterTheUseAsciiLineOnly) {
               "snmp_private_community=\"112 114 \"", "80211g_radius_secret=\"115 \"", "80211g_mssid_version=2",
               "80211g_mssid_secondary1_para=enable \"103 \" open disable 5"}),
         0);
-    EXPECT_TRUE(Editor->State.UseAsciiCodes);
+    EXPECT_TRUE(Form->State.UseAsciiCodes);
     EXPECT_EQ(Stored(), (Texts{"device_name=104 111", "=USEASCII", "80211g_ssid=home", "80211g_passphrase=p",
                                "snmp_private_community=pr", "80211g_radius_secret=s", "80211g_mssid_version=2",
                                "80211g_mssid_secondary1_para=enable \"103 \" open disable 5"}));
-    EXPECT_EQ(Editor->EdMasterSSID->Text(), "home");
-    EXPECT_EQ(Editor->State.PassPhrase11g, "p");
-    EXPECT_EQ(Editor->State.RadiusSecret11g, "s");
-    ASSERT_EQ(Editor->LVMultiSSID11g->Items()->Count(), 1);
-    EXPECT_EQ(Editor->LVMultiSSID11g->Items()->Item(0)->SubItems()->Strings(0), "g");
+    EXPECT_EQ(Form->EdMasterSSID->Text(), "home");
+    EXPECT_EQ(Form->State.PassPhrase11g, "p");
+    EXPECT_EQ(Form->State.RadiusSecret11g, "s");
+    ASSERT_EQ(Form->LVMultiSSID11g->Items()->Count(), 1);
+    EXPECT_EQ(Form->LVMultiSSID11g->Items()->Item(0)->SubItems()->Strings(0), "g");
 
     ASSERT_EQ(Load({"80211g_ssid=\"104 111 109 101 \""}), 0);  // a new load starts without it
-    EXPECT_FALSE(Editor->State.UseAsciiCodes);
+    EXPECT_FALSE(Form->State.UseAsciiCodes);
     EXPECT_EQ(Stored(), Texts{"80211g_ssid=104 111 109 101"});
 }
 
@@ -90,11 +90,11 @@ TEST_F(ReaderTest, WepKeyLinesAreNumberedPerRadioAndTheirSizesChosen) {
                      "80211a_wep_key1=empty", "80211a_wep_key2=", "80211g_wep_key3=", "80211g_wep_key4=AA BB CC DD EE",
                      "80211g_wep_key5=01 01 01 01 01",  // a fifth line counts on; no list for it
                      "80211g_secondary3_key=0A 0B", "80211g_wep_key_extra=07 08"}));
-    EXPECT_EQ(Editor->CBox11gWepKeyLen1->Text(), "128");
-    EXPECT_EQ(Editor->CBox11gWepKeyLen2->Text(), "64");
-    EXPECT_EQ(Editor->CBox11aWepKeyLen1->Text(), "NULL");
-    EXPECT_EQ(Editor->CBox11aWepKeyLen2->Text(), "64");
-    EXPECT_EQ(Editor->CBox11gKeySize3->Text(), "64");  // the list of the SSID the name gives
+    EXPECT_EQ(Form->CBox11gWepKeyLen1->Text(), "128");
+    EXPECT_EQ(Form->CBox11gWepKeyLen2->Text(), "64");
+    EXPECT_EQ(Form->CBox11aWepKeyLen1->Text(), "NULL");
+    EXPECT_EQ(Form->CBox11aWepKeyLen2->Text(), "64");
+    EXPECT_EQ(Form->CBox11gKeySize3->Text(), "64");  // the list of the SSID the name gives
 }
 
 // A secondary SSID's key line is that SSID's key, whichever secondary key lines come before it: it
@@ -105,9 +105,9 @@ TEST_F(ReaderTest, ASecondaryKeyLineIsTheKeyOfTheSsidItNames) {
               0);
     EXPECT_EQ(Stored(), (Texts{"80211g_secondary3_key=10 11 12 13 14 15 16 17 18 19 1A 1B 1C",
                                "80211g_secondary2_key=01 02 03 04 05"}));
-    EXPECT_EQ(Editor->MEd11gKeyValue2->Text(), "01 02 03 04 05");
-    EXPECT_EQ(Editor->CBox11gKeySize2->Text(), "64");
-    EXPECT_EQ(Editor->CBox11gKeySize3->Text(), "128");
+    EXPECT_EQ(Form->MEd11gKeyValue2->Text(), "01 02 03 04 05");
+    EXPECT_EQ(Form->CBox11gKeySize2->Text(), "64");
+    EXPECT_EQ(Form->CBox11gKeySize3->Text(), "128");
     EXPECT_EQ(LinesStarting(Save(), "80211g_secondary"),
               (Texts{"80211g_secondary1_wep64_key =keep 0x00 0x00 0x00 0x00",
                      "80211g_secondary2_wep64_key =0x01 0x02 0x03 0x04 0x05",
@@ -123,8 +123,8 @@ TEST_F(ReaderTest, MultiSsidEntriesBecomeRowsOnlyForTheVersionWithVlans) {
     lines.push_back("80211g_mssid_version=2");
     ASSERT_EQ(Load(lines), 0);
     Texts rows;
-    for (int i = 0; i < Editor->LVMultiSSID11g->Items()->Count(); ++i) {
-        TListItem* row = Editor->LVMultiSSID11g->Items()->Item(i);
+    for (int i = 0; i < Form->LVMultiSSID11g->Items()->Count(); ++i) {
+        TListItem* row = Form->LVMultiSSID11g->Items()->Item(i);
         std::string text = row->Caption();
         for (int c = 0; c < row->SubItems()->Count() - 1; ++c) text += "|" + row->SubItems()->Strings(c);
         rows.push_back(text);
@@ -133,7 +133,7 @@ TEST_F(ReaderTest, MultiSsidEntriesBecomeRowsOnlyForTheVersionWithVlans) {
 
     lines.back() = "80211g_mssid_version=1";
     ASSERT_EQ(Load(lines), 0);
-    EXPECT_EQ(Editor->LVMultiSSID11g->Items()->Count(), 0);
+    EXPECT_EQ(Form->LVMultiSSID11g->Items()->Count(), 0);
     EXPECT_EQ(Stored()[0], entries[0]);
 }
 
@@ -155,20 +155,20 @@ TEST_F(ReaderTest, ThePageWithVlansTakesItsSwitchesFromTheDevice) {
         {"enable", "1", "enable", "enable", false, false},   // the page without VLANs instead
     };
     for (const auto& c : cases) {
-        Editor->ChkVLANState->SetChecked(false);
-        Editor->ChkMultiSSIDver->SetChecked(false);
+        Form->ChkVLANState->SetChecked(false);
+        Form->ChkMultiSSIDver->SetChecked(false);
         Texts lines = {std::string("80211g_vlan_state=") + c.vlan,
                        std::string("80211g_multiple_ssid_state=") + c.multiple, "80211g_master_vlan_id=12",
                        "80211g_radius_port=1645", std::string("80211g_mssid_version=") + c.version};
         if (c.supported) lines.push_back(std::string("80211g_MSSID_supported=") + c.supported);
         ASSERT_EQ(Load(lines), 0);
         const std::string what = std::string(c.supported ? c.supported : "-") + " " + c.version + " " + c.vlan;
-        EXPECT_EQ(Editor->ChkVLANState->Checked(), c.vlanOn) << what;
-        EXPECT_EQ(Editor->ChkMultiSSIDver->Checked(), c.multipleOn) << what;
+        EXPECT_EQ(Form->ChkVLANState->Checked(), c.vlanOn) << what;
+        EXPECT_EQ(Form->ChkMultiSSIDver->Checked(), c.multipleOn) << what;
         if (c.supported && std::string(c.version) == "2") {
-            EXPECT_EQ(Editor->State.VlanEnabled, c.vlanOn) << what;
-            EXPECT_EQ(Editor->EdGroupID->Text(), "12");
-            EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1645");
+            EXPECT_EQ(Form->State.VlanEnabled, c.vlanOn) << what;
+            EXPECT_EQ(Form->EdGroupID->Text(), "12");
+            EXPECT_EQ(Form->Ed11gMRadiusPort->Text(), "1645");
         }
     }
 }
@@ -202,13 +202,13 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         Main->DeviceListView->Items()->Clear();
         Device(c.firmware);
         ASSERT_EQ(Load(c.lines), 0);
-        EXPECT_EQ(Editor->State.ApModeList, c.items) << c.firmware;
-        EXPECT_EQ(Editor->CBox11gAPMode->Items()->CommaText(), c.items) << c.firmware;
+        EXPECT_EQ(Form->State.ApModeList, c.items) << c.firmware;
+        EXPECT_EQ(Form->CBox11gAPMode->Items()->CommaText(), c.items) << c.firmware;
         // The list selects the read name when it has it.
-        const int index = Editor->CBox11gAPMode->Items()->IndexOf(c.shown);
-        EXPECT_EQ(Editor->CBox11gAPMode->ItemIndex(), index) << c.firmware;
+        const int index = Form->CBox11gAPMode->Items()->IndexOf(c.shown);
+        EXPECT_EQ(Form->CBox11gAPMode->ItemIndex(), index) << c.firmware;
     }
-    EXPECT_EQ(Editor->State.BridgeModeToken, "mbridge");
+    EXPECT_EQ(Form->State.BridgeModeToken, "mbridge");
 
     // The firmware values of the row; the VNX-7450AP counts as major version 2.
     const struct {
@@ -226,9 +226,9 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         Main->DeviceListView->Items()->Clear();
         Device(r.firmware, r.model);
         ASSERT_EQ(Load({}), 0);
-        EXPECT_EQ(Editor->State.RowFirmware.FirmwareVersionText, r.firmware);
-        EXPECT_EQ(Editor->State.RowFirmware.FirmwareVersion, r.version);
-        EXPECT_EQ(Editor->State.RowFirmware.FirmwareMajor, r.major) << r.firmware << " " << r.model;
+        EXPECT_EQ(Form->State.RowFirmware.FirmwareVersionText, r.firmware);
+        EXPECT_EQ(Form->State.RowFirmware.FirmwareVersion, r.version);
+        EXPECT_EQ(Form->State.RowFirmware.FirmwareMajor, r.major) << r.firmware << " " << r.model;
     }
 }
 
@@ -239,35 +239,35 @@ TEST_F(ReaderTest, EveryLoadResetsItsFlagsAndAnEmptyNameEmptiesTheEditor) {
                     "80211g_data_control_supported=disable", "80211g_acl_mac_add=00:A0:C5:00:00:01",
                     "80211g_MSSID_supported=enable", "80211g_mssid_version=2"}),
               0);
-    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::SnmpLbsSupported]);
-    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::AprTurboSupported]);
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::SysLogSupported]);
-    EXPECT_TRUE(Editor->TabShtLog->TabVisible());
-    EXPECT_TRUE(Editor->TabShtMultiSSIDver->TabVisible());
-    EXPECT_FALSE(Editor->TabShtMultiSSID->TabVisible());
+    EXPECT_FALSE(Form->State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+    EXPECT_FALSE(Form->State.DeviceCapabilities[Capability::AprTurboSupported]);
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::SysLogSupported]);
+    EXPECT_TRUE(Form->TabShtLog->TabVisible());
+    EXPECT_TRUE(Form->TabShtMultiSSIDver->TabVisible());
+    EXPECT_FALSE(Form->TabShtMultiSSID->TabVisible());
 
-    EXPECT_EQ(Editor->LoadConfigFile(""), -1);
-    EXPECT_FALSE(Editor->LoadedContent);
-    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 0);
-    EXPECT_EQ(Editor->LB11bAclMac->Items()->Count(), 0);
-    EXPECT_FALSE(Editor->State.UseAsciiCodes);
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::SnmpLbsSupported]);
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::AprTurboSupported]);
-    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::SysLogSupported]);
-    EXPECT_FALSE(Editor->TabShtLog->TabVisible());
-    EXPECT_FALSE(Editor->TabShtSitesurvery->TabVisible());
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::IpFilterSupported]);  // kept from the earlier read
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::GroupingSupported]);
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::DataControlSupported]);  // nothing clears it
-    EXPECT_TRUE(Editor->GBox11gDateRate->Visible());
-    EXPECT_EQ(Editor->State.MssidSupported, "enable");  // kept: the multi-SSID page stays as read
-    EXPECT_TRUE(Editor->State.ConfigLoaded);
+    EXPECT_EQ(Form->LoadConfigFile(""), -1);
+    EXPECT_FALSE(Form->LoadedContent);
+    EXPECT_EQ(Form->LBoxCfgFile->Items()->Count(), 0);
+    EXPECT_EQ(Form->LB11bAclMac->Items()->Count(), 0);
+    EXPECT_FALSE(Form->State.UseAsciiCodes);
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::SnmpLbsSupported]);
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::AprTurboSupported]);
+    EXPECT_FALSE(Form->State.DeviceCapabilities[Capability::SysLogSupported]);
+    EXPECT_FALSE(Form->TabShtLog->TabVisible());
+    EXPECT_FALSE(Form->TabShtSitesurvery->TabVisible());
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::IpFilterSupported]);  // kept from the earlier read
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::GroupingSupported]);
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::DataControlSupported]);  // nothing clears it
+    EXPECT_TRUE(Form->GBox11gDateRate->Visible());
+    EXPECT_EQ(Form->State.MssidSupported, "enable");  // kept: the multi-SSID page stays as read
+    EXPECT_TRUE(Form->State.ConfigLoaded);
 
     ASSERT_EQ(Load({"grouping_supported=yes"}), 0);
-    EXPECT_FALSE(Editor->State.DeviceCapabilities[Capability::GroupingSupported]);
-    EXPECT_TRUE(Editor->LoadedContent);
-    EXPECT_EQ(Editor->LoadConfigFile(Dir.File("missing.RD")), -1);
-    EXPECT_FALSE(Editor->LoadedContent);
+    EXPECT_FALSE(Form->State.DeviceCapabilities[Capability::GroupingSupported]);
+    EXPECT_TRUE(Form->LoadedContent);
+    EXPECT_EQ(Form->LoadConfigFile(Dir.File("missing.RD")), -1);
+    EXPECT_FALSE(Form->LoadedContent);
 }
 
 // The device row's country is kept for the next start; a code the program does not know is "us".
@@ -289,10 +289,10 @@ TEST_F(ReaderTest, TheCountryOfTheDeviceGoesToSystemIni) {
         EXPECT_EQ(CountryId, c.country);
         EXPECT_EQ(KsIni(Dir.File("system.ini")).ReadString("System", "CountryId", ""), c.country);
         const bool eu = CountryId == "eu";
-        EXPECT_EQ(Editor->CBox11aSSIDSuppress->Visible(), !eu);
-        EXPECT_EQ(Editor->Label11aSSIDBroadCast->Visible(), !eu);
+        EXPECT_EQ(Form->CBox11aSSIDSuppress->Visible(), !eu);
+        EXPECT_EQ(Form->Label11aSSIDBroadCast->Visible(), !eu);
         if (eu) {
-            EXPECT_EQ(Editor->CBox11aSSIDSuppress->Text(), "enable");
+            EXPECT_EQ(Form->CBox11aSSIDSuppress->Text(), "enable");
         }
     }
     // Without a selected row the country is left as read and nothing is written.
@@ -313,30 +313,30 @@ TEST_F(ReaderTest, StatesBesideTheKeysReachTheirControls) {
               "80211g_radius_server=10.0.0.4", "80211g_radius_port=1645", "80211g_group_key_update_interval=600",
               "80211g_master_vlan_id=9", "80211g_auth_type=wpa_psk", "rogue_ap_band=12", "80211g_channellist=1 2 3"}),
         0);
-    EXPECT_EQ(Items(Editor->CBoxConsoleProtocol->Items()), (Texts{"None", "Telnet", "SSH"}));
-    EXPECT_EQ(Editor->CBoxConsoleProtocol->Text(), "SSH");
-    EXPECT_EQ(Editor->PanelAdminIP1->Caption(), "10.0.0.1");
-    EXPECT_EQ(Editor->PanelAdminIP2->Caption(), "10.0.0.9");
-    EXPECT_TRUE(Editor->ChkAdminIP->Checked());
-    EXPECT_TRUE(Editor->ChkRemoteSyslogStatus->Checked());
-    EXPECT_TRUE(Editor->PanelTrapIP->Visible());
-    EXPECT_EQ(Editor->PanelTrapIP->Caption(), "10.0.0.3");
-    EXPECT_EQ(Editor->PanelTrapIP_Old->Caption(), "10.0.0.3");
-    EXPECT_TRUE(Editor->ChkTrapstatus->Checked());
-    EXPECT_FALSE(Editor->ChkTrapSystem->Checked());
-    EXPECT_TRUE(Editor->ChkLBS->Checked());
-    EXPECT_EQ(Editor->CBox11gRate1M->Text(), "Basic");
-    EXPECT_EQ(Editor->CBox11gRate5M->Text(), "Disable");
-    EXPECT_EQ(Editor->CBox11gRate11M->ItemIndex(), -1);  // a missing token selects nothing
-    EXPECT_EQ(Editor->State.RadiusServer11g, "10.0.0.4");
-    EXPECT_EQ(Editor->Ed11gMRadiusServer->Caption(), "10.0.0.4");
-    EXPECT_EQ(Editor->Ed11gMRadiusPort->Text(), "1645");
-    EXPECT_EQ(Editor->Ed11gMGrpKeyUpdInteval->Text(), "600");
-    EXPECT_EQ(Editor->EdSecurity->Text(), "WPA-PSK");
-    EXPECT_EQ(Editor->CBoxMSecru->Text(), "WPA-PSK");
-    EXPECT_EQ(Editor->State.AuthType11gText, "WPA-PSK");
-    EXPECT_EQ(Editor->State.RogueApBand, "12");
-    EXPECT_EQ(Editor->State.ChannelList11g, "1 2 3");
+    EXPECT_EQ(Items(Form->CBoxConsoleProtocol->Items()), (Texts{"None", "Telnet", "SSH"}));
+    EXPECT_EQ(Form->CBoxConsoleProtocol->Text(), "SSH");
+    EXPECT_EQ(Form->PanelAdminIP1->Caption(), "10.0.0.1");
+    EXPECT_EQ(Form->PanelAdminIP2->Caption(), "10.0.0.9");
+    EXPECT_TRUE(Form->ChkAdminIP->Checked());
+    EXPECT_TRUE(Form->ChkRemoteSyslogStatus->Checked());
+    EXPECT_TRUE(Form->PanelTrapIP->Visible());
+    EXPECT_EQ(Form->PanelTrapIP->Caption(), "10.0.0.3");
+    EXPECT_EQ(Form->PanelTrapIP_Old->Caption(), "10.0.0.3");
+    EXPECT_TRUE(Form->ChkTrapstatus->Checked());
+    EXPECT_FALSE(Form->ChkTrapSystem->Checked());
+    EXPECT_TRUE(Form->ChkLBS->Checked());
+    EXPECT_EQ(Form->CBox11gRate1M->Text(), "Basic");
+    EXPECT_EQ(Form->CBox11gRate5M->Text(), "Disable");
+    EXPECT_EQ(Form->CBox11gRate11M->ItemIndex(), -1);  // a missing token selects nothing
+    EXPECT_EQ(Form->State.RadiusServer11g, "10.0.0.4");
+    EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.4");
+    EXPECT_EQ(Form->Ed11gMRadiusPort->Text(), "1645");
+    EXPECT_EQ(Form->Ed11gMGrpKeyUpdInteval->Text(), "600");
+    EXPECT_EQ(Form->EdSecurity->Text(), "WPA-PSK");
+    EXPECT_EQ(Form->CBoxMSecru->Text(), "WPA-PSK");
+    EXPECT_EQ(Form->State.AuthType11gText, "WPA-PSK");
+    EXPECT_EQ(Form->State.RogueApBand, "12");
+    EXPECT_EQ(Form->State.ChannelList11g, "1 2 3");
 
     // Without the console capability: two items; one address; none.
     const struct {
@@ -346,11 +346,11 @@ TEST_F(ReaderTest, StatesBesideTheKeysReachTheirControls) {
     } addresses[] = {{"ip_filter_admin_ip=10.0.0.7", "", "10.0.0.7"}, {"ip_filter_admin_ip=", "0.0.0.0", "0.0.0.0"}};
     for (const auto& a : addresses) {
         ASSERT_EQ(Load({"telnet_option=enable", a.admin}), 0);
-        EXPECT_EQ(Items(Editor->CBoxConsoleProtocol->Items()), (Texts{"None", "Telnet"}));
-        EXPECT_EQ(Editor->CBoxConsoleProtocol->Text(), "Telnet");
-        EXPECT_EQ(Editor->PanelAdminIP1->Caption(), a.first);
-        EXPECT_EQ(Editor->PanelAdminIP2->Caption(), a.second);
-        EXPECT_FALSE(Editor->PanelTrapIP->Visible());
+        EXPECT_EQ(Items(Form->CBoxConsoleProtocol->Items()), (Texts{"None", "Telnet"}));
+        EXPECT_EQ(Form->CBoxConsoleProtocol->Text(), "Telnet");
+        EXPECT_EQ(Form->PanelAdminIP1->Caption(), a.first);
+        EXPECT_EQ(Form->PanelAdminIP2->Caption(), a.second);
+        EXPECT_FALSE(Form->PanelTrapIP->Visible());
     }
 }
 
@@ -363,26 +363,26 @@ TEST_F(ReaderTest, ListsAndPoolsAreFilledFromTheirLines) {
                     "dhcps_static_entry=garbage",
                     "dhcps_dynamic_entry=10.0.0.100 255.0.0.0 10.0.0.254 50 86400 10.0.0.254 0.0.0.0 \"\" enable"}),
               0);
-    EXPECT_EQ(Items(Editor->LB11aAclMac->Items()), Texts{"00:A0:C5:00:00:01"});
-    EXPECT_EQ(Items(Editor->LB11bAclMac->Items()), Texts{"00:A0:C5:00:00:02"});
-    EXPECT_EQ(Items(Editor->LB11gRemoteAPMac->Items()), Texts{"00:A0:C5:00:00:03"});
-    EXPECT_EQ(Items(Editor->LB11aRemoteAPMac->Items()), Texts{"00:A0:C5:00:00:04"});
-    ASSERT_EQ(Editor->LVStaticPool->Items()->Count(), 1);
-    TListItem* entry = Editor->LVStaticPool->Items()->Item(0);
+    EXPECT_EQ(Items(Form->LB11aAclMac->Items()), Texts{"00:A0:C5:00:00:01"});
+    EXPECT_EQ(Items(Form->LB11bAclMac->Items()), Texts{"00:A0:C5:00:00:02"});
+    EXPECT_EQ(Items(Form->LB11gRemoteAPMac->Items()), Texts{"00:A0:C5:00:00:03"});
+    EXPECT_EQ(Items(Form->LB11aRemoteAPMac->Items()), Texts{"00:A0:C5:00:00:04"});
+    ASSERT_EQ(Form->LVStaticPool->Items()->Count(), 1);
+    TListItem* entry = Form->LVStaticPool->Items()->Item(0);
     EXPECT_EQ(entry->Caption(), "00:A0:C5:00:00:50");
     EXPECT_EQ(entry->SubItems()->Strings(0), "10.0.0.50");
-    EXPECT_EQ(Editor->DynaIP->Caption(), "10.0.0.100");
-    EXPECT_EQ(Editor->EdDynaRange->Text(), "50");
-    EXPECT_EQ(Editor->DynaWins->Caption(), "0.0.0.0");
-    EXPECT_EQ(Editor->EdDynaDomainName->Text(), "");
-    EXPECT_EQ(Editor->CBoxDynaStatus->Text(), "ON");
+    EXPECT_EQ(Form->DynaIP->Caption(), "10.0.0.100");
+    EXPECT_EQ(Form->EdDynaRange->Text(), "50");
+    EXPECT_EQ(Form->DynaWins->Caption(), "0.0.0.0");
+    EXPECT_EQ(Form->EdDynaDomainName->Text(), "");
+    EXPECT_EQ(Form->CBoxDynaStatus->Text(), "ON");
     EXPECT_EQ(Stored().back(),
               "dhcps_dynamic_entry=10.0.0.100 255.0.0.0 10.0.0.254 50 86400 10.0.0.254 0.0.0.0 \"\" "
               "enable");
 
     // An entry that ends early fills what it has and keeps the rest.
     ASSERT_EQ(Load({"dhcps_dynamic_entry=10.0.0.9 255.255.0.0 10.0.0.1"}), 0);
-    EXPECT_EQ(Editor->DynaSubMask->Caption(), "255.255.0.0");
+    EXPECT_EQ(Form->DynaSubMask->Caption(), "255.255.0.0");
     EXPECT_EQ(Stored(), Texts{"dhcps_dynamic_entry=10.0.0.1"});
 }
 
@@ -401,24 +401,24 @@ TEST_F(ReaderTest, APastedConfigurationKeepsTheTargetsAddress) {
 
     PasteTarget.PastePending = true;
     Dir.Write("saved.dcf", EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5", "Trap_Status_Support=enable"})));
-    ASSERT_EQ(Editor->OpenConfigFile(Dir.File("saved.dcf")), 0);
+    ASSERT_EQ(Form->OpenConfigFile(Dir.File("saved.dcf")), 0);
     EXPECT_EQ(Stored(), (Texts{"ip=10.0.0.5", "Trap_Status_Support=enable"}));
-    EXPECT_FALSE(Editor->CipheredConfig);
-    EXPECT_TRUE(Editor->State.VlanEnabled || !Editor->ChkVLANState->Checked());
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::TrapStatusSupport]);
-    ASSERT_EQ(Editor->OpenConfigFile(Dir.File("missing.dcf")), -1);
-    EXPECT_TRUE(Editor->State.DeviceCapabilities[Capability::TrapStatusSupport]);  // an opened file keeps the trap capability of the last read
+    EXPECT_FALSE(Form->CipheredConfig);
+    EXPECT_TRUE(Form->State.VlanEnabled || !Form->ChkVLANState->Checked());
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::TrapStatusSupport]);
+    ASSERT_EQ(Form->OpenConfigFile(Dir.File("missing.dcf")), -1);
+    EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::TrapStatusSupport]);  // an opened file keeps the trap capability of the last read
 }
 
 // An enciphered upload is read as the plain one and remembered for the writer; the XR lists show
 // when the device names a value for them.
 TEST_F(ReaderTest, AnEncipheredUploadIsReadAndRemembered) {
     Dir.Write("device.RD", EncipherConfigText(Text({"VNX-7350AP", "80211g_xr=\"enable\"", "80211a_xr="})));
-    ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-    EXPECT_TRUE(Editor->CipheredConfig);
-    EXPECT_TRUE(Editor->CBox11gXR->Visible());
-    EXPECT_TRUE(Editor->LbgXR->Visible());
-    EXPECT_FALSE(Editor->CBox11aXR->Visible());
+    ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+    EXPECT_TRUE(Form->CipheredConfig);
+    EXPECT_TRUE(Form->CBox11gXR->Visible());
+    EXPECT_TRUE(Form->LbgXR->Visible());
+    EXPECT_FALSE(Form->CBox11aXR->Visible());
 }
 
 // Texts no device sends are read without harm: the lines stay bounded by themselves. A line
@@ -441,16 +441,16 @@ TEST_F(ReaderTest, HostileTextsAreReadWithoutHarm) {
         Texts all = lines;
         for (int i = 0; i < 6; ++i) all.push_back("80211G_WEP128_KEY=0x01");  // more keys than lists
         EXPECT_EQ(Load(all), 0);
-        EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), static_cast<int>(all.size()) + 1);
-        EXPECT_TRUE(Editor->State.ConfigLoaded);
+        EXPECT_EQ(Form->LBoxCfgFile->Items()->Count(), static_cast<int>(all.size()) + 1);
+        EXPECT_TRUE(Form->State.ConfigLoaded);
     }
     EXPECT_EQ(Load({"device_name=" + std::string(MaxConfigLineBytes, 'x')}), -1);
-    EXPECT_EQ(Editor->LBoxCfgFile->Items()->Count(), 13);
+    EXPECT_EQ(Form->LBoxCfgFile->Items()->Count(), 13);
     // A truncated envelope: read as far as it goes, never past its end.
     std::string envelope = EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5"}));
     Dir.Write("device.RD", envelope.substr(0, envelope.size() - 3));
-    Editor->LoadConfigFile(Dir.File("device.RD"));
-    EXPECT_TRUE(Editor->State.ConfigLoaded);
+    Form->LoadConfigFile(Dir.File("device.RD"));
+    EXPECT_TRUE(Form->State.ConfigLoaded);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ bool OnlyWritten(const std::string& name, const std::string& value) {
 }
 
 TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
-    ASSERT_EQ(Editor->KeyTable->Count(), 113);
+    ASSERT_EQ(Form->KeyTable->Count(), 113);
     struct Variant {
         bool UseAscii;
         bool Enciphered;
@@ -101,11 +101,11 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
         s.MssidVersion = v.MssidVersion;
         const std::string uploaded = apsim::OlderWholeConfiguration(s);
         Dir.Write("device.RD", uploaded);
-        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-        EXPECT_EQ(Editor->CipheredConfig, v.Enciphered);
-        Editor->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
+        ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+        EXPECT_EQ(Form->CipheredConfig, v.Enciphered);
+        Form->ChkIP->SetChecked(true);  // the address too, which a device is given only when asked
         ConfigWriteDeviceCount = 1;
-        ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("device.WR")), 0);
+        ASSERT_EQ(Form->SaveConfigFile(row, Dir.File("device.WR")), 0);
         const std::string writtenBytes = ServedDeviceConfig(Dir.File("device.WR")).value_or("");
         const Texts device = Lines(PlainText(uploaded));
         const Texts written = Lines(PlainText(writtenBytes));
@@ -132,8 +132,8 @@ TEST_F(RoundTrip, ADevicesWholeConfigurationComesBackAndStays) {
 
         // The device keeps what it fetched and uploads it on the next read: the same text again.
         Dir.Write("device.RD", writtenBytes);
-        ASSERT_EQ(Editor->LoadConfigFile(Dir.File("device.RD")), 0);
-        ASSERT_EQ(Editor->SaveConfigFile(row, Dir.File("again.WR")), 0);
+        ASSERT_EQ(Form->LoadConfigFile(Dir.File("device.RD")), 0);
+        ASSERT_EQ(Form->SaveConfigFile(row, Dir.File("again.WR")), 0);
         EXPECT_EQ(ServedDeviceConfig(Dir.File("again.WR")).value_or(""), writtenBytes);
     }
 }

@@ -17,7 +17,8 @@ const Texts AllTypes11g = {"Open",     "Shared",   "Open System/Shared Key", "WP
 
 class SecurityTest : public SecurityPageTest {
 protected:
-    SecurityTest() {
+    void SetUp() override {
+        SecurityPageTest::SetUp();
         SetItems(Form->CBox11gAuthType, AllTypes11g);
         SetItems(Form->CBox11gAPMode, {"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"});
         Form->CBox11gAPMode->SetItemIndex(0);
@@ -351,24 +352,24 @@ TEST_F(ReadSecurityTest, ALoadedConfigurationShowsItsAuthenticationsAndKeys) {
                     "80211G_WEP128_KEY=0x01 0x23 0x45 0x67 0x89 0xab 0xcd 0xef 0x01 0x23 0x45 0x67 0x89",
                     "80211a_auth_type=wpa-eap", "80211a_radius_port=1812"}),
               0);
-    EXPECT_TRUE(Editor->TabShtWPA11g->TabVisible());
-    EXPECT_TRUE(Editor->Ed11gPassPhrase->Enabled());
-    EXPECT_EQ(Editor->Ed11gPassPhrase->Text(), "secret phrase");
-    EXPECT_EQ(Editor->CBox11gCipherType->Text(), "TKIP");
-    EXPECT_FALSE(Editor->GBox11gSecurityServer->Visible());
+    EXPECT_TRUE(Form->TabShtWPA11g->TabVisible());
+    EXPECT_TRUE(Form->Ed11gPassPhrase->Enabled());
+    EXPECT_EQ(Form->Ed11gPassPhrase->Text(), "secret phrase");
+    EXPECT_EQ(Form->CBox11gCipherType->Text(), "TKIP");
+    EXPECT_FALSE(Form->GBox11gSecurityServer->Visible());
     // The key is kept under WPA, its controls locked.
-    EXPECT_EQ(Editor->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
-    EXPECT_EQ(Editor->Ed11gWepKey1toUser->Text(), "0123456789ABCDEF0123456789");
-    EXPECT_EQ(Editor->Ed11gWepKey1toUser->MaxLength(), 26);
-    EXPECT_FALSE(Editor->Ed11gWepKey1->Enabled());
-    EXPECT_FALSE(Editor->CBox11gKeyIdx->Enabled());
+    EXPECT_EQ(Form->Ed11gWepKey1->Text(), "01 23 45 67 89 AB CD EF 01 23 45 67 89");
+    EXPECT_EQ(Form->Ed11gWepKey1toUser->Text(), "0123456789ABCDEF0123456789");
+    EXPECT_EQ(Form->Ed11gWepKey1toUser->MaxLength(), 26);
+    EXPECT_FALSE(Form->Ed11gWepKey1->Enabled());
+    EXPECT_FALSE(Form->CBox11gKeyIdx->Enabled());
 
-    EXPECT_TRUE(Editor->TabShtWPA11a->TabVisible());
-    EXPECT_TRUE(Editor->GBox11aSecurityServer->Visible());
-    EXPECT_TRUE(Editor->Ed11aRadiusPort->Enabled());
-    EXPECT_EQ(Editor->Ed11aRadiusPort->Text(), "1812");
-    EXPECT_FALSE(Editor->Ed11aPassPhrase->Enabled());
-    EXPECT_EQ(Editor->CBox11aAPMode->Text(), "normal");
+    EXPECT_TRUE(Form->TabShtWPA11a->TabVisible());
+    EXPECT_TRUE(Form->GBox11aSecurityServer->Visible());
+    EXPECT_TRUE(Form->Ed11aRadiusPort->Enabled());
+    EXPECT_EQ(Form->Ed11aRadiusPort->Text(), "1812");
+    EXPECT_FALSE(Form->Ed11aPassPhrase->Enabled());
+    EXPECT_EQ(Form->CBox11aAPMode->Text(), "normal");
     EXPECT_EQ(ScriptedDialogs().Messages().size(), 0u);
 }
 
@@ -379,8 +380,8 @@ TEST_F(ReadSecurityTest, AFirstKeyTheDeviceLeftEmptyDoesNotStopTheRead) {
     ASSERT_EQ(Load({"80211G_WEP64_KEY=EMPTY", "80211G_WEP64_KEY=0x01 0x02 0x03 0x04 0x05", "80211g_auth_type=open",
                     "80211g_wep_status=enable", "80211g_active_key_index=2"}),
               0);
-    EXPECT_EQ(Editor->Ed11gWepKey2->Text(), "01 02 03 04 05");
-    EXPECT_TRUE(Editor->Ed11gWepKey2toUser->Enabled());
+    EXPECT_EQ(Form->Ed11gWepKey2->Text(), "01 02 03 04 05");
+    EXPECT_TRUE(Form->Ed11gWepKey2toUser->Enabled());
 }
 
 }  // namespace

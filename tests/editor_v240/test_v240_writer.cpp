@@ -8,7 +8,6 @@
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
-#include "ScopeExit.h"
 #include "V240TextFixture.h"
 
 using vantrel::test::V240TextTest;
@@ -17,8 +16,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using WriterTest = V240TextTest;
-
-void Select(TComboBox* combo, const std::string& text) { combo->SetItemIndex(combo->Items()->IndexOf(text)); }
 
 // A shown value and the line the device gets for it.
 TEST_F(WriterTest, EachKeyIsWrittenInTheDevicesVocabulary) {
@@ -71,7 +68,7 @@ TEST_F(WriterTest, EachKeyIsWrittenInTheDevicesVocabulary) {
         SetKey(c.key, "");
     }
     // The WDS modes keep the family of the mode read.
-    Editor->State.BridgeModeToken = "mbridge";
+    Form->State.BridgeModeToken = "mbridge";
     SetKey("80211g_ap_mode", "WDS");
     EXPECT_TRUE(HasLine(Save(), "80211g_ap_mode =mbridge_without_ap"));
     SetKey("80211g_ap_mode", "WDS with AP");
@@ -108,7 +105,7 @@ TEST_F(WriterTest, WepKeysAreNamedByLengthAndKeepTheirOrder) {
               (Texts{"80211g_secondary1_wep64_key =keep 0x00 0x00 0x00 0x00",
                      "80211g_secondary2_wep128_key =0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0A 0x0B 0x0C "
                      "0x0D"}));
-    EXPECT_EQ(Editor->WepKeyToDevice("01 2"), "0x01 0x2");
+    EXPECT_EQ(Form->WepKeyToDevice("01 2"), "0x01 0x2");
 }
 
 // Quoted texts, the remembered WPA values and character codes.
@@ -119,10 +116,10 @@ TEST_F(WriterTest, QuotedTextsAndRememberedValuesUnderUseAscii) {
     SetKey("80211g_radius_server", "");
     SetKey("80211g_radius_port", "");
     SetKey("80211g_group_key_update_interval", "");
-    Editor->State.PassPhrase11g = "pp";
-    Editor->State.RadiusSecret11g = "s";
-    Editor->State.RadiusServer11g = "10.0.0.4";
-    Editor->State.GroupKeyInterval11g = "600";
+    Form->State.PassPhrase11g = "pp";
+    Form->State.RadiusSecret11g = "s";
+    Form->State.RadiusServer11g = "10.0.0.4";
+    Form->State.GroupKeyInterval11g = "600";
     Texts lines = Save();
     EXPECT_TRUE(HasLine(lines, "80211g_passphrase =\"pp\""));
     EXPECT_TRUE(HasLine(lines, "80211g_radius_secret =s"));
@@ -130,7 +127,7 @@ TEST_F(WriterTest, QuotedTextsAndRememberedValuesUnderUseAscii) {
     EXPECT_TRUE(HasLine(lines, "80211g_radius_port =1812"));  // kept outside the key table, from the start
     EXPECT_TRUE(HasLine(lines, "80211g_group_key_update_interval =600"));
 
-    Editor->State.UseAsciiCodes = true;
+    Form->State.UseAsciiCodes = true;
     SetKey("snmp_public_community", "");
     lines = Save();
     ASSERT_FALSE(lines.empty());
@@ -146,9 +143,9 @@ TEST_F(WriterTest, TheClientModeWritesTheRootApsNetwork) {
     SetKey("80211g_ssid", "own");
     SetKey("80211a_ssid", "own-a");
     SetKey("device_name", "ssid-free");
-    Editor->CBox11gAPMode->Items()->SetCommaText(R"("Access Point","PtP Bridge","AP Client","Wireless Client")");
-    Select(Editor->CBox11gAPMode, "AP Client");
-    Editor->Ed11gRootSSID->SetText("root");
+    Form->CBox11gAPMode->Items()->SetCommaText(R"("Access Point","PtP Bridge","AP Client","Wireless Client")");
+    Select(Form->CBox11gAPMode, "AP Client");
+    Form->Ed11gRootSSID->SetText("root");
     const struct {
         int major;
         bool wdsForUs;
@@ -163,10 +160,10 @@ TEST_F(WriterTest, TheClientModeWritesTheRootApsNetwork) {
         {2, false, "AP Client", "", {}},
     };
     for (const auto& c : cases) {
-        Editor->State.RowFirmware.FirmwareMajor = c.major;
-        Editor->State.DeviceCapabilities.Set(Capability::WdsForUs, c.wdsForUs);
-        Select(Editor->CBox11gAPMode, c.mode);
-        Editor->Ed11gRootSSID->SetText(c.root);
+        Form->State.RowFirmware.FirmwareMajor = c.major;
+        Form->State.DeviceCapabilities.Set(Capability::WdsForUs, c.wdsForUs);
+        Select(Form->CBox11gAPMode, c.mode);
+        Form->Ed11gRootSSID->SetText(c.root);
         const Texts lines = Save();
         EXPECT_EQ(LinesStarting(lines, "80211g_ssid ="), c.ssidLines) << c.major << c.mode << c.root;
         EXPECT_TRUE(HasLine(lines, "device_name =\"ssid-free\""));
@@ -180,7 +177,7 @@ TEST_F(WriterTest, DevicesGetTheModelLineAndSeveralDevicesNoAddressOrName) {
          {std::pair{"ip", "10.0.0.5"}, {"mask", "255.0.0.0"}, {"gateway", "10.0.0.254"}, {"device_name", "Hall"}}) {
         SetKey(key, value);
     }
-    TListItem* entry = Editor->LVStaticPool->Items()->Add();
+    TListItem* entry = Form->LVStaticPool->Items()->Add();
     entry->SetCaption("00:A0:C5:00:00:50");
     for (const char* text : {"10.0.0.50", "ON",
                              "10.0.0.50 255.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 \"\" 00:A0:C5:00:00:50 "
@@ -209,7 +206,7 @@ TEST_F(WriterTest, DevicesGetTheModelLineAndSeveralDevicesNoAddressOrName) {
         EXPECT_EQ(LinesStarting(lines, key), Texts{}) << key;
     }
     EXPECT_EQ(WrittenDeviceName, "");
-    Editor->CopyMode = true;  // a copy to several rows keeps the name
+    Form->CopyMode = true;  // a copy to several rows keeps the name
     lines = Save(row);
     EXPECT_TRUE(HasLine(lines, "device_name =\"Hall\""));
     EXPECT_EQ(LinesStarting(lines, "ip ="), Texts{});
@@ -219,11 +216,6 @@ TEST_F(WriterTest, DevicesGetTheModelLineAndSeveralDevicesNoAddressOrName) {
 // the other editor read; the row the configuration was written for shows the name as typed.
 TEST_F(WriterTest, NameAndStaticEntriesFollowThisEditorsCharacterCodes) {
     const std::unique_ptr<TConfig_VNX_7350> newer(MakeForm<TConfig_VNX_7350>(nullptr));
-    CommandQueue1 = new CommandQueue(Main.get());
-    const ScopeExit noQueue([] {
-        delete CommandQueue1;
-        CommandQueue1 = nullptr;
-    });
     const struct {
         bool ascii;       // this editor's read held USEASCII
         bool newerAscii;  // the other editor's last read did
@@ -260,45 +252,45 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     TListItem* row = Device();
     ConfigWriteDeviceCount = 1;
     SetKey("80211g_vlan_state", "disable");
-    Editor->TabShtMultiSSID->SetTabVisible(false);
-    Editor->TabShtMultiSSIDver->SetTabVisible(true);
-    Editor->TabShtRogueAP->SetTabVisible(true);
-    Editor->TabShtLog->SetTabVisible(true);
-    Editor->ChkMultiSSIDver->SetChecked(true);
-    Editor->ChkVLANState->SetChecked(true);
+    Form->TabShtMultiSSID->SetTabVisible(false);
+    Form->TabShtMultiSSIDver->SetTabVisible(true);
+    Form->TabShtRogueAP->SetTabVisible(true);
+    Form->TabShtLog->SetTabVisible(true);
+    Form->ChkMultiSSIDver->SetChecked(true);
+    Form->ChkVLANState->SetChecked(true);
     for (const auto& [caption, value] : {std::pair{"Primary", ""},
                                          {"MSSID5", "enable \"e\" open disable 5"},
                                          {"MSSID2", "enable \"b\" open disable 2"},
                                          {"MSSID9", "enable"}}) {
-        TListItem* entry = Editor->LVMultiSSID->Items()->Add();
+        TListItem* entry = Form->LVMultiSSID->Items()->Add();
         entry->SetCaption(caption);
         for (const char* text : {"s", "11g", "None", "1", "0", value}) entry->SubItems()->Add(text);
     }
-    Editor->State.MasterVlanId = "7";
-    Editor->ChkBand11a->SetChecked(true);  // counts only with another band
-    Editor->State.RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
-    Editor->ChkRemoteSyslogStatus->SetChecked(true);
-    KsEditConstraintExt::SetPanelText(Editor->PSyslogIP, "10.0.0.9");
-    Editor->CBoxConsoleProtocol->Items()->SetCommaText("None,Telnet,SSH");
-    Select(Editor->CBoxConsoleProtocol, "SSH");
-    Editor->State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
-    KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP, "10.0.0.3");
-    KsEditConstraintExt::SetPanelText(Editor->PanelTrapIP_Old, "10.0.0.2");
-    Editor->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
-    Editor->ChkTrapSystem->SetChecked(true);
+    Form->State.MasterVlanId = "7";
+    Form->ChkBand11a->SetChecked(true);  // counts only with another band
+    Form->State.RogueSecurityBits = {1, 0, 4, 0, 0, 0, 0, 128};
+    Form->ChkRemoteSyslogStatus->SetChecked(true);
+    KsEditConstraintExt::SetPanelText(Form->PSyslogIP, "10.0.0.9");
+    Form->CBoxConsoleProtocol->Items()->SetCommaText("None,Telnet,SSH");
+    Select(Form->CBoxConsoleProtocol, "SSH");
+    Form->State.DeviceCapabilities.Set(Capability::TrapStatusSupport, true);
+    KsEditConstraintExt::SetPanelText(Form->PanelTrapIP, "10.0.0.3");
+    KsEditConstraintExt::SetPanelText(Form->PanelTrapIP_Old, "10.0.0.2");
+    Form->State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
+    Form->ChkTrapSystem->SetChecked(true);
     for (Capability c : {Capability::SysLogSupported, Capability::ConsoleSupported, Capability::MssidWdsSupported,
                          Capability::ApModeStringChangeSupported}) {
-        Editor->State.DeviceCapabilities.Set(c, true);
+        Form->State.DeviceCapabilities.Set(c, true);
     }
-    Editor->State.DeviceCapabilities.Set(Capability::AprTurboSupported, false);
-    Select(Editor->CBox11gRate1M, "Basic");
-    Editor->State.MssidSupported = "enable";
-    Editor->State.MssidVersion = "2";
-    Editor->ChkAdminIP->SetChecked(true);
-    Editor->ChkLBS->SetChecked(false);
-    KsEditConstraintExt::SetPanelText(Editor->PanelAdminIP1, "10.0.0.1");
-    KsEditConstraintExt::SetPanelText(Editor->PanelAdminIP2, "10.0.0.8");
-    Editor->State.UseAsciiCodes = true;
+    Form->State.DeviceCapabilities.Set(Capability::AprTurboSupported, false);
+    Select(Form->CBox11gRate1M, "Basic");
+    Form->State.MssidSupported = "enable";
+    Form->State.MssidVersion = "2";
+    Form->ChkAdminIP->SetChecked(true);
+    Form->ChkLBS->SetChecked(false);
+    KsEditConstraintExt::SetPanelText(Form->PanelAdminIP1, "10.0.0.1");
+    KsEditConstraintExt::SetPanelText(Form->PanelAdminIP2, "10.0.0.8");
+    Form->State.UseAsciiCodes = true;
 
     const Texts lines = Save(row);
     ASSERT_GE(lines.size(), 4u);
@@ -345,14 +337,14 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithVlansInTheirOrder) {
     ASSERT_NE(at, lines.end());
     const Texts written(at, lines.end());
     Texts expected = tail;
-    expected[25] = "80211g_data_status = " + Editor->State.WrittenDataStatus;
+    expected[25] = "80211g_data_status = " + Form->State.WrittenDataStatus;
     EXPECT_EQ(written, expected);
     // The twelve rates in lower case, then seven "enable": nineteen words.
-    EXPECT_EQ(std::count(Editor->State.WrittenDataStatus.begin(), Editor->State.WrittenDataStatus.end(), ' '), 18);
-    EXPECT_EQ(Editor->State.WrittenDataStatus.substr(0, 6), "basic ");
-    EXPECT_EQ(Editor->State.WrittenDataStatus.substr(Editor->State.WrittenDataStatus.size() - 13), "enable enable");
+    EXPECT_EQ(std::count(Form->State.WrittenDataStatus.begin(), Form->State.WrittenDataStatus.end(), ' '), 18);
+    EXPECT_EQ(Form->State.WrittenDataStatus.substr(0, 6), "basic ");
+    EXPECT_EQ(Form->State.WrittenDataStatus.substr(Form->State.WrittenDataStatus.size() - 13), "enable enable");
 
-    Editor->ChkBand11g->SetChecked(true);
+    Form->ChkBand11g->SetChecked(true);
     EXPECT_TRUE(HasLine(Save(row), "rogue_ap_band=9"));
 }
 
@@ -363,14 +355,14 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithoutVlans) {
         SetKey(key, "disable");
     }
     SetKey("80211g_ap_mode", "AP Client");
-    Editor->TabShtMultiSSID->SetTabVisible(true);
-    Editor->TabShtMultiSSIDver->SetTabVisible(false);
-    Editor->TabShtClientInfo->SetTabVisible(true);
-    Editor->State.DeviceCapabilities.Set(Capability::SiteSurveySupported, true);
-    Select(Editor->CBox11gSecurity1, "None");
-    Select(Editor->CBox11gSecurity2, "Open");
-    Editor->Chk11gSSIDStatus2->SetChecked(true);
-    Editor->Chk11gVLanStatus->SetChecked(false);
+    Form->TabShtMultiSSID->SetTabVisible(true);
+    Form->TabShtMultiSSIDver->SetTabVisible(false);
+    Form->TabShtClientInfo->SetTabVisible(true);
+    Form->State.DeviceCapabilities.Set(Capability::SiteSurveySupported, true);
+    Select(Form->CBox11gSecurity1, "None");
+    Select(Form->CBox11gSecurity2, "Open");
+    Form->Chk11gSSIDStatus2->SetChecked(true);
+    Form->Chk11gVLanStatus->SetChecked(false);
     const Texts lines = Save();
     EXPECT_EQ((Texts{lines.begin(), lines.begin() + 2}),
               (Texts{"80211g_multiple_ssid_state =enable", "80211g_MSSID_supported =enable"}));
@@ -389,26 +381,26 @@ TEST_F(WriterTest, TheAppendedLinesOfThePageWithoutVlans) {
 TEST_F(WriterTest, TheFileIsPlainOrEncipheredAndReplacedWhole) {
     SetKey("device_name", "Hall");
     const std::string file = Dir.File("a.dcf");
-    ASSERT_EQ(Editor->SaveConfigFile(nullptr, file), 0);
+    ASSERT_EQ(Form->SaveConfigFile(nullptr, file), 0);
     const std::string plain = ServedDeviceConfig(file).value_or("");
     EXPECT_NE(plain.find("device_name =\"Hall\"\r\n"), std::string::npos);
     EXPECT_EQ(plain.substr(plain.size() - 2), "\r\n");
     EXPECT_EQ(Dir.Read("a.dcf"), EncipherConfigText(plain));
 
-    Editor->CipheredConfig = true;
-    ASSERT_EQ(Editor->SaveConfigFile(nullptr, file), 0);
+    Form->CipheredConfig = true;
+    ASSERT_EQ(Form->SaveConfigFile(nullptr, file), 0);
     std::string text;
     bool matches = false;
     ASSERT_TRUE(DecipherConfigText(Dir.Read("a.dcf"), text, matches));
     EXPECT_TRUE(matches);
     EXPECT_EQ(text, plain);
     EXPECT_EQ(ServedDeviceConfig(file), Dir.Read("a.dcf"));
-    EXPECT_TRUE(Editor->CipheredConfig);  // every later write enciphers too
+    EXPECT_TRUE(Form->CipheredConfig);  // every later write enciphers too
 
     // A target that cannot be replaced: -1, the file as it was, nothing left beside it.
-    EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("missing/b.dcf")), -1);
+    EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("missing/b.dcf")), -1);
     ASSERT_TRUE(CreateDir(Dir.File("dir.WR")));
-    EXPECT_EQ(Editor->SaveConfigFile(nullptr, Dir.File("dir.WR")), -1);
+    EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("dir.WR")), -1);
     EXPECT_FALSE(FileExists(Dir.File("dir.WR.part")));
     EXPECT_TRUE(DecipherConfigText(Dir.Read("a.dcf"), text, matches));
 }

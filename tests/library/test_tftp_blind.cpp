@@ -6,10 +6,7 @@
 // DATA and ACK packets at every port the server's sessions hold (more than a blind host knows).
 // The device, meanwhile, fetches and uploads by the names it was told. Nothing forged is kept,
 // and the device is never shut out.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "ForgedTraffic.h"
 #include "KsTFTPServer.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -32,32 +30,15 @@ using Bytes = std::string;
 constexpr uint32_t DeviceAddress = 0x7F00000B;  // 127.0.0.11
 const char* const Device = "127.0.0.11";
 
-Bytes Request(int opcode, const std::string& name) {
-    return Bytes{0, static_cast<char>(opcode)} + name + '\0' + "octet" + '\0';
-}
+Bytes Request(int opcode, const std::string& name) { return vantrel::test::TftpRequest(opcode, name); }
 Bytes Packet(int opcode, unsigned block, const Bytes& payload = "") {
     return Bytes{0, static_cast<char>(opcode), static_cast<char>(block >> 8), static_cast<char>(block & 0xFF)} +
            payload;
 }
 
 // The forger's sockets: raw descriptors at the device's address that are never read.
-int BoundAtDevice() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in self{};
-    self.sin_family = AF_INET;
-    self.sin_addr.s_addr = htonl(DeviceAddress);
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&self), sizeof self) == 0) return fd;
-    if (fd >= 0) ::close(fd);
-    return -1;
-}
-
-void SendFrom(int fd, const Bytes& bytes, uint16_t port) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(0x7F000001);
-    if (fd >= 0) ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-}
+int BoundAtDevice() { return vantrel::test::BoundSocketAt(DeviceAddress); }
+void SendFrom(int fd, const Bytes& bytes, uint16_t port) { vantrel::test::SendToLoopback(fd, bytes, port); }
 
 // The device: a well-behaved client at its own address, pumping the server's loop while it waits.
 class DeviceClient {
