@@ -4,13 +4,10 @@
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
-#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/eventfd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,32 +50,6 @@ void Clear(int event) {
     uint64_t count;
     while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
     }
-}
-
-// The calling thread's time slice: a short one (1 ms) or the scheduler's default (about 3 ms); its
-// priority, and so its share of the processors, stays. A thread that works a few microseconds per
-// packet and then sleeps is run sooner after its packet arrives on a short slice, while other
-// programs hold every processor (measured with 50 parallel downloads beside `stress-ng --cpu 8`:
-// a tenth less time; the shortest slice granted, 0.1 ms, gained as much but cost more CPU time per
-// block, the threads being switched more often). A kernel without slices of a thread's own
-// choosing refuses or ignores it, and the thread runs as before.
-void SetShortSlice(bool on) {
-    struct {
-        uint32_t Size, Policy;
-        uint64_t Flags;
-        int32_t Nice;
-        uint32_t Priority;
-        uint64_t Runtime, Deadline, Period;  // ns; Runtime is a normal thread's slice, 0 the default
-    } attr{};
-    const int policy = ::sched_getscheduler(0);
-    if (policy != SCHED_OTHER && policy != SCHED_BATCH) return;  // another policy, set by the user
-    attr.Size = sizeof attr;
-    attr.Policy = static_cast<uint32_t>(policy);
-    errno = 0;
-    attr.Nice = ::getpriority(PRIO_PROCESS, 0);  // this thread's
-    if (errno != 0) return;
-    attr.Runtime = on ? 1'000'000 : 0;
-    ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
 }  // namespace
@@ -765,13 +736,6 @@ void TTFTPWorker::RunCommands() {
                 transfer.MovedReported = transfer.Moved();
                 FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
             };
-            // A transfer whose every block waits for the GUI thread's verdict goes at that
-            // thread's pace: its worker keeps the default slice, as short-sliced workers would
-            // take the processors from the GUI thread (measured: 50 such downloads took a quarter
-            // longer). Any other asks for the short slice.
-            const bool shortSlice = !(t->Verdict && t->WaitsForVerdicts);
-            if (shortSlice != FShortSlice) SetShortSlice(shortSlice);
-            FShortSlice = shortSlice;
             FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
             CheckSoon();
             t->Start();

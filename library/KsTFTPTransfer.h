@@ -266,7 +266,6 @@ private:
     std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
     std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
     uint64_t FNextCheck = 0;                     // monotonic ms of the next look at the time-outs
-    bool FShortSlice = false;                    // the thread runs on a short time slice
     std::thread FThread;
 };
 
