@@ -452,32 +452,7 @@ void KsTFTPServer::ReceiveRequest() {
 }
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (length < 4) return;
-    const unsigned opcode = Get16(data);
-    if (opcode != RRQ && opcode != WRQ) return;
-    // File name and mode, each ending in a zero byte within the datagram.
-    const char* name = reinterpret_cast<const char*>(data + 2);
-    const char* end = reinterpret_cast<const char*>(data + length);
-    const char* nameEnd = static_cast<const char*>(std::memchr(name, 0, static_cast<size_t>(end - name)));
-    if (!nameEnd) return;
-    const char* mode = nameEnd + 1;
-    const char* modeEnd = static_cast<const char*>(std::memchr(mode, 0, static_cast<size_t>(end - mode)));
-    if (!modeEnd) return;
-
-    Info.Code = 1;
-    Info.Message = GetTFTPMessage(1);
-    Info.Mode = static_cast<int>(opcode);
-    Info.FileName.assign(name, nameEnd);
-    Info.TransferMode.assign(mode, modeEnd);
-    Info.PeerIP = InetAddressToString(from.Address);
-    Info.PeerPort = from.Port;
-    Info.SendCount = 0;
-    if (FindSession(Info)) return;  // a repeated request of a live session
-    // Asked again from a port whose session of the offer was ended to make room.
-    if (const TOffer* offer = FRestricted ? OfferNamed(Info.Mode, Info.FileName, Info.PeerIP) : nullptr;
-        offer && offer->PeerIP == Info.PeerIP && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port])
-        return;
-
+    if (!ParseRequest(data, length, from) || AskedBefore(from)) return;
     // The request as it came: a status handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
     const std::weak_ptr<bool> life = FLife;
@@ -486,29 +461,73 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     const bool admitted = OpenFor(request, opened, refusal);
     if (life.expired()) return;  // a handler of a session ended to make room deleted the server
     if (!admitted) {
-        const int number = Info.SessionNumber;
-        Info = request;
-        Info.SessionNumber = number;
-        if (refusal.Reason.empty())
-            FailAtOnce(from, refusal.Error, refusal.Code);
-        else
-            Refuse(from, refusal);
+        TurnAway(request, from, refusal);
         return;
     }
     // A late repeat of a request whose transfer completed would be admitted again: it starts
     // nothing (what was opened for it is let go).
     if (RecentlyCompleted(request, GetTickCount64())) return;
+    StartSession(request, from, opened);
+}
+
+// The request's opcode, file name and mode (each name ending in a zero byte within the
+// datagram) into Info; false for a datagram that is no request.
+bool KsTFTPServer::ParseRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
+    if (length < 4) return false;
+    const unsigned opcode = Get16(data);
+    if (opcode != RRQ && opcode != WRQ) return false;
+    const char* name = reinterpret_cast<const char*>(data + 2);
+    const char* end = reinterpret_cast<const char*>(data + length);
+    const char* nameEnd = static_cast<const char*>(std::memchr(name, 0, static_cast<size_t>(end - name)));
+    if (!nameEnd) return false;
+    const char* mode = nameEnd + 1;
+    const char* modeEnd = static_cast<const char*>(std::memchr(mode, 0, static_cast<size_t>(end - mode)));
+    if (!modeEnd) return false;
+    Info.Code = 1;
+    Info.Message = GetTFTPMessage(1);
+    Info.Mode = static_cast<int>(opcode);
+    Info.FileName.assign(name, nameEnd);
+    Info.TransferMode.assign(mode, modeEnd);
+    Info.PeerIP = InetAddressToString(from.Address);
+    Info.PeerPort = from.Port;
+    Info.SendCount = 0;
+    return true;
+}
+
+// The request in Info starts nothing: it repeats a live session's, or it comes from a port whose
+// session of the offer was ended to make room.
+bool KsTFTPServer::AskedBefore(const TInetAddress& from) const {
+    if (FindSession(Info)) return true;
+    const TOffer* offer = FRestricted ? OfferNamed(Info.Mode, Info.FileName, Info.PeerIP) : nullptr;
+    return offer && offer->PeerIP == Info.PeerIP && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port];
+}
+
+// A request not admitted: refused, or failed at once when its file cannot be had.
+void KsTFTPServer::TurnAway(const KsTFTPMsg& request, const TInetAddress& from, const TRefusal& refusal) {
+    const int number = Info.SessionNumber;
+    Info = request;
+    Info.SessionNumber = number;
+    if (refusal.Reason.empty())
+        FailAtOnce(from, refusal.Error, refusal.Code);
+    else
+        Refuse(from, refusal);
+}
+
+// Uploads of one file beside each other share one claim to it: the first whole one is kept.
+std::shared_ptr<std::atomic<bool>> KsTFTPServer::ClaimOf(const std::string& path) const {
+    std::shared_ptr<std::atomic<bool>> claim;
+    for (const _TFTPSession* s : FSessions) {
+        if (s->FClaim && s->FState == _TFTPSession::Running && s->FPath == path) claim = s->FClaim;
+    }
+    return claim ? claim : std::make_shared<std::atomic<bool>>(false);
+}
+
+// The admitted request's session, with what was opened for it, started.
+void KsTFTPServer::StartSession(const KsTFTPMsg& request, const TInetAddress& from, TOpened& opened) {
     const std::string path = PathOf(request);
     const TOffer* admittedBy = OfferNamed(request.Mode, request.FileName, request.PeerIP);
     const std::string offerName = admittedBy ? admittedBy->SentName : std::string();
-    // Uploads of one file beside each other share one claim to it: the first whole one is kept.
-    std::shared_ptr<std::atomic<bool>> claim;
-    if (request.Mode == WRQ) {
-        for (const _TFTPSession* s : FSessions) {
-            if (s->FClaim && s->FState == _TFTPSession::Running && s->FPath == path) claim = s->FClaim;
-        }
-        if (!claim) claim = std::make_shared<std::atomic<bool>>(false);
-    }
+    const std::shared_ptr<std::atomic<bool>> claim = request.Mode == WRQ ? ClaimOf(path) : nullptr;
     Info.SessionNumber += 1;
     KsTFTPMsg numbered = request;
     numbered.SessionNumber = Info.SessionNumber;
@@ -533,131 +552,160 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
     session->Start();
 }
 
-// Admits the request in Info and opens its file: the file to read, or a new temporary file beside
-// the one to write. false with the refusal: the ERROR to send, the status code and, for a request
-// that is refused rather than failed, the reason.
+// Admits the request and opens its file: the file to read, or a new file beside the one to
+// write. false with the refusal: the ERROR to send, the status code and, for a request that is
+// refused rather than failed, the reason. What the checks may change (a status handler of a
+// session ended to make room may withdraw offers) is taken before them.
 bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& refusal) {
     const bool reading = request.Mode == RRQ;
-    const std::string name = Trim(request.FileName);
     // An offer is asked for by the exact name it gave, and stands for its own file.
-    const TOffer* named = OfferNamed(request.Mode, request.FileName, request.PeerIP);
-    const std::string path = named ? named->Path : RootDir + name;
+    TOffer* named = OfferNamed(request.Mode, request.FileName, request.PeerIP);
+    const std::string path = named ? named->Path : RootDir + Trim(request.FileName);
+    const bool offered = FRestricted && named && named->PeerIP == request.PeerIP;
+    const bool byOffer = named != nullptr;
     const std::shared_ptr<TContent> content = named ? named->Content : nullptr;
-    int& error = refusal.Error;
-    int& code = refusal.Code;
-    std::string& reason = refusal.Reason;
-    error = 2;
-    code = -1103;
-    if (!named && !InsideRoot(name)) {
-        reason = "outside the folder";
+    const TTFTPLanding landing = offered ? named->Landing : TTFTPLanding();
+    if (OutsideRoot(request, byOffer, refusal) || NotOffered(request, named, offered, refusal) ||
+        BeingWrittenBeside(request, offered, path, refusal) || TooManySessions(request, offered, path, refusal))
         return false;
-    }
-    const TOffer* offer = FRestricted && named && named->PeerIP == request.PeerIP ? named : nullptr;
-    if (FRestricted && !offer) {
-        reason = "not offered";
-        // Someone else asks for what a device is to fetch or upload: told once per asker.
-        if (TOffer* other = named ? OfferNamed(request.Mode, request.FileName, request.PeerIP) : nullptr) {
-            reason = TFTPOfferedToAnother;
-            std::vector<std::string>& askers = other->Refused;
-            if (std::find(askers.begin(), askers.end(), request.PeerIP) != askers.end()) {
-                refusal.Reporting = TRefusal::Never;
-            } else if (askers.size() < RefusedPerOffer) {
-                askers.push_back(request.PeerIP);
-                refusal.Reporting = TRefusal::Always;
-            }
-        }
-        return false;
-    }
-    // An offered upload goes beside any other of its file: which one is the device's shows only
-    // when one is whole.
-    if (!(offer && !reading) && BeingWritten(path)) {
-        reason = "being written";
-        return false;
-    }
-    // The bounds. An offered request takes the place of the oldest session counted that has not
-    // moved a block: that one may have been asked for in the device's name by anyone.
-    const int mode = request.Mode;
-    const std::string& peer = request.PeerIP;
-    const bool room = offer != nullptr;
-    const std::weak_ptr<bool> life = FLife;
-    const bool full =
-        (offer && Bounded(MaxTFTPSessionsPerOffer, room,
-                          [&](const _TFTPSession& s) {
-                              return s.FMsg.Mode == mode && s.FPath == path && s.FMsg.PeerIP == peer;
-                          })) ||
-        (!life.expired() &&
-         Bounded(MaxTFTPSessionsPerPeer, room, [&](const _TFTPSession& s) { return s.FMsg.PeerIP == peer; })) ||
-        (!life.expired() && Bounded(MaxTFTPSessions, room, [](const _TFTPSession&) { return true; }));
-    if (life.expired()) return false;
-    if (full) {
-        error = 3;
-        code = -1104;
-        reason = "too many sessions";
-        return false;
-    }
     // From here on a failure is the file's own: not found, or not to be created.
-    error = reading ? 1 : 2;
-    code = reading ? -1102 : -1103;
+    refusal.Error = reading ? 1 : 2;
+    refusal.Code = reading ? -1102 : -1103;
     if (reading && content) {
         // Served from what was opened when the offer was made, whatever the name stands for now.
         opened.File = content->OpenForFetch();
         return opened.File >= 0;
     }
-    // The file's folder: the offer's own, or the root folder's one that the name gives.
+    std::string base;
+    if (!OpenFolderOf(path, byOffer, opened, base, refusal)) return false;
+    return reading ? OpenToRead(base, opened, refusal) : OpenUpload(base, landing, opened, refusal);
+}
+
+// A name that leads out of the root folder (an offer's name stands for its own file).
+bool KsTFTPServer::OutsideRoot(const KsTFTPMsg& request, bool byOffer, TRefusal& refusal) {
+    if (byOffer || InsideRoot(request.FileName)) return false;
+    refusal.Reason = "outside the folder";
+    return true;
+}
+
+// A restricted server admits only what is offered to the asker. Someone else asking for what a
+// device is to fetch or upload (other: that offer) is reported once per asker.
+bool KsTFTPServer::NotOffered(const KsTFTPMsg& request, TOffer* other, bool offered, TRefusal& refusal) const {
+    if (!FRestricted || offered) return false;
+    refusal.Reason = "not offered";
+    if (!other) return true;
+    refusal.Reason = TFTPOfferedToAnother;
+    std::vector<std::string>& askers = other->Refused;
+    if (std::find(askers.begin(), askers.end(), request.PeerIP) != askers.end()) {
+        refusal.Reporting = TRefusal::Never;
+    } else if (askers.size() < RefusedPerOffer) {
+        askers.push_back(request.PeerIP);
+        refusal.Reporting = TRefusal::Always;
+    }
+    return true;
+}
+
+// Another upload of the file runs whose peer has sent a block. An offered upload goes beside it:
+// which one is the device's shows only when one is whole.
+bool KsTFTPServer::BeingWrittenBeside(const KsTFTPMsg& request, bool offered, const std::string& path,
+                                      TRefusal& refusal) const {
+    if ((offered && request.Mode == WRQ) || !BeingWritten(path)) return false;
+    refusal.Reason = "being written";
+    return true;
+}
+
+// The bounds are reached. An offered request takes the place of the oldest session counted that
+// has not moved a block: that one may have been asked for in the device's name by anyone. The
+// status handlers of the sessions so ended may delete the server (then true as well).
+bool KsTFTPServer::TooManySessions(const KsTFTPMsg& request, bool offered, const std::string& path,
+                                   TRefusal& refusal) {
+    const int mode = request.Mode;
+    const std::string& peer = request.PeerIP;
+    const std::weak_ptr<bool> life = FLife;
+    const bool full =
+        (offered && Bounded(MaxTFTPSessionsPerOffer, true,
+                            [&](const _TFTPSession& s) {
+                                return s.FMsg.Mode == mode && s.FPath == path && s.FMsg.PeerIP == peer;
+                            })) ||
+        (!life.expired() &&
+         Bounded(MaxTFTPSessionsPerPeer, offered, [&](const _TFTPSession& s) { return s.FMsg.PeerIP == peer; })) ||
+        (!life.expired() && Bounded(MaxTFTPSessions, offered, [](const _TFTPSession&) { return true; }));
+    if (life.expired()) return true;
+    if (!full) return false;
+    refusal.Error = 3;
+    refusal.Code = -1104;
+    refusal.Reason = "too many sessions";
+    return true;
+}
+
+// The file's folder opened (base: the file's name in it); false when it cannot be, or when it
+// lies outside the root folder (an offered file: outside the offer's own folder), refused.
+bool KsTFTPServer::OpenFolderOf(const std::string& path, bool byOffer, TOpened& opened, std::string& base,
+                                TRefusal& refusal) const {
     const size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    base = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string root = named ? folder : RootDir;
     if (base.empty()) return false;
     opened.Folder = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (opened.Folder < 0) return false;
-    if (!FolderInside(opened.Folder, RealPathOf(root))) {
-        error = 2;
-        code = -1103;
-        reason = "outside the folder";
+    if (FolderInside(opened.Folder, RealPathOf(byOffer ? folder : RootDir))) return true;
+    refusal.Error = 2;
+    refusal.Code = -1103;
+    refusal.Reason = "outside the folder";
+    return false;
+}
+
+// The file to read, opened in its folder: no symbolic link (refused), only a regular file (a
+// folder, a pipe or a device is nothing to serve).
+bool KsTFTPServer::OpenToRead(const std::string& base, TOpened& opened, TRefusal& refusal) {
+    opened.File = ::openat(opened.Folder, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened.File < 0 && errno == ELOOP) {
+        refusal.Error = 2;
+        refusal.Code = -1103;
+        refusal.Reason = "a symbolic link";
         return false;
     }
     struct stat st {};
-    if (reading) {
-        opened.File = ::openat(opened.Folder, base.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (opened.File < 0 && errno == ELOOP) {
-            error = 2;
-            code = -1103;
-            reason = "a symbolic link";
-            return false;
-        }
-        // Only a regular file: a folder, a pipe or a device is nothing to serve.
-        if (opened.File < 0 || ::fstat(opened.File, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        CloseTFTPFile(opened.Folder);
-        return true;
-    }
+    if (opened.File < 0 || ::fstat(opened.File, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    CloseTFTPFile(opened.Folder);
+    return true;
+}
+
+// The file an upload is received into, beside a target that is a regular file or none (a
+// symbolic link is refused). An unnamed file of the target's folder: what a kill leaves of an
+// unfinished upload is nothing under any name. With a landing and no unnamed files there, memory
+// (what is kept then is written under its name only once landed); only an upload without a
+// landing falls back to a temporary name beside its target.
+bool KsTFTPServer::OpenUpload(const std::string& base, const TTFTPLanding& landing, TOpened& opened,
+                              TRefusal& refusal) {
+    struct stat st {};
     if (::fstatat(opened.Folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISLNK(st.st_mode)) reason = "a symbolic link";
+        if (S_ISLNK(st.st_mode)) refusal.Reason = "a symbolic link";
         return false;
     }
-    // Received into an unnamed file of the target's folder: what a kill leaves of an unfinished
-    // upload is nothing under any name. With a landing and no unnamed files there, into memory
-    // (what is kept then is written under its name only once landed); only an upload without a
-    // landing falls back to a temporary name beside its target.
-    if (offer) opened.Landing = offer->Landing;
+    opened.Landing = landing;
     opened.File = ::openat(opened.Folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (opened.File < 0 && opened.Landing) {
         opened.File = ::memfd_create("upload", MFD_CLOEXEC);
         opened.InMemory = opened.File >= 0;
     }
+    if (opened.File < 0 && (opened.Landing || !OpenBeside(base, opened))) return false;
+    opened.TargetName = base;
+    return true;
+}
+
+// A new file under a temporary name beside the target; false when none can be made.
+bool KsTFTPServer::OpenBeside(const std::string& base, TOpened& opened) {
     static unsigned counter = 0;
-    for (int attempt = 0; attempt < 8 && opened.File < 0 && !opened.Landing; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         opened.TempName = "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         opened.File = ::openat(opened.Folder, opened.TempName.c_str(),
                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (opened.File < 0 && errno != EEXIST) break;
+        if (opened.File >= 0) return true;
+        if (errno != EEXIST) break;
     }
-    if (opened.File < 0) {
-        opened.TempName.clear();
-        return false;
-    }
-    opened.TargetName = base;
-    return true;
+    opened.TempName.clear();
+    return false;
 }
 
 // A request not admitted: ERROR from the listening socket, no session, and a report to the owner

@@ -247,7 +247,23 @@ private:
     void KeepFinalAck(_TFTPSession& session);
     void Refuse(const TInetAddress& to, const TRefusal& refusal);
     void FailAtOnce(const TInetAddress& to, int error, int code);
+    // The steps of OnRequest.
+    bool ParseRequest(const uint8_t* data, size_t length, const TInetAddress& from);
+    bool AskedBefore(const TInetAddress& from) const;
+    void TurnAway(const KsTFTPMsg& request, const TInetAddress& from, const TRefusal& refusal);
+    std::shared_ptr<std::atomic<bool>> ClaimOf(const std::string& path) const;
+    void StartSession(const KsTFTPMsg& request, const TInetAddress& from, TOpened& opened);
     bool OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& refusal);
+    // The checks of OpenFor, each true when it refuses the request, and the opening of its file.
+    static bool OutsideRoot(const KsTFTPMsg& request, bool byOffer, TRefusal& refusal);
+    bool NotOffered(const KsTFTPMsg& request, TOffer* other, bool offered, TRefusal& refusal) const;
+    bool BeingWrittenBeside(const KsTFTPMsg& request, bool offered, const std::string& path, TRefusal& refusal) const;
+    bool TooManySessions(const KsTFTPMsg& request, bool offered, const std::string& path, TRefusal& refusal);
+    bool OpenFolderOf(const std::string& path, bool byOffer, TOpened& opened, std::string& base,
+                      TRefusal& refusal) const;
+    static bool OpenToRead(const std::string& base, TOpened& opened, TRefusal& refusal);
+    static bool OpenUpload(const std::string& base, const TTFTPLanding& landing, TOpened& opened, TRefusal& refusal);
+    static bool OpenBeside(const std::string& base, TOpened& opened);
 
     TUdpSocket FSocket;
     bool FRestricted = false;

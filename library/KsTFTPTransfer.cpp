@@ -4,13 +4,10 @@
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
-#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/eventfd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,32 +50,6 @@ void Clear(int event) {
     uint64_t count;
     while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
     }
-}
-
-// The calling thread's time slice: a short one (1 ms) or the scheduler's default (about 3 ms); its
-// priority, and so its share of the processors, stays. A thread that works a few microseconds per
-// packet and then sleeps is run sooner after its packet arrives on a short slice, while other
-// programs hold every processor (measured with 50 parallel downloads beside `stress-ng --cpu 8`:
-// a tenth less time; the shortest slice granted, 0.1 ms, gained as much but cost more CPU time per
-// block, the threads being switched more often). A kernel without slices of a thread's own
-// choosing refuses or ignores it, and the thread runs as before.
-void SetShortSlice(bool on) {
-    struct {
-        uint32_t Size, Policy;
-        uint64_t Flags;
-        int32_t Nice;
-        uint32_t Priority;
-        uint64_t Runtime, Deadline, Period;  // ns; Runtime is a normal thread's slice, 0 the default
-    } attr{};
-    const int policy = ::sched_getscheduler(0);
-    if (policy != SCHED_OTHER && policy != SCHED_BATCH) return;  // another policy, set by the user
-    attr.Size = sizeof attr;
-    attr.Policy = static_cast<uint32_t>(policy);
-    errno = 0;
-    attr.Nice = ::getpriority(PRIO_PROCESS, 0);  // this thread's
-    if (errno != 0) return;
-    attr.Runtime = on ? 1'000'000 : 0;
-    ::syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
 }  // namespace
@@ -422,100 +393,124 @@ int64_t TTFTPTransfer::BlockOf(unsigned number) const {
 }
 
 void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (length < 4 || FPlaceGiven) return;
-    // An ended upload answers only its device's repeat of the last block.
-    if (Msg.Mode == WRQ && State == _TFTPSession::Done) {
-        AnswerRepeat(*Socket, data, length, from, Peer, FSendBuf);
-        return;
-    }
-    // The transfer identifier is the device's address and port of its request: anyone else is
-    // told so and changes nothing (an ERROR is never answered, so two servers cannot ping-pong).
-    if (!(from == Peer)) {
-        if (Get16(data) != ERROR) SendTFTPError(*Socket, 5, from);
-        return;
-    }
-    if (File < 0) return;
-    // The peer gives up (its disk is full, it was cancelled): the transfer ends at once, and an
-    // upload leaves nothing. Its error code is reported, as TFTP error 0 when it has none of ours.
-    if (Get16(data) == ERROR) {
-        const unsigned error = Get16(data + 2);
-        Deadline = 0;
-        SetStatus(error <= 7 ? -1101 - static_cast<int>(error) : -1101);
+    if (length < 4 || FPlaceGiven || AnsweredOutside(data, length, from) || File < 0) return;
+    const unsigned opcode = Get16(data);
+    if (opcode == ERROR) {
+        EndAtPeersError(Get16(data + 2));
         return;
     }
     const bool reading = Msg.Mode == RRQ;
-    if (Get16(data) != (reading ? ACK : DATA)) return;
+    if (opcode != (reading ? ACK : DATA)) return;
     const unsigned number = Get16(data + 2);
     const int64_t block = BlockOf(number);
     if (block < 0) {
-        // The device did not get our last ACK and sends its block again: acknowledge it again.
-        if (!reading && FLastBlock >= 0 && number == (FLastBlock & 0xFFFF) && Deadline != 0) {
-            if (!Send(4)) {
-                SetStatus(-1110);
-                return;
-            }
-            ArmDeadline();
-            SetStatus(2);
-        }
+        if (!reading) AcknowledgeAgain(number);
         return;
     }
-    if (!FPlaceKept && block >= 1 && Place) {
-        uint8_t open = _TFTPSession::PlaceOpen;
-        if (!Place->compare_exchange_strong(open, _TFTPSession::PlaceMoved, std::memory_order_acq_rel) &&
-            open == _TFTPSession::PlaceGiven) {
-            FPlaceGiven = true;  // ended by the server meanwhile: its end is on its way
-            Deadline = 0;
-            return;
-        }
-        FPlaceKept = true;
-    }
+    if (!KeepPlace(block)) return;
     Deadline = 0;
     FLastBlock = block;
     if (Cancel) {
         SetStatus(-1114);
         return;
     }
-    if (reading) {
-        const long n = ReadBlock(FSendBuf + 4);
-        if (n < 0) {
-            SendError(0);
-            SetStatus(-1101);
-            return;
-        }
-        if (n == 0 && Msg.LastBlockSize < static_cast<int>(BlockSize)) {
-            SetStatus(3);
-            return;
-        }
-        Msg.LastBlockSize = static_cast<int>(n);
-        Msg.BytesTransferred += n;
-        FSentBlock = block + 1;
-        Put16(FSendBuf, DATA);
-        Put16(FSendBuf + 2, static_cast<unsigned>(FSentBlock & 0xFFFF));
-        Msg.SendCount = 1;
-        if (!Send(4 + static_cast<size_t>(n))) {
-            SetStatus(-1110);
-            return;
-        }
-        ArmDeadline();
-        SetStatus(2);
+    if (reading)
+        SendNextBlock(block);
+    else
+        StoreBlock(data + 4, length - 4, number);
+}
+
+// A datagram the transfer does not take from its peer: an ended upload answers only its device's
+// repeat of the last block, and anyone but the peer (the transfer identifier is the device's
+// address and port of its request) is told so and changes nothing (an ERROR is never answered,
+// so two servers cannot ping-pong). True when the datagram was one of these.
+bool TTFTPTransfer::AnsweredOutside(const uint8_t* data, size_t length, const TInetAddress& from) {
+    if (Msg.Mode == WRQ && State == _TFTPSession::Done) {
+        AnswerRepeat(*Socket, data, length, from, Peer, FSendBuf);
+        return true;
+    }
+    if (from == Peer) return false;
+    if (Get16(data) != ERROR) SendTFTPError(*Socket, 5, from);
+    return true;
+}
+
+// The peer gives up (its disk is full, it was cancelled): the transfer ends at once, and an
+// upload leaves nothing. Its error code is reported, as TFTP error 0 when it has none of ours.
+void TTFTPTransfer::EndAtPeersError(unsigned error) {
+    Deadline = 0;
+    SetStatus(error <= 7 ? -1101 - static_cast<int>(error) : -1101);
+}
+
+// The device did not get our last ACK and sends its block again: it is acknowledged again.
+void TTFTPTransfer::AcknowledgeAgain(unsigned number) {
+    if (FLastBlock < 0 || number != (FLastBlock & 0xFFFF) || Deadline == 0) return;
+    if (!Send(4)) {
+        SetStatus(-1110);
         return;
     }
-    const size_t bytes = length - 4;
-    const bool last = bytes < BlockSize;
+    ArmDeadline();
+    SetStatus(2);
+}
+
+// The session's place, taken the moment the peer answers a block, before we answer it; false
+// when the server gave it to a newer request first (the transfer's end is then on its way).
+bool TTFTPTransfer::KeepPlace(int64_t block) {
+    if (FPlaceKept || block < 1 || !Place) return true;
+    uint8_t open = _TFTPSession::PlaceOpen;
+    if (!Place->compare_exchange_strong(open, _TFTPSession::PlaceMoved, std::memory_order_acq_rel) &&
+        open == _TFTPSession::PlaceGiven) {
+        FPlaceGiven = true;
+        Deadline = 0;
+        return false;
+    }
+    FPlaceKept = true;
+    return true;
+}
+
+// A read: the peer acknowledged block, so the next one goes (or the transfer is done).
+void TTFTPTransfer::SendNextBlock(int64_t block) {
+    const long n = ReadBlock(FSendBuf + 4);
+    if (n < 0) {
+        SendError(0);
+        SetStatus(-1101);
+        return;
+    }
+    if (n == 0 && Msg.LastBlockSize < static_cast<int>(BlockSize)) {
+        SetStatus(3);
+        return;
+    }
+    Msg.LastBlockSize = static_cast<int>(n);
+    Msg.BytesTransferred += n;
+    FSentBlock = block + 1;
+    Put16(FSendBuf, DATA);
+    Put16(FSendBuf + 2, static_cast<unsigned>(FSentBlock & 0xFFFF));
+    Msg.SendCount = 1;
+    if (!Send(4 + static_cast<size_t>(n))) {
+        SetStatus(-1110);
+        return;
+    }
+    ArmDeadline();
+    SetStatus(2);
+}
+
+// A write: the block's bytes stored and acknowledged; a short one is the last, and the whole
+// upload goes in place before its ACK.
+void TTFTPTransfer::StoreBlock(const uint8_t* bytes, size_t size, unsigned number) {
+    const bool last = size < BlockSize;
     // A device's file is small: an upload past the bound is ended, and its temporary file goes.
-    if (static_cast<std::uintmax_t>(Msg.BytesTransferred) + bytes > MaxUploadBytes) {
+    if (static_cast<std::uintmax_t>(Msg.BytesTransferred) + size > MaxUploadBytes) {
         SendError(3, "Disk full or allocation exceeded");
         SetStatus(-1104);
         return;
     }
-    const int failed = !WriteAll(data + 4, bytes) ? 3 : last ? FinishUpload() : 0;
+    const int failed = !WriteAll(bytes, size) ? 3 : last ? FinishUpload() : 0;
     if (failed != 0) {
         SendError(failed);
         SetStatus(-1101 - failed);
         return;
     }
-    Msg.LastBlockSize = static_cast<int>(bytes);
-    Msg.BytesTransferred += static_cast<int64_t>(bytes);
+    Msg.LastBlockSize = static_cast<int>(size);
+    Msg.BytesTransferred += static_cast<int64_t>(size);
     Put16(FSendBuf, ACK);
     Put16(FSendBuf + 2, number);
     if (!Send(4)) {
@@ -740,78 +735,18 @@ void TTFTPWorker::RunCommands() {
     uint64_t drops = 0;
     for (TCommand& c : commands) {
         switch (c.What) {
-        case TCommand::Adopt: {
-            TTFTPTransfer* t = c.Transfer.get();
-            t->OnStatus = [this](TTFTPTransfer& transfer) {
-                const bool waits = transfer.Verdict && transfer.WaitsForVerdicts && !transfer.Ended();
-                if (waits) {
-                    transfer.Waiting = true;
-                    transfer.Verdict->Await();
-                }
-                // The GUI thread sees at once what it must rule on, a transfer's first status and
-                // its end; the others at its tick or at its next wake-up for another transfer, or
-                // once WakeAfter of the transfer's have gathered since it last took them.
-                const uint64_t taken = FRecords.Taken();
-                if (transfer.SeenAt != taken) {
-                    transfer.SeenAt = taken;
-                    transfer.Unseen = 0;
-                }
-                // The first status after the peer answered a block, too: the session is then no
-                // longer one that a newer request of its offer may take the place of.
-                const bool moved = transfer.Moved() && !transfer.MovedReported;
-                const bool wakes = waits || !transfer.Reported || transfer.Ended() || moved ||
-                                   ++transfer.Unseen >= TTFTPRecords::WakeAfter;
-                transfer.Reported = true;
-                transfer.MovedReported = transfer.Moved();
-                FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
-            };
-            // A transfer whose every block waits for the GUI thread's verdict goes at that
-            // thread's pace: its worker keeps the default slice, as short-sliced workers would
-            // take the processors from the GUI thread (measured: 50 such downloads took a quarter
-            // longer). Any other asks for the short slice.
-            const bool shortSlice = !(t->Verdict && t->WaitsForVerdicts);
-            if (shortSlice != FShortSlice) SetShortSlice(shortSlice);
-            FShortSlice = shortSlice;
-            FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
-            CheckSoon();
-            t->Start();
-            if (t->Ended() && !t->Answering(GetTickCount64()))
-                Release(c.Id);
-            else
-                Watch(*t, EPOLL_CTL_ADD, true);
+        case TCommand::Adopt:
+            TakeOver(c);
             break;
-        }
-        case TCommand::Resume: {
-            const auto it = FHeld.find(c.Id);
-            if (it == FHeld.end() || !it->second.Transfer->Parked) break;
-            TTFTPTransfer& t = *it->second.Transfer;
-            t.Parked = false;
-            CheckSoon();
-            Decided(t);
-            if (it->second.Unwatched) Watch(t, EPOLL_CTL_MOD, true);
-            it->second.Unwatched = false;
-            t.HandleHeld();
-            if (t.Ended() && !t.Answering(GetTickCount64())) Release(c.Id);
+        case TCommand::Resume:
+            GoOn(c.Id);
             break;
-        }
-        case TCommand::Drop: {
-            const auto it = FHeld.find(c.Id);
-            if (it != FHeld.end()) {
-                TTFTPTransfer& t = *it->second.Transfer;
-                t.OnStatus = nullptr;
-                if (c.Error >= 0) t.Abandon(c.Error);
-            }
-            Release(c.Id);
+        case TCommand::Drop:
+            Remove(c);
             if (c.Waited) ++drops;
             break;
-        }
         case TCommand::DropAnswering:
-            for (auto it = FHeld.begin(); it != FHeld.end();) {
-                const uint64_t id = it->first;
-                const bool answering = it->second.Transfer->Ended();
-                ++it;
-                if (answering) Release(id);
-            }
+            ReleaseEnded();
             break;
         case TCommand::Quit:
             FQuit = true;
@@ -822,6 +757,79 @@ void TTFTPWorker::RunCommands() {
         const std::lock_guard<std::mutex> lock(FLock);
         FDropsDone += drops;
         FDropped.notify_all();
+    }
+}
+
+// A status change of a transfer of this worker: a record for the GUI thread, sent when the turn
+// is over. The GUI thread sees at once what it must rule on, a transfer's first status and its
+// end; the others at its tick or at its next wake-up for another transfer, or once WakeAfter of
+// the transfer's have gathered since it last took them.
+void TTFTPWorker::Report(TTFTPTransfer& transfer) {
+    const bool waits = transfer.Verdict && transfer.WaitsForVerdicts && !transfer.Ended();
+    if (waits) {
+        transfer.Waiting = true;
+        transfer.Verdict->Await();
+    }
+    const uint64_t taken = FRecords.Taken();
+    if (transfer.SeenAt != taken) {
+        transfer.SeenAt = taken;
+        transfer.Unseen = 0;
+    }
+    // The first status after the peer answered a block, too: the session is then no longer one
+    // that a newer request of its offer may take the place of.
+    const bool moved = transfer.Moved() && !transfer.MovedReported;
+    const bool wakes = waits || !transfer.Reported || transfer.Ended() || moved ||
+                       ++transfer.Unseen >= TTFTPRecords::WakeAfter;
+    transfer.Reported = true;
+    transfer.MovedReported = transfer.Moved();
+    FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});
+}
+
+// The transfer given to this worker: started, and watched unless it has ended at once.
+void TTFTPWorker::TakeOver(TCommand& c) {
+    TTFTPTransfer* t = c.Transfer.get();
+    t->OnStatus = [this](TTFTPTransfer& transfer) { Report(transfer); };
+    FHeld.emplace(c.Id, THeld{std::move(c.Transfer)});
+    CheckSoon();
+    t->Start();
+    if (t->Ended() && !t->Answering(GetTickCount64()))
+        Release(c.Id);
+    else
+        Watch(*t, EPOLL_CTL_ADD, true);
+}
+
+// A parked transfer has its verdict: its held packet is handled, and its socket watched again.
+void TTFTPWorker::GoOn(uint64_t id) {
+    const auto it = FHeld.find(id);
+    if (it == FHeld.end() || !it->second.Transfer->Parked) return;
+    TTFTPTransfer& t = *it->second.Transfer;
+    t.Parked = false;
+    CheckSoon();
+    Decided(t);
+    if (it->second.Unwatched) Watch(t, EPOLL_CTL_MOD, true);
+    it->second.Unwatched = false;
+    t.HandleHeld();
+    if (t.Ended() && !t.Answering(GetTickCount64())) Release(id);
+}
+
+// A transfer the session has ended: let go without a status, its peer told by the ERROR asked for.
+void TTFTPWorker::Remove(const TCommand& c) {
+    const auto it = FHeld.find(c.Id);
+    if (it != FHeld.end()) {
+        TTFTPTransfer& t = *it->second.Transfer;
+        t.OnStatus = nullptr;
+        if (c.Error >= 0) t.Abandon(c.Error);
+    }
+    Release(c.Id);
+}
+
+// Ended uploads that still answer their repeated last block: let go.
+void TTFTPWorker::ReleaseEnded() {
+    for (auto it = FHeld.begin(); it != FHeld.end();) {
+        const uint64_t id = it->first;
+        const bool answering = it->second.Transfer->Ended();
+        ++it;
+        if (answering) Release(id);
     }
 }
 

@@ -141,6 +141,13 @@ private:
     bool PutInPlace();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
+    // The steps of Receive.
+    bool AnsweredOutside(const uint8_t* data, size_t length, const TInetAddress& from);
+    void EndAtPeersError(unsigned error);
+    void AcknowledgeAgain(unsigned number);
+    bool KeepPlace(int64_t block);
+    void SendNextBlock(int64_t block);
+    void StoreBlock(const uint8_t* bytes, size_t size, unsigned number);
 
     // Block numbers count on past 65535 (the wire carries them modulo 65536).
     int64_t FLastBlock = -1;  // highest block handled
@@ -245,6 +252,12 @@ private:
     void Post(TCommand command);
     void Run();
     void RunCommands();
+    // The steps of RunCommands, one a command.
+    void Report(TTFTPTransfer& transfer);
+    void TakeOver(TCommand& c);
+    void GoOn(uint64_t id);
+    void Remove(const TCommand& c);
+    void ReleaseEnded();
     void Serve(uint64_t id);
     bool Decided(TTFTPTransfer& transfer);
     void Watch(const TTFTPTransfer& transfer, int op, bool readable);
@@ -266,7 +279,6 @@ private:
     std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
     std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
     uint64_t FNextCheck = 0;                     // monotonic ms of the next look at the time-outs
-    bool FShortSlice = false;                    // the thread runs on a short time slice
     std::thread FThread;
 };
 

@@ -1840,4 +1840,43 @@ TEST_F(TftpServer, OfferedUploadsRunBesideEachOtherAndTheFirstWholeOneIsKept) {
     }
 }
 
+// A request that takes an unmoved session's place gets its own offer's landing, also when the
+// status handler of the session so ended withdraws other offers (the offers' list changes under
+// the request being admitted).
+TEST_F(TftpServer, AnUploadThatMakesRoomLandsThroughItsOwnOffer) {
+    server->SetTimeout(3000, 3);  // the sessions that never answer outlive a busy machine's pauses
+    server->SetRestricted(true);
+    auto landing = [](const std::string& tag) {
+        return [tag](std::string& bytes) {
+            bytes = tag + bytes;
+            return true;
+        };
+    };
+    server->Offer(2, dir.Path(), "a.RD", "127.0.0.12", landing("A:"));
+    const std::string sent = server->Offer(2, dir.Path(), "b.RD", "127.0.0.1", landing("B:"));
+    server->Offer(2, dir.Path(), "c.RD", "127.0.0.13", landing("C:"));
+    std::vector<std::unique_ptr<Peer>> silent;
+    for (int i = 0; i < MaxTFTPSessionsPerOffer; ++i) {
+        silent.push_back(std::make_unique<Peer>());
+        silent.back()->SendTo(Request(2, sent), port);
+        ASSERT_EQ(silent.back()->Receive(), Ack(0)) << i;
+    }
+    bool withdrawn = false;
+    onStatus = [&](KsTFTPMsg* m, bool*) {
+        if (m->Code != -1104 || withdrawn) return;
+        withdrawn = true;
+        server->WithdrawOffers("127.0.0.12");
+    };
+    Peer device;
+    device.SendTo(Request(2, sent), port);
+    ASSERT_EQ(device.Receive(), Ack(0));
+    EXPECT_TRUE(withdrawn);
+    device.Reply(Data(1, "hello"));
+    ASSERT_EQ(device.Receive(), Ack(1));
+    EXPECT_EQ(dir.Read("b.RD"), "B:hello");
+    onStatus = nullptr;
+    silent.clear();
+    server.reset();
+}
+
 }  // namespace
