@@ -46,6 +46,17 @@ public:
     DeviceClient() { EXPECT_TRUE(FSocket.Open(DeviceAddress, 0)); }
     void Send(const Bytes& bytes, uint16_t port) { FSocket.SendTo(bytes.data(), bytes.size(), {0x7F000001, port}); }
     void Reply(const Bytes& bytes) { Send(bytes, FFrom.Port); }
+    // The next packet of the given kind and block, or an error; a copy of an earlier packet, sent
+    // again when the server's time-out ran out before our answer came, is passed over as a
+    // client does.
+    std::optional<Bytes> ReceiveBlock(int opcode, unsigned block) {
+        for (;;) {
+            auto packet = Receive();
+            if (!packet || packet->size() < 4 || (*packet)[1] == 5) return packet;
+            const unsigned got = (static_cast<unsigned char>((*packet)[2]) << 8) | static_cast<unsigned char>((*packet)[3]);
+            if ((*packet)[1] == opcode && got == block) return packet;
+        }
+    }
     std::optional<Bytes> Receive(unsigned ms = 10000) {
         const uint64_t deadline = GetTickCount64() + ms;
         char buffer[2048];
@@ -75,7 +86,9 @@ class BlindSender : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         server = std::make_unique<KsTFTPServer>(nullptr);
-        server->SetTimeout(50, 3);
+        // A time-out a loaded machine's scheduling does not run out: a session lost to it would
+        // count as a device shut out.
+        server->SetTimeout(1000, 3);
         server->SetRestricted(true);
         server->Start(dir.Path(), 0);
         port = server->Port();
@@ -122,20 +135,20 @@ protected:
         DeviceClient reader, writer;
         reader.Send(Request(1, fetch), port);
         writer.Send(Request(2, upload), port);
-        auto first = reader.Receive();
-        auto ack0 = writer.Receive();
+        auto first = reader.ReceiveBlock(3, 1);
+        auto ack0 = writer.ReceiveBlock(4, 0);
         strike();
         // The download, to its last block.
         for (unsigned block = 1; first && first->size() >= 4 && (*first)[1] == 3; ++block) {
             result.Fetched += first->substr(4);
             reader.Reply(Packet(4, block));
             if (first->size() < 516) break;
-            first = reader.Receive();
+            first = reader.ReceiveBlock(3, block + 1);
         }
         // The upload, one short block.
         if (ack0 == Packet(4, 0)) {
             writer.Reply(Packet(3, 1, ownUpload));
-            result.Uploaded = writer.Receive() == Packet(4, 1);
+            result.Uploaded = writer.ReceiveBlock(4, 1) == Packet(4, 1);
         }
         return result;
     }
