@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "NMUDP.h"
 #include "ORDEL.h"
 #include "Progress.h"
+#include "SavedList.h"
 #include "ScopeExit.h"
 #include "SetIP.h"
 #include "SysUtils.h"
@@ -139,6 +141,16 @@ std::string SubItem(TListItem* row, int index) {
     return index < items->Count() ? items->Strings(index) : std::string();
 }
 
+// A row of the saved list, its cells reported to the list's watchers at once.
+void AddSavedRow(TListItems* items, const TSavedDevice& device) {
+    TListItem* row = items->Add();
+    row->SetImageIndex(IconPresent);
+    TStrings* cells = row->SubItems();
+    cells->BeginUpdate();
+    const ScopeExit update([cells] { cells->EndUpdate(); });
+    for (const std::string& field : device) cells->Add(field);
+}
+
 }  // namespace
 
 const uint8_t ProbeDatagram[ProbeDatagramSize] = {
@@ -170,6 +182,16 @@ struct TMainForm::TPresencePass {
     std::unique_ptr<TAsyncEchoPass> Echo;
 };
 
+// The saved list while it is read and listed.
+struct TMainForm::TSavedListLoad {
+    std::unique_ptr<TSavedListReader> Reader;
+    bool Read = false;               // the file was read: its rows are listed, then checked
+    std::vector<TSavedDevice> Rows;  // as read, listed up to Next
+    size_t Next = 0;
+    bool Dropped = false;  // a discovery listed anew: the rows still to come are not wanted
+    bool Posted = false;   // a slice waits in the loop
+};
+
 TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
     LoadResource(this);
     NMUDP1 = new TNMUDP(this);
@@ -187,7 +209,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
 }
 
 TMainForm::~TMainForm() {
-    // The timers and a presence pass must not tick into a half-destroyed window.
+    // The timers, a presence pass and the saved list's reading must not reach a half-destroyed
+    // window.
+    EndSavedListLoad();
     DropPresencePass();
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
@@ -344,6 +368,8 @@ void TMainForm::FormCreate(TObject*) {
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
     ProgressForm = nullptr;
+    // The rows of the saved list still to come are listed now, unchecked: the list is saved.
+    Application->Guard([this] { ListAllSavedRows(); });
     DropPresencePass();
     DeleteFile("ipconfig.tmp");
     if (TftpServer) TftpServer->Stop();
@@ -351,6 +377,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMainForm::FormDestroy(TObject*) {
+    EndSavedListLoad();
     DropPresencePass();
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
@@ -381,6 +408,7 @@ void TMainForm::ForgetAllRows() {
 
 void TMainForm::TB_DiscoverClick(TObject*) {
     if (CommandQueue1) CommandQueue1->CheckIdle();
+    DropSavedRows();
     MO_ActionMessage->Items()->Clear();
     ForgetAllRows();
     DeviceListView->Items()->Clear();
@@ -409,6 +437,7 @@ void TMainForm::TB_DiscoverClick(TObject*) {
 }
 
 void TMainForm::LoadDeviceInfo() {
+    EndSavedListLoad();
     FDeviceListLoaded = false;
     if (!FileExists(DeviceInfoFileName)) {
         FDeviceListLoaded = true;
@@ -416,24 +445,86 @@ void TMainForm::LoadDeviceInfo() {
     }
     ForgetAllRows();
     DeviceListView->Items()->Clear();
-    const int count = OpenXMLDocument(DeviceInfoFileName);
-    if (count < 0) {
-        SetAsideUnreadableList();
+    FLoad = std::make_unique<TSavedListLoad>();
+    FLoad->Reader = std::make_unique<TSavedListReader>(DeviceInfoFileName, [this](TSavedList& list) { SavedListRead(list); });
+}
+
+bool TMainForm::DeviceListLoading() const {
+    return FLoad && (!FLoad->Reader->Delivered() || FLoad->Next < FLoad->Rows.size());
+}
+
+// The reading has ended (from the reader's wake-up or its wait: the load is not ended here, but
+// from the loop's next turn).
+void TMainForm::SavedListRead(TSavedList& list) {
+    switch (list.Outcome) {
+        case TSavedList::Unreadable:
+            SetAsideUnreadableList();
+            break;
+        case TSavedList::Failed:
+            AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName + " could not be read (" +
+                             list.Failure + "): it is kept as it is and is not rewritten when the program closes.");
+            break;
+        case TSavedList::Read:
+            FDeviceListLoaded = true;
+            if (!FLoad || FLoad->Dropped) break;
+            FLoad->Read = true;
+            FLoad->Rows = std::move(list.Devices);
+            break;
+    }
+    PostSavedRows();
+}
+
+void TMainForm::PostSavedRows() {
+    if (!FLoad || FLoad->Posted || !Application) return;
+    FLoad->Posted = true;
+    const std::weak_ptr<bool> life = FLife;
+    Application->Post([this, life] {
+        if (!life.expired()) ListSomeSavedRows();
+    });
+}
+
+void TMainForm::ListSomeSavedRows() {
+    if (!FLoad) return;
+    TSavedListLoad& load = *FLoad;
+    load.Posted = false;
+    if (!load.Reader->Delivered()) return;
+    // Every row is whole before any of them is checked.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SavedRowsTurnMs);
+    const size_t end = std::min(load.Rows.size(), load.Next + SavedRowsPerTurn);
+    TListItems* items = DeviceListView->Items();
+    while (load.Next < end) {
+        AddSavedRow(items, load.Rows[load.Next++]);
+        if (load.Next % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+    }
+    if (load.Next < load.Rows.size()) {
+        PostSavedRows();
         return;
     }
-    // Every row is whole before any of them is checked.
-    for (int i = 1; i <= count; ++i) {
-        // Each entry fills its own buffers: a field missing from the file stays empty.
-        char fields[6][128] = {};
-        GetDeviceValue(i, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-        TListItem* row = DeviceListView->Items()->Add();
-        row->SetImageIndex(IconPresent);
-        for (const auto& field : fields) row->SubItems()->Add(field);
-    }
-    XMLClose();
-    FDeviceListLoaded = true;
-    CheckPresence(TPresenceMarks::BothWays);
+    const bool check = load.Read && !load.Dropped;
+    EndSavedListLoad();
+    if (check) CheckPresence(TPresenceMarks::BothWays);
 }
+
+void TMainForm::ListAllSavedRows() {
+    if (!FLoad) return;
+    FLoad->Reader->Wait();
+    if (FLoad->Next < FLoad->Rows.size()) {
+        TListItems* items = DeviceListView->Items();
+        items->BeginUpdate();
+        const ScopeExit update([items] { items->EndUpdate(); });
+        while (FLoad->Next < FLoad->Rows.size()) AddSavedRow(items, FLoad->Rows[FLoad->Next++]);
+    }
+    EndSavedListLoad();
+}
+
+void TMainForm::DropSavedRows() {
+    if (!FLoad) return;
+    FLoad->Dropped = true;
+    FLoad->Rows = {};
+    FLoad->Next = 0;
+}
+
+void TMainForm::EndSavedListLoad() { FLoad.reset(); }
 
 void TMainForm::SetAsideUnreadableList() {
     const std::string aside = std::string(DeviceInfoFileName) + ".bad";
@@ -451,6 +542,8 @@ void TMainForm::SetAsideUnreadableList() {
 }
 
 void TMainForm::SaveDeviceInfo() {
+    // Nothing of the saved list is lost, however soon the program closes.
+    ListAllSavedRows();
     // A list that was never read back must not replace (or remove) the saved one.
     if (!FDeviceListLoaded) return;
     TListItems* rows = DeviceListView->Items();
@@ -501,7 +594,8 @@ void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomD
 void TMainForm::RefreshClick(TObject*) { CheckPresence(TPresenceMarks::BothWays); }
 
 void TMainForm::Timer1Timer(TObject*) {
-    if (FPresence) return;
+    // The saved list's own pass comes with its last row.
+    if (FPresence || DeviceListLoading()) return;
     StartPresencePass(TPresenceMarks::AbsentOnly, true);
 }
 

@@ -22,6 +22,7 @@
 class KsQUMPRequest2EditsRepeat;
 class TNMUDP;
 struct KsTFTPMsg;
+struct TSavedList;
 
 // The program's version texts (the About box shows them).
 extern const char* const ProgramVersion;     // "Version 2.50 "
@@ -74,9 +75,16 @@ public:
 
     // ---- Discovery and the device list ----
     void TB_DiscoverClick(TObject* Sender);
-    // Fills the list from the saved list and starts a presence pass over the loaded rows.
+    // Fills the list from the saved list and starts a presence pass over the loaded rows. The
+    // file is read on a thread of its own and its rows listed in order, a slice from each turn of
+    // the message loop, so that the window is up and answers at once whatever the list's size;
+    // the presence pass starts with the last row. A discovery meanwhile drops the rows not yet
+    // listed (it lists the devices anew); the close lists them all before the list is saved.
     void LoadDeviceInfo();
-    // Writes the list to the saved list, or deletes that file when the list is empty.
+    // Whether rows of the saved list are still to come (read or listed).
+    bool DeviceListLoading() const;
+    // Writes the list to the saved list, or deletes that file when the list is empty. Rows of the
+    // saved list still to come are waited for and listed first.
     void SaveDeviceInfo();
     // The first row whose "IP Address" is exactly ip, or nullptr.
     TListItem* FindRowByIP(const std::string& ip) const;
@@ -91,7 +99,8 @@ public:
     void RefreshClick(TObject* Sender);
     // The auto-refresh tick: a pass that only marks absent. A pass that marks a row absent is
     // logged, "Start refresh........" before its first change and "End refresh........." when it
-    // has ended; one that changes nothing writes nothing. A tick while a pass waits does nothing.
+    // has ended; one that changes nothing writes nothing. A tick while a pass waits, or while the
+    // saved list comes in (its pass starts with its last row), does nothing.
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
     void SendProbe(const std::string& ip);
@@ -181,6 +190,21 @@ private:
 
     bool FDeviceListLoaded = false;
     bool FStartFailed = false;
+    // The saved list while it is read and listed (none once every row is listed).
+    struct TSavedListLoad;
+    std::unique_ptr<TSavedListLoad> FLoad;
+    // At most this many saved rows are listed from one turn of the loop, and none once a turn has
+    // taken SavedRowsTurnMs, so that a person waits for no turn.
+    static constexpr size_t SavedRowsPerTurn = 1024;
+    static constexpr int SavedRowsTurnMs = 8;
+    void SavedListRead(TSavedList& list);
+    void ListSomeSavedRows();
+    void PostSavedRows();
+    // Lists every row still to come, at once (the list is about to be saved).
+    void ListAllSavedRows();
+    // A discovery lists anew: the rows not yet listed are not wanted.
+    void DropSavedRows();
+    void EndSavedListLoad();
     // The presence pass that waits (none when no pass runs).
     struct TPresencePass;
     void StartPresencePass(TPresenceMarks marks, bool tick);
