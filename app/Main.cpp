@@ -273,48 +273,63 @@ void TMainForm::ShowShortcutsInHints() {
 }
 
 void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
-    const bool ctrl = shift.Contains(ssCtrl);
-    const bool alt = shift.Contains(ssAlt);
-    const bool plain = !ctrl && !alt && !shift.Contains(ssShift);
-    for (const ToolShortcut& s : ToolShortcuts) {
-        if (key != s.Key || ctrl != s.Ctrl || alt || shift.Contains(ssShift)) continue;
+    if (ToolKeyDown(key, shift) || (ActiveControl() == DeviceListView && ListKeyDown(key, shift))) {
         key = 0;
-        (this->*s.Button)->UserClick();
         return;
     }
-    if (ActiveControl() == DeviceListView) {
-        // The items of the list's popup menu run on the keys the menu shows beside them (Ctrl+C
-        // copies the selected device's configuration, Ctrl+V pastes it), as if chosen there.
-        if (TPopupMenu* menu = DeviceListView->PopupMenu()) {
-            TMenuItem* items = menu->Items();
-            for (int i = 0; i < items->Count(); ++i) {
-                TMenuItem* item = items->Items(i);
-                if (!item->IsShortCut(key, shift)) continue;
-                key = 0;
-                ChooseEditorForSelection();  // as opening the menu does
-                item->UserClick();
-                return;
-            }
-        }
-        // Enter does what a double click on the list does (the configuration of the selected
-        // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
-        if (key == VK_RETURN && plain) {
-            key = 0;
-            DeviceListViewDblClick(DeviceListView);
-            return;
-        }
-        if ((key == VK_APPS && plain) || (key == VK_F10 && shift.Contains(ssShift) && !ctrl && !alt)) {
-            key = 0;
-            TListItem* row = DeviceListView->ItemFocused();
-            if (!row || !row->Selected()) row = DeviceListView->Selected();
-            if (row) {
-                const TRect r = DeviceListView->ItemRect(row->Index());
-                OpenRowMenu({r.Left + 10, r.Bottom});
-            }
-            return;
-        }
-    }
     TMainFormBase::KeyDown(key, shift);
+}
+
+bool TMainForm::ToolKeyDown(uint16_t key, TShiftState shift) {
+    const bool ctrl = shift.Contains(ssCtrl);
+    if (shift.Contains(ssAlt) || shift.Contains(ssShift)) return false;
+    for (const ToolShortcut& s : ToolShortcuts) {
+        if (key != s.Key || ctrl != s.Ctrl) continue;
+        (this->*s.Button)->UserClick();
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::ListKeyDown(uint16_t key, TShiftState shift) {
+    // The items of the list's popup menu run on the keys the menu shows beside them (Ctrl+C
+    // copies the selected device's configuration, Ctrl+V pastes it), as if chosen there.
+    if (TMenuItem* item = RowMenuItemOfKey(key, shift)) {
+        ChooseEditorForSelection();  // as opening the menu does
+        item->UserClick();
+        return true;
+    }
+    // Enter does what a double click on the list does (the configuration of the selected
+    // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
+    const bool plain = !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssShift);
+    const bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    if (key == VK_RETURN && plain) {
+        DeviceListViewDblClick(DeviceListView);
+        return true;
+    }
+    if ((key == VK_APPS && plain) || (key == VK_F10 && shiftOnly)) {
+        OpenSelectedRowMenu();
+        return true;
+    }
+    return false;
+}
+
+TMenuItem* TMainForm::RowMenuItemOfKey(uint16_t key, TShiftState shift) const {
+    TPopupMenu* menu = DeviceListView->PopupMenu();
+    if (!menu) return nullptr;
+    TMenuItem* items = menu->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        if (items->Items(i)->IsShortCut(key, shift)) return items->Items(i);
+    }
+    return nullptr;
+}
+
+void TMainForm::OpenSelectedRowMenu() {
+    TListItem* row = DeviceListView->ItemFocused();
+    if (!row || !row->Selected()) row = DeviceListView->Selected();
+    if (!row) return;
+    const TRect r = DeviceListView->ItemRect(row->Index());
+    OpenRowMenu({r.Left + 10, r.Bottom});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -654,14 +669,24 @@ void TMainForm::EndPresencePass() {
 void TMainForm::ApplyPresence(TPresencePass& pass) {
     static const TEchoPass noRows;
     const TEchoPass& echo = pass.Echo ? pass.Echo->Result() : noRows;
-    // Without any echo, presence is unknown, not absent: the icons stay as they are.
-    if (!echo.Available && !FEchoUnavailableTold) {
-        FEchoUnavailableTold = true;
-        AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + echo.Reason +
-                         "); the icons keep their state. Grant it with: " + GrantCommand() +
-                         " (scripts/run offers it), or run the program as root.");
-    }
-    // The rows still listed with the address they were checked at; the others are left alone.
+    TellEchoUnavailable(echo);
+    ForgetMovedRows(pass);
+    const bool changed = MarkPresence(pass, echo);
+    SendProbes(ProbeAddresses(pass, echo));
+    if (pass.Tick && changed) AddActionMessage("End refresh.........");
+}
+
+// Without any echo, presence is unknown, not absent: the icons stay as they are.
+void TMainForm::TellEchoUnavailable(const TEchoPass& echo) {
+    if (echo.Available || FEchoUnavailableTold) return;
+    FEchoUnavailableTold = true;
+    AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + echo.Reason +
+                     "); the icons keep their state. Grant it with: " + GrantCommand() +
+                     " (scripts/run offers it), or run the program as root.");
+}
+
+// The rows still listed with the address they were checked at are set; the others are left alone.
+void TMainForm::ForgetMovedRows(TPresencePass& pass) const {
     TListItems* items = DeviceListView->Items();
     std::unordered_set<const TListItem*> listed;
     for (int i = 0; i < items->Count(); ++i) listed.insert(items->Item(i));
@@ -669,42 +694,54 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
         TListItem*& row = pass.Rows[i];
         if (row && (listed.count(row) == 0 || GetDeviceField(row, "IP Address") != pass.Addresses[i])) row = nullptr;
     }
-    // Every second by default, the tick's pass is logged only when it changes an icon.
+}
+
+namespace {
+
+// The icon an echo's result gives a row, or -1 when it leaves the row's icon as it is.
+int PresenceIcon(TEchoResult result, bool echoAvailable, TMainForm::TPresenceMarks marks) {
+    if (result == TEchoResult::Unresolved) return IconAbsent;
+    if (!echoAvailable) return -1;
+    if (result == TEchoResult::NoAnswer) return IconAbsent;
+    return marks == TMainForm::TPresenceMarks::BothWays ? IconPresent : -1;
+}
+
+}  // namespace
+
+// Sets the icons; whether any changed. Every second by default, the tick's pass is logged only
+// when it changes an icon.
+bool TMainForm::MarkPresence(TPresencePass& pass, const TEchoPass& echo) {
     bool changed = false;
-    const auto mark = [&](TListItem* row, int icon) {
-        if (row->ImageIndex() == icon) return;
-        if (pass.Tick && !changed) AddActionMessage("Start refresh........");
-        changed = true;
-        row->SetImageIndex(icon);
-    };
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         TListItem* row = pass.Rows[i];
         if (!row) continue;
-        const TEchoResult result = echo.Results[i];
-        if (result == TEchoResult::Unresolved) {
-            mark(row, IconAbsent);
-            if (FUnresolvedTold.insert(pass.Addresses[i]).second) {
-                AddActionMessage("Unable to resolve \"" + pass.Addresses[i] + "\" (" + GetDeviceField(row, "Mac Address") +
-                                 "): the device is marked absent.");
-            }
-        } else if (!echo.Available) {
-            continue;
-        } else if (result == TEchoResult::NoAnswer) {
-            mark(row, IconAbsent);
-        } else if (pass.Marks == TPresenceMarks::BothWays) {
-            mark(row, IconPresent);
+        const int icon = PresenceIcon(echo.Results[i], echo.Available, pass.Marks);
+        if (icon >= 0 && row->ImageIndex() != icon) {
+            if (pass.Tick && !changed) AddActionMessage("Start refresh........");
+            changed = true;
+            row->SetImageIndex(icon);
         }
+        if (echo.Results[i] == TEchoResult::Unresolved) TellUnresolved(row, pass.Addresses[i]);
     }
-    // A name that did not resolve is not looked up a second time for its probe; an address that
-    // several rows name gets one probe, as it got one echo.
+    return changed;
+}
+
+void TMainForm::TellUnresolved(TListItem* row, const std::string& address) {
+    if (!FUnresolvedTold.insert(address).second) return;
+    AddActionMessage("Unable to resolve \"" + address + "\" (" + GetDeviceField(row, "Mac Address") +
+                     "): the device is marked absent.");
+}
+
+// A name that did not resolve is not looked up a second time for its probe; an address that
+// several rows name gets one probe, as it got one echo.
+std::vector<std::string> TMainForm::ProbeAddresses(const TPresencePass& pass, const TEchoPass& echo) {
     std::unordered_set<std::string> probed;
     std::vector<std::string> probes;
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved && probed.insert(pass.Addresses[i]).second)
             probes.push_back(pass.Addresses[i]);
     }
-    SendProbes(probes);
-    if (pass.Tick && changed) AddActionMessage("End refresh.........");
+    return probes;
 }
 
 void TMainForm::DropPresencePass() {

@@ -22,6 +22,7 @@
 class KsQUMPRequest2EditsRepeat;
 class TNMUDP;
 struct KsTFTPMsg;
+struct TEchoPass;
 struct TSavedList;
 
 // The program's version texts (the About box shows them).
@@ -171,6 +172,13 @@ protected:
     void KeyDown(uint16_t& key, TShiftState shift) override;
 
 private:
+    // The keys of KeyDown: a tool bar command's, and in the device list a popup menu item's, Enter
+    // and the menu keys. Whether the key was taken.
+    bool ToolKeyDown(uint16_t key, TShiftState shift);
+    bool ListKeyDown(uint16_t key, TShiftState shift);
+    TMenuItem* RowMenuItemOfKey(uint16_t key, TShiftState shift) const;
+    // The list's popup menu at the focused (or first selected) row; nothing without one.
+    void OpenSelectedRowMenu();
     void LoadDesignPictures();
     // The tool buttons' hints name their keys.
     void ShowShortcutsInHints();
@@ -209,8 +217,13 @@ private:
     struct TPresencePass;
     void StartPresencePass(TPresenceMarks marks, bool tick);
     void EndPresencePass();
-    // The icons, the probes and the log lines of a pass that has ended.
+    // The icons, the probes and the log lines of a pass that has ended, in these steps:
     void ApplyPresence(TPresencePass& pass);
+    void TellEchoUnavailable(const TEchoPass& echo);
+    void ForgetMovedRows(TPresencePass& pass) const;
+    bool MarkPresence(TPresencePass& pass, const TEchoPass& echo);
+    void TellUnresolved(TListItem* row, const std::string& address);
+    static std::vector<std::string> ProbeAddresses(const TPresencePass& pass, const TEchoPass& echo);
     // Drops a pass that waits (the window closes): its replies change nothing.
     void DropPresencePass();
     std::unique_ptr<TPresencePass> FPresence;
