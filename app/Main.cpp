@@ -1,10 +1,10 @@
 #include "Main.h"
 
 #include <fcntl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -139,6 +139,14 @@ std::string TftpStartAdvice(const KsTFTPServer& server) {
 std::string SubItem(TListItem* row, int index) {
     TStrings* items = row->SubItems();
     return index < items->Count() ? items->Strings(index) : std::string();
+}
+
+// The processor time of the calling thread, in ms: what a slice of work costs, whatever the
+// machine's load takes from the thread meanwhile.
+double ThreadMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // A row of the saved list, its cells reported to the list's watchers at once.
@@ -504,12 +512,12 @@ void TMainForm::ListSomeSavedRows() {
     load.Posted = false;
     if (!load.Reader->Delivered()) return;
     // Every row is whole before any of them is checked.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(SavedRowsTurnMs);
+    const double until = ThreadMilliseconds() + SavedRowsTurnMs;
     const size_t end = std::min(load.Rows.size(), load.Next + SavedRowsPerTurn);
     TListItems* items = DeviceListView->Items();
     while (load.Next < end) {
         AddSavedRow(items, load.Rows[load.Next++]);
-        if (load.Next % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+        if (load.Next % 64 == 0 && ThreadMilliseconds() >= until) break;
     }
     if (load.Next < load.Rows.size()) {
         PostSavedRows();

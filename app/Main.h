@@ -201,8 +201,8 @@ private:
     // The saved list while it is read and listed (none once every row is listed).
     struct TSavedListLoad;
     std::unique_ptr<TSavedListLoad> FLoad;
-    // At most this many saved rows are listed from one turn of the loop, and none once a turn has
-    // taken SavedRowsTurnMs, so that a person waits for no turn.
+    // At most this many saved rows are listed from one turn of the loop, and none more once a turn
+    // has taken SavedRowsTurnMs of the thread's processor time, so that a person waits for no turn.
     static constexpr size_t SavedRowsPerTurn = 1024;
     static constexpr int SavedRowsTurnMs = 8;
     void SavedListRead(TSavedList& list);
