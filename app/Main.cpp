@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <fcntl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@
 #include "NMUDP.h"
 #include "ORDEL.h"
 #include "Progress.h"
+#include "SavedList.h"
 #include "ScopeExit.h"
 #include "SetIP.h"
 #include "SysUtils.h"
@@ -139,6 +141,24 @@ std::string SubItem(TListItem* row, int index) {
     return index < items->Count() ? items->Strings(index) : std::string();
 }
 
+// The processor time of the calling thread, in ms: what a slice of work costs, whatever the
+// machine's load takes from the thread meanwhile.
+double ThreadMilliseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A row of the saved list, its cells reported to the list's watchers at once.
+void AddSavedRow(TListItems* items, const TSavedDevice& device) {
+    TListItem* row = items->Add();
+    row->SetImageIndex(IconPresent);
+    TStrings* cells = row->SubItems();
+    cells->BeginUpdate();
+    const ScopeExit update([cells] { cells->EndUpdate(); });
+    for (const std::string& field : device) cells->Add(field);
+}
+
 }  // namespace
 
 const uint8_t ProbeDatagram[ProbeDatagramSize] = {
@@ -170,6 +190,16 @@ struct TMainForm::TPresencePass {
     std::unique_ptr<TAsyncEchoPass> Echo;
 };
 
+// The saved list while it is read and listed.
+struct TMainForm::TSavedListLoad {
+    std::unique_ptr<TSavedListReader> Reader;
+    bool Read = false;               // the file was read: its rows are listed, then checked
+    std::vector<TSavedDevice> Rows;  // as read, listed up to Next
+    size_t Next = 0;
+    bool Dropped = false;  // a discovery listed anew: the rows still to come are not wanted
+    bool Posted = false;   // a slice waits in the loop
+};
+
 TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
     LoadResource(this);
     NMUDP1 = new TNMUDP(this);
@@ -187,7 +217,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TMainFormBase(AOwner) {
 }
 
 TMainForm::~TMainForm() {
-    // The timers and a presence pass must not tick into a half-destroyed window.
+    // The timers, a presence pass and the saved list's reading must not reach a half-destroyed
+    // window.
+    EndSavedListLoad();
     DropPresencePass();
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
@@ -249,48 +281,63 @@ void TMainForm::ShowShortcutsInHints() {
 }
 
 void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
-    const bool ctrl = shift.Contains(ssCtrl);
-    const bool alt = shift.Contains(ssAlt);
-    const bool plain = !ctrl && !alt && !shift.Contains(ssShift);
-    for (const ToolShortcut& s : ToolShortcuts) {
-        if (key != s.Key || ctrl != s.Ctrl || alt || shift.Contains(ssShift)) continue;
+    if (ToolKeyDown(key, shift) || (ActiveControl() == DeviceListView && ListKeyDown(key, shift))) {
         key = 0;
-        (this->*s.Button)->UserClick();
         return;
     }
-    if (ActiveControl() == DeviceListView) {
-        // The items of the list's popup menu run on the keys the menu shows beside them (Ctrl+C
-        // copies the selected device's configuration, Ctrl+V pastes it), as if chosen there.
-        if (TPopupMenu* menu = DeviceListView->PopupMenu()) {
-            TMenuItem* items = menu->Items();
-            for (int i = 0; i < items->Count(); ++i) {
-                TMenuItem* item = items->Items(i);
-                if (!item->IsShortCut(key, shift)) continue;
-                key = 0;
-                ChooseEditorForSelection();  // as opening the menu does
-                item->UserClick();
-                return;
-            }
-        }
-        // Enter does what a double click on the list does (the configuration of the selected
-        // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
-        if (key == VK_RETURN && plain) {
-            key = 0;
-            DeviceListViewDblClick(DeviceListView);
-            return;
-        }
-        if ((key == VK_APPS && plain) || (key == VK_F10 && shift.Contains(ssShift) && !ctrl && !alt)) {
-            key = 0;
-            TListItem* row = DeviceListView->ItemFocused();
-            if (!row || !row->Selected()) row = DeviceListView->Selected();
-            if (row) {
-                const TRect r = DeviceListView->ItemRect(row->Index());
-                OpenRowMenu({r.Left + 10, r.Bottom});
-            }
-            return;
-        }
-    }
     TMainFormBase::KeyDown(key, shift);
+}
+
+bool TMainForm::ToolKeyDown(uint16_t key, TShiftState shift) {
+    const bool ctrl = shift.Contains(ssCtrl);
+    if (shift.Contains(ssAlt) || shift.Contains(ssShift)) return false;
+    for (const ToolShortcut& s : ToolShortcuts) {
+        if (key != s.Key || ctrl != s.Ctrl) continue;
+        (this->*s.Button)->UserClick();
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::ListKeyDown(uint16_t key, TShiftState shift) {
+    // The items of the list's popup menu run on the keys the menu shows beside them (Ctrl+C
+    // copies the selected device's configuration, Ctrl+V pastes it), as if chosen there.
+    if (TMenuItem* item = RowMenuItemOfKey(key, shift)) {
+        ChooseEditorForSelection();  // as opening the menu does
+        item->UserClick();
+        return true;
+    }
+    // Enter does what a double click on the list does (the configuration of the selected
+    // device); the Menu key and Shift+F10 open the list's popup menu at the selected row.
+    const bool plain = !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssShift);
+    const bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    if (key == VK_RETURN && plain) {
+        DeviceListViewDblClick(DeviceListView);
+        return true;
+    }
+    if ((key == VK_APPS && plain) || (key == VK_F10 && shiftOnly)) {
+        OpenSelectedRowMenu();
+        return true;
+    }
+    return false;
+}
+
+TMenuItem* TMainForm::RowMenuItemOfKey(uint16_t key, TShiftState shift) const {
+    TPopupMenu* menu = DeviceListView->PopupMenu();
+    if (!menu) return nullptr;
+    TMenuItem* items = menu->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        if (items->Items(i)->IsShortCut(key, shift)) return items->Items(i);
+    }
+    return nullptr;
+}
+
+void TMainForm::OpenSelectedRowMenu() {
+    TListItem* row = DeviceListView->ItemFocused();
+    if (!row || !row->Selected()) row = DeviceListView->Selected();
+    if (!row) return;
+    const TRect r = DeviceListView->ItemRect(row->Index());
+    OpenRowMenu({r.Left + 10, r.Bottom});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -344,6 +391,8 @@ void TMainForm::FormCreate(TObject*) {
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
     ProgressForm = nullptr;
+    // The rows of the saved list still to come are listed now, unchecked: the list is saved.
+    Application->Guard([this] { ListAllSavedRows(); });
     DropPresencePass();
     DeleteFile("ipconfig.tmp");
     if (TftpServer) TftpServer->Stop();
@@ -351,6 +400,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 }
 
 void TMainForm::FormDestroy(TObject*) {
+    EndSavedListLoad();
     DropPresencePass();
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
@@ -381,6 +431,7 @@ void TMainForm::ForgetAllRows() {
 
 void TMainForm::TB_DiscoverClick(TObject*) {
     if (CommandQueue1) CommandQueue1->CheckIdle();
+    DropSavedRows();
     MO_ActionMessage->Items()->Clear();
     ForgetAllRows();
     DeviceListView->Items()->Clear();
@@ -409,6 +460,7 @@ void TMainForm::TB_DiscoverClick(TObject*) {
 }
 
 void TMainForm::LoadDeviceInfo() {
+    EndSavedListLoad();
     FDeviceListLoaded = false;
     if (!FileExists(DeviceInfoFileName)) {
         FDeviceListLoaded = true;
@@ -416,24 +468,86 @@ void TMainForm::LoadDeviceInfo() {
     }
     ForgetAllRows();
     DeviceListView->Items()->Clear();
-    const int count = OpenXMLDocument(DeviceInfoFileName);
-    if (count < 0) {
-        SetAsideUnreadableList();
+    FLoad = std::make_unique<TSavedListLoad>();
+    FLoad->Reader = std::make_unique<TSavedListReader>(DeviceInfoFileName, [this](TSavedList& list) { SavedListRead(list); });
+}
+
+bool TMainForm::DeviceListLoading() const {
+    return FLoad && (!FLoad->Reader->Delivered() || FLoad->Next < FLoad->Rows.size());
+}
+
+// The reading has ended (from the reader's wake-up or its wait: the load is not ended here, but
+// from the loop's next turn).
+void TMainForm::SavedListRead(TSavedList& list) {
+    switch (list.Outcome) {
+        case TSavedList::Unreadable:
+            SetAsideUnreadableList();
+            break;
+        case TSavedList::Failed:
+            AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName + " could not be read (" +
+                             list.Failure + "): it is kept as it is and is not rewritten when the program closes.");
+            break;
+        case TSavedList::Read:
+            FDeviceListLoaded = true;
+            if (!FLoad || FLoad->Dropped) break;
+            FLoad->Read = true;
+            FLoad->Rows = std::move(list.Devices);
+            break;
+    }
+    PostSavedRows();
+}
+
+void TMainForm::PostSavedRows() {
+    if (!FLoad || FLoad->Posted || !Application) return;
+    FLoad->Posted = true;
+    const std::weak_ptr<bool> life = FLife;
+    Application->Post([this, life] {
+        if (!life.expired()) ListSomeSavedRows();
+    });
+}
+
+void TMainForm::ListSomeSavedRows() {
+    if (!FLoad) return;
+    TSavedListLoad& load = *FLoad;
+    load.Posted = false;
+    if (!load.Reader->Delivered()) return;
+    // Every row is whole before any of them is checked.
+    const double until = ThreadMilliseconds() + SavedRowsTurnMs;
+    const size_t end = std::min(load.Rows.size(), load.Next + SavedRowsPerTurn);
+    TListItems* items = DeviceListView->Items();
+    while (load.Next < end) {
+        AddSavedRow(items, load.Rows[load.Next++]);
+        if (load.Next % 64 == 0 && ThreadMilliseconds() >= until) break;
+    }
+    if (load.Next < load.Rows.size()) {
+        PostSavedRows();
         return;
     }
-    // Every row is whole before any of them is checked.
-    for (int i = 1; i <= count; ++i) {
-        // Each entry fills its own buffers: a field missing from the file stays empty.
-        char fields[6][128] = {};
-        GetDeviceValue(i, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
-        TListItem* row = DeviceListView->Items()->Add();
-        row->SetImageIndex(IconPresent);
-        for (const auto& field : fields) row->SubItems()->Add(field);
-    }
-    XMLClose();
-    FDeviceListLoaded = true;
-    CheckPresence(TPresenceMarks::BothWays);
+    const bool check = load.Read && !load.Dropped;
+    EndSavedListLoad();
+    if (check) CheckPresence(TPresenceMarks::BothWays);
 }
+
+void TMainForm::ListAllSavedRows() {
+    if (!FLoad) return;
+    FLoad->Reader->Wait();
+    if (FLoad->Next < FLoad->Rows.size()) {
+        TListItems* items = DeviceListView->Items();
+        items->BeginUpdate();
+        const ScopeExit update([items] { items->EndUpdate(); });
+        while (FLoad->Next < FLoad->Rows.size()) AddSavedRow(items, FLoad->Rows[FLoad->Next++]);
+    }
+    EndSavedListLoad();
+}
+
+void TMainForm::DropSavedRows() {
+    if (!FLoad) return;
+    FLoad->Dropped = true;
+    FLoad->Rows = {};
+    FLoad->Next = 0;
+}
+
+void TMainForm::EndSavedListLoad() { FLoad.reset(); }
 
 void TMainForm::SetAsideUnreadableList() {
     const std::string aside = std::string(DeviceInfoFileName) + ".bad";
@@ -451,6 +565,8 @@ void TMainForm::SetAsideUnreadableList() {
 }
 
 void TMainForm::SaveDeviceInfo() {
+    // Nothing of the saved list is lost, however soon the program closes.
+    ListAllSavedRows();
     // A list that was never read back must not replace (or remove) the saved one.
     if (!FDeviceListLoaded) return;
     TListItems* rows = DeviceListView->Items();
@@ -501,7 +617,8 @@ void TMainForm::DeviceListViewCustomDrawItem(TObject*, TListItem* Item, TCustomD
 void TMainForm::RefreshClick(TObject*) { CheckPresence(TPresenceMarks::BothWays); }
 
 void TMainForm::Timer1Timer(TObject*) {
-    if (FPresence) return;
+    // The saved list's own pass comes with its last row.
+    if (FPresence || DeviceListLoading()) return;
     StartPresencePass(TPresenceMarks::AbsentOnly, true);
 }
 
@@ -560,14 +677,24 @@ void TMainForm::EndPresencePass() {
 void TMainForm::ApplyPresence(TPresencePass& pass) {
     static const TEchoPass noRows;
     const TEchoPass& echo = pass.Echo ? pass.Echo->Result() : noRows;
-    // Without any echo, presence is unknown, not absent: the icons stay as they are.
-    if (!echo.Available && !FEchoUnavailableTold) {
-        FEchoUnavailableTold = true;
-        AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + echo.Reason +
-                         "); the icons keep their state. Grant it with: " + GrantCommand() +
-                         " (scripts/run offers it), or run the program as root.");
-    }
-    // The rows still listed with the address they were checked at; the others are left alone.
+    TellEchoUnavailable(echo);
+    ForgetMovedRows(pass);
+    const bool changed = MarkPresence(pass, echo);
+    SendProbes(ProbeAddresses(pass, echo));
+    if (pass.Tick && changed) AddActionMessage("End refresh.........");
+}
+
+// Without any echo, presence is unknown, not absent: the icons stay as they are.
+void TMainForm::TellEchoUnavailable(const TEchoPass& echo) {
+    if (echo.Available || FEchoUnavailableTold) return;
+    FEchoUnavailableTold = true;
+    AddActionMessage("Presence check unavailable: ICMP echo cannot be sent (" + echo.Reason +
+                     "); the icons keep their state. Grant it with: " + GrantCommand() +
+                     " (scripts/run offers it), or run the program as root.");
+}
+
+// The rows still listed with the address they were checked at are set; the others are left alone.
+void TMainForm::ForgetMovedRows(TPresencePass& pass) const {
     TListItems* items = DeviceListView->Items();
     std::unordered_set<const TListItem*> listed;
     for (int i = 0; i < items->Count(); ++i) listed.insert(items->Item(i));
@@ -575,42 +702,54 @@ void TMainForm::ApplyPresence(TPresencePass& pass) {
         TListItem*& row = pass.Rows[i];
         if (row && (listed.count(row) == 0 || GetDeviceField(row, "IP Address") != pass.Addresses[i])) row = nullptr;
     }
-    // Every second by default, the tick's pass is logged only when it changes an icon.
+}
+
+namespace {
+
+// The icon an echo's result gives a row, or -1 when it leaves the row's icon as it is.
+int PresenceIcon(TEchoResult result, bool echoAvailable, TMainForm::TPresenceMarks marks) {
+    if (result == TEchoResult::Unresolved) return IconAbsent;
+    if (!echoAvailable) return -1;
+    if (result == TEchoResult::NoAnswer) return IconAbsent;
+    return marks == TMainForm::TPresenceMarks::BothWays ? IconPresent : -1;
+}
+
+}  // namespace
+
+// Sets the icons; whether any changed. Every second by default, the tick's pass is logged only
+// when it changes an icon.
+bool TMainForm::MarkPresence(TPresencePass& pass, const TEchoPass& echo) {
     bool changed = false;
-    const auto mark = [&](TListItem* row, int icon) {
-        if (row->ImageIndex() == icon) return;
-        if (pass.Tick && !changed) AddActionMessage("Start refresh........");
-        changed = true;
-        row->SetImageIndex(icon);
-    };
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         TListItem* row = pass.Rows[i];
         if (!row) continue;
-        const TEchoResult result = echo.Results[i];
-        if (result == TEchoResult::Unresolved) {
-            mark(row, IconAbsent);
-            if (FUnresolvedTold.insert(pass.Addresses[i]).second) {
-                AddActionMessage("Unable to resolve \"" + pass.Addresses[i] + "\" (" + GetDeviceField(row, "Mac Address") +
-                                 "): the device is marked absent.");
-            }
-        } else if (!echo.Available) {
-            continue;
-        } else if (result == TEchoResult::NoAnswer) {
-            mark(row, IconAbsent);
-        } else if (pass.Marks == TPresenceMarks::BothWays) {
-            mark(row, IconPresent);
+        const int icon = PresenceIcon(echo.Results[i], echo.Available, pass.Marks);
+        if (icon >= 0 && row->ImageIndex() != icon) {
+            if (pass.Tick && !changed) AddActionMessage("Start refresh........");
+            changed = true;
+            row->SetImageIndex(icon);
         }
+        if (echo.Results[i] == TEchoResult::Unresolved) TellUnresolved(row, pass.Addresses[i]);
     }
-    // A name that did not resolve is not looked up a second time for its probe; an address that
-    // several rows name gets one probe, as it got one echo.
+    return changed;
+}
+
+void TMainForm::TellUnresolved(TListItem* row, const std::string& address) {
+    if (!FUnresolvedTold.insert(address).second) return;
+    AddActionMessage("Unable to resolve \"" + address + "\" (" + GetDeviceField(row, "Mac Address") +
+                     "): the device is marked absent.");
+}
+
+// A name that did not resolve is not looked up a second time for its probe; an address that
+// several rows name gets one probe, as it got one echo.
+std::vector<std::string> TMainForm::ProbeAddresses(const TPresencePass& pass, const TEchoPass& echo) {
     std::unordered_set<std::string> probed;
     std::vector<std::string> probes;
     for (size_t i = 0; i < pass.Rows.size() && i < echo.Results.size(); ++i) {
         if (pass.Rows[i] && echo.Results[i] != TEchoResult::Unresolved && probed.insert(pass.Addresses[i]).second)
             probes.push_back(pass.Addresses[i]);
     }
-    SendProbes(probes);
-    if (pass.Tick && changed) AddActionMessage("End refresh.........");
+    return probes;
 }
 
 void TMainForm::DropPresencePass() {

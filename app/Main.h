@@ -22,6 +22,8 @@
 class KsQUMPRequest2EditsRepeat;
 class TNMUDP;
 struct KsTFTPMsg;
+struct TEchoPass;
+struct TSavedList;
 
 // The program's version texts (the About box shows them).
 extern const char* const ProgramVersion;     // "Version 2.50 "
@@ -74,9 +76,16 @@ public:
 
     // ---- Discovery and the device list ----
     void TB_DiscoverClick(TObject* Sender);
-    // Fills the list from the saved list and starts a presence pass over the loaded rows.
+    // Fills the list from the saved list and starts a presence pass over the loaded rows. The
+    // file is read on a thread of its own and its rows listed in order, a slice from each turn of
+    // the message loop, so that the window is up and answers at once whatever the list's size;
+    // the presence pass starts with the last row. A discovery meanwhile drops the rows not yet
+    // listed (it lists the devices anew); the close lists them all before the list is saved.
     void LoadDeviceInfo();
-    // Writes the list to the saved list, or deletes that file when the list is empty.
+    // Whether rows of the saved list are still to come (read or listed).
+    bool DeviceListLoading() const;
+    // Writes the list to the saved list, or deletes that file when the list is empty. Rows of the
+    // saved list still to come are waited for and listed first.
     void SaveDeviceInfo();
     // The first row whose "IP Address" is exactly ip, or nullptr.
     TListItem* FindRowByIP(const std::string& ip) const;
@@ -91,7 +100,8 @@ public:
     void RefreshClick(TObject* Sender);
     // The auto-refresh tick: a pass that only marks absent. A pass that marks a row absent is
     // logged, "Start refresh........" before its first change and "End refresh........." when it
-    // has ended; one that changes nothing writes nothing. A tick while a pass waits does nothing.
+    // has ended; one that changes nothing writes nothing. A tick while a pass waits, or while the
+    // saved list comes in (its pass starts with its last row), does nothing.
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
     void SendProbe(const std::string& ip);
@@ -162,6 +172,13 @@ protected:
     void KeyDown(uint16_t& key, TShiftState shift) override;
 
 private:
+    // The keys of KeyDown: a tool bar command's, and in the device list a popup menu item's, Enter
+    // and the menu keys. Whether the key was taken.
+    bool ToolKeyDown(uint16_t key, TShiftState shift);
+    bool ListKeyDown(uint16_t key, TShiftState shift);
+    TMenuItem* RowMenuItemOfKey(uint16_t key, TShiftState shift) const;
+    // The list's popup menu at the focused (or first selected) row; nothing without one.
+    void OpenSelectedRowMenu();
     void LoadDesignPictures();
     // The tool buttons' hints name their keys.
     void ShowShortcutsInHints();
@@ -181,12 +198,32 @@ private:
 
     bool FDeviceListLoaded = false;
     bool FStartFailed = false;
+    // The saved list while it is read and listed (none once every row is listed).
+    struct TSavedListLoad;
+    std::unique_ptr<TSavedListLoad> FLoad;
+    // At most this many saved rows are listed from one turn of the loop, and none more once a turn
+    // has taken SavedRowsTurnMs of the thread's processor time, so that a person waits for no turn.
+    static constexpr size_t SavedRowsPerTurn = 1024;
+    static constexpr int SavedRowsTurnMs = 8;
+    void SavedListRead(TSavedList& list);
+    void ListSomeSavedRows();
+    void PostSavedRows();
+    // Lists every row still to come, at once (the list is about to be saved).
+    void ListAllSavedRows();
+    // A discovery lists anew: the rows not yet listed are not wanted.
+    void DropSavedRows();
+    void EndSavedListLoad();
     // The presence pass that waits (none when no pass runs).
     struct TPresencePass;
     void StartPresencePass(TPresenceMarks marks, bool tick);
     void EndPresencePass();
-    // The icons, the probes and the log lines of a pass that has ended.
+    // The icons, the probes and the log lines of a pass that has ended, in these steps:
     void ApplyPresence(TPresencePass& pass);
+    void TellEchoUnavailable(const TEchoPass& echo);
+    void ForgetMovedRows(TPresencePass& pass) const;
+    bool MarkPresence(TPresencePass& pass, const TEchoPass& echo);
+    void TellUnresolved(TListItem* row, const std::string& address);
+    static std::vector<std::string> ProbeAddresses(const TPresencePass& pass, const TEchoPass& echo);
     // Drops a pass that waits (the window closes): its replies change nothing.
     void DropPresencePass();
     std::unique_ptr<TPresencePass> FPresence;

@@ -122,8 +122,8 @@ void BM_StartupWith500SavedDevices(benchmark::State& state) {
         CreateStartupForms();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.PauseTiming();
-        // The loaded rows' presence pass ends from the message loop.
-        while (TheMainForm()->PresencePassRunning()) Application->WaitMessage(50);
+        // The saved rows are listed, and their presence pass ends, from the message loop.
+        while (TheMainForm()->DeviceListLoading() || TheMainForm()->PresencePassRunning()) Application->WaitMessage(50);
         checked += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rows = TheMainForm()->DeviceListView->Items()->Count();
         present = PresentRows(TheMainForm()->DeviceListView);

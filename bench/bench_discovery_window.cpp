@@ -1,11 +1,12 @@
-// Discovery at fleet size with the main window on screen: 100 to 20,000 simulated devices
+// Discovery at fleet size with the main window on screen: 100 to 65,536 simulated devices
 // (apsim in another process, all answering at once) found by one discovery pass of 3 seconds,
 // once with the main window realised offscreen by the Qt renderer and once headless. Reported:
 // the rows listed when the pass ends, the rows the window shows, the time from the first reply
 // (the first row in the list) to the last row (on screen with the renderer), and the longest
 // time the GUI thread kept a 5 ms timer waiting while the rows arrived (how long the program
 // does not answer a person at worst), as time passed and as the thread's processor time, and
-// the thread's processor time from the first row to the last.
+// the thread's processor time from the first row to the last, in all and per row listed (a
+// figure that a busy machine changes less than the pauses).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
@@ -144,6 +145,9 @@ public:
         FTimer.start();
     }
     void Stop() { FTimer.stop(); }
+    // A turn now: the start and end of a span that the timer may not see (work that runs before
+    // the loop turns again).
+    void Mark() { FTurns.push_back({Clock::now(), ThreadCpuMs()}); }
     // The longest wait and the most processor time between two turns, in ms.
     std::pair<double, double> LongestGapMs(Clock::time_point from, Clock::time_point to) const {
         double wall = 0, busy = 0;
@@ -166,12 +170,14 @@ public:
         return end - start;
     }
 
-private:
+    // The GUI thread's processor time so far, in ms.
     static double ThreadCpuMs() {
         timespec t{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
     }
+
+private:
     struct Turn {
         Clock::time_point At;
         double CpuMs;
@@ -204,7 +210,8 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
                              [&lastOnScreen] { lastOnScreen = Clock::now(); });
         }
         TimerTurns turns;
-        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices, longestGap = 0, longestBusy = 0, cpu = 0;
+        double listed = 0, onScreen = 0, firstToLast = 0, fewest = devices, longestGap = 0, longestBusy = 0, cpu = 0,
+               cpuPerRow = 0;
         for (auto _ : state) {
             clock.Watch(main->DeviceListView);
             lastOnScreen = Clock::time_point{};
@@ -223,7 +230,9 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
                 firstToLast += Milliseconds(last - clock.First);
             state.SetIterationTime(Milliseconds(last - clock.First) / 1000.0);
             const auto [gap, busy] = turns.LongestGapMs(clock.First, std::max(last, clock.Last));
-            cpu += turns.CpuMs(clock.First, std::max(last, clock.Last));
+            const double spent = turns.CpuMs(clock.First, std::max(last, clock.Last));
+            cpu += spent;
+            if (rows > 0) cpuPerRow += spent * 1000.0 / rows;
             longestGap = std::max(longestGap, gap);
             longestBusy = std::max(longestBusy, busy);
         }
@@ -235,6 +244,7 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
         state.counters["longest_gui_gap_ms"] = longestGap;
         state.counters["longest_gui_busy_ms"] = longestBusy;
         state.counters["gui_cpu_ms"] = cpu / n;
+        state.counters["gui_cpu_us_per_row"] = cpuPerRow / n;
         DestroyStartupForms();
     }
     renderer.reset();
@@ -245,20 +255,24 @@ void BM_DiscoverWithWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscoverWithWindow)
     ->ArgNames({"devices", "window"})
-    ->ArgsProduct({{100, 500, 1000, 5000, 10000, 20000}, {0, 1}})
+    ->ArgsProduct({{100, 500, 1000, 5000, 10000, 20000, 65536}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
 // A start with a saved list of devices (range(0) rows, every one at an address of its own in
-// 127.0.0.0/8, which answers the echo; as root the presence check is the real ICMP echo): the
-// time start-up took (the saved list is read inside it) and, from its end until the start's
-// presence pass has ended, the GUI thread's longest pause, as in BM_DiscoverWithWindow. With
-// range(1) the rows name one address (forged discovery replies that all named one host): the
-// echoes that went out tell whether each address was asked once.
+// 127.0.0.0/8, which answers the echo; as root the presence check is the real ICMP echo), once
+// headless and once with the main window shown through the Qt renderer (range(2)). Reported: the
+// time the start held the GUI thread (the six forms' creation, with whatever of the saved list it
+// reads or adds then: compare devices:0), the time until every row was listed and until the
+// start's presence pass had ended; from the window's being up to that end the GUI thread's
+// longest pause, as in BM_DiscoverWithWindow, and from the start's beginning to that end its
+// processor time per row. With range(1) the rows name one address (forged discovery replies
+// that all named one host): the echoes that went out tell whether each address was asked once.
 void BM_StartWithSavedList(benchmark::State& state) {
     const int devices = static_cast<int>(state.range(0));
     const bool oneAddress = state.range(1) != 0;
+    const bool shown = state.range(2) != 0;
     ProgramFolder folder;
     BuildDocumentXML();
     for (int i = 0; i < devices; ++i) {
@@ -269,37 +283,58 @@ void BM_StartWithSavedList(benchmark::State& state) {
         CreateNode(&entry);
     }
     XMLSave();
+    std::unique_ptr<vantrel::qt::TQtRenderer> renderer;
+    if (shown) renderer = std::make_unique<vantrel::qt::TQtRenderer>();
     TimerTurns turns;
-    double startMs = 0, longestGap = 0, longestBusy = 0, passMs = 0;
+    double startMs = 0, listedMs = 0, passMs = 0, longestGap = 0, longestBusy = 0, cpuPerRow = 0, listed = 0;
     for (auto _ : state) {
-        turns.Start();
+        const double cpuBefore = TimerTurns::ThreadCpuMs();
         const Clock::time_point before = Clock::now();
         CreateStartupForms();
-        const Clock::time_point started = Clock::now();
         TMainForm* main = TheMainForm();
         main->Timer1->SetEnabled(false);
-        const Clock::time_point deadline = started + std::chrono::seconds(60);
-        while (main->PresencePassRunning() && Clock::now() < deadline) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (shown) main->Show();
+        const Clock::time_point started = Clock::now();
+        turns.Start();
+        turns.Mark();
+        const Clock::time_point deadline = started + std::chrono::seconds(120);
+        // The rows come in; the last one starts the presence pass of them all.
+        const auto rows = [main] { return main->DeviceListView->Items()->Count(); };
+        Clock::time_point allListed = started;
+        while (rows() < devices && Clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            allListed = Clock::now();
+        }
+        while (main->PresencePassRunning() && Clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();  // the window catches up with the last turn
         const Clock::time_point ended = Clock::now();
-        QCoreApplication::processEvents();
+        turns.Mark();
         turns.Stop();
+        listed += rows();
         startMs += Milliseconds(started - before);
-        passMs += Milliseconds(ended - started);
-        const auto [gap, busy] = turns.LongestGapMs(started, ended);
+        listedMs += Milliseconds(allListed - before);
+        passMs += Milliseconds(ended - allListed);
+        const auto [gap, busy] = turns.LongestGapMs(started - std::chrono::microseconds(1), ended);
         longestGap = std::max(longestGap, gap);
         longestBusy = std::max(longestBusy, busy);
+        if (devices > 0) cpuPerRow += (TimerTurns::ThreadCpuMs() - cpuBefore) * 1000.0 / devices;
         state.SetIterationTime(std::chrono::duration<double>(ended - before).count());
         DestroyStartupForms();
     }
+    renderer.reset();
     const double n = static_cast<double>(state.iterations());
+    state.counters["rows_listed"] = listed / n;
     state.counters["start_ms"] = startMs / n;
+    state.counters["all_listed_ms"] = listedMs / n;
     state.counters["pass_ms"] = passMs / n;
     state.counters["longest_gui_gap_ms"] = longestGap;
     state.counters["longest_gui_busy_ms"] = longestBusy;
+    state.counters["gui_cpu_us_per_row"] = cpuPerRow / n;
 }
 BENCHMARK(BM_StartWithSavedList)
-    ->ArgNames({"devices", "one_address"})
-    ->ArgsProduct({{1000, 65536}, {0, 1}})
+    ->ArgNames({"devices", "one_address", "window"})
+    ->ArgsProduct({{0, 1000, 65536}, {0, 1}, {0, 1}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

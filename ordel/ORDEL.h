@@ -1,5 +1,7 @@
 // The device information store: writes the device list to Deviceinfo.xml and reads it back.
-// Plain C exports, called from the program's one thread.
+// Plain C exports. The reading functions keep one table and the writing ones one document: each
+// group is called from one thread at a time (the program reads on a thread of its own at start-up,
+// and writes at the close once that reading has ended).
 //
 // Writing: BuildDocumentXML, CreateNode once per device, XMLSave.
 // Reading: OpenXMLDocument, GetDeviceValue for each row 1..count, XMLClose.

@@ -120,7 +120,13 @@ void TListItem::SetChecked(bool checked) {
     Changed();
 }
 
-int TListItem::Index() const { return FView->Items()->IndexOf(this); }
+int TListItem::Index() const {
+    const std::vector<TListItem*>& rows = FView->Items()->FItems;
+    if (FIndexHint >= 0 && static_cast<size_t>(FIndexHint) < rows.size() && rows[static_cast<size_t>(FIndexHint)] == this)
+        return FIndexHint;
+    FIndexHint = FView->Items()->IndexOf(this);
+    return FIndexHint;
+}
 
 void TListItem::Delete() { FView->Items()->Delete(Index()); }
 
@@ -139,6 +145,7 @@ TListItem* TListItems::Insert(int index) {
     index = std::clamp(index, 0, Count());
     auto* item = new TListItem(FView);
     FItems.insert(FItems.begin() + index, item);
+    item->FIndexHint = index;
     if (!FIndexes.empty()) Reindex(item);
     if (FUpdateCount == 0) NotifyChanged(FView, TProp::Rows, index);
     return item;

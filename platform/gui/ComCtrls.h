@@ -92,6 +92,8 @@ public:
     void SetChecked(bool checked);
     void* Data() const { return FData; }
     void SetData(void* data) { FData = data; }
+    // The row's place: where it was last seen when nothing has moved it since, so that a change
+    // of every row of a long list costs each row the same.
     int Index() const;
     // Removes the row from its view and frees it.
     void Delete();
@@ -109,6 +111,7 @@ private:
     bool FSelected = false;
     bool FChecked = false;
     void* FData = nullptr;
+    mutable int FIndexHint = -1;  // where the row was last seen
 };
 
 // The rows of a list view. Clear and Delete fire no OnSelectItem.

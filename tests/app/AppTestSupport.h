@@ -89,8 +89,17 @@ protected:
         Application->SetExeName("");
     }
 
-    // The six forms of the start-up; returns the main window.
+    // The six forms of the start-up, with the saved list listed; returns the main window.
     TMainForm* Start() {
+        BeginStart();
+        if (Main) {
+            EXPECT_TRUE(PumpUntil([this] { return !Main->DeviceListLoading(); }, 120000));
+        }
+        return Main;
+    }
+    // The six forms of the start-up, as the program has them before its loop turns: the rows of
+    // the saved list are still to come.
+    TMainForm* BeginStart() {
         CreateStartupForms();
         Main = TheMainForm();
         if (Main && Main->TftpServer) TftpPort = Main->TftpServer->Port();

@@ -4,15 +4,61 @@
 #include <set>
 #include <string>
 
+#include "ApSimulator.h"
 #include "AppTestSupport.h"
 #include "CmdQueue.h"
 #include "ORDEL.h"
+#include "Timer.h"
 
 using namespace vantrel::test;
 
 namespace {
 
-using SavedListTest = AppTest;
+class SavedListTest : public AppTest {
+protected:
+    // A saved list of n devices, the i-th (from 0) with MAC address Mac(i) at 127.1.x.y; returns
+    // the file's bytes.
+    std::string WriteSavedList(int n) const {
+        EXPECT_EQ(BuildDocumentXML(), 0);
+        for (int i = 0; i < n; ++i) {
+            const std::string mac = Mac(i);
+            const std::string ip = Format("127.1.%d.%d", i / 250, 1 + i % 250);
+            const std::string name = "AP " + std::to_string(i);
+            const DeviceInfoEntry entry{"VNX-7350AP", mac.c_str(), ip.c_str(), "255.0.0.0", "2.50", name.c_str()};
+            CreateNode(&entry);
+        }
+        XMLSave();
+        return Dir.Read(DeviceInfoFileName);
+    }
+    static std::string Mac(int i) { return Format("0200000%05X", i); }
+
+    int Listed() const { return Main->DeviceListView->Items()->Count(); }
+    // The MAC addresses of the rows, in list order.
+    std::vector<std::string> ListedMacs() const {
+        std::vector<std::string> macs;
+        for (int i = 0; i < Listed(); ++i) macs.push_back(Main->DeviceListView->Items()->Item(i)->SubItems()->Strings(1));
+        return macs;
+    }
+    // The MAC addresses of the saved list, in file order.
+    std::vector<std::string> SavedMacs() const {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(Dir.File(DeviceInfoFileName).c_str()));
+        std::vector<std::string> macs;
+        for (const pugi::xml_node device : doc.child("Root").children("device"))
+            macs.push_back(device.child("MacAddress").attribute("Value").value());
+        return macs;
+    }
+    static std::vector<std::string> Macs(int n) {
+        std::vector<std::string> macs;
+        for (int i = 0; i < n; ++i) macs.push_back(Mac(i));
+        return macs;
+    }
+    // Serves the loop until some rows of the saved list are listed, not all of them.
+    bool PartWay(int devices) const {
+        return PumpUntil([&] { return Listed() > 0 || !Main->DeviceListLoading(); }, 120000) && Listed() > 0 &&
+               Listed() < devices;
+    }
+};
 
 std::vector<std::vector<std::string>> Rows(TListView* list) {
     std::vector<std::vector<std::string>> rows;
@@ -218,6 +264,114 @@ TEST_F(SavedListTest, EachEntryFillsOnlyItsOwnFields) {
     EXPECT_EQ(Rows(Main->DeviceListView), (std::vector<std::vector<std::string>>{
                                               {"", "1", "VNX-7350AP", "020000000001", "127.0.0.31", "", "", "Named"},
                                               {"", "1", "", "020000000002", "127.0.0.32", "", "", ""}}));
+}
+
+// The window is up before the saved list is read, and a list of thousands of devices comes in
+// slices between which the loop answers its timers; every row arrives, in the file's order, and
+// the presence pass starts when the last one is listed, asking each device once.
+TEST_F(SavedListTest, ALargeListComesInOrderOverTurnsThatAnswerTimers) {
+    constexpr int devices = 5000;
+    WriteSavedList(devices);
+    std::vector<int> listedAtEcho;
+    SetEchoSocketFactory([this, &listedAtEcho] {
+        return std::make_unique<NestedTickEcho>(Present, Pinged, [&listedAtEcho] {
+            listedAtEcho.push_back(TheMainForm()->DeviceListView->Items()->Count());
+        });
+    });
+
+    BeginStart();
+    Main->Timer1->SetEnabled(false);
+    EXPECT_EQ(Listed(), 0);
+    EXPECT_TRUE(Main->DeviceListLoading());
+    std::set<int> seenByTimer;
+    TTimer ticker(nullptr);
+    ticker.SetInterval(1);
+    ticker.OnTimer = [&](TObject*) { seenByTimer.insert(Listed()); };
+    ASSERT_TRUE(PumpUntil([this] { return !Main->DeviceListLoading() && !Main->PresencePassRunning(); }, 120000));
+    ticker.SetEnabled(false);
+
+    const auto partWay = std::count_if(seenByTimer.begin(), seenByTimer.end(), [](int n) { return n > 0 && n < devices; });
+    EXPECT_GE(partWay, 2) << "the timer saw the list only at " << seenByTimer.size() << " sizes";
+    EXPECT_EQ(ListedMacs(), Macs(devices));
+    EXPECT_EQ(Main->DeviceListView->Items()->Item(devices - 1)->SubItems()->Strings(5), "AP 4999");
+    ASSERT_EQ(listedAtEcho.size(), static_cast<size_t>(devices));
+    EXPECT_EQ(listedAtEcho.front(), devices);
+    EXPECT_EQ(std::set<std::string>(Pinged.begin(), Pinged.end()).size(), static_cast<size_t>(devices));
+    EXPECT_TRUE(LogLines().empty());
+}
+
+// A close while the saved list comes in saves every device of it once, in its order: before the
+// file has been read, part-way, and with a listed row deleted meanwhile (that one is gone).
+TEST_F(SavedListTest, AClosePartWayThroughTheListSavesEveryRowOnce) {
+    constexpr int devices = 5000;
+    const std::string saved = WriteSavedList(devices);
+    const std::vector<std::string> all = Macs(devices);
+    std::vector<std::string> withoutSecond = all;
+    withoutSecond.erase(withoutSecond.begin() + 1);
+    struct Case {
+        const char* When;
+        bool PartWay;
+        bool DeleteSecond;
+        const std::vector<std::string>& Saved;
+    };
+    for (const Case& c : {Case{"before the file is read", false, false, all}, Case{"part-way", true, false, all},
+                          Case{"part-way, a row deleted", true, true, withoutSecond}}) {
+        SCOPED_TRACE(c.When);
+        Dir.Write(DeviceInfoFileName, saved);
+        BeginStart();
+        if (c.PartWay) {
+            ASSERT_TRUE(PartWay(devices));
+        }
+        if (c.DeleteSecond) {
+            Main->DeviceListView->Items()->Item(1)->SetSelected(true);
+            ScriptedDialogs().QueueReply(IDOK);
+            Main->Delete1->UserClick();
+            ASSERT_EQ(Main->DeviceListView->Items()->Item(1)->SubItems()->Strings(1), Mac(2));
+        }
+        Stop();
+        EXPECT_EQ(SavedMacs(), c.Saved);
+        if (!c.DeleteSecond) {
+            EXPECT_EQ(Dir.Read(DeviceInfoFileName), saved);
+        }
+    }
+}
+
+// A discovery while the saved list comes in lists the devices anew: the saved rows still to come
+// never join the discovered ones, and the close saves what the discovery found.
+TEST_F(SavedListTest, ADiscoveryWhileTheListComesInListsEachDeviceOnce) {
+    constexpr int devices = 5000;
+    const std::string saved = WriteSavedList(devices);
+    apsim::Simulator lan(apsim::SimulatorOptions{});
+    SetQUMPAddress("127.0.0.1:" + std::to_string(lan.Port()));
+    // Two devices of the saved list, one listed early and one late in it, and a new one.
+    for (const std::string& mac : {Mac(1), Mac(devices - 1), std::string("02000000FFFF")}) {
+        apsim::DeviceSettings device;
+        device.Mac = mac;
+        device.Ip = "127.0.0.9";
+        lan.AddDevice(device);
+    }
+    for (const bool partWay : {false, true}) {
+        SCOPED_TRACE(partWay ? "part-way" : "before the file is read");
+        Dir.Write(DeviceInfoFileName, saved);
+        BeginStart();
+        Main->Timer1->SetEnabled(false);
+        if (partWay) {
+            ASSERT_TRUE(PartWay(devices));
+        }
+        Main->DiscoveryTimeout = 100;
+        Main->TB_Discover->UserClick();
+        std::vector<std::string> found = ListedMacs();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, (std::vector<std::string>{Mac(1), Mac(devices - 1), std::string("02000000FFFF")}));
+        ASSERT_TRUE(PumpUntil([this] { return !Main->DeviceListLoading(); }, 120000));
+        Application->PumpFor(100);
+        EXPECT_EQ(Listed(), 3);
+        EXPECT_TRUE(Main->DeviceListLoaded());
+        Stop();
+        std::vector<std::string> savedNow = SavedMacs();
+        std::sort(savedNow.begin(), savedNow.end());
+        EXPECT_EQ(savedNow, found);
+    }
 }
 
 }  // namespace

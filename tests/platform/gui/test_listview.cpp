@@ -1,3 +1,4 @@
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -160,6 +161,49 @@ TEST_F(ListViewTest, CellLookUpFollowsEveryChangeOfTheRows) {
         change();
         agrees(name);
     }
+}
+
+// Each row knows its place however the rows around it move; a change of every row of a long list
+// costs each row the same (the changes name the row's place, which is not searched for anew).
+TEST_F(ListViewTest, EachRowKnowsItsPlaceAsTheRowsMove) {
+    TListItems* items = View->Items();
+    const auto placesAgree = [&](const std::string& step) {
+        for (int i = 0; i < items->Count(); ++i) EXPECT_EQ(items->Item(i)->Index(), i) << step << ": row " << i;
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"as added", [] {}},
+        {"inserted first", [&] { items->Insert(0)->SetCaption("e"); }},
+        {"inserted in the middle", [&] { items->Insert(2)->SetCaption("f"); }},
+        {"deleted in the middle", [&] { items->Delete(1); }},
+        {"deleted by itself", [&] { items->Item(0)->Delete(); }},
+        {"sorted", [&] { View->AlphaSort(); }},
+        {"moved by a caption in a sorted view",
+         [&] {
+             View->SetSortType(stText);
+             items->Item(0)->SetCaption("z");
+         }},
+        {"cleared and added again",
+         [&] {
+             items->Clear();
+             for (const char* caption : {"g", "h"}) items->Add()->SetCaption(caption);
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        // Asked twice: the second answer may come from what the first one found.
+        placesAgree(name);
+        placesAgree(name);
+    }
+
+    View->SetSortType(stNone);
+    items->Clear();
+    constexpr int rows = 50000;
+    for (int i = 0; i < rows; ++i) items->Add();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rows; ++i) items->Item(i)->SetImageIndex(1);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // A search from the last row for each of them took over half a minute under the sanitizers.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
 }
 
 TEST_F(ListViewTest, CustomDrawRunsBeforeEachRowIsDrawn) {

@@ -1,0 +1,119 @@
+#include "SavedList.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <exception>
+
+#include "Application.h"
+#include "ORDEL.h"
+#include "SocketNotifier.h"
+
+namespace {
+
+void Signal(int event) {
+    const uint64_t one = 1;
+    while (::write(event, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void Clear(int event) {
+    uint64_t count;
+    while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+TSavedList ReadSavedList(const std::string& path) {
+    TSavedList list;
+    try {
+        const int count = OpenXMLDocument(path.c_str());
+        if (count < 0) {
+            list.Outcome = TSavedList::Unreadable;
+            return list;
+        }
+        list.Devices.reserve(static_cast<size_t>(count));
+        for (int i = 1; i <= count; ++i) {
+            // Each entry fills its own buffers: a field missing from the file stays empty.
+            char fields[6][128] = {};
+            GetDeviceValue(i, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+            TSavedDevice& device = list.Devices.emplace_back();
+            for (size_t k = 0; k < device.size(); ++k) device[k] = fields[k];
+        }
+        XMLClose();
+        list.Outcome = TSavedList::Read;
+    } catch (const std::exception& e) {
+        XMLClose();
+        list.Devices = {};
+        list.Outcome = TSavedList::Failed;
+        list.Failure = e.what();
+    }
+    return list;
+}
+
+TSavedListReader::TSavedListReader(const std::string& path, std::function<void(TSavedList&)> onRead)
+    : FOnRead(std::move(onRead)), FPath(path) {
+    FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (FWake >= 0) {
+        try {
+            FNotifier = std::make_unique<TSocketNotifier>(FWake, [this] { Deliver(); });
+            FThread = std::thread([this] {
+                TSavedList list = ReadSavedList(FPath);
+                {
+                    const std::lock_guard<std::mutex> lock(FLock);
+                    FList = std::move(list);
+                    FReady = true;
+                }
+                Signal(FWake);
+            });
+            return;
+        } catch (const std::exception&) {
+            FNotifier.reset();
+        }
+    }
+    // No thread, or no way for it to wake the loop: the reading runs from the loop's next turn.
+    if (!Application) return;
+    const std::weak_ptr<bool> alive = FAlive;
+    Application->Post([this, alive] {
+        if (!alive.expired()) Wait();
+    });
+}
+
+TSavedListReader::~TSavedListReader() {
+    if (FThread.joinable()) FThread.join();
+    FNotifier.reset();
+    if (FWake >= 0) ::close(FWake);
+}
+
+void TSavedListReader::Wait() {
+    if (FDelivered) return;
+    if (FThread.joinable()) {
+        FThread.join();
+    } else {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (!FReady) {
+            FList = ReadSavedList(FPath);
+            FReady = true;
+        }
+    }
+    Deliver();
+}
+
+void TSavedListReader::Deliver() {
+    if (FDelivered) return;
+    TSavedList list;
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        if (!FReady) return;
+        list = std::move(FList);
+    }
+    FDelivered = true;
+    if (FNotifier) FNotifier->SetEnabled(false);
+    if (FWake >= 0) Clear(FWake);
+    // The thread has given its list: it ends at once.
+    if (FThread.joinable()) FThread.join();
+    FOnRead(list);
+}
