@@ -11,6 +11,7 @@
 
 #include "IcmpSocket.h"
 #include "KsNet.h"
+#include "UdpSocket.h"
 
 namespace vantrel::test {
 
