@@ -2,9 +2,9 @@
 // shows it), a further line and a device picture.
 #pragma once
 
+#include "About.form.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
-#include "About.form.h"
 #include "StdCtrls.h"
 
 class TAboutForm : public TForm, public TAboutFormComponents {

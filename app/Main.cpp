@@ -184,9 +184,9 @@ std::string ProgramPictureFolder() { return ExtractFilePath(Application->ExeName
 struct TMainForm::TPresencePass {
     uint64_t Serial = 0;
     TPresenceMarks Marks = TPresenceMarks::BothWays;
-    bool Tick = false;                    // the auto-refresh tick's: its end is logged
-    std::vector<TListItem*> Rows;         // nullptr once a row has left the list
-    std::vector<std::string> Addresses;   // each row's address when the pass began
+    bool Tick = false;                   // the auto-refresh tick's: its end is logged
+    std::vector<TListItem*> Rows;        // nullptr once a row has left the list
+    std::vector<std::string> Addresses;  // each row's address when the pass began
     std::unique_ptr<TAsyncEchoPass> Echo;
 };
 
@@ -275,7 +275,9 @@ void TMainForm::ShowShortcutsInHints() {
         const size_t bar = hint.find('|');
         const std::string shortHint = hint.substr(0, bar);
         const std::string mark = std::string(" (") + s.Text + ")";
-        if (shortHint.size() >= mark.size() && shortHint.compare(shortHint.size() - mark.size(), mark.size(), mark) == 0) continue;
+        if (shortHint.size() >= mark.size() &&
+            shortHint.compare(shortHint.size() - mark.size(), mark.size(), mark) == 0)
+            continue;
         button->SetHint(shortHint + mark + (bar == std::string::npos ? "" : hint.substr(bar)));
     }
 }
@@ -469,7 +471,8 @@ void TMainForm::LoadDeviceInfo() {
     ForgetAllRows();
     DeviceListView->Items()->Clear();
     FLoad = std::make_unique<TSavedListLoad>();
-    FLoad->Reader = std::make_unique<TSavedListReader>(DeviceInfoFileName, [this](TSavedList& list) { SavedListRead(list); });
+    FLoad->Reader =
+        std::make_unique<TSavedListReader>(DeviceInfoFileName, [this](TSavedList& list) { SavedListRead(list); });
 }
 
 bool TMainForm::DeviceListLoading() const {
@@ -555,13 +558,13 @@ void TMainForm::SetAsideUnreadableList() {
     if (::renameat2(AT_FDCWD, DeviceInfoFileName, AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
         FDeviceListLoaded = true;
         AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName +
-                         " could not be read: it was moved aside as " + aside +
-                         " and the list starts empty.");
+                         " could not be read: it was moved aside as " + aside + " and the list starts empty.");
         return;
     }
     const std::string reason = std::strerror(errno);
-    AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName + " could not be read, nor moved aside as " +
-                     aside + " (" + reason + "): it is kept as it is and is not rewritten when the program closes.");
+    AddActionMessage(std::string("The saved device list ") + DeviceInfoFileName +
+                     " could not be read, nor moved aside as " + aside + " (" + reason +
+                     "): it is kept as it is and is not rewritten when the program closes.");
 }
 
 void TMainForm::SaveDeviceInfo() {
@@ -890,8 +893,8 @@ void TMainForm::OnTftpRefused(const KsTFTPMsg& request, const std::string& reaso
     // server reports it once per asker and file).
     if (!EngineeringView && reason != TFTPOfferedToAnother) return;
     std::string line = "[Tftp] Refused " + std::string(request.Mode == 1 ? "read" : "write") + " of " +
-                       request.FileName + " from " + request.PeerIP + ":" + IntToStr(request.PeerPort) + " (" +
-                       reason + ")";
+                       request.FileName + " from " + request.PeerIP + ":" + IntToStr(request.PeerPort) + " (" + reason +
+                       ")";
     if (unreported > 0) line += ", " + IntToStr(unreported) + " more refused before it";
     AddActionMessage(line + ".");
 }

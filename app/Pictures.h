@@ -1,6 +1,7 @@
 // The program's pictures: the tool bar's eight pictures (32 x 32), the device list's presence
 // icons (16 x 16), the logo of the left panel, the About box's device picture, the editors'
-// window icon and the setup wizard's banner. They are drawn here and written into the program's bmp folder at build time.
+// window icon and the setup wizard's banner. They are drawn here and written into the program's bmp folder at build
+// time.
 #pragma once
 
 #include <string>

@@ -7,9 +7,9 @@
 #include "KsCipher.h"
 #include "KsEditConstraint.h"
 #include "KsIni.h"
+#include "KsInterfaceText.h"
 #include "KsMessages.h"
 #include "KsText.h"
-#include "KsInterfaceText.h"
 #include "Main.h"
 #include "SysUtils.h"
 

@@ -278,7 +278,8 @@ void BM_StartWithSavedList(benchmark::State& state) {
     for (int i = 0; i < devices; ++i) {
         char mac[16], ip[20];
         std::snprintf(mac, sizeof mac, "0200%08X", i);
-        std::snprintf(ip, sizeof ip, "127.%d.%d.%d", oneAddress ? 0 : 1 + (i >> 16), (i >> 8) & 0xFF, oneAddress ? 1 : i & 0xFF);
+        std::snprintf(ip, sizeof ip, "127.%d.%d.%d", oneAddress ? 0 : 1 + (i >> 16), (i >> 8) & 0xFF,
+                      oneAddress ? 1 : i & 0xFF);
         const DeviceInfoEntry entry = {"VNX-7350AP", mac, ip, "255.0.0.0", "2.60", "bench"};
         CreateNode(&entry);
     }

@@ -125,11 +125,13 @@ std::string HostileText(int kind) {
             return Hostile(all, StaticEntry);
         case 2:
             return Hostile(all, [](int i) {
-                return "80211g_mssid_secondary" + std::to_string(1 + i % 7) + "_para=enable \"ssid" + std::to_string(i) +
-                       "\" wpa-psk disable 1 " + std::to_string(i % 4094 + 1);
+                return "80211g_mssid_secondary" + std::to_string(1 + i % 7) + "_para=enable \"ssid" +
+                       std::to_string(i) + "\" wpa-psk disable 1 " + std::to_string(i % 4094 + 1);
             });
         case 3:
-            return Hostile(all, [](int i) { return "80211g_secondary" + std::to_string(1 + i % 3) + "_wep64_key=0x01 0x02 0x03 0x04 0x05"; });
+            return Hostile(all, [](int i) {
+                return "80211g_secondary" + std::to_string(1 + i % 3) + "_wep64_key=0x01 0x02 0x03 0x04 0x05";
+            });
         case 4:
             return Hostile(all, [](int i) { return "80211g_acl_mac_add=00:A0:C5:00:" + Hex2(i >> 8) + ":" + Hex2(i); });
         case 5:
@@ -139,11 +141,18 @@ std::string HostileText(int kind) {
         default:
             return Hostile(all, [](int i) {
                 switch (i % 5) {
-                    case 0: return StaticEntry(i);
-                    case 1: return "80211g_mssid_secondary" + std::to_string(1 + i % 7) + "_para=enable \"s\" open enable 1 1";
-                    case 2: return std::string("80211g_wep128_key=0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0a 0x0b 0x0c 0x0d");
-                    case 3: return "80211a_remote_mac_add=00:A0:C5:00:00:" + Hex2(i);
-                    default: return std::string("device_name=\"x\"");
+                    case 0:
+                        return StaticEntry(i);
+                    case 1:
+                        return "80211g_mssid_secondary" + std::to_string(1 + i % 7) +
+                               "_para=enable \"s\" open enable 1 1";
+                    case 2:
+                        return std::string(
+                            "80211g_wep128_key=0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0a 0x0b 0x0c 0x0d");
+                    case 3:
+                        return "80211a_remote_mac_add=00:A0:C5:00:00:" + Hex2(i);
+                    default:
+                        return std::string("device_name=\"x\"");
                 }
             });
     }

@@ -20,18 +20,21 @@ constexpr int kPages = 6;
 constexpr int kPerPage = 100;
 
 std::string Generated600() {
-    std::string s = "object Big: TForm\n  Caption = 'Configuration'\n  ClientWidth = 800\n  ClientHeight = 600\n"
-                    "  object Pages: TPageControl\n    Align = alClient\n    ActivePage = Page1\n";
+    std::string s =
+        "object Big: TForm\n  Caption = 'Configuration'\n  ClientWidth = 800\n  ClientHeight = 600\n"
+        "  object Pages: TPageControl\n    Align = alClient\n    ActivePage = Page1\n";
     for (int p = 0; p < kPages; ++p) {
         const std::string page = "Page" + std::to_string(p + 1);
         s += "    object " + page + ": TTabSheet\n      Caption = 'Page " + std::to_string(p + 1) + "'\n";
         for (int i = 0; i < kPerPage; ++i) {
             const std::string name = "C" + std::to_string(p) + "_" + std::to_string(i);
-            const std::string at = "        Left = " + std::to_string(8 + (i / 25) * 195) + "\n        Top = " +
-                                   std::to_string(8 + (i % 25) * 22) + "\n        Width = 180\n        Height = 21\n";
+            const std::string at = "        Left = " + std::to_string(8 + (i / 25) * 195) +
+                                   "\n        Top = " + std::to_string(8 + (i % 25) * 22) +
+                                   "\n        Width = 180\n        Height = 21\n";
             switch (i % 4) {
                 case 0:
-                    s += "      object " + name + ": TLabel\n" + at + "        Caption = 'Setting " + std::to_string(i) + "'\n";
+                    s += "      object " + name + ": TLabel\n" + at + "        Caption = 'Setting " +
+                         std::to_string(i) + "'\n";
                     break;
                 case 1:
                     s += "      object " + name + ": TEdit\n" + at + "        Text = 'value " + std::to_string(i) +
@@ -43,8 +46,8 @@ std::string Generated600() {
                          "        Items.Strings = (\n          'Disabled'\n          'Enabled'\n          'Auto')\n";
                     break;
                 default:
-                    s += "      object " + name + ": TCheckBox\n" + at + "        Caption = 'Option " + std::to_string(i) +
-                         "'\n        Checked = True\n";
+                    s += "      object " + name + ": TCheckBox\n" + at + "        Caption = 'Option " +
+                         std::to_string(i) + "'\n        Checked = True\n";
                     break;
             }
             s += "      end\n";

@@ -197,8 +197,7 @@ struct TReferences {
     bool Start(const std::string& root) {
         const std::string hpa = ReferenceDaemon("tftpd-hpa"), atftpd = ReferenceDaemon("atftpd");
         if (hpa.empty() || atftpd.empty()) return false;
-        const std::string user =
-            ::geteuid() == 0 ? "root" : (std::getenv("USER") ? std::getenv("USER") : "nobody");
+        const std::string user = ::geteuid() == 0 ? "root" : (std::getenv("USER") ? std::getenv("USER") : "nobody");
         HpaPort = FreeLoopbackPort();
         std::vector<std::string> hpaArgs = {hpa, "-L", "-c", "-a", "127.0.0.1:" + std::to_string(HpaPort), "-u", user};
         if (::geteuid() == 0)
@@ -207,9 +206,8 @@ struct TReferences {
             HpaPrefix = root;
         Hpa = Spawn(hpaArgs, false);
         AtftpdPort = FreeLoopbackPort();
-        Atftpd = Spawn({atftpd, "--daemon", "--no-fork", "--logfile", "/dev/null", "--port",
-                        std::to_string(AtftpdPort), "--bind-address", "127.0.0.1", "--user", user + "." + user,
-                        "--maxthread", "200", root},
+        Atftpd = Spawn({atftpd, "--daemon", "--no-fork", "--logfile", "/dev/null", "--port", std::to_string(AtftpdPort),
+                        "--bind-address", "127.0.0.1", "--user", user + "." + user, "--maxthread", "200", root},
                        false);
         ::usleep(300000);
         return Hpa > 0 && Atftpd > 0;
@@ -293,7 +291,6 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
 
 BENCHMARK(BM_Serve32MBToTftpHpa)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-
 // User + system time in µs: of this process (our server, its workers, the benchmark's own
 // waiting), of the clients it has waited for, and of another process from /proc (10 ms steps).
 double UsageMicros(int who) {
@@ -332,8 +329,7 @@ long ThreadWakeUps() {
 std::vector<std::string> GetCommand(int client, uint16_t port, const std::string& name, const std::string& out) {
     const std::string p = std::to_string(port);
     if (client == 1) return {"atftp", "-g", "-r", name, "-l", out, "127.0.0.1", p};
-    if (client == 2)
-        return {"curl", "-s", "--tftp-no-options", "-o", out, "tftp://127.0.0.1:" + p + "/" + name};
+    if (client == 2) return {"curl", "-s", "--tftp-no-options", "-o", out, "tftp://127.0.0.1:" + p + "/" + name};
     return {"tftp", "-m", "binary", "127.0.0.1", p, "-c", "get", name, out};
 }
 
@@ -373,7 +369,8 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
             const double cpuBefore = which == 0 ? OurCpuMicros() : which == 2 ? CpuMicrosOf(refs.Atftpd) : 0;
             std::vector<std::vector<std::string>> commands;
-            for (int i = 0; i < Parallel; ++i) commands.push_back(GetCommand(client, port, name, outDir + std::to_string(i)));
+            for (int i = 0; i < Parallel; ++i)
+                commands.push_back(GetCommand(client, port, name, outDir + std::to_string(i)));
             const double clientsBefore = ClientCpuMicros();
             const auto start = std::chrono::steady_clock::now();
             RunClients(commands, which == 0);
@@ -417,7 +414,7 @@ BENCHMARK(BM_Serve50x8MBParallel)
     ->Args({0, 1, 0})
     ->UseManualTime()
     ->Iterations(5)
-     ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond);
 
 // One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately, in eleven
 // rounds (half a second each: five left the median to the machine's moods). Argument: 1 for load
@@ -683,8 +680,10 @@ void BM_FetchBesideAFlood(benchmark::State& state) {
         const double alone = fetch(0, requests);
         if (alone >= 0) quiet.push_back(alone);
         const double beside = rate > 0 ? fetch(rate, requests) : alone;
-        if (beside < 0) ++failed;
-        else flooded.push_back(beside);
+        if (beside < 0)
+            ++failed;
+        else
+            flooded.push_back(beside);
         asked += requests - 1;
         state.SetIterationTime(std::max(beside, 0.0));
     }

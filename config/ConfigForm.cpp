@@ -254,7 +254,9 @@ int TConfig_Form::EncipherConfigFile(const std::string& fileName) {
 namespace {
 
 // The first line of a file read as text: up to its first line break or zero byte.
-std::string RawFirstLine(const std::string& bytes) { return bytes.substr(0, bytes.find_first_of(std::string("\r\n\0", 3))); }
+std::string RawFirstLine(const std::string& bytes) {
+    return bytes.substr(0, bytes.find_first_of(std::string("\r\n\0", 3)));
+}
 
 }  // namespace
 

@@ -75,7 +75,7 @@ std::string OutsideFile::Read() {
 }
 
 void OutsideFile::Replace(const std::string& bytes) {
-    struct stat now{};
+    struct stat now {};
     if (::fstatat(FFolder, FName.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != FStatus.st_dev ||
         now.st_ino != FStatus.st_ino) {
         throw EInOutError("Cannot replace file \"" + FFileName + "\": it changed while it was read.");

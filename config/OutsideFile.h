@@ -52,7 +52,7 @@ private:
     int FFolder = -1;
     int FFile = -1;
     std::string FName;
-    struct stat FStatus{};
+    struct stat FStatus {};
 };
 
 // The bytes of a file from outside: OutsideFile's checks, then its bytes.

@@ -52,7 +52,8 @@ std::vector<std::string> AuthTypeItems11g(ApModeClass modeClass, bool newFirmwar
 std::optional<std::vector<std::string>> SuperGItemsWithoutAprTurbo(const std::string& mode) {
     const ApModeClass modeClass = ApModeClassOf(mode);
     if (modeClass == ApModeClass::Repeater) return {{"Enable", "Disable"}};
-    if (modeClass == ApModeClass::AccessPoint || modeClass == ApModeClass::Client || OneOf(mode, {"WDS with AP", "WDS"})) {
+    if (modeClass == ApModeClass::AccessPoint || modeClass == ApModeClass::Client ||
+        OneOf(mode, {"WDS with AP", "WDS"})) {
         return {{"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"}};
     }
     return std::nullopt;

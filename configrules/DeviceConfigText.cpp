@@ -21,15 +21,14 @@ struct TokenText {
 };
 
 // The Super G and Super A modes: the device's token and the shown text, both ways.
-const std::initializer_list<TokenText> SuperGRows = {
-    {"super_g_without_turbo", "Super G without Turbo"},
-    {"super_g_with_static_turbo", "Super G with Static Turbo"},
-    {"super_g_with_dynamic_turbo", "Super G with Dynamic Turbo"},
-    {"super_a_without_turbo", "Super A without turbo"},
-    {"super_a_with_static_turbo", "Super A with static turbo"},
-    {"super_a_with_dynamic_turbo", "Super A with dynamic turbo"},
-    {"enable", "Enable"},
-    {"disable", "Disable"}};
+const std::initializer_list<TokenText> SuperGRows = {{"super_g_without_turbo", "Super G without Turbo"},
+                                                     {"super_g_with_static_turbo", "Super G with Static Turbo"},
+                                                     {"super_g_with_dynamic_turbo", "Super G with Dynamic Turbo"},
+                                                     {"super_a_without_turbo", "Super A without turbo"},
+                                                     {"super_a_with_static_turbo", "Super A with static turbo"},
+                                                     {"super_a_with_dynamic_turbo", "Super A with dynamic turbo"},
+                                                     {"enable", "Enable"},
+                                                     {"disable", "Disable"}};
 
 // The per-key vocabularies of the reader. `Other` is what any value without a row becomes;
 // nullptr leaves it unchanged.

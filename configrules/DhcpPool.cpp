@@ -1,7 +1,7 @@
 #include "DhcpPool.h"
 
-#include "DeviceConfigText.h"
 #include "ConfigText.h"
+#include "DeviceConfigText.h"
 
 std::string NetworkText(const std::string& address) {
     const size_t dot = address.rfind('.');

@@ -49,7 +49,8 @@ std::string MssidParaWithoutEap(const std::string& oldPara) {
     const size_t open = oldPara.find('"');
     const size_t close = open == std::string::npos ? std::string::npos : oldPara.find('"', open + 1);
     std::string ssid;
-    if (open != std::string::npos) ssid = oldPara.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    if (open != std::string::npos)
+        ssid = oldPara.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     return "enable " + Quoted(ssid) + " open disable " + OldTail(oldPara);
 }
 
@@ -98,8 +99,8 @@ std::optional<MssidRowSecurity> MssidRowWithPrimarySecurity(const std::string& o
     if ((a == "Open" && p.WepStatus == "Disable") || a == "Open System/Shared Key") return {{"None", "0", none}};
     if ((a == "Open" && p.WepStatus == "Enable") || a == "Shared") {
         const std::string word = a == "Open" ? "open" : "shared";
-        return {{p.Shown, p.KeyIndex,
-                 head + word + " enable " + p.KeyIndex + " " + p.KeySize + " " + p.DeviceKey + tail}};
+        return {
+            {p.Shown, p.KeyIndex, head + word + " enable " + p.KeyIndex + " " + p.KeySize + " " + p.DeviceKey + tail}};
     }
     if (IsPskAuthType(a)) {
         return {{p.Shown, "0",

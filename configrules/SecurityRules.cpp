@@ -24,7 +24,9 @@ bool IsEapAuthType(const std::string& authType) { return OneOf(authType, {"WPA-E
 
 bool IsWpaAuthType(const std::string& authType) { return IsPskAuthType(authType) || IsEapAuthType(authType); }
 
-bool FirmwareAtLeast(const std::string& version, const char* least) { return CompareStr(version.substr(0, 4), least) >= 0; }
+bool FirmwareAtLeast(const std::string& version, const char* least) {
+    return CompareStr(version.substr(0, 4), least) >= 0;
+}
 
 bool NewCipherRules(const std::string& firmwareVersion, const std::string& firmwareVersionText, bool wdsForUs) {
     return FirmwareAtLeast(firmwareVersion, "2.20") || (wdsForUs && FirmwareAtLeast(firmwareVersionText, "2.10"));

@@ -4,10 +4,14 @@
 
 int WepKeyGroupsOfBits(int bits) {
     switch (bits) {
-        case 64: return 5;
-        case 128: return 13;
-        case 152: return 16;
-        default: return bits;
+        case 64:
+            return 5;
+        case 128:
+            return 13;
+        case 152:
+            return 16;
+        default:
+            return bits;
     }
 }
 

@@ -50,4 +50,3 @@ void TConfig_VNX_7350::FollowCompanionBoxes() {
     Chk11gAccountingModeToUser->SetEnabled(Chk11gAccountingMode->Enabled());
     Chk11gAuthTypeToUser->SetChecked(Chk11gAuthType->Checked());
 }
-

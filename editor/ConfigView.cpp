@@ -6,8 +6,8 @@
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigLoad.h"
-#include "ConfigView.h"
 #include "ConfigState.h"
+#include "ConfigView.h"
 #include "Config_VNX_7350.h"
 #include "DeviceConfigText.h"
 #include "EditorLinks.h"
@@ -159,8 +159,7 @@ void TConfig_VNX_7350::AdjustConfigFormView() {
     Chk11gWirelessClick(Chk11gWireless);
     CBox11gSuperGChange(CBox11gSuperG);
     CBox11gOnlyChange(CBox11gOnly);
-    if (State.MssidSupported == "enable" && State.MssidVersion == "1")
-        GuestSsidPage(*this).ShowReadStates();
+    if (State.MssidSupported == "enable" && State.MssidVersion == "1") GuestSsidPage(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
     GBoxTelnet->SetTop(111);
 }

@@ -39,7 +39,9 @@ constexpr TEditorDifferences Generation250{
 };
 }  // namespace
 
-TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorFormBase(AOwner, State, Generation250) { LoadResource(this); }
+TConfig_VNX_7350::TConfig_VNX_7350(TComponent* AOwner) : TEditorFormBase(AOwner, State, Generation250) {
+    LoadResource(this);
+}
 
 TConfig_VNX_7350::~TConfig_VNX_7350() {
     if (Config_VNX_7350 == this) Config_VNX_7350 = nullptr;
@@ -53,18 +55,18 @@ void TConfig_VNX_7350::FormCreate(TObject*) {
     std::vector<KeyBinding> keys = CommonKeys(*this, {"80211g_bg_mode=", CBox11gRate, 32});
     using B = KeyBinder;
     keys.insert(keys.end(), {
-        {"IGMPSNP=", CB_IGMP, B::Combo, 0},
-        {"manage_wlan_status=", CBAdminWlan, B::Combo, 0},
-        {"managent_vlan_id=", EdVID, B::Edit, 32},
-        {"ping_control_status=", CBPingControl, B::Combo, 0},
-        {"80211g_radius_2ndserver=", Panel11gSndRadiusServer, B::UncheckedIP, 0},
-        {"80211g_radius_2ndport=", Ed11gSndRadiusPort, B::Edit, 5},
-        {"80211g_radius_2ndsecret=", Ed11gSndRadiusSecret, B::Edit, 64},
-        {"80211g_account_server=", Panel11gAccountServer, B::UncheckedIP, 0},
-        {"80211g_account_port=", Ed11gAccountingPort, B::Edit, 5},
-        {"80211g_account_2ndserver=", Panel11gSndAccountingServer, B::UncheckedIP, 0},
-        {"80211g_account_2ndport=", Ed11gSndAccountingPort, B::Edit, 5},
-    });
+                                {"IGMPSNP=", CB_IGMP, B::Combo, 0},
+                                {"manage_wlan_status=", CBAdminWlan, B::Combo, 0},
+                                {"managent_vlan_id=", EdVID, B::Edit, 32},
+                                {"ping_control_status=", CBPingControl, B::Combo, 0},
+                                {"80211g_radius_2ndserver=", Panel11gSndRadiusServer, B::UncheckedIP, 0},
+                                {"80211g_radius_2ndport=", Ed11gSndRadiusPort, B::Edit, 5},
+                                {"80211g_radius_2ndsecret=", Ed11gSndRadiusSecret, B::Edit, 64},
+                                {"80211g_account_server=", Panel11gAccountServer, B::UncheckedIP, 0},
+                                {"80211g_account_port=", Ed11gAccountingPort, B::Edit, 5},
+                                {"80211g_account_2ndserver=", Panel11gSndAccountingServer, B::UncheckedIP, 0},
+                                {"80211g_account_2ndport=", Ed11gSndAccountingPort, B::Edit, 5},
+                            });
     BindKeys(*this, keys);
 
     // The constraints, panels and check-box groups; the secondary RADIUS server, the accounting
@@ -75,23 +77,24 @@ void TConfig_VNX_7350::FormCreate(TObject*) {
         Constraints->AllowNoAddress(panel);
     }
     AddCommonGroups(*this);
-    CheckGroups->AddGroup(Chk11gWPA, {Ed11gPassPhrase, CBox11gCipherType, Ed11gGrpKeyUpdInteval, Panel11gDNSIP, Ed11gDNS,
-                                      Ed11gRadiusServer, Ed11gRadiusPort, Ed11gRadiusSecret, chk11gSndRadiusMode,
-                                      Panel11gSndRadiusServer, Ed11gSndRadiusPort, Ed11gSndRadiusSecret, Chk11gAccountingMode,
-                                      Panel11gAccountServer, Ed11gAccountingPort, Chk11gSndAccountingMode,
-                                      Panel11gSndAccountingServer, Ed11gSndAccountingPort});
+    CheckGroups->AddGroup(
+        Chk11gWPA, {Ed11gPassPhrase, CBox11gCipherType, Ed11gGrpKeyUpdInteval, Panel11gDNSIP, Ed11gDNS,
+                    Ed11gRadiusServer, Ed11gRadiusPort, Ed11gRadiusSecret, chk11gSndRadiusMode, Panel11gSndRadiusServer,
+                    Ed11gSndRadiusPort, Ed11gSndRadiusSecret, Chk11gAccountingMode, Panel11gAccountServer,
+                    Ed11gAccountingPort, Chk11gSndAccountingMode, Panel11gSndAccountingServer, Ed11gSndAccountingPort});
     AddCommonLanGroups(*this);
     KsChkGroupsList* g = CheckGroups;
     g->AddGroup(ChkAdminWlan, {CBAdminWlan});
     g->AddGroup(ChkAdminVID, {CbxAdminVID, EdVID});
     g->AddGroup(ChkLimitIp, {PanelFromIp, PanelToIp, BtnLimitIpAdd});
     g->AddGroup(chk11gSndRadiusMode, {Panel11gSndRadiusServer, Ed11gSndRadiusSecret, Ed11gSndRadiusPort});
-    g->AddGroup(Chk11gAccountingMode, {Panel11gAccountServer, Ed11gAccountingPort, Chk11gSndAccountingMode, Panel11gSndAccountingServer,
-                                       Ed11gSndAccountingPort});
+    g->AddGroup(Chk11gAccountingMode, {Panel11gAccountServer, Ed11gAccountingPort, Chk11gSndAccountingMode,
+                                       Panel11gSndAccountingServer, Ed11gSndAccountingPort});
     g->AddGroup(Chk11gSndAccountingMode, {Panel11gSndAccountingServer, Ed11gSndAccountingPort});
-    g->AddGroup(ChkMRadiusControl, {Lab11gMRadiusServer, Ed11gMRadiusServer, Lab11gMRadiusPort, Ed11gMRadiusPort, Label111,
-                                    Lab11gMRadiusSecret, Ed11gMRadiusSecret, Lab11gMAccountMode, CB11gMAccountMode,
-                                    Lab11gMAccountServer, Panel11gMAccountServer, Lab11gMAccountPort, Ed11gMAccountPort});
+    g->AddGroup(ChkMRadiusControl,
+                {Lab11gMRadiusServer, Ed11gMRadiusServer, Lab11gMRadiusPort, Ed11gMRadiusPort, Label111,
+                 Lab11gMRadiusSecret, Ed11gMRadiusSecret, Lab11gMAccountMode, CB11gMAccountMode, Lab11gMAccountServer,
+                 Panel11gMAccountServer, Lab11gMAccountPort, Ed11gMAccountPort});
 
     // The accounting, WMM and broadcast settings of the seven multi-SSID profiles: one row each,
     // accounting off, WMM and broadcast on.

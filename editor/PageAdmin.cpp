@@ -45,9 +45,7 @@ uint32_t AddressNumber(const std::string& address) { return static_cast<uint32_t
 
 // ---- General: user limit, console, SNMP ----
 
-void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) {
-    general_page::SnmpStatusChange(*this);
-}
+void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) { general_page::SnmpStatusChange(*this); }
 
 // ---- Admin: administrator address ranges ----
 

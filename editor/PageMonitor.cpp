@@ -43,4 +43,3 @@ void TConfig_VNX_7350::LVRogueAPListSelectItem(TObject* Sender, TListItem*, bool
     if (Sender == LVAPList && LVAPList->Selected()) DeleteListChoice = 2;
     BtnRogueAPDel->SetEnabled(DeleteListChoice != 0);
 }
-

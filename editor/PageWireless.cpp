@@ -1,6 +1,7 @@
 // The Wireless page: the two radios' settings, the channel lists by country, XR, the band mode
 // and the 802.11g data rates; with them the load-balance switch of the General page, the exit of
 // the 802.11g authentication type and the page control's change.
+#include "PageWireless.h"
 #include "ApModeRules.h"
 #include "ChannelLists.h"
 #include "CmdQueue.h"
@@ -11,7 +12,6 @@
 #include "GeneralPage.h"
 #include "MainFormBase.h"
 #include "PageControls.h"
-#include "PageWireless.h"
 #include "ScopeExit.h"
 #include "SysUtils.h"
 
@@ -23,9 +23,8 @@ namespace {
 enum Rate { R1, R2, R5, R11, R6, R9, R12, R18, R24, R36, R48, R54, RateCount };
 
 std::vector<TComboBox*> RateCombos(const TConfig_VNX_7350& f) {
-    return {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M,
-            f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
-            f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+    return {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M, f.CBox11gRate6M,  f.CBox11gRate9M,
+            f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
 }
 
 // The band mode: 0 mixed, 1 802.11b only, 2 802.11g only (the item's position).
@@ -41,10 +40,14 @@ const BandRates* RatesOfBand(int bandMode) {
     static const BandRates bOnly{{R1, R2}, {R5, R11}};
     static const BandRates gOnly{{R1, R2, R5, R11, R6, R12, R24}, {R9, R18, R36, R48, R54}};
     switch (bandMode) {
-        case 0: return &mixed;
-        case 1: return &bOnly;
-        case 2: return &gOnly;
-        default: return nullptr;
+        case 0:
+            return &mixed;
+        case 1:
+            return &bOnly;
+        case 2:
+            return &gOnly;
+        default:
+            return nullptr;
     }
 }
 
@@ -57,7 +60,9 @@ void ApplySsidBroadcastRule(TConfig_VNX_7350& f) {
                            f.State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
 }
 
-void ApplyChannelRule(TConfig_VNX_7350& f) { ApplyChannelRule(f.CBox11gAPMode, f.CBoxAutoChannelScan, f.CBox11bChannel); }
+void ApplyChannelRule(TConfig_VNX_7350& f) {
+    ApplyChannelRule(f.CBox11gAPMode, f.CBoxAutoChannelScan, f.CBox11bChannel);
+}
 
 // ---- Channel lists ----
 
@@ -92,9 +97,9 @@ void TConfig_VNX_7350::Chk11gWirelessMouseUp(TObject*, TMouseButton, TShiftState
 void TConfig_VNX_7350::Chk11gWirelessClick(TObject*) {
     const bool on = Chk11gWireless->Checked();
     EnableControls({Ed11bSSid, CBox11bChannel, CBox11gRate, CBox11bTxPower, Ed11bBconInterval, Ed11bFragThreshold,
-            Ed11bRtsThreshold, CBox11gSSIDSuppress, Ed11bDtim, CBox11gOnly, CBox11gSuperG, CBox11gRadioWave, CBox11gWMM,
-            CBox11gshortpreamble},
-           on);
+                    Ed11bRtsThreshold, CBox11gSSIDSuppress, Ed11bDtim, CBox11gOnly, CBox11gSuperG, CBox11gRadioWave,
+                    CBox11gWMM, CBox11gshortpreamble},
+                   on);
     if (!on) return;
     CBox11gSuperGChange(CBox11gSuperG);
     CBox11gOnlyChange(CBox11gOnly);
@@ -133,8 +138,8 @@ void TConfig_VNX_7350::CBox11gOnlyChange(TObject*) {
     const int band = BandMode(*this);
     const std::string rate = CBox11gRate->Text();
     const std::vector<TComboBox*> rates = RateCombos(*this);
-    const std::initializer_list<TControl*> ofG = {Label121, Label122, Label123, Label124, Label127, Label128,
-                                                  Label129, Label130, rates[R6],  rates[R9],  rates[R12], rates[R18],
+    const std::initializer_list<TControl*> ofG = {Label121,   Label122,   Label123,   Label124,  Label127,   Label128,
+                                                  Label129,   Label130,   rates[R6],  rates[R9], rates[R12], rates[R18],
                                                   rates[R24], rates[R36], rates[R48], rates[R54]};
     if (band == 0 || band == 2) {
         ShowControls(ofG, true);

@@ -5,17 +5,17 @@
 // (mode classes and their lists, remote AP limits, the list operations, the 802.11a mode, the
 // remote AP list or root AP field, the Super G choices, the data rate rules: ApModePage.h); what
 // this firmware does otherwise (its repeater's root AP by MAC address) is written here.
+#include "ApModePage.h"
 #include "ApModeRules.h"
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
 #include "Mask.h"
-#include "ApModePage.h"
 #include "PageControls.h"
-#include "WirelessPage.h"
 #include "SecurityRules.h"
 #include "V240State.h"
 #include "VNX_7350V240.h"
+#include "WirelessPage.h"
 
 using namespace pages;
 
@@ -26,17 +26,21 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
     const ApModeClass modeClass = ApModeClassOf(mode);
     const bool accessPoint = mode == "Access Point";
     const bool roaming = modeClass == ApModeClass::Repeater || modeClass == ApModeClass::Client;
-    const bool newFirmware = FirmwareAtLeast(State.RowFirmware.FirmwareVersion, "2.20") || State.DeviceCapabilities[Capability::WdsForUs];
+    const bool newFirmware =
+        FirmwareAtLeast(State.RowFirmware.FirmwareVersion, "2.20") || State.DeviceCapabilities[Capability::WdsForUs];
 
     if (!accessPoint && !XrGuard) CBox11gXR->SetItemIndex(1);
     const std::string authType = CBox11gAuthType->Text();
 
     // The remote AP list or the root AP field: this firmware's repeater finds its root AP by MAC
     // address, a client by SSID from firmware 2 on.
-    const RootApField client =
-        State.RowFirmware.FirmwareMajor >= 2 || State.DeviceCapabilities[Capability::WdsForUs] ? RootApField::Ssid : RootApField::Mac;
-    ShowRemoteOrRootAp11g(*this, mode, RootApField::Mac, client, State.DeviceCapabilities[Capability::SiteSurveySupported]);
-    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware, State.DeviceCapabilities[Capability::RepeaterWpaAuthSupported], true));
+    const RootApField client = State.RowFirmware.FirmwareMajor >= 2 || State.DeviceCapabilities[Capability::WdsForUs]
+                                   ? RootApField::Ssid
+                                   : RootApField::Mac;
+    ShowRemoteOrRootAp11g(*this, mode, RootApField::Mac, client,
+                          State.DeviceCapabilities[Capability::SiteSurveySupported]);
+    SetItems(CBox11gAuthType, AuthTypeItems11g(modeClass, newFirmware,
+                                               State.DeviceCapabilities[Capability::RepeaterWpaAuthSupported], true));
     SelectText(CBox11gAuthType, authType);
     if (CBox11gAuthType->Text().empty()) CBox11gAuthType->SetItemIndex(0);
 
@@ -48,10 +52,12 @@ void TVNX_7350V240::CBox11gAPModeChange(TObject*) {
         CBoxAutoChannelScan->SetEnabled(true);
     }
     CBox11gAuthTypeChange(CBox11gAuthType);
-    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress,
+                           State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
 
     if (State.ConfigLoaded) {
-        const bool conflicting = State.DeviceCapabilities[Capability::MssidWdsSupported] ? roaming || mode == "WDS" : !accessPoint;
+        const bool conflicting =
+            State.DeviceCapabilities[Capability::MssidWdsSupported] ? roaming || mode == "WDS" : !accessPoint;
         if (conflicting && (ChkVLANState->Checked() || ChkMultiSSIDver->Checked())) {
             ShowMessage("If you enable AP Mode,IEEE802.11g MSSID will be disabled!");
             ChkMultiSSIDver->SetChecked(false);

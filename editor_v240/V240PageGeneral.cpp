@@ -7,6 +7,4 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 
-void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) {
-    general_page::SnmpStatusChange(*this);
-}
+void TVNX_7350V240::CBoxSNMPStatusChange(TObject*) { general_page::SnmpStatusChange(*this); }

@@ -24,8 +24,10 @@ void TVNX_7350V240::BtnRogueAPDelClick(TObject*) {
     CommandQueue1->CheckIdle();
     // With a row selected in both lists it is not clear which one is meant.
     if (LVRogueAPList->Selected() && LVAPList->Selected()) return;
-    if (State.LastRogueList == 1 && LVRogueAPList->Selected()) DeleteSelectedEntry(LVRogueAPList);
-    else if (State.LastRogueList == 2 && LVAPList->Selected()) DeleteSelectedEntry(LVAPList);
+    if (State.LastRogueList == 1 && LVRogueAPList->Selected())
+        DeleteSelectedEntry(LVRogueAPList);
+    else if (State.LastRogueList == 2 && LVAPList->Selected())
+        DeleteSelectedEntry(LVAPList);
 }
 
 // Del acts on the list last left with a row selected.

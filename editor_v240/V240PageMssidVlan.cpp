@@ -40,7 +40,9 @@ constexpr const char* PrimaryChoice = Page::PrimaryChoice;
 std::string Column(const TListItem* row, MssidColumn column) { return SubItemText(row, column); }
 void SetColumn(TListItem* row, MssidColumn column, const std::string& text) { SetSubItemText(row, column, text); }
 
-bool WdsWithAp(const TVNX_7350V240& f) { return f.State.DeviceCapabilities[Capability::MssidWdsSupported] && f.CBox11gAPMode->Text() == "WDS with AP"; }
+bool WdsWithAp(const TVNX_7350V240& f) {
+    return f.State.DeviceCapabilities[Capability::MssidWdsSupported] && f.CBox11gAPMode->Text() == "WDS with AP";
+}
 
 void RebuildVisibleList(TVNX_7350V240& f) { Page(f).RebuildVisibleList(f.State.VlanEnabled); }
 

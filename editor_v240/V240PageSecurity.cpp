@@ -34,7 +34,8 @@ std::optional<std::vector<std::string>> PskCiphers(const std::string& apMode) {
 }
 
 bool NewCipherRulesHold(const TV240State& state) {
-    return NewCipherRules(state.RowFirmware.FirmwareVersion, state.RowFirmware.FirmwareVersionText, state.DeviceCapabilities[Capability::WdsForUs]);
+    return NewCipherRules(state.RowFirmware.FirmwareVersion, state.RowFirmware.FirmwareVersionText,
+                          state.DeviceCapabilities[Capability::WdsForUs]);
 }
 
 TListItem* SelectedDevice() {
@@ -103,8 +104,9 @@ void TVNX_7350V240::CBox11gAuthTypeChange(TObject*) {
     // editor tells so.
     if (OneOf(auth, {"Open", "Shared", "Open System/Shared Key"}) || IsPskAuthType(auth)) {
         if (DropEapRows(LVMultiSSID->Items())) {
-            ShowMessage("To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID "
-                        "to non security.");
+            ShowMessage(
+                "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID "
+                "to non security.");
         }
     }
     CBoxMIndexChange(CBoxMIndex);

@@ -5,16 +5,16 @@
 // XR) are both editors' (TEditorFormBase); what differs on this form is written here.
 #include <initializer_list>
 
+#include "ApModePage.h"
 #include "ApModeRules.h"
 #include "ChannelLists.h"
 #include "CmdQueue.h"
 #include "Dialogs.h"
-#include "ApModePage.h"
 #include "PageControls.h"
-#include "WirelessPage.h"
 #include "ScopeExit.h"
 #include "V240State.h"
 #include "VNX_7350V240.h"
+#include "WirelessPage.h"
 
 using namespace pages;
 
@@ -71,7 +71,8 @@ void TVNX_7350V240::Chk11gWirelessClick(TObject*) {
                    on);
     if (!on) return;
     CBox11gSuperGChange(CBox11gSuperG);
-    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress, State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
+    ApplySsidBroadcastRule(CBox11gAPMode, CBox11gSSIDSuppress,
+                           State.DeviceCapabilities[Capability::SsidBroadcastDisableSupported]);
     ApplyChannelRule(CBox11gAPMode, CBoxAutoChannelScan, CBox11bChannel);
 }
 

@@ -147,7 +147,8 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
 // The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
     if (CountryId.empty()) CountryId = Copy(f.State.RowFirmware.FirmwareVersionText, 6, 2);
-    f.State.ApModeList = config_reader::ApModeCommaText(f.State.DeviceCapabilities[Capability::ApModeStringChangeSupported], f.State.RowFirmware);
+    f.State.ApModeList = config_reader::ApModeCommaText(
+        f.State.DeviceCapabilities[Capability::ApModeStringChangeSupported], f.State.RowFirmware);
     f.CBox11gAPMode->Items()->SetCommaText(f.State.ApModeList);
     SelectItem(f.CBox11gAPMode, scan.ApMode11g);
     config_reader::ShowDeviceCountry(f);
@@ -184,14 +185,16 @@ void ShowCapabilities(TVNX_7350V240& f) {
                         static_cast<TControl*>(f.ChkTrapSystem), static_cast<TControl*>(f.ChkTrapWireless)}) {
         Show(c, f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
     }
-    Show(f.LabelTrapIP, f.State.DeviceCapabilities[Capability::SnmpLbsSupported] || f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
+    Show(f.LabelTrapIP, f.State.DeviceCapabilities[Capability::SnmpLbsSupported] ||
+                            f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
 }
 
 void ShowDataRates(TVNX_7350V240& f) {
     Show(f.LBpreamble, f.State.DeviceCapabilities[Capability::PreambleSupported]);
     Show(f.CBox11gshortpreamble, f.State.DeviceCapabilities[Capability::PreambleSupported]);
     Show(f.GroupAdminIP, f.State.DeviceCapabilities[Capability::IpFilterSupported]);
-    config_reader::ShowDataRates(f, f.State.DeviceCapabilities[Capability::DataControlSupported], f.State.DataRateTokens);
+    config_reader::ShowDataRates(f, f.State.DeviceCapabilities[Capability::DataControlSupported],
+                                 f.State.DataRateTokens);
 }
 
 // Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.
@@ -224,7 +227,8 @@ void RunView(TVNX_7350V240& f, const ReaderScan& scan, const std::vector<std::st
     config_reader::ShowReadChoices(f, !LoadedValue(loaded, "80211g_xr").empty(),
                                    !LoadedValue(loaded, "80211a_xr").empty(), f.State.MssidSupported);
     ShowCapabilities(f);
-    config_reader::ShowTrapStates(f, scan, f.State.DeviceCapabilities[Capability::SnmpLbsSupported], f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
+    config_reader::ShowTrapStates(f, scan, f.State.DeviceCapabilities[Capability::SnmpLbsSupported],
+                                  f.State.DeviceCapabilities[Capability::TrapStatusSupport]);
     config_reader::ShowReadSwitches(f, scan, f.State.VlanEnabled, f.State.RadiusPort11g);
     if (scan.DeviceFile) {
         f.CBox11gSuperGChange(f.CBox11gSuperG);

@@ -53,7 +53,8 @@ void ConfigWriter::Build() {
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkAdminIP->Checked()));
     Add("ip_filter_admin_ip =" + F.PanelAdminIP1->Caption() + " " + F.PanelAdminIP2->Caption());
-    if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) Add(CapabilityLine(Capability::ApModeStringChangeSupported));
+    if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported])
+        Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 
@@ -62,7 +63,9 @@ void ConfigWriter::Build() {
 std::string ConfigWriter::KeyValue(const std::string& name, const std::string& value) const {
     if (name == "80211g_ssid" || name == "80211a_ssid") {
         const bool client = OneOf(F.CBox11gAPMode->Text(), {"AP Client", "Wireless Client"});
-        return client && (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs]) ? F.Ed11gRootSSID->Text() : value;
+        return client && (F.State.RowFirmware.FirmwareMajor >= 2 || F.State.DeviceCapabilities[Capability::WdsForUs])
+                   ? F.Ed11gRootSSID->Text()
+                   : value;
     }
     if (name == "80211g_passphrase") return F.State.PassPhrase11g;
     if (name == "80211g_radius_server") return F.State.RadiusServer11g;

@@ -41,7 +41,9 @@ constexpr TEditorDifferences GenerationV240{
 };
 }  // namespace
 
-TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorFormBase(AOwner, State, GenerationV240) { LoadResource(this); }
+TVNX_7350V240::TVNX_7350V240(TComponent* AOwner) : TEditorFormBase(AOwner, State, GenerationV240) {
+    LoadResource(this);
+}
 
 TVNX_7350V240::~TVNX_7350V240() {
     if (VNX_7350V240 == this) VNX_7350V240 = nullptr;
@@ -54,8 +56,8 @@ void TVNX_7350V240::FormCreate(TObject*) {
     // list and shorter SNMP communities.
     BindKeys(*this, CommonKeys(*this, {"80211g_11gonly=", CBox11bRate, 10}));
     AddCommonGroups(*this);
-    CheckGroups->AddGroup(Chk11gWPA, {Ed11gPassPhrase, CBox11gCipherType, Ed11gGrpKeyUpdInteval, Panel11gDNSIP, Ed11gDNS,
-                                      Ed11gRadiusServer, Ed11gRadiusPort, Ed11gRadiusSecret});
+    CheckGroups->AddGroup(Chk11gWPA, {Ed11gPassPhrase, CBox11gCipherType, Ed11gGrpKeyUpdInteval, Panel11gDNSIP,
+                                      Ed11gDNS, Ed11gRadiusServer, Ed11gRadiusPort, Ed11gRadiusSecret});
     AddCommonLanGroups(*this);
     FinishCreation();
 }
@@ -68,8 +70,7 @@ void TVNX_7350V240::AdjustConfigFormView() {
         Chk11gWirelessClick(Chk11gWireless);
         CBox11gSuperGChange(CBox11gSuperG);
     }
-    if (State.MssidSupported == "enable" && State.MssidVersion == "1")
-        GuestSsidPage(*this).ShowReadStates();
+    if (State.MssidSupported == "enable" && State.MssidVersion == "1") GuestSsidPage(*this).ShowReadStates();
     CBoxLoadBalanceChange(CBoxLoadBalance);
 }
 

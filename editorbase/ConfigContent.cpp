@@ -71,8 +71,8 @@ const std::vector<std::string> WholeConfigurationLines250 = {
 };
 
 const std::vector<std::string> WholeConfigurationLinesV240 = {
-    "80211g_MSSID_supported", "80211g_mssid_version", "snmp_status_notification", "ip_filter_State",
-    "ip_filter_admin_ip",
+    "80211g_MSSID_supported", "80211g_mssid_version", "snmp_status_notification",
+    "ip_filter_State",        "ip_filter_admin_ip",
 };
 
 std::string MissingConfigurationLine(const TStringList& lines, const std::vector<std::string>& whole) {

@@ -70,7 +70,8 @@ void SaveDcfFromDialog(TConfig_Form& form, TOpenDialog& open, TSaveDialog& save)
     open.SetInitialDir(save.InitialDir());
     const std::string name = DcfFileName(save.FileName());
     open.SetFileName(name);
-    if (FileSize(name) > 0 && MessageBox(&form, "The file is already exist.Replace it?", "Save Config", MB_OKCANCEL) != IDOK) {
+    if (FileSize(name) > 0 &&
+        MessageBox(&form, "The file is already exist.Replace it?", "Save Config", MB_OKCANCEL) != IDOK) {
         return;
     }
     SaveConfigToFile(&form, name);

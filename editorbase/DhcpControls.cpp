@@ -56,8 +56,7 @@ void ShowStaticAssignment(TListItem* row, const TStaticPoolForm& dialog, const s
     SetSubItem(row, 2, entry);
 }
 
-std::unique_ptr<TStaticPoolForm> AskForStaticAssignment(TComponent* owner, const std::string& entry,
-                                                        bool asciiCodes) {
+std::unique_ptr<TStaticPoolForm> AskForStaticAssignment(TComponent* owner, const std::string& entry, bool asciiCodes) {
     auto dialog = std::make_unique<TStaticPoolForm>(owner, entry, asciiCodes);
     StaticPoolForm = dialog.get();
     if (dialog->ShowModal() != mrOk) return nullptr;

@@ -29,8 +29,7 @@ TListItem* StaticRowWithMac(TListView* table, const std::string& mac, const TLis
 void ShowStaticAssignment(TListItem* row, const TStaticPoolForm& dialog, const std::string& entry);
 // The dialog for one entry ("" for a new one) owned by `owner`, shown modally; nullptr unless it
 // ended with OK. The domain name travels as character codes while asciiCodes is set.
-std::unique_ptr<TStaticPoolForm> AskForStaticAssignment(TComponent* owner, const std::string& entry,
-                                                        bool asciiCodes);
+std::unique_ptr<TStaticPoolForm> AskForStaticAssignment(TComponent* owner, const std::string& entry, bool asciiCodes);
 
 // The dynamic pool's fields. Line() fills an empty mask, gateway, DNS or WINS field with
 // "0.0.0.0" and gives the pool line (DhcpPool's DynamicPoolLine).

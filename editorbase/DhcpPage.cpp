@@ -148,9 +148,7 @@ void DhcpPage::ServerControlChange() {
 namespace {
 
 // The text before the first "." reads 0: 0.0.0.0, 0.168.1.1, .168.1.1.
-bool FirstOctetIsZero(const std::string& address) {
-    return StrToIntDef(address.substr(0, address.find('.')), 0) == 0;
-}
+bool FirstOctetIsZero(const std::string& address) { return StrToIntDef(address.substr(0, address.find('.')), 0) == 0; }
 
 TWinControl* FirstOctet(TPanel* panel) {
     for (int i = 0; i < panel->ControlCount(); ++i) {

@@ -29,8 +29,8 @@ int SelectedPosition(TListView* view) {
 int SelectedEntryNumber(TListView* view, const std::string& done) {
     const int n = SelectedPosition(view);
     if (n <= MaxListEntryNumber) return n;
-    ShowMessage("Entry " + std::to_string(n) + " cannot be " + done + ": a request to the device names the entries 1 to " +
-                std::to_string(MaxListEntryNumber) + " only.");
+    ShowMessage("Entry " + std::to_string(n) + " cannot be " + done +
+                ": a request to the device names the entries 1 to " + std::to_string(MaxListEntryNumber) + " only.");
     return 0;
 }
 
@@ -50,8 +50,8 @@ void RunQueue(TWinControl* editor, TListItem* row, const std::string& title, con
     ListLeftEmpty = false;
     MainForm->RunQueueInProgressWindow(editor, title, prompt);
     const std::string list = !emptied.empty() ? "; " + emptied + " is empty."
-                             : ListLeftEmpty   ? std::string("; the list is empty.")
-                                               : std::string("; the list is unchanged.");
+                             : ListLeftEmpty  ? std::string("; the list is empty.")
+                                              : std::string("; the list is unchanged.");
     bool arrived = true;
     for (const std::string& file : files) {
         std::error_code error;
@@ -66,8 +66,7 @@ void RunQueue(TWinControl* editor, TListItem* row, const std::string& title, con
     if (arrived || !IsListedDevice(row)) return;
     const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
     const bool reason = !status.empty() && !IsWorkingStatus(status);
-    ShowMessage(what + " did not arrive from the device" + (reason ? " (" + status + ")" : std::string()) +
-                list);
+    ShowMessage(what + " did not arrive from the device" + (reason ? " (" + status + ")" : std::string()) + list);
 }
 
 }  // namespace

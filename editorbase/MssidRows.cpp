@@ -111,8 +111,8 @@ void SetMssidKeyIndexChoices(TComboBox* combo, bool wpaInUse) {
     if (combo->ItemIndex() < 0) combo->SetItemIndex(0);
 }
 
-bool ShareMssidSlotKey(TListItems* rows, const std::string& except, const std::string& slot,
-                       const std::string& keySize, const std::string& deviceKey) {
+bool ShareMssidSlotKey(TListItems* rows, const std::string& except, const std::string& slot, const std::string& keySize,
+                       const std::string& deviceKey) {
     bool shared = false;
     for (int i = 0; i < rows->Count(); ++i) {
         TListItem* row = rows->Item(i);

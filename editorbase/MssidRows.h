@@ -47,8 +47,8 @@ void SetMssidKeyIndexChoices(TComboBox* combo, bool wpaInUse);
 // A WEP key saved for a slot is the key of every other Open or Shared row on that slot: their
 // para values take the size and the key (device form), keeping their SSID, security, slot and
 // VLAN id. True when a row shares the slot.
-bool ShareMssidSlotKey(TListItems* rows, const std::string& except, const std::string& slot,
-                       const std::string& keySize, const std::string& deviceKey);
+bool ShareMssidSlotKey(TListItems* rows, const std::string& except, const std::string& slot, const std::string& keySize,
+                       const std::string& deviceKey);
 
 // Which shared settings a saved profile changes for other SSIDs (the rows other than `except`):
 // the RADIUS server for an EAP row, the group key interval for a PSK row or a "Primary" row on

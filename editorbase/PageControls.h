@@ -33,7 +33,9 @@ inline void SetItems(TComboBox* combo, const std::vector<std::string>& items) {
 }
 
 // The item with that text (ignoring case) becomes selected, or none when there is none.
-inline void SelectText(TComboBox* combo, const std::string& text) { combo->SetItemIndex(combo->Items()->IndexOf(text)); }
+inline void SelectText(TComboBox* combo, const std::string& text) {
+    combo->SetItemIndex(combo->Items()->IndexOf(text));
+}
 
 inline void EnableControls(std::initializer_list<TControl*> controls, bool enabled) {
     for (TControl* c : controls) c->SetEnabled(enabled);

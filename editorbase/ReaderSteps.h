@@ -81,7 +81,8 @@ void FillKeyTable(TEditorFormBase& f);
 // The pass over the lines read: the file's multi-SSID version first, then every line through the
 // editor's own line rules (`readLine`, which returns the line as the form keeps it) with the lists
 // that keep themselves sorted sorting once at the end, then the key table from the lines.
-void ReadConfigLines(TEditorFormBase& f, TStrings& lines, const std::function<std::string(const std::string&)>& readLine);
+void ReadConfigLines(TEditorFormBase& f, TStrings& lines,
+                     const std::function<std::string(const std::string&)>& readLine);
 
 // ---- Line rules ----
 
@@ -113,7 +114,8 @@ struct PrimaryWpaValues {
 // The primary SSID's security lines beside their bound controls: the shown authentication, and
 // the WPA settings remembered and shown on the multi-SSID pages; the master VLAN id. False when
 // the line is none of them.
-bool ReadPrimarySecurityLine(TEditorFormBase& f, const std::string& name, const std::string& value, const PrimaryWpaValues& wpa);
+bool ReadPrimarySecurityLine(TEditorFormBase& f, const std::string& name, const std::string& value,
+                             const PrimaryWpaValues& wpa);
 
 // A MAC list line adds its address to its list. False when the line is none. An access list takes
 // only a whole address: a damaged entry is left out, so it is never written back.
@@ -144,7 +146,8 @@ struct OptionTexts {
     std::string& StaticTurbo11a;
     std::string& DynamicTurbo11a;
 };
-void StartView(TEditorFormBase& f, const OptionTexts& options, const std::string& passPhrase, const std::string& radiusSecret);
+void StartView(TEditorFormBase& f, const OptionTexts& options, const std::string& passPhrase,
+               const std::string& radiusSecret);
 
 // The extended-range choices where the file has them, no RADIUS secret for the open types, and
 // the multi-SSID page of the device's version when it has profiles.

@@ -13,10 +13,10 @@ class TMaskEdit;
 class TObject;
 
 struct WepKeyRow {
-    TComboBox* Size;     // "64", "128", "152" (and "NULL" on the 802.11a radio)
-    TComboBox* Mode;     // "HEX", "ASCII"
-    TMaskEdit* Key;      // the key edit bound to the key's configuration line
-    TEdit* Entry;        // the 802.11g entry edit over it; none for the 802.11a radio
+    TComboBox* Size;  // "64", "128", "152" (and "NULL" on the 802.11a radio)
+    TComboBox* Mode;  // "HEX", "ASCII"
+    TMaskEdit* Key;   // the key edit bound to the key's configuration line
+    TEdit* Entry;     // the 802.11g entry edit over it; none for the 802.11a radio
 };
 
 // The key number (1 to 4) a size or entry-mode selector carries in its Tag; any other Tag is a

@@ -23,7 +23,8 @@ inline const char* EnableWord(bool on) { return on ? "enable" : "disable"; }
 std::string DataRatesText(const TEditorFormBase& f);
 
 // The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
-// fetches it enciphered when it came enciphered from the device, else as plain text. 0 when saved, -1 when building or saving failed.
+// fetches it enciphered when it came enciphered from the device, else as plain text. 0 when saved, -1 when building or
+// saving failed.
 template <class Build>
 int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build) {
     TStrings& out = *f.LBoxCfgFile->Items();

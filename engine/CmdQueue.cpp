@@ -180,7 +180,8 @@ void CommandQueue::UnBlock() {
 
 void CommandQueue::EndOffersWhenDone() {
     if (!FOffersOutlive || FRunning) return;
-    const bool waiting = FBlocked || (CommandClient && (!CommandClient->Pending.empty() || !CommandClient->PendingEx.empty()));
+    const bool waiting =
+        FBlocked || (CommandClient && (!CommandClient->Pending.empty() || !CommandClient->PendingEx.empty()));
     if (waiting) {
         FOfferTimer->SetEnabled(true);  // looks again shortly
         return;

@@ -234,7 +234,8 @@ bool ExecuteDeviceRequest(Command* command) {
             Upload(command, "17", "Put Client Info", SettingTicks(m.ConfigUploadTime));
             return true;
         case CmdFlashConfig:
-            DeviceAction(command, "4", "Write Config:2", &Command::OnFlashConfigAck, SettingTicks(m.ConfigFlashUpdateTime));
+            DeviceAction(command, "4", "Write Config:2", &Command::OnFlashConfigAck,
+                         SettingTicks(m.ConfigFlashUpdateTime));
             return true;
         case CmdFlashFirmware:
             DeviceAction(command, "4", "Update F/W:2", &Command::OnFlashFirmwareAck, SettingTicks(m.FWFlashUpdateTime));

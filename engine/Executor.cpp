@@ -266,9 +266,13 @@ const Step Steps[] = {
     {CmdLoadConfig, StepKind::Gated,
      [](Command* c) { LoadStep(c, &TConfig_Form::LoadConfigFile, "Load config :", " Config file not exist!"); }},
     {CmdLoadSiteSurvey, StepKind::Gated,
-     [](Command* c) { LoadStep(c, &TConfig_Form::LoadSiteSurveyFile, "Load config :", " Site Survey file not exist!"); }},
+     [](Command* c) {
+         LoadStep(c, &TConfig_Form::LoadSiteSurveyFile, "Load config :", " Site Survey file not exist!");
+     }},
     {CmdLoadClientInfo, StepKind::Gated,
-     [](Command* c) { LoadStep(c, &TConfig_Form::LoadClientInfoFile, "Load config :", " Client Info file not exist!"); }},
+     [](Command* c) {
+         LoadStep(c, &TConfig_Form::LoadClientInfoFile, "Load config :", " Client Info file not exist!");
+     }},
     {CmdWizardLoadConfig, StepKind::Gated, WizardLoad},
     {CmdLoadDetect, StepKind::Gated,
      [](Command* c) { LoadStep(c, &TConfig_Form::LoadRogueApListFile, "Load detect :", " Detect file not exist!"); }},

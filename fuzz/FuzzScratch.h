@@ -15,7 +15,7 @@
 
 inline std::string FuzzScratchFolder(const std::string& name) {
     static std::vector<std::string> made;  // outlives the handler registered after it
-    struct stat st{};
+    struct stat st {};
     const std::string base = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm/" : "/tmp/";
     std::string pattern = base + name + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) std::abort();

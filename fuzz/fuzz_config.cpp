@@ -57,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)IPToNumber(bytes);
     (void)InDynamicPool(bytes, static_cast<int>(size) - 8, bytes.substr(size / 2));
 
-
     // Each line as a data line of every list.
     TStringList lines;
     lines.SetText(bytes.substr(0, bytes.find('\0')));

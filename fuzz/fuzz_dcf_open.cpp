@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = Folder + "chosen.dcf";
     Clear(name);
     Clear(Folder + "target");
-    const std::string bytes = kind == 1 ? EncipherConfigText("VNX-7350AP\r\n" + text)
+    const std::string bytes = kind == 1   ? EncipherConfigText("VNX-7350AP\r\n" + text)
                               : kind == 2 ? text
                                           : "VNX-7350AP\r\n" + text;
     if (!Make(kind, name, bytes)) return 0;

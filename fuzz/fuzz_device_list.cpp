@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (ftruncate(Memory, 0) != 0 || (size > 0 && pwrite(Memory, data, size, 0) != static_cast<ssize_t>(size))) return 0;
+    if (ftruncate(Memory, 0) != 0 || (size > 0 && pwrite(Memory, data, size, 0) != static_cast<ssize_t>(size)))
+        return 0;
     const int count = OpenXMLDocument(File.c_str());
     char fields[6][128];
     for (int row = 0; row <= count + 1; ++row) {

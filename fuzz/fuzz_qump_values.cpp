@@ -175,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The engine's handlers for the device's row.
     Form->DeviceListView->Items()->Clear();
     TListItem* row = Form->DeviceListView->Items()->Add();
-    for (const char* text : {"VNX-7350AP", Mac.c_str(), "127.0.0.2", "255.0.0.0", "2.50", "AP"}) row->SubItems()->Add(text);
+    for (const char* text : {"VNX-7350AP", Mac.c_str(), "127.0.0.2", "255.0.0.0", "2.50", "AP"})
+        row->SubItems()->Add(text);
     SetDeviceStatus(row, steer & 1 ? ".." : ".....");
     SetDeviceAction(row, steer & 2 ? "Read Config" : "Write Config:1");
     SetDeviceField(row, "Retry", steer & 4 ? "1" : "0");

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string& ini = Ini;
-    if (ftruncate(Memory, 0) != 0 || (size > 0 && pwrite(Memory, data, size, 0) != static_cast<ssize_t>(size))) return 0;
+    if (ftruncate(Memory, 0) != 0 || (size > 0 && pwrite(Memory, data, size, 0) != static_cast<ssize_t>(size)))
+        return 0;
     // The pictures the loader may name hold the same bytes (rewritten for some inputs only).
     if (size % 8 == 0) {
         for (const char* picture : {"a.bmp", "a.ico", "a.jpg"}) WriteFile(Folder + picture, bytes);

@@ -215,7 +215,7 @@ void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
     const ScopeExit closeFolder([folder] { ::close(folder); });
     const std::string name = ExtractFileName(fileName);
     // A file that is there keeps its rights; a new one takes those the process gives.
-    struct stat old{};
+    struct stat old {};
     std::optional<mode_t> mode;
     if (::fstatat(folder, name.c_str(), &old, 0) == 0) mode = old.st_mode & 07777;
     ReplaceFileBytesAt(folder, name, bytes, fileName, mode);

@@ -272,7 +272,8 @@ void KsEditConstraint::EditChange(TObject* sender) {
         r->SavedOnChange(edit);
         if (edit->Tag() == -1) return;
     }
-    if ((r->Flags & ecAutoNext) && r->MaxLength > 0 && static_cast<int>(text.size()) == r->MaxLength) PostNextControl(edit);
+    if ((r->Flags & ecAutoNext) && r->MaxLength > 0 && static_cast<int>(text.size()) == r->MaxLength)
+        PostNextControl(edit);
 }
 
 void KsEditConstraint::Refuse(_EditConstraint_s* record, const std::string& message) {

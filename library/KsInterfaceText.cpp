@@ -45,9 +45,9 @@ const char* const Suffixes[PropertyCount] = {
 
 // The property of the class table that each key sets.
 const char* const TableNames[PropertyCount] = {
-    "Left",    "Top",     "Width",   "Height", "Color",    "Font.Charset", "Font.Color",
-    "Visible", "TabVisible", "Enabled", "Checked", "Title", "Caption",      "Captions",
-    "ItemIndex", "Hint",  "Text",    "Icon",   "Picture",  "Pictures",
+    "Left",      "Top",        "Width",   "Height",  "Color",   "Font.Charset", "Font.Color",
+    "Visible",   "TabVisible", "Enabled", "Checked", "Title",   "Caption",      "Captions",
+    "ItemIndex", "Hint",       "Text",    "Icon",    "Picture", "Pictures",
 };
 
 const char* const CharsetNames[] = {"ANSI",   "DEFAULT", "SYMBOL", "MAC",        "SHIFTJIS",   "HANGEUL", "JOHAB",

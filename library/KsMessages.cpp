@@ -121,8 +121,10 @@ std::string GetQUMPMessage(int code) {
 
 std::string GetTFTPMessage(int code) {
     int index = -1;
-    if (code >= 0 && code <= 3) index = 3 - code;
-    else if (code <= -1101 && code >= -1114) index = -1097 - code;
+    if (code >= 0 && code <= 3)
+        index = 3 - code;
+    else if (code <= -1101 && code >= -1114)
+        index = -1097 - code;
     if (index < 0) return Unknown(code);
     return TFTPMessages[index];
 }
@@ -141,8 +143,10 @@ void LoadMessageTable(const char* const** table, const std::string& fileName) {
     for (std::string& piece : pieces) {
         if (Trim(piece).empty()) continue;
         // Remove one line end: a carriage return before the last character, else a final line feed.
-        if (piece.size() >= 2 && piece[piece.size() - 2] == '\r' && piece.back() == '\n') piece.resize(piece.size() - 2);
-        else if (!piece.empty() && piece.back() == '\n') piece.pop_back();
+        if (piece.size() >= 2 && piece[piece.size() - 2] == '\r' && piece.back() == '\n')
+            piece.resize(piece.size() - 2);
+        else if (!piece.empty() && piece.back() == '\n')
+            piece.pop_back();
         texts.push_back(piece);
     }
     if (texts.empty()) return;

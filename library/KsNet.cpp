@@ -5,8 +5,8 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -44,8 +44,8 @@ std::unique_ptr<TEchoSocket> OpenEchoSocket(std::string* reason = nullptr) {
 
 // The identifier and sequence bytes (4 to 7) of an echo message.
 uint32_t IdAndSequence(const unsigned char* icmp) {
-    return static_cast<uint32_t>(icmp[4]) | static_cast<uint32_t>(icmp[5]) << 8 |
-           static_cast<uint32_t>(icmp[6]) << 16 | static_cast<uint32_t>(icmp[7]) << 24;
+    return static_cast<uint32_t>(icmp[4]) | static_cast<uint32_t>(icmp[5]) << 8 | static_cast<uint32_t>(icmp[6]) << 16 |
+           static_cast<uint32_t>(icmp[7]) << 24;
 }
 
 bool Resolve(const std::string& host, uint32_t& address) {
@@ -162,10 +162,11 @@ TAsyncEchoPass::TAsyncEchoPass(const std::vector<std::string>& hosts) {
         FSocket.reset();
         return;
     }
-    if (FSocket->Handle() >= 0) FNotifier = std::make_unique<TSocketNotifier>(FSocket->Handle(), [this] {
-        TakeReplies();
-        if (FWaiting.empty() && FSent == FToSend.size()) End();
-    });
+    if (FSocket->Handle() >= 0)
+        FNotifier = std::make_unique<TSocketNotifier>(FSocket->Handle(), [this] {
+            TakeReplies();
+            if (FWaiting.empty() && FSent == FToSend.size()) End();
+        });
     FTimer = std::make_unique<TTimer>(nullptr);
     FTimer->OnTimer = [this](TObject*) { DeadlineTick(); };
     FTimer->SetInterval(1000);

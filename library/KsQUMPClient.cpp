@@ -21,7 +21,7 @@ constexpr int QUMP_TIMEOUT = -1014;
 constexpr unsigned TimerInterval = 20;       // ms
 constexpr uint64_t DestroyWait = 6000;       // ms per list
 constexpr int ReceiveBufferBytes = 8 << 20;  // room for the replies of a large LAN to one discover
-constexpr int ReceiveBatch = 1024;            // datagrams read per readiness notification, at most
+constexpr int ReceiveBatch = 1024;           // datagrams read per readiness notification, at most
 
 std::string& AddressSetting() {
     static std::string setting;

@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "Application.h"
 #include "FileWalk.h"
@@ -30,9 +30,9 @@
 namespace {
 
 enum Opcode { RRQ = 1, WRQ = 2 };
-constexpr int RequestsPerTurn = 64;  // datagrams taken from the listening socket per notification
+constexpr int RequestsPerTurn = 64;         // datagrams taken from the listening socket per notification
 constexpr int ListenBufferBytes = 4 << 20;  // the listening socket's receive buffer
-constexpr size_t RefusedPerOffer = 16;  // other askers of one offer reported each; the rest as any refusal
+constexpr size_t RefusedPerOffer = 16;      // other askers of one offer reported each; the rest as any refusal
 
 int PortOverride = -2;  // -2: not taken from the environment yet
 
@@ -111,7 +111,7 @@ std::string OfferName(const std::string& fileName) {
 // A request's file, opened for its session.
 struct KsTFTPServer::TOpened {
     int File = -1;
-    int Folder = -1;  // uploads: the target's folder
+    int Folder = -1;       // uploads: the target's folder
     std::string TempName;  // uploads without unnamed files: the temporary name beside the target
     std::string TargetName;
     TTFTPLanding Landing;
@@ -249,7 +249,8 @@ void KsTFTPServer::StartWorkers() {
         for (int i = 0; i < FWorkerCount; ++i) FWorkers.push_back(std::make_unique<TTFTPWorker>(*FRecords));
     } catch (const std::exception&) {
     }
-    if (!FWorkers.empty()) FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
+    if (!FWorkers.empty())
+        FRecordsNotifier = std::make_unique<TSocketNotifier>(FRecords->Handle(), [this] { DrainRecords(); });
 }
 
 // Sessions are listed in the order they were made, so by id.
@@ -295,7 +296,7 @@ void KsTFTPServer::DrainRecords() {
 // What a read offer serves, open since the offer was made.
 struct KsTFTPServer::TContent {
     int File = -1;
-    struct stat Status{};
+    struct stat Status {};
     explicit TContent(int file) : File(file) {
         if (File >= 0 && ::fstat(File, &Status) != 0) CloseTFTPFile(File);
     }
@@ -309,16 +310,16 @@ struct KsTFTPServer::TContent {
         if (File < 0) return -1;
         const std::string self = "/proc/self/fd/" + std::to_string(File);
         int fd = ::open(self.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        struct stat st{};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != Status.st_dev ||
-                        st.st_ino != Status.st_ino))
+        struct stat st {};
+        if (fd >= 0 &&
+            (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != Status.st_dev || st.st_ino != Status.st_ino))
             CloseTFTPFile(fd);
         return fd;
     }
 };
 
 KsTFTPServer::TOffer& KsTFTPServer::AddOffer(int mode, const std::string& folder, const std::string& name,
-                                              const std::string& peerIP) {
+                                             const std::string& peerIP) {
     const std::string path = RootFolder(folder) + Trim(name);
     const std::string device = Trim(peerIP);
     if (TOffer* offer = OfferTo(mode, path, device)) return *offer;
@@ -432,8 +433,8 @@ void KsTFTPServer::NoteCompleted(const std::string& sent) {
 
 bool KsTFTPServer::Transferring(const std::string& sent) const {
     return !sent.empty() && std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
-               return s->FOfferName == sent && s->FState == _TFTPSession::Running;
-           });
+        return s->FOfferName == sent && s->FState == _TFTPSession::Running;
+    });
 }
 
 bool KsTFTPServer::Completed(const std::string& sent) const {
@@ -617,19 +618,17 @@ bool KsTFTPServer::BeingWrittenBeside(const KsTFTPMsg& request, bool offered, co
 // The bounds are reached. An offered request takes the place of the oldest session counted that
 // has not moved a block: that one may have been asked for in the device's name by anyone. The
 // status handlers of the sessions so ended may delete the server (then true as well).
-bool KsTFTPServer::TooManySessions(const KsTFTPMsg& request, bool offered, const std::string& path,
-                                   TRefusal& refusal) {
+bool KsTFTPServer::TooManySessions(const KsTFTPMsg& request, bool offered, const std::string& path, TRefusal& refusal) {
     const int mode = request.Mode;
     const std::string& peer = request.PeerIP;
     const std::weak_ptr<bool> life = FLife;
-    const bool full =
-        (offered && Bounded(MaxTFTPSessionsPerOffer, true,
-                            [&](const _TFTPSession& s) {
-                                return s.FMsg.Mode == mode && s.FPath == path && s.FMsg.PeerIP == peer;
-                            })) ||
-        (!life.expired() &&
-         Bounded(MaxTFTPSessionsPerPeer, offered, [&](const _TFTPSession& s) { return s.FMsg.PeerIP == peer; })) ||
-        (!life.expired() && Bounded(MaxTFTPSessions, offered, [](const _TFTPSession&) { return true; }));
+    const bool full = (offered && Bounded(MaxTFTPSessionsPerOffer, true,
+                                          [&](const _TFTPSession& s) {
+                                              return s.FMsg.Mode == mode && s.FPath == path && s.FMsg.PeerIP == peer;
+                                          })) ||
+                      (!life.expired() && Bounded(MaxTFTPSessionsPerPeer, offered,
+                                                  [&](const _TFTPSession& s) { return s.FMsg.PeerIP == peer; })) ||
+                      (!life.expired() && Bounded(MaxTFTPSessions, offered, [](const _TFTPSession&) { return true; }));
     if (life.expired()) return true;
     if (!full) return false;
     refusal.Error = 3;
@@ -699,8 +698,8 @@ bool KsTFTPServer::OpenBeside(const std::string& base, TOpened& opened) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
         opened.TempName = "." + base + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        opened.File = ::openat(opened.Folder, opened.TempName.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        opened.File =
+            ::openat(opened.Folder, opened.TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (opened.File >= 0) return true;
         if (errno != EEXIST) break;
     }
@@ -1020,8 +1019,7 @@ void _TFTPSession::Start() {
     // CPU time per block. Every other transfer goes to the least loaded worker, which need not
     // wait for a handler that only watches: a lone download there costs less CPU time per block
     // than on the loop, whose every turn is heavier than a worker's.
-    const bool loopHelps =
-        FOnStatus && FServer && FServer->FOneOnTheLoop && FHandlerKind == TTFTPHandler::MayCancel;
+    const bool loopHelps = FOnStatus && FServer && FServer->FOneOnTheLoop && FHandlerKind == TTFTPHandler::MayCancel;
     if (FServer && !FServer->FWorkers.empty() && (!loopHelps || FServer->LoopIsTaken(this))) {
         const auto& workers = FServer->FWorkers;
         FWorker = std::min_element(workers.begin(), workers.end(), [](const auto& a, const auto& b) {

@@ -32,8 +32,8 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,9 +104,9 @@ constexpr const char* TFTPOfferedToAnother = "offered to another device";
 // The longest name a device is told to ask for an offered file by (letters and digits only).
 constexpr size_t MaxOfferNameLength = 40;
 
-constexpr int MaxTFTPSessions = 256;        // sessions at once, enough for the largest batch
-constexpr int MaxTFTPSessionsPerPeer = 64;  // of them from one address, so one host cannot take all
-constexpr int MaxTFTPSessionsPerOffer = 32; // of one offer (a device fetches or uploads a file once)
+constexpr int MaxTFTPSessions = 256;         // sessions at once, enough for the largest batch
+constexpr int MaxTFTPSessionsPerPeer = 64;   // of them from one address, so one host cannot take all
+constexpr int MaxTFTPSessionsPerOffer = 32;  // of one offer (a device fetches or uploads a file once)
 
 class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
 class TSocketNotifier;
@@ -197,7 +197,7 @@ public:
 
     int Retries = 3;
     int RefusalReports = 10;  // refusals reported to OnRefused per second at most
-    KsTFTPMsg Info;  // the template of every new session
+    KsTFTPMsg Info;           // the template of every new session
     TTFTPStatusEvent OnStatus;
     TTFTPRefusalEvent OnRefused;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
@@ -215,11 +215,11 @@ private:
     struct TContent;
     struct TOffer {
         int Mode;
-        std::string Path;                  // root folder + name
-        std::string PeerIP;                // the device it is offered to
-        std::string SentName;              // the name the device asks for
-        std::shared_ptr<TContent> Content; // reads: what every fetch is served from; none: by name
-        std::vector<std::string> Refused;  // other addresses that asked for it, reported once each
+        std::string Path;                   // root folder + name
+        std::string PeerIP;                 // the device it is offered to
+        std::string SentName;               // the name the device asks for
+        std::shared_ptr<TContent> Content;  // reads: what every fetch is served from; none: by name
+        std::vector<std::string> Refused;   // other addresses that asked for it, reported once each
         // The device's ports whose sessions were ended to make room: a request from one of them
         // is not admitted again (the device asks anew from a new port).
         std::vector<bool> EndedPorts;
@@ -270,9 +270,9 @@ private:
     std::vector<TOffer> FOffers;
     std::deque<std::string> FCompletedOffers;  // the names of offers whose transfer completed
     std::uintmax_t FMaxUploadBytes = MaxDeviceFileBytes;
-    uint64_t FRefusalWindow = 0;                       // start of the second being counted
-    int FRefusalsReported = 0;                         // in that second
-    int FRefusalsUnreported = 0;                       // since the last report
+    uint64_t FRefusalWindow = 0;           // start of the second being counted
+    int FRefusalsReported = 0;             // in that second
+    int FRefusalsUnreported = 0;           // since the last report
     std::vector<_TFTPSession*> FSessions;  // not owned
     // Without worker threads: ended uploads, still answering a repeated last block for a while.
     std::vector<std::unique_ptr<TTFTPTransfer>> FFinalAcks;
@@ -361,10 +361,10 @@ private:
     bool FMoved = false;
     std::shared_ptr<std::atomic<uint8_t>> FPlace = std::make_shared<std::atomic<uint8_t>>(PlaceOpen);  // the transfer's
     TInetAddress FPeer;
-    std::shared_ptr<TUdpSocket> FSocket;  // the transfer's, also once a worker has it
+    std::shared_ptr<TUdpSocket> FSocket;        // the transfer's, also once a worker has it
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;
-    TTFTPWorker* FWorker = nullptr;  // the worker serving the transfer
+    TTFTPWorker* FWorker = nullptr;          // the worker serving the transfer
     std::shared_ptr<TTFTPVerdict> FVerdict;  // the handler's verdicts to that worker
 };

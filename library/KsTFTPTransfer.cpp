@@ -5,8 +5,8 @@
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <sys/epoll.h>
-#include <sys/socket.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,8 +85,8 @@ void TTFTPTransfer::SetStatus(int code) {
     if (code == 3) {
         CloseFile();
         State = _TFTPSession::Done;
-        KeepUntil = GetTickCount64() + static_cast<uint64_t>(std::max(Msg.Timeout, 0)) * 10 *
-                                           static_cast<uint64_t>(std::max(Retries, 1));
+        KeepUntil = GetTickCount64() +
+                    static_cast<uint64_t>(std::max(Msg.Timeout, 0)) * 10 * static_cast<uint64_t>(std::max(Retries, 1));
     } else if (code < 0) {
         CloseFile();
         State = _TFTPSession::Failed;
@@ -364,7 +364,7 @@ bool TTFTPTransfer::Hold() {
     bool truncated = false;
     const long n = Socket->ReceiveFrom(FRecvBuf, sizeof FRecvBuf, FHeldFrom, truncated);
     FHeldLength = n >= 4 ? static_cast<size_t>(n) : 0;  // shorter ones are nothing to handle
-    if (n < 0 && !truncated) PeerRefused();  // the socket was ready for an error
+    if (n < 0 && !truncated) PeerRefused();             // the socket was ready for an error
     return n >= 0 || truncated;
 }
 
@@ -704,7 +704,7 @@ void TTFTPWorker::Run() {
         const uint64_t now = GetTickCount64();
         // A worker without transfers sleeps until it is given one (or told to quit); one with
         // transfers until a packet comes or a time-out may have run out.
-        const int timeout = FHeld.empty() ? -1
+        const int timeout = FHeld.empty()      ? -1
                             : FNextCheck > now ? static_cast<int>(std::min<uint64_t>(FNextCheck - now, 60000))
                                                : 0;
         const int n = ::epoll_wait(FEpoll, events, 64, timeout);
@@ -735,22 +735,22 @@ void TTFTPWorker::RunCommands() {
     uint64_t drops = 0;
     for (TCommand& c : commands) {
         switch (c.What) {
-        case TCommand::Adopt:
-            TakeOver(c);
-            break;
-        case TCommand::Resume:
-            GoOn(c.Id);
-            break;
-        case TCommand::Drop:
-            Remove(c);
-            if (c.Waited) ++drops;
-            break;
-        case TCommand::DropAnswering:
-            ReleaseEnded();
-            break;
-        case TCommand::Quit:
-            FQuit = true;
-            break;
+            case TCommand::Adopt:
+                TakeOver(c);
+                break;
+            case TCommand::Resume:
+                GoOn(c.Id);
+                break;
+            case TCommand::Drop:
+                Remove(c);
+                if (c.Waited) ++drops;
+                break;
+            case TCommand::DropAnswering:
+                ReleaseEnded();
+                break;
+            case TCommand::Quit:
+                FQuit = true;
+                break;
         }
     }
     if (drops > 0) {
@@ -778,8 +778,8 @@ void TTFTPWorker::Report(TTFTPTransfer& transfer) {
     // The first status after the peer answered a block, too: the session is then no longer one
     // that a newer request of its offer may take the place of.
     const bool moved = transfer.Moved() && !transfer.MovedReported;
-    const bool wakes = waits || !transfer.Reported || transfer.Ended() || moved ||
-                       ++transfer.Unseen >= TTFTPRecords::WakeAfter;
+    const bool wakes =
+        waits || !transfer.Reported || transfer.Ended() || moved || ++transfer.Unseen >= TTFTPRecords::WakeAfter;
     transfer.Reported = true;
     transfer.MovedReported = transfer.Moved();
     FOutbox.push_back({transfer.Id, transfer.Status(), waits, wakes});

@@ -8,13 +8,13 @@
 #pragma once
 
 #include <atomic>
-#include <system_error>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -92,16 +92,16 @@ public:
     const uint64_t Id;
     KsTFTPMsg Msg;
     int State = _TFTPSession::Running;
-    bool Cancel = false;   // ends the transfer with -1114 at its next packet
-    bool Waiting = false;  // for the verdict on its last status: no packet is handled meanwhile
-    bool Parked = false;   // waiting with a packet in hand (Hold)
+    bool Cancel = false;                    // ends the transfer with -1114 at its next packet
+    bool Waiting = false;                   // for the verdict on its last status: no packet is handled meanwhile
+    bool Parked = false;                    // waiting with a packet in hand (Hold)
     std::shared_ptr<TTFTPVerdict> Verdict;  // shared with the session, whose handler gives it
     bool WaitsForVerdicts = true;           // else its handler only watches (a cancel still counts)
     bool Reported = false;                  // a worker has reported its first status
     bool MovedReported = false;             // and the first status after the peer answered a block
     uint64_t SeenAt = 0;                    // the worker's: TTFTPRecords::Taken() at its last record
     int Unseen = 0;                         // its records since then
-    uint64_t Deadline = 0;  // monotonic ms, 0 = none pending
+    uint64_t Deadline = 0;                  // monotonic ms, 0 = none pending
     uint64_t KeepUntil = 0;
     TInetAddress Peer;
     // Shared with the session, which looks into it for an answer not yet handled (see
@@ -123,7 +123,7 @@ public:
     // gave the place to a newer request first; then the transfer answers nothing more and waits
     // for its end (TTFTPWorker::Drop). Neither thread waits for the other.
     std::shared_ptr<std::atomic<uint8_t>> Place;
-    int Retries = 3;  // sends of one data block before a read gives up
+    int Retries = 3;                                     // sends of one data block before a read gives up
     std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 
 private:
@@ -155,9 +155,9 @@ private:
     size_t FSendLength = 0;
     uint8_t FSendBuf[2048];
     uint8_t FRecvBuf[2048];
-    size_t FHeldLength = 0;  // of the datagram in FRecvBuf that Hold kept
-    bool FPeerGone = false;  // the peer's host said that nothing listens at the peer's port
-    bool FPlaceKept = false;  // the peer answered a block before the place was given away
+    size_t FHeldLength = 0;    // of the datagram in FRecvBuf that Hold kept
+    bool FPeerGone = false;    // the peer's host said that nothing listens at the peer's port
+    bool FPlaceKept = false;   // the peer answered a block before the place was given away
     bool FPlaceGiven = false;  // the place was given to a newer request: nothing more is answered
     TInetAddress FHeldFrom;
     std::unique_ptr<uint8_t[]> FReadBuf;
@@ -209,7 +209,7 @@ public:
 private:
     int FEvent = -1;
     std::vector<std::unique_ptr<TLane>> FLanes;  // the GUI thread's
-    std::atomic<bool> FWoken{false};  // the event is signalled and the lanes not yet taken
+    std::atomic<bool> FWoken{false};             // the event is signalled and the lanes not yet taken
     std::atomic<uint64_t> FTaken{0};
 };
 
@@ -276,7 +276,7 @@ private:
     uint64_t FDropsDone = 0;          // under FLock
     std::atomic<int> FLoad{0};
     bool FQuit = false;
-    std::unordered_map<uint64_t, THeld> FHeld;  // the worker thread's own
+    std::unordered_map<uint64_t, THeld> FHeld;   // the worker thread's own
     std::vector<TTFTPRecords::TRecord> FOutbox;  // this turn's records, sent before the loop waits
     uint64_t FNextCheck = 0;                     // monotonic ms of the next look at the time-outs
     std::thread FThread;

@@ -101,7 +101,8 @@ void CollectDeviceEntries(const pugi::xml_node& node, int depth, DeviceRow*& row
         row = nullptr;
         if (DeviceCount < INT_MAX) {
             ++DeviceCount;
-            if (DeviceEntryTable.size() <= static_cast<size_t>(DeviceCount)) DeviceEntryTable.resize(static_cast<size_t>(DeviceCount) + 1);
+            if (DeviceEntryTable.size() <= static_cast<size_t>(DeviceCount))
+                DeviceEntryTable.resize(static_cast<size_t>(DeviceCount) + 1);
             row = &DeviceEntryTable[static_cast<size_t>(DeviceCount)];
             row->Clear();
         }

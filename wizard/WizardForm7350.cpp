@@ -374,7 +374,8 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
         {
             std::string plain;
             bool digestMatches = false;
-            if (DecipherConfigText(text, plain, digestMatches) && (digestMatches || !IsPlainConfigHead(FirstLine(text))))
+            if (DecipherConfigText(text, plain, digestMatches) &&
+                (digestMatches || !IsPlainConfigHead(FirstLine(text))))
                 text = plain;
         }
         CheckConfigText(text, fileName);

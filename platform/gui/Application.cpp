@@ -29,8 +29,10 @@ void DrainPosted() {
     if (calls.empty()) return;
     std::function<void()> call = std::move(calls.front());
     calls.pop_front();
-    if (Application) Application->Guard(call);
-    else call();
+    if (Application)
+        Application->Guard(call);
+    else
+        call();
 }
 }  // namespace
 
@@ -53,7 +55,8 @@ std::string TApplication::ExeName() const { return ParamStr0(); }
 void TApplication::SetExeName(const std::string& path) { ::SetExeName(path); }
 
 void TApplication::ProcessMessages() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     else
         while (!Posted().empty()) DrainPosted();
 }
@@ -92,7 +95,8 @@ void TApplication::PumpFor(unsigned milliseconds) {
 
 void TApplication::Post(std::function<void()> call) {
     Posted().push_back(std::move(call));
-    if (QCoreApplication* qt = QCoreApplication::instance()) QMetaObject::invokeMethod(qt, &DrainPosted, Qt::QueuedConnection);
+    if (QCoreApplication* qt = QCoreApplication::instance())
+        QMetaObject::invokeMethod(qt, &DrainPosted, Qt::QueuedConnection);
 }
 
 void TApplication::FormCreated(TForm* form) {

@@ -10,9 +10,9 @@
 #include "ComCtrls.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
-#include "Mask.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "Mask.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Timer.h"
@@ -135,9 +135,11 @@ const Names CharsetNames = {{"ANSI_CHARSET", ANSI_CHARSET},
 
 const Names AlignNames = {{"alNone", alNone}, {"alTop", alTop},     {"alBottom", alBottom},
                           {"alLeft", alLeft}, {"alRight", alRight}, {"alClient", alClient}};
-const Names AlignmentNames = {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
-const Names BorderStyleNames = {{"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
-                                {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
+const Names AlignmentNames = {
+    {"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}};
+const Names BorderStyleNames = {
+    {"bsNone", bsNone},     {"bsSingle", bsSingle},         {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin}};
 const Names PositionNames = {{"poDesigned", poDesigned},
                              {"poDefault", poDefault},
                              {"poDefaultPosOnly", poDefaultPosOnly},
@@ -148,14 +150,17 @@ const Names PositionNames = {{"poDesigned", poDesigned},
                              {"poOwnerFormCenter", poOwnerFormCenter}};
 const Names BorderIconNames = {
     {"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}, {"biHelp", biHelp}};
-const Names FontStyleNames = {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
+const Names FontStyleNames = {
+    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
 const Names DragModeNames = {{"dmManual", dmManual}, {"dmAutomatic", dmAutomatic}};
-const Names ModalResultNames = {{"mrNone", mrNone},   {"mrOk", mrOk},         {"mrCancel", mrCancel}, {"mrAbort", mrAbort},
-                                {"mrRetry", mrRetry}, {"mrIgnore", mrIgnore}, {"mrYes", mrYes},       {"mrNo", mrNo}};
+const Names ModalResultNames = {{"mrNone", mrNone},   {"mrOk", mrOk},       {"mrCancel", mrCancel},
+                                {"mrAbort", mrAbort}, {"mrRetry", mrRetry}, {"mrIgnore", mrIgnore},
+                                {"mrYes", mrYes},     {"mrNo", mrNo}};
 const Names ComboStyleNames = {{"csDropDown", csDropDown}, {"csSimple", csSimple}, {"csDropDownList", csDropDownList}};
 const Names CheckStateNames = {{"cbUnchecked", cbUnchecked}, {"cbChecked", cbChecked}, {"cbGrayed", cbGrayed}};
 const Names BevelNames = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}, {"bvSpace", bvSpace}};
-const Names ViewStyleNames = {{"vsIcon", vsIcon}, {"vsSmallIcon", vsSmallIcon}, {"vsList", vsList}, {"vsReport", vsReport}};
+const Names ViewStyleNames = {
+    {"vsIcon", vsIcon}, {"vsSmallIcon", vsSmallIcon}, {"vsList", vsList}, {"vsReport", vsReport}};
 const Names SortTypeNames = {{"stNone", stNone}, {"stData", stData}, {"stText", stText}, {"stBoth", stBoth}};
 const Names TabStyleNames = {{"tsTabs", tsTabs}, {"tsButtons", tsButtons}, {"tsFlatButtons", tsFlatButtons}};
 const Names ToolButtonStyleNames = {{"tbsButton", tbsButton},
@@ -190,7 +195,8 @@ public:
     }
 
     ClassDef& Creatable() {
-        if constexpr (std::is_constructible_v<C, TComponent*>) FInfo->Create = [](TComponent* owner) { return new C(owner); };
+        if constexpr (std::is_constructible_v<C, TComponent*>)
+            FInfo->Create = [](TComponent* owner) { return new C(owner); };
         return *this;
     }
 
@@ -213,9 +219,10 @@ public:
                    [f](TObject* o, const TResValue& v, TPropContext&) { f(Cast(o), StringOf(v)); });
     }
     ClassDef& Enum(const char* name, const Names& names, std::function<void(C*, int)> f) {
-        return Add(name, TPropKind::Enum, puResource, false, names, [f, names](TObject* o, const TResValue& v, TPropContext&) {
-            f(Cast(o), static_cast<int>(EnumOf(v, names)));
-        });
+        return Add(name, TPropKind::Enum, puResource, false, names,
+                   [f, names](TObject* o, const TResValue& v, TPropContext&) {
+                       f(Cast(o), static_cast<int>(EnumOf(v, names)));
+                   });
     }
     ClassDef& Set(const char* name, const Names& names, std::function<void(C*, unsigned)> f) {
         return Add(name, TPropKind::Set, puResource, false, names,
@@ -234,11 +241,12 @@ public:
     }
     // A string list property (Items.Strings): the list is replaced.
     ClassDef& Strings(const char* name, std::function<TStrings*(C*)> items) {
-        return Add(name, TPropKind::Strings, puResource, false, {}, [items](TObject* o, const TResValue& v, TPropContext&) {
-            TStringList list;
-            for (const std::string& s : ListOf(v)) list.Add(s);
-            items(Cast(o))->Assign(list);
-        });
+        return Add(name, TPropKind::Strings, puResource, false, {},
+                   [items](TObject* o, const TResValue& v, TPropContext&) {
+                       TStringList list;
+                       for (const std::string& s : ListOf(v)) list.Add(s);
+                       items(Cast(o))->Assign(list);
+                   });
     }
     // A property that takes a list of texts in its own way (the interface texts' Captions).
     ClassDef& List(const char* name, std::function<void(C*, const std::vector<std::string>&)> f, unsigned uses) {
@@ -290,7 +298,8 @@ public:
                        const std::any* h = ctx.Handler(handler);
                        if (!h) throw EPropertyValue("the form has no handler " + handler);
                        const E* fn = std::any_cast<E>(h);
-                       if (!fn) throw EPropertyValue("handler " + handler + " does not take the parameters of " + eventName);
+                       if (!fn)
+                           throw EPropertyValue("handler " + handler + " does not take the parameters of " + eventName);
                        Cast(o)->*member = *fn;
                    });
     }
@@ -342,20 +351,28 @@ void RegisterAll() {
     ClassDef<TComponent>("TComponent", "TObject").Int("Tag", [](TComponent* x, int v) { x->SetTag(v); });
 
     ClassDef<TApplication>("TApplication", "TComponent")
-        .String("Title", [](TApplication* x, const std::string& v) { x->Title = v; }, puInterfaceText)
+        .String(
+            "Title", [](TApplication* x, const std::string& v) { x->Title = v; }, puInterfaceText)
         .File("Icon", [](TApplication* x, const std::string& v) { x->Icon()->LoadFromFile(v); });
 
     ClassDef<TControl>("TControl", "TComponent")
-        .Int("Left", [](TControl* x, int v) { x->SetLeft(v); }, puBoth)
-        .Int("Top", [](TControl* x, int v) { x->SetTop(v); }, puBoth)
-        .Int("Width", [](TControl* x, int v) { x->SetWidth(v); }, puBoth)
-        .Int("Height", [](TControl* x, int v) { x->SetHeight(v); }, puBoth)
+        .Int(
+            "Left", [](TControl* x, int v) { x->SetLeft(v); }, puBoth)
+        .Int(
+            "Top", [](TControl* x, int v) { x->SetTop(v); }, puBoth)
+        .Int(
+            "Width", [](TControl* x, int v) { x->SetWidth(v); }, puBoth)
+        .Int(
+            "Height", [](TControl* x, int v) { x->SetHeight(v); }, puBoth)
         .Int("ClientWidth", [](TControl* x, int v) { x->SetClientWidth(v); })
         .Int("ClientHeight", [](TControl* x, int v) { x->SetClientHeight(v); })
         .Enum("Align", AlignNames, [](TControl* x, int v) { x->SetAlign(static_cast<TAlign>(v)); })
-        .Bool("Visible", [](TControl* x, bool v) { x->SetVisible(v); }, puBoth)
-        .Bool("Enabled", [](TControl* x, bool v) { x->SetEnabled(v); }, puBoth)
-        .String("Hint", [](TControl* x, const std::string& v) { x->SetHint(v); }, puBoth)
+        .Bool(
+            "Visible", [](TControl* x, bool v) { x->SetVisible(v); }, puBoth)
+        .Bool(
+            "Enabled", [](TControl* x, bool v) { x->SetEnabled(v); }, puBoth)
+        .String(
+            "Hint", [](TControl* x, const std::string& v) { x->SetHint(v); }, puBoth)
         .Bool("ShowHint", [](TControl* x, bool v) { x->SetShowHint(v); })
         .Bool("ParentFont", [](TControl* x, bool v) { x->SetParentFont(v); })
         .String("Font.Name", [](TControl* x, const std::string& v) { x->Font()->SetName(v); })
@@ -373,7 +390,8 @@ void RegisterAll() {
         .Event("OnDragDrop", &TControl::OnDragDrop);
 
     ClassDef<TWinControl>("TWinControl", "TControl")
-        .Int("TabOrder", [](TWinControl* x, int v) { x->SetTabOrder(v); }, puResource, true)
+        .Int(
+            "TabOrder", [](TWinControl* x, int v) { x->SetTabOrder(v); }, puResource, true)
         .Bool("TabStop", [](TWinControl* x, bool v) { x->SetTabStop(v); })
         .Event("OnEnter", &TWinControl::OnEnter)
         .Event("OnExit", &TWinControl::OnExit)
@@ -386,8 +404,10 @@ void RegisterAll() {
     // ---- Forms ----
     {
         ClassDef<TForm> d("TForm", "TWinControl");
-        d.String("Caption", [](TForm* x, const std::string& v) { x->SetCaption(v); }, puBoth)
-            .Enum("BorderStyle", BorderStyleNames, [](TForm* x, int v) { x->SetBorderStyle(static_cast<TFormBorderStyle>(v)); })
+        d.String(
+             "Caption", [](TForm* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .Enum("BorderStyle", BorderStyleNames,
+                  [](TForm* x, int v) { x->SetBorderStyle(static_cast<TFormBorderStyle>(v)); })
             .Set("BorderIcons", BorderIconNames, [](TForm* x, unsigned v) { x->SetBorderIcons(v); })
             .Enum("Position", PositionNames, [](TForm* x, int v) { x->SetPosition(static_cast<TPosition>(v)); })
             .Bool("AutoScroll", [](TForm* x, bool v) { x->SetAutoScroll(v); })
@@ -420,18 +440,21 @@ void RegisterAll() {
                     if (v.size() > 1) throw EPropertyValue("one character is expected, not '" + v + "'");
                     x->SetPasswordChar(v.empty() ? 0 : v[0]);
                 })
-        .Enum("BorderStyle", BorderStyleNames, [](TCustomEdit* x, int v) { x->SetBorderStyle(static_cast<TBorderStyle>(v)); })
+        .Enum("BorderStyle", BorderStyleNames,
+              [](TCustomEdit* x, int v) { x->SetBorderStyle(static_cast<TBorderStyle>(v)); })
         .Event("OnChange", &TCustomEdit::OnChange);
     {
         ClassDef<TEdit> d("TEdit", "TCustomEdit");
-        d.Creatable().String("Text", [](TEdit* x, const std::string& v) { x->SetText(v); }, puBoth);
+        d.Creatable().String(
+            "Text", [](TEdit* x, const std::string& v) { x->SetText(v); }, puBoth);
         Colours(d);
     }
     {
         ClassDef<TMaskEdit> d("TMaskEdit", "TCustomEdit");
         d.Creatable()
             .String("EditMask", [](TMaskEdit* x, const std::string& v) { x->SetEditMask(v); })
-            .String("Text", [](TMaskEdit* x, const std::string& v) { x->SetText(v); }, puBoth);
+            .String(
+                "Text", [](TMaskEdit* x, const std::string& v) { x->SetText(v); }, puBoth);
         Colours(d);
     }
     {
@@ -451,7 +474,8 @@ void RegisterAll() {
     {
         ClassDef<TLabel> d("TLabel", "TGraphicControl");
         d.Creatable()
-            .String("Caption", [](TLabel* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .String(
+                "Caption", [](TLabel* x, const std::string& v) { x->SetCaption(v); }, puBoth)
             .Bool("AutoSize", [](TLabel* x, bool v) { x->SetAutoSize(v); })
             .Enum("Alignment", AlignmentNames, [](TLabel* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); })
             .Bool("WordWrap", [](TLabel* x, bool v) { x->SetWordWrap(v); })
@@ -461,21 +485,25 @@ void RegisterAll() {
     {
         ClassDef<TStaticText> d("TStaticText", "TWinControl");
         d.Creatable()
-            .String("Caption", [](TStaticText* x, const std::string& v) { x->SetCaption(v); }, puBoth)
-            .Enum("Alignment", AlignmentNames, [](TStaticText* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); })
+            .String(
+                "Caption", [](TStaticText* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .Enum("Alignment", AlignmentNames,
+                  [](TStaticText* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); })
             .Enum("BorderStyle", BorderStyleNames,
                   [](TStaticText* x, int v) { x->SetBorderStyle(static_cast<TBorderStyle>(v)); });
         Colours(d);
     }
     ClassDef<TButton>("TButton", "TWinControl")
         .Creatable()
-        .String("Caption", [](TButton* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+        .String(
+            "Caption", [](TButton* x, const std::string& v) { x->SetCaption(v); }, puBoth)
         .Enum("ModalResult", ModalResultNames, [](TButton* x, int v) { x->SetModalResult(v); })
         .Bool("Default", [](TButton* x, bool v) { x->SetDefault(v); })
         .Bool("Cancel", [](TButton* x, bool v) { x->SetCancel(v); });
     ClassDef<TSpeedButton>("TSpeedButton", "TGraphicControl")
         .Creatable()
-        .String("Caption", [](TSpeedButton* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+        .String(
+            "Caption", [](TSpeedButton* x, const std::string& v) { x->SetCaption(v); }, puBoth)
         .Bool("Flat", [](TSpeedButton* x, bool v) { x->SetFlat(v); })
         .Int("GroupIndex", [](TSpeedButton* x, int v) { x->SetGroupIndex(v); })
         .Bool("Down", [](TSpeedButton* x, bool v) { x->SetDown(v); })
@@ -483,40 +511,50 @@ void RegisterAll() {
     {
         ClassDef<TCheckBox> d("TCheckBox", "TWinControl");
         d.Creatable()
-            .String("Caption", [](TCheckBox* x, const std::string& v) { x->SetCaption(v); }, puBoth)
-            .Bool("Checked", [](TCheckBox* x, bool v) { x->SetChecked(v); }, puBoth)
+            .String(
+                "Caption", [](TCheckBox* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .Bool(
+                "Checked", [](TCheckBox* x, bool v) { x->SetChecked(v); }, puBoth)
             .Enum("State", CheckStateNames, [](TCheckBox* x, int v) { x->SetState(static_cast<TCheckBoxState>(v)); })
             .Bool("AllowGrayed", [](TCheckBox* x, bool v) { x->SetAllowGrayed(v); })
-            .Enum("Alignment", AlignmentNames, [](TCheckBox* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); });
+            .Enum("Alignment", AlignmentNames,
+                  [](TCheckBox* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); });
         Colours(d);
     }
     {
         ClassDef<TRadioButton> d("TRadioButton", "TWinControl");
         d.Creatable()
-            .String("Caption", [](TRadioButton* x, const std::string& v) { x->SetCaption(v); }, puBoth)
-            .Bool("Checked", [](TRadioButton* x, bool v) { x->SetChecked(v); }, puBoth)
-            .Enum("Alignment", AlignmentNames, [](TRadioButton* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); });
+            .String(
+                "Caption", [](TRadioButton* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .Bool(
+                "Checked", [](TRadioButton* x, bool v) { x->SetChecked(v); }, puBoth)
+            .Enum("Alignment", AlignmentNames,
+                  [](TRadioButton* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); });
         Colours(d);
     }
     {
         ClassDef<TGroupBox> d("TGroupBox", "TWinControl");
-        d.Creatable().String("Caption", [](TGroupBox* x, const std::string& v) { x->SetCaption(v); }, puBoth);
+        d.Creatable().String(
+            "Caption", [](TGroupBox* x, const std::string& v) { x->SetCaption(v); }, puBoth);
         Colours(d);
     }
 
     // ---- Lists and choices ----
     ClassDef<TCustomListBox>("TCustomListBox", "TWinControl")
         .Strings("Items.Strings", [](TCustomListBox* x) { return x->Items(); })
-        .Int("ItemIndex", [](TCustomListBox* x, int v) { x->SetItemIndex(v); }, puResource, true)
+        .Int(
+            "ItemIndex", [](TCustomListBox* x, int v) { x->SetItemIndex(v); }, puResource, true)
         .Bool("MultiSelect", [](TCustomListBox* x, bool v) { x->SetMultiSelect(v); })
         .Bool("Sorted", [](TCustomListBox* x, bool v) { x->SetSorted(v); })
         .Int("ItemHeight", [](TCustomListBox* x, int v) { x->SetItemHeight(v); });
     {
         ClassDef<TListBox> d("TListBox", "TCustomListBox");
         d.Creatable()
-            .Int("ItemIndex", [](TListBox* x, int v) { x->SetItemIndex(v); }, puBoth, true)
-            .List("Captions", [](TListBox* x, const std::vector<std::string>& v) { MergeItems(x->Items(), v); },
-                  puInterfaceText);
+            .Int(
+                "ItemIndex", [](TListBox* x, int v) { x->SetItemIndex(v); }, puBoth, true)
+            .List(
+                "Captions", [](TListBox* x, const std::vector<std::string>& v) { MergeItems(x->Items(), v); },
+                puInterfaceText);
         Colours(d);
     }
     {
@@ -528,26 +566,32 @@ void RegisterAll() {
         ClassDef<TComboBox> d("TComboBox", "TWinControl");
         d.Creatable()
             .Strings("Items.Strings", [](TComboBox* x) { return x->Items(); })
-            .Int("ItemIndex", [](TComboBox* x, int v) { x->SetItemIndex(v); }, puBoth, true)
-            .String("Text", [](TComboBox* x, const std::string& v) { x->SetText(v); }, puResource, true)
+            .Int(
+                "ItemIndex", [](TComboBox* x, int v) { x->SetItemIndex(v); }, puBoth, true)
+            .String(
+                "Text", [](TComboBox* x, const std::string& v) { x->SetText(v); }, puResource, true)
             .Enum("Style", ComboStyleNames, [](TComboBox* x, int v) { x->SetStyle(static_cast<TComboBoxStyle>(v)); })
             .Int("MaxLength", [](TComboBox* x, int v) { x->SetMaxLength(v); })
             .Int("DropDownCount", [](TComboBox* x, int v) { x->SetDropDownCount(v); })
             .Bool("Sorted", [](TComboBox* x, bool v) { x->SetSorted(v); })
-            .List("Captions", [](TComboBox* x, const std::vector<std::string>& v) { MergeItems(x->Items(), v); },
-                  puInterfaceText)
+            .List(
+                "Captions", [](TComboBox* x, const std::vector<std::string>& v) { MergeItems(x->Items(), v); },
+                puInterfaceText)
             .Event("OnChange", &TComboBox::OnChange);
         Colours(d);
     }
     {
         ClassDef<TRadioGroup> d("TRadioGroup", "TCustomControl");
         d.Creatable()
-            .String("Caption", [](TRadioGroup* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .String(
+                "Caption", [](TRadioGroup* x, const std::string& v) { x->SetCaption(v); }, puBoth)
             .Strings("Items.Strings", [](TRadioGroup* x) { return x->Items(); })
-            .Int("ItemIndex", [](TRadioGroup* x, int v) { x->SetItemIndex(v); }, puBoth, true)
+            .Int(
+                "ItemIndex", [](TRadioGroup* x, int v) { x->SetItemIndex(v); }, puBoth, true)
             .Int("Columns", [](TRadioGroup* x, int v) { x->SetColumns(v); })
-            .List("Captions", [](TRadioGroup* x, const std::vector<std::string>& v) { MergeItems(x->Items(), v); },
-                  puInterfaceText);
+            .List(
+                "Captions", [](TRadioGroup* x, const std::vector<std::string>& v) { MergeItems(x->Items(), v); },
+                puInterfaceText);
         Colours(d);
     }
 
@@ -555,11 +599,13 @@ void RegisterAll() {
     {
         ClassDef<TPanel> d("TPanel", "TCustomControl");
         d.Creatable()
-            .String("Caption", [](TPanel* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+            .String(
+                "Caption", [](TPanel* x, const std::string& v) { x->SetCaption(v); }, puBoth)
             .Enum("BevelInner", BevelNames, [](TPanel* x, int v) { x->SetBevelInner(static_cast<TBevelCut>(v)); })
             .Enum("BevelOuter", BevelNames, [](TPanel* x, int v) { x->SetBevelOuter(static_cast<TBevelCut>(v)); })
             .Int("BevelWidth", [](TPanel* x, int v) { x->SetBevelWidth(v); })
-            .Enum("BorderStyle", BorderStyleNames, [](TPanel* x, int v) { x->SetBorderStyle(static_cast<TBorderStyle>(v)); })
+            .Enum("BorderStyle", BorderStyleNames,
+                  [](TPanel* x, int v) { x->SetBorderStyle(static_cast<TBorderStyle>(v)); })
             .Enum("Alignment", AlignmentNames, [](TPanel* x, int v) { x->SetAlignment(static_cast<TAlignment>(v)); });
         Colours(d);
     }
@@ -575,19 +621,20 @@ void RegisterAll() {
         .Creatable()
         .Int("Width", [](TImageList* x, int v) { x->SetWidth(v); })
         .Int("Height", [](TImageList* x, int v) { x->SetHeight(v); })
-        .List("Pictures",
-              [](TImageList* x, const std::vector<std::string>& files) {
-                  // Each picture that loads replaces its entry; one that does not leaves it.
-                  TBitmap bitmap;
-                  for (size_t i = 0; i < files.size(); ++i) {
-                      try {
-                          bitmap.LoadFromFile(files[i]);
-                          x->Replace(static_cast<int>(i), &bitmap, nullptr);
-                      } catch (const Exception&) {
-                      }
-                  }
-              },
-              puInterfaceText);
+        .List(
+            "Pictures",
+            [](TImageList* x, const std::vector<std::string>& files) {
+                // Each picture that loads replaces its entry; one that does not leaves it.
+                TBitmap bitmap;
+                for (size_t i = 0; i < files.size(); ++i) {
+                    try {
+                        bitmap.LoadFromFile(files[i]);
+                        x->Replace(static_cast<int>(i), &bitmap, nullptr);
+                    } catch (const Exception&) {
+                    }
+                }
+            },
+            puInterfaceText);
 
     // ---- Common controls ----
     ClassDef<TListColumn>("TListColumn", "TObject")
@@ -613,16 +660,17 @@ void RegisterAll() {
             .Ref<TImageList>("SmallImages", "TImageList", [](TListView* x, TImageList* i) { x->SetSmallImages(i); })
             .Ref<TImageList>("LargeImages", "TImageList", [](TListView* x, TImageList* i) { x->SetLargeImages(i); })
             .Ref<TImageList>("StateImages", "TImageList", [](TListView* x, TImageList* i) { x->SetStateImages(i); })
-            .List("Captions",
-                  [](TListView* x, const std::vector<std::string>& names) {
-                      TListColumns* columns = x->Columns();
-                      for (size_t i = 0; i < names.size(); ++i) {
-                          const int index = static_cast<int>(i);
-                          TListColumn* column = index < columns->Count() ? columns->Items(index) : columns->Add();
-                          column->SetCaption(names[i]);
-                      }
-                  },
-                  puInterfaceText)
+            .List(
+                "Captions",
+                [](TListView* x, const std::vector<std::string>& names) {
+                    TListColumns* columns = x->Columns();
+                    for (size_t i = 0; i < names.size(); ++i) {
+                        const int index = static_cast<int>(i);
+                        TListColumn* column = index < columns->Count() ? columns->Items(index) : columns->Add();
+                        column->SetCaption(names[i]);
+                    }
+                },
+                puInterfaceText)
             .Event("OnSelectItem", &TListView::OnSelectItem)
             .Event("OnCustomDrawItem", &TListView::OnCustomDrawItem)
             .Event("OnCustomDrawSubItem", &TListView::OnCustomDrawSubItem)
@@ -631,14 +679,17 @@ void RegisterAll() {
     }
     ClassDef<TTabSheet>("TTabSheet", "TWinControl")
         .Creatable()
-        .String("Caption", [](TTabSheet* x, const std::string& v) { x->SetCaption(v); }, puBoth)
-        .Bool("TabVisible", [](TTabSheet* x, bool v) { x->SetTabVisible(v); }, puBoth)
+        .String(
+            "Caption", [](TTabSheet* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+        .Bool(
+            "TabVisible", [](TTabSheet* x, bool v) { x->SetTabVisible(v); }, puBoth)
         .Int("ImageIndex", [](TTabSheet* x, int v) { x->SetImageIndex(v); });
     ClassDef<TPageControl>("TPageControl", "TWinControl")
         .Creatable()
         .Ref<TTabSheet>("ActivePage", "TTabSheet",
                         [](TPageControl* x, TTabSheet* page) {
-                            if (page->PageControl() != x) throw EPropertyValue(page->Name() + " is not a page of " + x->Name());
+                            if (page->PageControl() != x)
+                                throw EPropertyValue(page->Name() + " is not a page of " + x->Name());
                             x->SetActivePage(page);
                         })
         .Enum("Style", TabStyleNames, [](TPageControl* x, int v) { x->SetStyle(static_cast<TTabStyle>(v)); })
@@ -660,29 +711,32 @@ void RegisterAll() {
             .Bool("SizeGrip", [](TStatusBar* x, bool v) { x->SetSizeGrip(v); })
             // The interface texts: Text is the simple text of a simple bar, Captions the panel
             // texts of the others (a panel beyond the last one is an error).
-            .String("Text",
-                    [](TStatusBar* x, const std::string& v) {
-                        if (x->SimplePanel()) x->SetSimpleText(v);
-                    },
-                    puInterfaceText)
-            .List("Captions",
-                  [](TStatusBar* x, const std::vector<std::string>& names) {
-                      if (x->SimplePanel()) return;
-                      for (size_t i = 0; i < names.size(); ++i) {
-                          try {
-                              x->Panels()->Items(static_cast<int>(i))->SetText(names[i]);
-                          } catch (const Exception&) {
-                          }
-                      }
-                  },
-                  puInterfaceText);
+            .String(
+                "Text",
+                [](TStatusBar* x, const std::string& v) {
+                    if (x->SimplePanel()) x->SetSimpleText(v);
+                },
+                puInterfaceText)
+            .List(
+                "Captions",
+                [](TStatusBar* x, const std::vector<std::string>& names) {
+                    if (x->SimplePanel()) return;
+                    for (size_t i = 0; i < names.size(); ++i) {
+                        try {
+                            x->Panels()->Items(static_cast<int>(i))->SetText(names[i]);
+                        } catch (const Exception&) {
+                        }
+                    }
+                },
+                puInterfaceText);
         Colours(d);
     }
     ClassDef<TProgressBar>("TProgressBar", "TWinControl")
         .Creatable()
         .Int("Min", [](TProgressBar* x, int v) { x->SetMin(v); })
         .Int("Max", [](TProgressBar* x, int v) { x->SetMax(v); })
-        .Int("Position", [](TProgressBar* x, int v) { x->SetPosition(v); }, puResource, true)
+        .Int(
+            "Position", [](TProgressBar* x, int v) { x->SetPosition(v); }, puResource, true)
         .Int("Step", [](TProgressBar* x, int v) { x->SetStep(v); })
         .Bool("Smooth", [](TProgressBar* x, bool v) { x->SetSmooth(v); });
     {
@@ -700,7 +754,8 @@ void RegisterAll() {
         .Creatable()
         .String("Caption", [](TToolButton* x, const std::string& v) { x->SetCaption(v); })
         .Int("ImageIndex", [](TToolButton* x, int v) { x->SetImageIndex(v); })
-        .Enum("Style", ToolButtonStyleNames, [](TToolButton* x, int v) { x->SetStyle(static_cast<TToolButtonStyle>(v)); })
+        .Enum("Style", ToolButtonStyleNames,
+              [](TToolButton* x, int v) { x->SetStyle(static_cast<TToolButtonStyle>(v)); })
         .Bool("Down", [](TToolButton* x, bool v) { x->SetDown(v); });
     {
         ClassDef<TDateTimePicker> d("TDateTimePicker", "TWinControl");
@@ -735,11 +790,16 @@ void RegisterAll() {
     // ---- Components without a window ----
     ClassDef<TMenuItem>("TMenuItem", "TComponent")
         .Creatable()
-        .String("Caption", [](TMenuItem* x, const std::string& v) { x->SetCaption(v); }, puBoth)
-        .Bool("Enabled", [](TMenuItem* x, bool v) { x->SetEnabled(v); }, puBoth)
-        .Bool("Visible", [](TMenuItem* x, bool v) { x->SetVisible(v); }, puBoth)
-        .Bool("Checked", [](TMenuItem* x, bool v) { x->SetChecked(v); }, puBoth)
-        .String("Hint", [](TMenuItem* x, const std::string& v) { x->SetHint(v); }, puBoth)
+        .String(
+            "Caption", [](TMenuItem* x, const std::string& v) { x->SetCaption(v); }, puBoth)
+        .Bool(
+            "Enabled", [](TMenuItem* x, bool v) { x->SetEnabled(v); }, puBoth)
+        .Bool(
+            "Visible", [](TMenuItem* x, bool v) { x->SetVisible(v); }, puBoth)
+        .Bool(
+            "Checked", [](TMenuItem* x, bool v) { x->SetChecked(v); }, puBoth)
+        .String(
+            "Hint", [](TMenuItem* x, const std::string& v) { x->SetHint(v); }, puBoth)
         .String("ShortCut", [](TMenuItem* x, const std::string& v) { x->SetShortCut(v); })
         .Int("ImageIndex", [](TMenuItem* x, int v) { x->SetImageIndex(v); })
         .Event("OnClick", &TMenuItem::OnClick);

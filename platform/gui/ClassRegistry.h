@@ -64,7 +64,7 @@ struct TPropInfo {
     // property is set (an item index after the items, references to other components, tab order).
     bool Deferred = false;
     std::vector<std::pair<std::string, int64_t>> Names;  // Enum and Set members
-    std::string ItemClass;                                // Collection
+    std::string ItemClass;                               // Collection
     std::function<void(TObject*, const TResValue&, TPropContext&)> Apply;
 };
 

@@ -122,7 +122,8 @@ void TListItem::SetChecked(bool checked) {
 
 int TListItem::Index() const {
     const std::vector<TListItem*>& rows = FView->Items()->FItems;
-    if (FIndexHint >= 0 && static_cast<size_t>(FIndexHint) < rows.size() && rows[static_cast<size_t>(FIndexHint)] == this)
+    if (FIndexHint >= 0 && static_cast<size_t>(FIndexHint) < rows.size() &&
+        rows[static_cast<size_t>(FIndexHint)] == this)
         return FIndexHint;
     FIndexHint = FView->Items()->IndexOf(this);
     return FIndexHint;
@@ -367,7 +368,8 @@ void TListView::SetSelected(TListItem* item) {
 }
 
 int TListView::SelCount() const {
-    return static_cast<int>(std::count_if(FItems->FItems.begin(), FItems->FItems.end(), [](const TListItem* i) { return i->Selected(); }));
+    return static_cast<int>(
+        std::count_if(FItems->FItems.begin(), FItems->FItems.end(), [](const TListItem* i) { return i->Selected(); }));
 }
 
 void TListView::ClearSelection() { SetSelected(nullptr); }
@@ -385,7 +387,9 @@ void TListView::SetItemFocused(TListItem* item) {
 
 TListItem* TListView::TopItem() const { return FItems->Count() > 0 ? FItems->Item(0) : nullptr; }
 
-int TListView::HeaderHeight() const { return FViewStyle == vsReport && FShowColumnHeaders ? TextHeight(*Font()) + 4 : 0; }
+int TListView::HeaderHeight() const {
+    return FViewStyle == vsReport && FShowColumnHeaders ? TextHeight(*Font()) + 4 : 0;
+}
 
 int TListView::RowHeight() const {
     int h = TextHeight(*Font()) + 3;
@@ -456,7 +460,8 @@ void TListView::SelectRow(TListItem* item, TShiftState shift, TMouseButton butto
         const int hi = std::max(a, b);
         const std::vector<TListItem*> rows(FItems->FItems);
         for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-            if ((i < lo || i > hi) && rows[static_cast<size_t>(i)]->Selected()) rows[static_cast<size_t>(i)]->SetSelected(false);
+            if ((i < lo || i > hi) && rows[static_cast<size_t>(i)]->Selected())
+                rows[static_cast<size_t>(i)]->SetSelected(false);
         }
         for (int i = lo; i <= hi; ++i) rows[static_cast<size_t>(i)]->SetSelected(true);
     } else {

@@ -173,8 +173,10 @@ bool TControl::SetStringProperty(std::string& field, const std::string& value, T
 }
 
 void TControl::Guarded(const std::function<void()>& fn) {
-    if (Application) Application->Guard(fn);
-    else fn();
+    if (Application)
+        Application->Guard(fn);
+    else
+        fn();
 }
 
 void TControl::BeginDrag(bool immediate, int threshold) {
@@ -225,7 +227,8 @@ void TControl::UserMouseMove(TShiftState shift, int x, int y) {
         if (OnMouseMove) OnMouseMove(this, shift, x, y);
     });
     if (gDrag.Source == this && !gDrag.Active) {
-        if (std::abs(x - gDrag.Start.x) >= gDrag.Threshold || std::abs(y - gDrag.Start.y) >= gDrag.Threshold) gDrag.Active = true;
+        if (std::abs(x - gDrag.Start.x) >= gDrag.Threshold || std::abs(y - gDrag.Start.y) >= gDrag.Threshold)
+            gDrag.Active = true;
     }
 }
 
@@ -413,7 +416,8 @@ void TWinControl::AlignControls() {
                 case alClient:
                     c->SetBoundsQuiet(left, top, std::max(0, right - left), std::max(0, bottom - top));
                     break;
-                case alNone: break;
+                case alNone:
+                    break;
             }
         }
     };

@@ -87,7 +87,9 @@ public:
     bool ExecuteFileDialog(TOpenDialog& dialog, bool save) override;
     void ModalShown(TForm& form) override;
 
-    void QueueReply(int reply) { FReplies.push_back([reply](const TMessageBoxRequest&) { return reply; }); }
+    void QueueReply(int reply) {
+        FReplies.push_back([reply](const TMessageBoxRequest&) { return reply; });
+    }
     // An action run while the box is shown (for instance to look at the program's state); its
     // result is the reply.
     void QueueReply(std::function<int(const TMessageBoxRequest&)> action) { FReplies.push_back(std::move(action)); }

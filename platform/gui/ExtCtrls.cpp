@@ -87,7 +87,8 @@ TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make
 TImage::~TImage() { FPicture->OnChange = nullptr; }
 
 void TImage::PictureChanged() {
-    if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0) SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
+    if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
+        SetBounds(FLeft, FTop, FPicture->Width(), FPicture->Height());
     Changed(TProp::Picture);
 }
 

@@ -70,7 +70,8 @@ private:
     };
 
     [[noreturn]] void Fail(int line, const std::string& where, const std::string& what) const {
-        throw EFormResourceError(FFile + ":" + std::to_string(line) + ": " + (where.empty() ? "" : where + ": ") + what);
+        throw EFormResourceError(FFile + ":" + std::to_string(line) + ": " + (where.empty() ? "" : where + ": ") +
+                                 what);
     }
 
     void LoadRoot(const TResObject& root) {
@@ -79,8 +80,10 @@ private:
         if (FMode == TLoadMode::Bind) {
             const std::string actual = TypeName(typeid(*FForm));
             if (actual != root.ClassName)
-                Fail(root.Line, root.ClassName, "the resource describes a " + root.ClassName + ", the form is a " + actual);
-        } else if (const TClassInfo* declared = FindClass(root.ClassName); declared && !declared->InheritsFrom(FindClass("TForm"))) {
+                Fail(root.Line, root.ClassName,
+                     "the resource describes a " + root.ClassName + ", the form is a " + actual);
+        } else if (const TClassInfo* declared = FindClass(root.ClassName);
+                   declared && !declared->InheritsFrom(FindClass("TForm"))) {
             Fail(root.Line, root.ClassName, "the resource's root must be a form");
         }
         FForm->SetName(root.Name);
@@ -91,8 +94,10 @@ private:
         // (lowest first, so that each control ends at its own position).
         std::vector<const Pending*> tabOrder;
         for (const Pending& p : FDeferred) {
-            if (p.Info->Name == "TabOrder") tabOrder.push_back(&p);
-            else Apply(p.Object, *p.Info, *p.Property, p.ClassName);
+            if (p.Info->Name == "TabOrder")
+                tabOrder.push_back(&p);
+            else
+                Apply(p.Object, *p.Info, *p.Property, p.ClassName);
         }
         std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const Pending* a, const Pending* b) {
             return a->Property->Value.Int < b->Property->Value.Int;
@@ -133,9 +138,12 @@ private:
             if (!pages) Fail(o.Line, where, "a tab sheet belongs in a page control;" + in);
             sheet->SetPageControl(pages);
         } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
-            if (auto* menu = dynamic_cast<TPopupMenu*>(enclosing)) menu->Items()->Add(item);
-            else if (auto* parentItem = dynamic_cast<TMenuItem*>(enclosing)) parentItem->Add(item);
-            else Fail(o.Line, where, "a menu item belongs in a menu or a menu item;" + in);
+            if (auto* menu = dynamic_cast<TPopupMenu*>(enclosing))
+                menu->Items()->Add(item);
+            else if (auto* parentItem = dynamic_cast<TMenuItem*>(enclosing))
+                parentItem->Add(item);
+            else
+                Fail(o.Line, where, "a menu item belongs in a menu or a menu item;" + in);
         } else if (auto* control = dynamic_cast<TControl*>(c)) {
             auto* parent = dynamic_cast<TWinControl*>(enclosing);
             if (!parent) Fail(o.Line, where, "a control needs a windowed control around it;" + in);
@@ -152,8 +160,7 @@ private:
         if (!slot) Fail(o.Line, o.ClassName + " " + o.Name, "the form has no member " + o.Name);
         if (!slot->Bind(c))
             Fail(o.Line, o.ClassName + " " + o.Name,
-                 "the form's member " + o.Name + " is a " + TypeName(*slot->Type) +
-                     ", not a " + o.ClassName);
+                 "the form's member " + o.Name + " is a " + TypeName(*slot->Type) + ", not a " + o.ClassName);
         FBound.push_back(slot);
     }
 

@@ -19,8 +19,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "ClassRegistry.h"
@@ -51,22 +51,20 @@ public:
     template <class T>
     void Member(const std::string& name, T*& slot) {
         static_assert(std::is_base_of_v<TObject, T>);
-        FMembers[name] = MemberSlot{
-            [&slot](TComponent* c) {
-                T* typed = dynamic_cast<T*>(c);
-                if (typed || !c) slot = typed;
-                return typed != nullptr || !c;
-            },
-            &typeid(T)};
+        FMembers[name] = MemberSlot{[&slot](TComponent* c) {
+                                        T* typed = dynamic_cast<T*>(c);
+                                        if (typed || !c) slot = typed;
+                                        return typed != nullptr || !c;
+                                    },
+                                    &typeid(T)};
     }
     // A handler: the member function of the form, called on form.
     template <class F, class C, class R, class... A>
     void Handler(const std::string& name, F* form, R (C::*method)(A...)) {
         static_assert(std::is_base_of_v<C, F>);
         C* target = form;
-        FHandlers[name] = std::function<R(A...)>([target, method](A... args) -> R {
-            return (target->*method)(std::forward<A>(args)...);
-        });
+        FHandlers[name] = std::function<R(A...)>(
+            [target, method](A... args) -> R { return (target->*method)(std::forward<A>(args)...); });
     }
     // A handler given as a closure of the event's type.
     template <class E>
@@ -99,8 +97,8 @@ enum class TLoadMode {
 // components first, with what the resource changes and adds (FormResourceTree).
 void LoadFormResource(TForm* form, const TFormResource& resource, const TFormBindings& bindings,
                       TLoadMode mode = TLoadMode::Bind);
-void LoadFormResource(TForm* form, const std::string& text, const std::string& fileName,
-                      const TFormBindings& bindings, TLoadMode mode = TLoadMode::Bind);
+void LoadFormResource(TForm* form, const std::string& text, const std::string& fileName, const TFormBindings& bindings,
+                      TLoadMode mode = TLoadMode::Bind);
 // The same with a parsed resource.
-void LoadFormResource(TForm* form, const TResObject& root, const std::string& fileName,
-                      const TFormBindings& bindings, TLoadMode mode);
+void LoadFormResource(TForm* form, const TResObject& root, const std::string& fileName, const TFormBindings& bindings,
+                      TLoadMode mode);

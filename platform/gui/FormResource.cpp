@@ -126,16 +126,20 @@ private:
             Next();
             while (!IsSymbol(']')) {
                 v.Items.push_back(ExpectName("a set member"));
-                if (IsSymbol(',')) Next();
-                else if (!IsSymbol(']')) Fail("\",\" or \"]\" expected in a set, found " + Describe(FToken));
+                if (IsSymbol(','))
+                    Next();
+                else if (!IsSymbol(']'))
+                    Fail("\",\" or \"]\" expected in a set, found " + Describe(FToken));
             }
             Next();
         } else if (IsSymbol('(')) {
             v.Kind = TResValue::vList;
             Next();
             while (!IsSymbol(')')) {
-                if (FToken.Type == Token::tString) v.Items.push_back(StringExpr());
-                else Fail("a string or \")\" expected in a list, found " + Describe(FToken));
+                if (FToken.Type == Token::tString)
+                    v.Items.push_back(StringExpr());
+                else
+                    Fail("a string or \")\" expected in a list, found " + Describe(FToken));
             }
             Next();
         } else if (IsSymbol('<')) {
@@ -194,10 +198,14 @@ private:
         while (FPos < FText.size()) {
             const char c = FText[FPos];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                break;
             if (n > (int64_t{1} << 40)) Fail("number too large");
             n = n * base + d;
             ++FPos;

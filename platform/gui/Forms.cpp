@@ -95,7 +95,8 @@ std::string EditText(TWinControl* control) {
 // ---------------------------------------------------------------------------------------------
 // TForm
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FIcon(std::make_unique<TIcon>()), FAlive(std::make_shared<TForm*>(this)) {
+TForm::TForm(TComponent* AOwner)
+    : TWinControl(AOwner), FIcon(std::make_unique<TIcon>()), FAlive(std::make_shared<TForm*>(this)) {
     TControl::SetVisible(false);
     FWidth = 320 + FrameWidth();
     FHeight = 240 + FrameHeight();
@@ -170,19 +171,25 @@ void TForm::AdjustSize() {
 
 int TForm::FrameWidth() const {
     switch (FBorderStyle) {
-        case bsNone: return 0;
+        case bsNone:
+            return 0;
         case bsSizeable:
-        case bsSizeToolWin: return 8;
-        default: return 6;
+        case bsSizeToolWin:
+            return 8;
+        default:
+            return 6;
     }
 }
 
 int TForm::FrameHeight() const {
     switch (FBorderStyle) {
-        case bsNone: return 0;
+        case bsNone:
+            return 0;
         case bsToolWindow:
-        case bsSizeToolWin: return FrameWidth() + 16;
-        default: return FrameWidth() + 19;
+        case bsSizeToolWin:
+            return FrameWidth() + 16;
+        default:
+            return FrameWidth() + 19;
     }
 }
 
@@ -219,10 +226,16 @@ void TForm::PlaceOnShow() {
     const TForm* around = nullptr;
     switch (FPosition) {
         case poScreenCenter:
-        case poDesktopCenter: break;
-        case poMainFormCenter: around = Application ? Application->MainForm() : nullptr; break;
-        case poOwnerFormCenter: around = dynamic_cast<const TForm*>(Owner()); break;
-        default: return;
+        case poDesktopCenter:
+            break;
+        case poMainFormCenter:
+            around = Application ? Application->MainForm() : nullptr;
+            break;
+        case poOwnerFormCenter:
+            around = dynamic_cast<const TForm*>(Owner());
+            break;
+        default:
+            return;
     }
     if (Parent()) {
         areaWidth = Parent()->ClientWidth();
@@ -294,8 +307,10 @@ TModalResult TForm::ShowModal() {
                 if (FModalResult == mrNone) FModalResult = mrCancel;
                 break;
             }
-            if (Application) Application->WaitMessage(100);
-            else break;
+            if (Application)
+                Application->WaitMessage(100);
+            else
+                break;
         }
     } catch (...) {
         if (*alive) {
@@ -329,7 +344,9 @@ void TForm::Close() {
     if (isMain) Application->Terminate();
 }
 
-void TForm::UserClose() { Guarded([this] { Close(); }); }
+void TForm::UserClose() {
+    Guarded([this] { Close(); });
+}
 
 void TForm::Release() {
     const std::shared_ptr<TForm*> alive = FAlive;
@@ -342,8 +359,10 @@ void TForm::Release() {
 void TForm::SetActiveControl(TWinControl* control) {
     if (control == FActiveControl) return;
     if (control && GetParentForm(control) != this) return;
-    if (Visible() && control) FocusControl(control);
-    else FActiveControl = control;
+    if (Visible() && control)
+        FocusControl(control);
+    else
+        FActiveControl = control;
 }
 
 void TForm::ControlRemoving(TControl* control) {
@@ -389,12 +408,15 @@ void TForm::FocusControl(TWinControl* target) {
         Flag changing(FInFocusChange);
         // Leave the old control and the containers that do not hold the target, innermost first.
         std::vector<TWinControl*> exits;
-        for (TWinControl* c = old; c && c != this && c != target && !c->ContainsControl(target); c = c->Parent()) exits.push_back(c);
+        for (TWinControl* c = old; c && c != this && c != target && !c->ContainsControl(target); c = c->Parent())
+            exits.push_back(c);
         {
             Flag exiting(FInExit);
             for (size_t i = 0; i < exits.size(); ++i) {
                 TWinControl* c = exits[i];
-                if (i > 0 && FHasPendingFocus && FPendingFocus && (FPendingFocus == c || c->ContainsControl(FPendingFocus))) break;
+                if (i > 0 && FHasPendingFocus && FPendingFocus &&
+                    (FPendingFocus == c || c->ContainsControl(FPendingFocus)))
+                    break;
                 if (i == 0 && lettingGo) {
                     LetGo(c);
                     continue;
@@ -423,7 +445,8 @@ void TForm::FocusControl(TWinControl* target) {
         NotifyChanged(target, TProp::Focus);
         target->FocusEntered(TWinControl::FocusingByMouse());
         std::vector<TWinControl*> enters;
-        for (TWinControl* c = target; c && c != this && c != old && !(old && c->ContainsControl(old)); c = c->Parent()) enters.push_back(c);
+        for (TWinControl* c = target; c && c != this && c != old && !(old && c->ContainsControl(old)); c = c->Parent())
+            enters.push_back(c);
         std::reverse(enters.begin(), enters.end());
         for (TWinControl* c : enters) {
             if (TNotifyEvent handler = c->OnEnter) handler(c);
@@ -511,8 +534,10 @@ void TForm::PostMessage(unsigned msg, intptr_t wParam, intptr_t lParam) {
 
 void TForm::Dispatch(TMessage& message) {
     if (message.Msg == WM_NEXTDLGCTL) {
-        if (message.LParam == 0) SelectNext(FActiveControl, message.WParam == 0, true);
-        else if (auto* control = reinterpret_cast<TWinControl*>(message.WParam)) control->SetFocus();
+        if (message.LParam == 0)
+            SelectNext(FActiveControl, message.WParam == 0, true);
+        else if (auto* control = reinterpret_cast<TWinControl*>(message.WParam))
+            control->SetFocus();
     }
 }
 
@@ -554,7 +579,9 @@ void TForm::KeyDown(uint16_t& key, TShiftState shift) {
         }
     }
     switch (key) {
-        case VK_TAB: SelectNext(FActiveControl, !shift.Contains(ssShift), true); break;
+        case VK_TAB:
+            SelectNext(FActiveControl, !shift.Contains(ssShift), true);
+            break;
         case VK_RETURN:
             if (TButton* b = FindButton(this, true)) b->Click();
             break;
@@ -566,7 +593,8 @@ void TForm::KeyDown(uint16_t& key, TShiftState shift) {
             else if (TButton* b = FindButton(this, false))
                 b->Click();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -18,26 +18,43 @@
 uint32_t ColorToRGB(TColor color) {
     if (color >= 0) return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
     switch (static_cast<uint32_t>(color) & 0xFF) {
-        case 0x05: return 0xFFFFFF;  // window
-        case 0x08: return 0x000000;  // window text
-        case 0x0D: return 0x0A246A;  // highlight
-        case 0x0E: return 0xFFFFFF;  // highlight text
-        case 0x10: return 0x808080;  // button shadow
-        case 0x11: return 0x808080;  // gray text
-        case 0x17: return 0x000000;  // info text
-        case 0x18: return 0xFFFFE1;  // info background
-        case 0x02: return 0x0A246A;  // active caption
-        case 0x09: return 0xFFFFFF;  // caption text
-        case 0x12: return 0x000000;  // button text
-        case 0x07: return 0x000000;  // menu text
-        default: return 0xD4D0C8;    // faces, menus, scroll bars
+        case 0x05:
+            return 0xFFFFFF;  // window
+        case 0x08:
+            return 0x000000;  // window text
+        case 0x0D:
+            return 0x0A246A;  // highlight
+        case 0x0E:
+            return 0xFFFFFF;  // highlight text
+        case 0x10:
+            return 0x808080;  // button shadow
+        case 0x11:
+            return 0x808080;  // gray text
+        case 0x17:
+            return 0x000000;  // info text
+        case 0x18:
+            return 0xFFFFE1;  // info background
+        case 0x02:
+            return 0x0A246A;  // active caption
+        case 0x09:
+            return 0xFFFFFF;  // caption text
+        case 0x12:
+            return 0x000000;  // button text
+        case 0x07:
+            return 0x000000;  // menu text
+        default:
+            return 0xD4D0C8;  // faces, menus, scroll bars
     }
 }
 
 TFont::TFont() = default;
 
 TFont::TFont(const TFont& other)
-    : FName(other.FName), FSize(other.FSize), FHeight(other.FHeight), FColor(other.FColor), FStyle(other.FStyle),
+    : FName(other.FName),
+      FSize(other.FSize),
+      FHeight(other.FHeight),
+      FColor(other.FColor),
+      FStyle(other.FStyle),
       FCharset(other.FCharset) {}
 
 TFont& TFont::operator=(const TFont& other) {
@@ -188,7 +205,8 @@ TPixels DecodeDib(const std::string& b, size_t header, size_t pixels, bool icon)
     bool topDown = height < 0;
     if (height < 0) height = -height;
     if (icon) height /= 2;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) throw EInvalidGraphic("Bitmap image is not valid");
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        throw EInvalidGraphic("Bitmap image is not valid");
 
     uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
     bool useAlpha = icon && bpp == 32;
@@ -219,7 +237,8 @@ TPixels DecodeDib(const std::string& b, size_t header, size_t pixels, bool icon)
     } else if (compression != 0) {
         throw EInvalidGraphic("Compressed bitmaps are not supported");
     }
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) throw EInvalidGraphic("Bitmap image is not valid");
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        throw EInvalidGraphic("Bitmap image is not valid");
 
     std::vector<uint32_t> colors;
     if (bpp <= 8) {
@@ -228,8 +247,8 @@ TPixels DecodeDib(const std::string& b, size_t header, size_t pixels, bool icon)
         colors.resize(n);
         for (uint32_t i = 0; i < n; ++i) {
             const size_t at = palette + i * paletteEntry;
-            colors[i] = 0xFF000000u | (static_cast<uint32_t>(Byte(b, at + 2)) << 16) | (static_cast<uint32_t>(Byte(b, at + 1)) << 8) |
-                        Byte(b, at);
+            colors[i] = 0xFF000000u | (static_cast<uint32_t>(Byte(b, at + 2)) << 16) |
+                        (static_cast<uint32_t>(Byte(b, at + 1)) << 8) | Byte(b, at);
         }
         palette += n * paletteEntry;
     }
@@ -259,9 +278,12 @@ TPixels DecodeDib(const std::string& b, size_t header, size_t pixels, bool icon)
                 argb = 0xFF000000u | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16) |
                        (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8) | static_cast<uint8_t>(b[at]);
             } else {
-                const uint32_t v = bpp == 16 ? U16(b, src + static_cast<size_t>(x) * 2) : U32(b, src + static_cast<size_t>(x) * 4);
-                const uint32_t alpha = (bpp == 32 && masks[3] == 0 && compression == 0) ? (v >> 24) : Field(v, masks[3]);
-                argb = (Field(v, masks[0]) << 16) | (Field(v, masks[1]) << 8) | Field(v, masks[2]) | (useAlpha ? alpha << 24 : 0xFF000000u);
+                const uint32_t v =
+                    bpp == 16 ? U16(b, src + static_cast<size_t>(x) * 2) : U32(b, src + static_cast<size_t>(x) * 4);
+                const uint32_t alpha =
+                    (bpp == 32 && masks[3] == 0 && compression == 0) ? (v >> 24) : Field(v, masks[3]);
+                argb = (Field(v, masks[0]) << 16) | (Field(v, masks[1]) << 8) | Field(v, masks[2]) |
+                       (useAlpha ? alpha << 24 : 0xFF000000u);
                 if (useAlpha && alpha != 0) anyAlpha = true;
             }
             dst[x] = argb;
@@ -279,8 +301,10 @@ TPixels DecodeDib(const std::string& b, size_t header, size_t pixels, bool icon)
             for (int row = 0; row < height; ++row) {
                 const int y = topDown ? row : height - 1 - row;
                 for (int x = 0; x < width; ++x) {
-                    const uint8_t byte = static_cast<uint8_t>(b[mask + maskStride * static_cast<size_t>(row) + static_cast<size_t>(x) / 8]);
-                    if ((byte >> (7 - x % 8)) & 1) out.Argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 0;
+                    const uint8_t byte = static_cast<uint8_t>(
+                        b[mask + maskStride * static_cast<size_t>(row) + static_cast<size_t>(x) / 8]);
+                    if ((byte >> (7 - x % 8)) & 1)
+                        out.Argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 0;
                 }
             }
         }
@@ -298,7 +322,8 @@ TPixels DecodeBmp(const std::string& bytes) {
 }
 
 TPixels DecodeIco(const std::string& bytes) {
-    if (bytes.size() < 6 || U16(bytes, 0) != 0 || (U16(bytes, 2) != 1 && U16(bytes, 2) != 2)) throw EInvalidGraphic("Icon image is not valid");
+    if (bytes.size() < 6 || U16(bytes, 0) != 0 || (U16(bytes, 2) != 1 && U16(bytes, 2) != 2))
+        throw EInvalidGraphic("Icon image is not valid");
     const uint32_t count = U16(bytes, 4);
     if (count == 0) throw EInvalidGraphic("Icon image is not valid");
     // The largest image (then the deepest) that is a bitmap; PNG-compressed entries are skipped.
@@ -356,7 +381,8 @@ TPixels DecodeJpeg(const std::string& bytes) {
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide || info.output_height > kMaxSide) {
+    if (info.output_width == 0 || info.output_height == 0 || info.output_width > kMaxSide ||
+        info.output_height > kMaxSide) {
         jpeg_destroy_decompress(&info);
         throw EInvalidGraphic("JPEG image is not valid");
     }
@@ -418,10 +444,14 @@ void TPicture::Changed() {
 void TPicture::LoadFromFile(const std::string& fileName) {
     const std::string ext = LowerCase(ExtractFileExt(fileName));
     std::unique_ptr<TGraphic> graphic;
-    if (ext == ".bmp" || ext == ".dib") graphic = std::make_unique<TBitmap>();
-    else if (ext == ".ico") graphic = std::make_unique<TIcon>();
-    else if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe") graphic = std::make_unique<TJPEGImage>();
-    else throw EInvalidGraphic(Format("Unknown picture file extension (%s)", ext.c_str()));
+    if (ext == ".bmp" || ext == ".dib")
+        graphic = std::make_unique<TBitmap>();
+    else if (ext == ".ico")
+        graphic = std::make_unique<TIcon>();
+    else if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe")
+        graphic = std::make_unique<TJPEGImage>();
+    else
+        throw EInvalidGraphic(Format("Unknown picture file extension (%s)", ext.c_str()));
     graphic->LoadFromFile(fileName);
     FGraphic = std::move(graphic);
     Changed();

@@ -117,7 +117,9 @@ struct TPixels {
     int Height = 0;
     std::vector<uint32_t> Argb;
     bool Empty() const { return Width <= 0 || Height <= 0; }
-    uint32_t At(int x, int y) const { return Argb[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
+    uint32_t At(int x, int y) const {
+        return Argb[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
+    }
 };
 
 // Decoders (throw EInvalidGraphic). File loaders read the whole file first.

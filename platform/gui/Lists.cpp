@@ -39,9 +39,7 @@ int TList::Remove(void* item) {
     return i;
 }
 
-void* TList::Extract(void* item) {
-    return Remove(item) >= 0 ? item : nullptr;
-}
+void* TList::Extract(void* item) { return Remove(item) >= 0 ? item : nullptr; }
 
 int TList::IndexOf(const void* item) const {
     const auto it = std::find(FItems.begin(), FItems.end(), item);

@@ -55,9 +55,9 @@ bool TMenuItem::IsShortCut(uint16_t key, TShiftState shift) const {
     if (FShortCut.empty()) return false;
     unsigned wanted = 0;
     std::string rest = FShortCut;
-    for (const auto& [prefix, flag] : {std::pair<const char*, TShiftFlag>{"Ctrl+", ssCtrl},
-                                       std::pair<const char*, TShiftFlag>{"Shift+", ssShift},
-                                       std::pair<const char*, TShiftFlag>{"Alt+", ssAlt}}) {
+    for (const auto& [prefix, flag] :
+         {std::pair<const char*, TShiftFlag>{"Ctrl+", ssCtrl}, std::pair<const char*, TShiftFlag>{"Shift+", ssShift},
+          std::pair<const char*, TShiftFlag>{"Alt+", ssAlt}}) {
         const std::string p(prefix);
         if (rest.compare(0, p.size(), p) == 0) {
             wanted |= flag;
@@ -117,8 +117,10 @@ void TMenuItem::Click() {
 
 void TMenuItem::UserClick() {
     if (!FEnabled || !FVisible || IsLine()) return;
-    if (Application) Application->Guard([this] { Click(); });
-    else Click();
+    if (Application)
+        Application->Guard([this] { Click(); });
+    else
+        Click();
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this)) {}

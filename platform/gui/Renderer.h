@@ -17,11 +17,11 @@ class TPopupMenu;
 // What changed. An index names the item, row, column, panel or page concerned where that makes
 // sense (-1: the whole property).
 enum class TProp : uint8_t {
-    Parent,      // the control got another parent (or none)
-    Bounds,      // Left, Top, Width, Height
+    Parent,  // the control got another parent (or none)
+    Bounds,  // Left, Top, Width, Height
     Visible,
     Enabled,
-    Caption,     // caption or text of the control
+    Caption,  // caption or text of the control
     Hint,
     Color,
     Font,
@@ -39,9 +39,9 @@ enum class TProp : uint8_t {
     Pages,       // pages of a page control
     ActivePage,
     TabVisible,
-    Picture,     // picture, icon, glyph or image list contents
-    Position,    // progress bar position or range
-    Repaint,     // an explicit repaint request
+    Picture,   // picture, icon, glyph or image list contents
+    Position,  // progress bar position or range
+    Repaint,   // an explicit repaint request
 };
 
 class IRenderer {

@@ -7,8 +7,10 @@
 TSocketNotifier::TSocketNotifier(int fd, std::function<void()> onReadable)
     : FOnReadable(std::move(onReadable)), FNotifier(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read)) {
     QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] {
-        if (Application) Application->Guard(FOnReadable);
-        else FOnReadable();
+        if (Application)
+            Application->Guard(FOnReadable);
+        else
+            FOnReadable();
     });
 }
 

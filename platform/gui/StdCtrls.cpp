@@ -14,8 +14,10 @@ namespace {
 bool FocusForClick(TWinControl* control) {
     TForm* form = GetParentForm(control);
     if (!form || !control->CanFocus()) return true;
-    if (Application) Application->Guard([&] { control->UserFocusByMouse(); });
-    else control->UserFocusByMouse();
+    if (Application)
+        Application->Guard([&] { control->UserFocusByMouse(); });
+    else
+        control->UserFocusByMouse();
     return form->ActiveControl() == control;
 }
 
@@ -71,11 +73,20 @@ void TCustomEdit::KeyDown(uint16_t& key, TShiftState shift) {
             }
             return;
         }
-        case VK_LEFT: SetSelStart(FSelStart - 1); return;
-        case VK_RIGHT: SetSelStart(FSelStart + 1); return;
-        case VK_HOME: SetSelStart(0); return;
-        case VK_END: SetSelStart(length); return;
-        default: TWinControl::KeyDown(key, shift);
+        case VK_LEFT:
+            SetSelStart(FSelStart - 1);
+            return;
+        case VK_RIGHT:
+            SetSelStart(FSelStart + 1);
+            return;
+        case VK_HOME:
+            SetSelStart(0);
+            return;
+        case VK_END:
+            SetSelStart(length);
+            return;
+        default:
+            TWinControl::KeyDown(key, shift);
     }
 }
 
@@ -111,7 +122,9 @@ void TCustomEdit::SetSelStart(int pos) {
 
 void TCustomEdit::SetSelLength(int len) { FSelLength = std::clamp(len, 0, static_cast<int>(FText.size()) - FSelStart); }
 
-std::string TCustomEdit::SelText() const { return FText.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength)); }
+std::string TCustomEdit::SelText() const {
+    return FText.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
+}
 
 void TCustomEdit::SelectAll() {
     FSelStart = 0;
@@ -248,8 +261,10 @@ void TLabel::SetCaption(const std::string& caption) {
 void TLabel::AdjustSize() {
     if (!FAutoSize) return;
     const int h = TextHeight(*Font());
-    if (FWordWrap) SetBounds(FLeft, FTop, FWidth, h);
-    else SetBounds(FLeft, FTop, TextWidth(*Font(), FCaption), h);
+    if (FWordWrap)
+        SetBounds(FLeft, FTop, FWidth, h);
+    else
+        SetBounds(FLeft, FTop, TextWidth(*Font(), FCaption), h);
 }
 
 void TLabel::SetAutoSize(bool v) {
@@ -364,8 +379,10 @@ void TSpeedButton::UserClick() {
     if (!AcceptsInput()) return;
     Guarded([this] {
         if (FGroupIndex > 0) {
-            if (!FDown) SetDown(true);
-            else if (FAllowAllUp) SetDown(false);
+            if (!FDown)
+                SetDown(true);
+            else if (FAllowAllUp)
+                SetDown(false);
         }
         Click();
     });
@@ -403,9 +420,15 @@ void TCheckBox::UserPress() {
     if (!AcceptsInput() || !FocusForClick(this)) return;
     Guarded([this] {
         switch (FState) {
-            case cbUnchecked: SetState(cbChecked); break;
-            case cbChecked: SetState(FAllowGrayed ? cbGrayed : cbUnchecked); break;
-            case cbGrayed: SetState(cbUnchecked); break;
+            case cbUnchecked:
+                SetState(cbChecked);
+                break;
+            case cbChecked:
+                SetState(FAllowGrayed ? cbGrayed : cbUnchecked);
+                break;
+            case cbGrayed:
+                SetState(cbUnchecked);
+                break;
         }
     });
 }
@@ -413,9 +436,15 @@ void TCheckBox::UserPress() {
 void TCheckBox::KeyPress(char& key) {
     if (key != ' ') return;
     switch (FState) {
-        case cbUnchecked: SetState(cbChecked); break;
-        case cbChecked: SetState(FAllowGrayed ? cbGrayed : cbUnchecked); break;
-        case cbGrayed: SetState(cbUnchecked); break;
+        case cbUnchecked:
+            SetState(cbChecked);
+            break;
+        case cbChecked:
+            SetState(FAllowGrayed ? cbGrayed : cbUnchecked);
+            break;
+        case cbGrayed:
+            SetState(cbUnchecked);
+            break;
     }
 }
 
@@ -528,15 +557,20 @@ void TCustomListControl::ItemsChanging() {
 void TCustomListControl::Follow() {
     const int count = FItems->Count();
     switch (FChange) {
-        case TStringsChange::Replaced: FItemIndex = -1; break;
+        case TStringsChange::Replaced:
+            FItemIndex = -1;
+            break;
         case TStringsChange::Inserted:
             if (FItemIndex >= FChangeIndex) FItemIndex += count - FPreviousCount;
             break;
         case TStringsChange::Deleted:
-            if (FItemIndex == FChangeIndex) FItemIndex = -1;
-            else if (FItemIndex > FChangeIndex) --FItemIndex;
+            if (FItemIndex == FChangeIndex)
+                FItemIndex = -1;
+            else if (FItemIndex > FChangeIndex)
+                --FItemIndex;
             break;
-        case TStringsChange::Changed: break;
+        case TStringsChange::Changed:
+            break;
     }
     if (FItemIndex >= count) FItemIndex = -1;
     FOrder.clear();
@@ -566,15 +600,18 @@ void TCustomListControl::FollowItems(std::vector<bool>& flags) const {
     switch (FChange) {
         case TStringsChange::Inserted:
             if (at <= flags.size() && count > static_cast<size_t>(FPreviousCount)) {
-                flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(at), count - static_cast<size_t>(FPreviousCount),
-                             false);
+                flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(at),
+                             count - static_cast<size_t>(FPreviousCount), false);
             }
             break;
         case TStringsChange::Deleted:
             if (flags.size() > count && at < flags.size()) flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(at));
             break;
-        case TStringsChange::Replaced: flags.assign(count, false); break;
-        case TStringsChange::Changed: break;
+        case TStringsChange::Replaced:
+            flags.assign(count, false);
+            break;
+        case TStringsChange::Changed:
+            break;
     }
     flags.resize(count, false);
     if (FOrder.size() == count) {
@@ -636,8 +673,10 @@ bool TCustomListBox::Selected(int index) const {
 void TCustomListBox::SetSelected(int index, bool selected) {
     CheckListIndex(index, Items()->Count());
     if (!FMultiSelect) {
-        if (selected) SetItemIndex(index);
-        else if (index == FItemIndex) SetItemIndex(-1);
+        if (selected)
+            SetItemIndex(index);
+        else if (index == FItemIndex)
+            SetItemIndex(-1);
         return;
     }
     if (static_cast<bool>(FSelected[static_cast<size_t>(index)]) == selected) return;
@@ -682,7 +721,8 @@ void TCustomListBox::UserClickItem(int index, TShiftState shift) {
     if (FMultiSelect) {
         if (shift.Contains(ssShift) && FAnchor >= 0) {
             std::fill(FSelected.begin(), FSelected.end(), false);
-            for (int i = std::min(FAnchor, index); i <= std::max(FAnchor, index); ++i) FSelected[static_cast<size_t>(i)] = true;
+            for (int i = std::min(FAnchor, index); i <= std::max(FAnchor, index); ++i)
+                FSelected[static_cast<size_t>(i)] = true;
         } else if (shift.Contains(ssCtrl)) {
             FSelected[static_cast<size_t>(index)] = !FSelected[static_cast<size_t>(index)];
             FAnchor = index;

@@ -97,9 +97,12 @@ void TStrings::SetValue(const std::string& name, const std::string& value) {
     const int count = FList.Count();
     const int at = FList.IndexOfName(name);
     FList.SetValue(name, value);
-    if (FList.Count() > count) Changed(TStringsChange::Inserted, count);
-    else if (FList.Count() < count) Changed(TStringsChange::Deleted, at);
-    else Changed(TStringsChange::Changed);
+    if (FList.Count() > count)
+        Changed(TStringsChange::Inserted, count);
+    else if (FList.Count() < count)
+        Changed(TStringsChange::Deleted, at);
+    else
+        Changed(TStringsChange::Changed);
 }
 
 void TStrings::SetText(const std::string& text) {

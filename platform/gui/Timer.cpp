@@ -7,8 +7,10 @@
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>()) {
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
         if (!OnTimer) return;
-        if (Application) Application->Guard([this] { OnTimer(this); });
-        else OnTimer(this);
+        if (Application)
+            Application->Guard([this] { OnTimer(this); });
+        else
+            OnTimer(this);
     });
     Restart();
 }

@@ -18,7 +18,9 @@ namespace {
 // Room for the replies of a presence pass over a large list (the system may grant less).
 constexpr int ReceiveBufferBytes = 4 << 20;
 
-void EnlargeReceiveBuffer(int fd) { ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes); }
+void EnlargeReceiveBuffer(int fd) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ReceiveBufferBytes, sizeof ReceiveBufferBytes);
+}
 
 }  // namespace
 

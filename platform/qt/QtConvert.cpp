@@ -42,9 +42,12 @@ QString ShortHint(const std::string& hint) {
 
 Qt::Alignment ToQAlignment(TAlignment alignment) {
     switch (alignment) {
-        case taRightJustify: return Qt::AlignRight;
-        case taCenter: return Qt::AlignHCenter;
-        default: return Qt::AlignLeft;
+        case taRightJustify:
+            return Qt::AlignRight;
+        case taCenter:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
     }
 }
 

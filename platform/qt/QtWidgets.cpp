@@ -207,7 +207,8 @@ void ListItemDelegate::FollowFocus(QStyleOptionViewItem& option) {
     QColor face = palette.color(QPalette::Inactive, QPalette::Highlight);
     // A style whose inactive selection is its active one: the button face, a shade darker, as
     // desktop lists show a selection without the focus.
-    if (face == palette.color(QPalette::Active, QPalette::Highlight)) face = palette.color(QPalette::Button).darker(115);
+    if (face == palette.color(QPalette::Active, QPalette::Highlight))
+        face = palette.color(QPalette::Button).darker(115);
     const QColor text = palette.color(QPalette::Active, QPalette::Text);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         option.palette.setColor(group, QPalette::Highlight, face);

@@ -451,10 +451,17 @@ void RendererCore::ApplyFocus(TWinControl* control) {
     // The style marks the focused control once the keys have moved the focus in its window.
     Qt::FocusReason reason = Qt::OtherFocusReason;
     switch (FInputBy) {
-        case InputBy::Keys: reason = Qt::TabFocusReason; break;
-        case InputBy::BackKeys: reason = Qt::BacktabFocusReason; break;
-        case InputBy::Mouse: reason = Qt::MouseFocusReason; break;
-        case InputBy::Code: break;
+        case InputBy::Keys:
+            reason = Qt::TabFocusReason;
+            break;
+        case InputBy::BackKeys:
+            reason = Qt::BacktabFocusReason;
+            break;
+        case InputBy::Mouse:
+            reason = Qt::MouseFocusReason;
+            break;
+        case InputBy::Code:
+            break;
     }
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
         target->window()->setAttribute(Qt::WA_KeyboardFocusChange);

@@ -224,10 +224,12 @@ void RendererCore::DragEnd() {
 bool RendererCore::KeyInput(Node* n, QWidget*, QKeyEvent* e) {
     FPassedKey = 0;
     const InputBy outer = FInputBy;
-    FInputBy = e->modifiers().testFlag(Qt::ShiftModifier) || e->key() == Qt::Key_Backtab ? InputBy::BackKeys : InputBy::Keys;
+    FInputBy =
+        e->modifiers().testFlag(Qt::ShiftModifier) || e->key() == Qt::Key_Backtab ? InputBy::BackKeys : InputBy::Keys;
     const ScopeExit by([this, outer] { FInputBy = outer; });
     // A person at the keys sees where the focus is, as soon as a key is pressed in the window.
-    if (QWidget* window = n->Widget ? n->Widget->window() : nullptr; window && !window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (QWidget* window = n->Widget ? n->Widget->window() : nullptr;
+        window && !window->testAttribute(Qt::WA_KeyboardFocusChange)) {
         window->setAttribute(Qt::WA_KeyboardFocusChange);
         if (QWidget* focused = window->focusWidget()) focused->update();
     }

@@ -149,8 +149,10 @@ void TStringList::SetText(const std::string& text) {
         size_t i = start;
         while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
         Items.push_back(Item{text.substr(start, i - start), nullptr});
-        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') i += 2;
-        else if (i < n) ++i;
+        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
+            i += 2;
+        else if (i < n)
+            ++i;
         start = i;
     }
 }

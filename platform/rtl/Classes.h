@@ -28,8 +28,8 @@ public:
     void AddStrings(const TStringList& other);
     void Assign(const TStringList& other);
 
-    int IndexOf(const std::string& s) const;       // ignores case
-    int IndexOfObject(const void* object) const;   // the first item holding object, or -1
+    int IndexOf(const std::string& s) const;         // ignores case
+    int IndexOfObject(const void* object) const;     // the first item holding object, or -1
     int IndexOfName(const std::string& name) const;  // the name part before "=", ignoring case
     std::string Names(int index) const;
     std::string ValueFromIndex(int index) const;

@@ -24,12 +24,12 @@
 namespace filewalk {
 
 enum class Walked {
-    Opened,       // the file and its folder are open
-    Unreadable,   // missing, not to be opened, or a walk that does not end (too many links)
-    LinkOut,      // a link that leads out of the folder named with the file
-    NotRegular,   // a FIFO, a device, a folder, ...
-    OtherNames,   // a regular file with more than one name (a hard link may be any file of the system)
-    TooLarge,     // larger than the bound
+    Opened,      // the file and its folder are open
+    Unreadable,  // missing, not to be opened, or a walk that does not end (too many links)
+    LinkOut,     // a link that leads out of the folder named with the file
+    NotRegular,  // a FIFO, a device, a folder, ...
+    OtherNames,  // a regular file with more than one name (a hard link may be any file of the system)
+    TooLarge,    // larger than the bound
 };
 
 // What the walk opened: the file (read only, not blocking) and the folder that holds it (for a
@@ -38,7 +38,7 @@ struct WalkedFile {
     int File = -1;
     int Folder = -1;
     std::string Name;  // the file's name in Folder
-    struct stat Status{};
+    struct stat Status {};
 
     WalkedFile() = default;
     WalkedFile(const WalkedFile&) = delete;
@@ -90,7 +90,7 @@ public:
     // Enters the folder of the descriptor (taken over); false when it is no folder.
     bool Enter(int fd) {
         if (fd < 0) return false;
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
             ::close(fd);
             return false;
@@ -155,7 +155,7 @@ inline Walked WalkToFile(const std::string& fileName, std::uintmax_t maxBytes, W
     const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     Way way;
     if (!way.Enter(::open(start.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))) return Walked::Unreadable;
-    struct stat home{};
+    struct stat home {};
     if (::fstat(way.Current(), &home) != 0) return Walked::Unreadable;
     bool fromRoot = false;
     std::vector<std::string> parts;
@@ -170,7 +170,7 @@ inline Walked WalkToFile(const std::string& fileName, std::uintmax_t maxBytes, W
             continue;
         }
         const int at = way.Current();
-        struct stat entry{};
+        struct stat entry {};
         if (::fstatat(at, part.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return Walked::Unreadable;
         if (S_ISLNK(entry.st_mode)) {
             std::string target;

@@ -34,7 +34,8 @@ ParsedLine Parse(const std::string& raw) {
     p.kind = ParsedLine::Pair;
     p.name = Trim(line.substr(0, eq));
     p.value = Trim(line.substr(eq + 1));
-    if (p.value.size() >= 2 && (p.value.front() == '"' || p.value.front() == '\'') && p.value.back() == p.value.front()) {
+    if (p.value.size() >= 2 && (p.value.front() == '"' || p.value.front() == '\'') &&
+        p.value.back() == p.value.front()) {
         p.value = p.value.substr(1, p.value.size() - 2);
     }
     return p;
@@ -71,15 +72,17 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 }
 
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
-                                                                         const std::string& fileName) {
+                                                                          const std::string& fileName) {
     std::vector<std::pair<std::string, std::string>> out;
     TStringList lines;
     if (!LoadLines(fileName, lines)) return out;
     bool inSection = false;
     for (int i = 0; i < lines.Count(); ++i) {
         const ParsedLine p = Parse(lines[i]);
-        if (p.kind == ParsedLine::Section) inSection = SameText(p.name, Trim(section));
-        else if (inSection && p.kind == ParsedLine::Pair) out.emplace_back(p.name, p.value);
+        if (p.kind == ParsedLine::Section)
+            inSection = SameText(p.name, Trim(section));
+        else if (inSection && p.kind == ParsedLine::Pair)
+            out.emplace_back(p.name, p.value);
     }
     return out;
 }

@@ -13,7 +13,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 
 // The key=value pairs of a section, in file order (names and values trimmed); empty when missing.
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(const std::string& section,
-                                                                         const std::string& fileName);
+                                                                          const std::string& fileName);
 
 // Sets key in section to value, creating the file or the section as needed and replacing an
 // existing key's line in place; every other line is kept. The new content is written to a

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <locale.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <locale.h>
 #include <thread>
 #include <vector>
 
@@ -115,16 +115,16 @@ int CompareText(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CompareText(a, b) == 0;
-}
+bool SameText(const std::string& a, const std::string& b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
 int CompareStr(const std::string& a, const std::string& b) {
     const int r = a.compare(b);  // std::string compares chars as unsigned through char_traits
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-std::string StringOfChar(char c, int count) { return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string(); }
+std::string StringOfChar(char c, int count) {
+    return count > 0 ? std::string(static_cast<size_t>(count), c) : std::string();
+}
 
 std::string Format(const char* fmt, ...) {
     const ClassicNumbers classic;
@@ -170,10 +170,14 @@ bool TryStrToInt(const std::string& s, int& value) {
     for (; i < s.size(); ++i) {
         const char c = s[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         acc = acc * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
         if (acc > 0xFFFFFFFFull) return false;
     }
@@ -221,8 +225,10 @@ bool TryStrToFloat(const std::string& s, double& value) {
     if (t.empty()) return false;
     std::string c(t);
     for (char& ch : c) {
-        if (ch == FormatSettings.DecimalSeparator) ch = '.';
-        else if (ch == '.' && FormatSettings.DecimalSeparator != '.') return false;
+        if (ch == FormatSettings.DecimalSeparator)
+            ch = '.';
+        else if (ch == '.' && FormatSettings.DecimalSeparator != '.')
+            return false;
     }
     for (char ch : c) {
         if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '+' || ch == 'e' ||
@@ -365,16 +371,34 @@ std::string FormatDateTime(const std::string& format, TDateTime dt) {
             i = end == std::string::npos ? format.size() : end + 1;
             continue;
         }
-        if (take("yyyy")) { out += Format("%04d", y); i += 4; lastWasHour = false; continue; }
-        if (take("yy")) { out += Format("%02d", y % 100); i += 2; lastWasHour = false; continue; }
+        if (take("yyyy")) {
+            out += Format("%04d", y);
+            i += 4;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("yy")) {
+            out += Format("%02d", y % 100);
+            i += 2;
+            lastWasHour = false;
+            continue;
+        }
         if (take("am/pm")) {
             const bool upper = format[i] == 'A';
             out += h < 12 ? (upper ? "AM" : "am") : (upper ? "PM" : "pm");
             i += 5;
             continue;
         }
-        if (take("a/p")) { out += h < 12 ? "a" : "p"; i += 3; continue; }
-        if (take("ampm")) { out += h < 12 ? FormatSettings.TimeAMString : FormatSettings.TimePMString; i += 4; continue; }
+        if (take("a/p")) {
+            out += h < 12 ? "a" : "p";
+            i += 3;
+            continue;
+        }
+        if (take("ampm")) {
+            out += h < 12 ? FormatSettings.TimeAMString : FormatSettings.TimePMString;
+            i += 4;
+            continue;
+        }
         if (take("mm") || take("m")) {
             const bool two = take("mm");
             const int v = lastWasHour ? mi : mo;
@@ -383,17 +407,69 @@ std::string FormatDateTime(const std::string& format, TDateTime dt) {
             lastWasHour = false;
             continue;
         }
-        if (take("dd")) { out += Format("%02d", d); i += 2; lastWasHour = false; continue; }
-        if (take("d")) { out += std::to_string(d); i += 1; lastWasHour = false; continue; }
-        if (take("hh")) { out += Format("%02d", twelve ? h12 : h); i += 2; lastWasHour = true; continue; }
-        if (take("h")) { out += std::to_string(twelve ? h12 : h); i += 1; lastWasHour = true; continue; }
-        if (take("nn")) { out += Format("%02d", mi); i += 2; lastWasHour = false; continue; }
-        if (take("n")) { out += std::to_string(mi); i += 1; lastWasHour = false; continue; }
-        if (take("ss")) { out += Format("%02d", s); i += 2; lastWasHour = false; continue; }
-        if (take("s")) { out += std::to_string(s); i += 1; lastWasHour = false; continue; }
-        if (take("zzz")) { out += Format("%03d", ms); i += 3; continue; }
-        if (format[i] == '/') { out += FormatSettings.DateSeparator; ++i; continue; }
-        if (format[i] == ':') { out += FormatSettings.TimeSeparator; ++i; continue; }
+        if (take("dd")) {
+            out += Format("%02d", d);
+            i += 2;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("d")) {
+            out += std::to_string(d);
+            i += 1;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("hh")) {
+            out += Format("%02d", twelve ? h12 : h);
+            i += 2;
+            lastWasHour = true;
+            continue;
+        }
+        if (take("h")) {
+            out += std::to_string(twelve ? h12 : h);
+            i += 1;
+            lastWasHour = true;
+            continue;
+        }
+        if (take("nn")) {
+            out += Format("%02d", mi);
+            i += 2;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("n")) {
+            out += std::to_string(mi);
+            i += 1;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("ss")) {
+            out += Format("%02d", s);
+            i += 2;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("s")) {
+            out += std::to_string(s);
+            i += 1;
+            lastWasHour = false;
+            continue;
+        }
+        if (take("zzz")) {
+            out += Format("%03d", ms);
+            i += 3;
+            continue;
+        }
+        if (format[i] == '/') {
+            out += FormatSettings.DateSeparator;
+            ++i;
+            continue;
+        }
+        if (format[i] == ':') {
+            out += FormatSettings.TimeSeparator;
+            ++i;
+            continue;
+        }
         out += format[i];
         ++i;
     }
@@ -432,8 +508,10 @@ TDateTime StrToDateTime(const std::string& s) {
         if (i < t.size()) {
             // A 12-hour clock marker: "am"/"pm", "a"/"p" or the settings' own strings.
             const std::string marker = t.substr(i);
-            const bool am = SameText(marker, "am") || SameText(marker, "a") || SameText(marker, FormatSettings.TimeAMString);
-            const bool pm = SameText(marker, "pm") || SameText(marker, "p") || SameText(marker, FormatSettings.TimePMString);
+            const bool am =
+                SameText(marker, "am") || SameText(marker, "a") || SameText(marker, FormatSettings.TimeAMString);
+            const bool pm =
+                SameText(marker, "pm") || SameText(marker, "p") || SameText(marker, FormatSettings.TimePMString);
             if ((!am && !pm) || h < 1 || h > 12) throw fail();
             h = h % 12 + (pm ? 12 : 0);
         }
@@ -537,9 +615,9 @@ std::string ParamStr0() {
 // ---- Time ----
 
 uint64_t GetTickCount64() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void Sleep(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

@@ -47,7 +47,7 @@ std::string UpperCase(const std::string& s);  // ASCII letters only
 std::string LowerCase(const std::string& s);
 int CompareText(const std::string& a, const std::string& b);  // ASCII case-insensitive, <0, 0, >0
 bool SameText(const std::string& a, const std::string& b);
-int CompareStr(const std::string& a, const std::string& b);   // byte by byte, unsigned
+int CompareStr(const std::string& a, const std::string& b);  // byte by byte, unsigned
 std::string StringOfChar(char c, int count);
 // printf-style formatting into a byte string.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -96,7 +96,7 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 std::string ExtractFilePath(const std::string& path);  // up to and including the last "/"
 std::string ExtractFileName(const std::string& path);
-std::string ExtractFileExt(const std::string& path);   // with the dot; "" when none
+std::string ExtractFileExt(const std::string& path);  // with the dot; "" when none
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 std::string IncludeTrailingPathDelimiter(const std::string& path);
 std::string ExpandFileName(const std::string& path);

@@ -24,8 +24,8 @@
 #include "KsNet.h"
 #include "KsQUMPClient.h"
 #include "KsTFTPServer.h"
-#include "ScriptedEcho.h"
 #include "Main.h"
+#include "ScriptedEcho.h"
 #include "Startup.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -143,8 +143,8 @@ protected:
 
     TempDir Dir;
     TMainForm* Main = nullptr;
-    uint16_t TftpPort = 0;  // the program's TFTP port, once started
-    HeldUdpPort QumpSink;   // where QUMP goes when no simulated device listens
+    uint16_t TftpPort = 0;            // the program's TFTP port, once started
+    HeldUdpPort QumpSink;             // where QUMP goes when no simulated device listens
     std::set<std::string> Present;    // hosts that answer the presence check
     std::vector<std::string> Pinged;  // every host pinged, in order
 

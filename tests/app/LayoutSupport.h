@@ -20,8 +20,8 @@
 #include "FormLayout.h"
 #include "FormLoader.h"
 #include "FormResource.h"
-#include "Graphics.h"
 #include "Forms.h"
+#include "Graphics.h"
 #include "QtRenderer.h"
 #include "StdCtrls.h"
 #include "TestSupport.h"
@@ -57,7 +57,8 @@ inline std::vector<std::string> ComboItemProblems(const std::string& form, const
 inline const bool WidgetApplication = [] {
     AppFactory() = [](int& argc, char** argv) -> QCoreApplication* {
         static TempDir settings;
-        for (const char* folder : {"config", "cache", "data", "runtime"}) settings.Write(std::string(folder) + "/.keep", "");
+        for (const char* folder : {"config", "cache", "data", "runtime"})
+            settings.Write(std::string(folder) + "/.keep", "");
         ::setenv("XDG_CONFIG_HOME", settings.File("config").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", settings.File("cache").c_str(), 1);
         ::setenv("XDG_DATA_HOME", settings.File("data").c_str(), 1);
@@ -68,7 +69,6 @@ inline const bool WidgetApplication = [] {
     };
     return true;
 }();
-
 
 class LayoutTest : public ::testing::Test {
 protected:
@@ -117,7 +117,6 @@ protected:
     std::unique_ptr<vantrel::qt::TQtRenderer> Qt;
     const std::string Folder = VANTREL_LAYOUT_DIR;
 };
-
 
 // What the lists of a form show fits them: every item of a check list beside its check mark,
 // every column caption of a list view in its column (a column 0 wide is hidden on purpose), and a

@@ -271,9 +271,7 @@ protected:
     // makes it), then Apply. An Apply that refuses ends the editor as Exit would, so a test never
     // hangs in it. The editor for firmware 2.50 and later, or the older firmware's.
     void ApplyWhenOpened(std::function<void()> edit = {}) const { ApplyWhenOpened(Newer->BtnWriteConfig, edit); }
-    void OlderApplyWhenOpened(std::function<void()> edit = {}) const {
-        ApplyWhenOpened(Older->BtnWriteConfig, edit);
-    }
+    void OlderApplyWhenOpened(std::function<void()> edit = {}) const { ApplyWhenOpened(Older->BtnWriteConfig, edit); }
     static void ApplyWhenOpened(TButton* apply, std::function<void()> edit) {
         ScriptedDialogs().QueueModal([apply, edit](TForm& form) {
             Application->ProcessMessages();
@@ -384,9 +382,9 @@ protected:
     TConfig_VNX_7350* Newer = nullptr;  // the program's own
     StandInEditor* StandIn = nullptr;   // writes what a test gives it, made by the tests that use it
     TVNX_7350V240* Older = nullptr;     // the program's own
-    std::vector<QueueRun> Runs;   // each run of the queue as Run found it
-    std::function<void()> AtRun;  // runs as each run is recorded, before its first command
-    bool HoldBack = false;        // empty the queue instead of running it
+    std::vector<QueueRun> Runs;         // each run of the queue as Run found it
+    std::function<void()> AtRun;        // runs as each run is recorded, before its first command
+    bool HoldBack = false;              // empty the queue instead of running it
 };
 
 }  // namespace vantrel::test

@@ -97,12 +97,9 @@ TYPED_TEST(ApModeWorkflowTest, EveryApModeOfEachRadioIsShownAndWrittenBack) {
         const char* Chosen11a;  // the 802.11a item chosen before Apply
     };
     const Case cases[] = {
-        {"normal", "Access Point", "normal", "bridge"},
-        {"bridge", "WDS with AP", "bridge", "mbridge"},
-        {"mbridge", "WDS with AP", "mbridge", "repeater"},
-        {"repeater", "AP Repeater", "repeater", "apclient"},
-        {"apclient", "AP Client", "apclient", "normal"},
-        {"bridge_without_ap", "WDS", "normal", "normal"},
+        {"normal", "Access Point", "normal", "bridge"},    {"bridge", "WDS with AP", "bridge", "mbridge"},
+        {"mbridge", "WDS with AP", "mbridge", "repeater"}, {"repeater", "AP Repeater", "repeater", "apclient"},
+        {"apclient", "AP Client", "apclient", "normal"},   {"bridge_without_ap", "WDS", "normal", "normal"},
         {"mbridge_without_ap", "WDS", "bridge", "bridge"},
     };
     int host = 11;

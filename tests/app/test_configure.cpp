@@ -340,7 +340,8 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
     EXPECT_EQ(Main->TargetItem, Row(0));
     ASSERT_FALSE(Runs.empty());
     const std::string rd = Temp(MacOf(11) + ".RD");
-    EXPECT_EQ(Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 0, UploadTicks(), {"", rd}}, {CmdLoadConfig, 0, 0, {rd}}}));
+    EXPECT_EQ(Runs[0].Steps,
+              (std::vector<Step>{{CmdReadConfig, 0, UploadTicks(), {"", rd}}, {CmdLoadConfig, 0, 0, {rd}}}));
     EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_EQ(Modals(), std::vector<std::string>{"VNX_7350V240"});
     EXPECT_TRUE(Boxes().empty());

@@ -319,10 +319,10 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
     ASSERT_FALSE(this->Runs.empty());
     // The source's upload, loaded for the target.
     const std::string rd = this->Temp(MacOf(11) + ".RD");
-    EXPECT_EQ(this->Runs[0].Steps,
-              (std::vector<Step>{
-                  {CmdReadConfig, 0, SettingTicks(main->ConfigUploadTime, main->TimingTolerance), {"", rd}},
-                  {CmdLoadConfig, 1, 0, {rd}}}));
+    EXPECT_EQ(
+        this->Runs[0].Steps,
+        (std::vector<Step>{{CmdReadConfig, 0, SettingTicks(main->ConfigUploadTime, main->TimingTolerance), {"", rd}},
+                           {CmdLoadConfig, 1, 0, {rd}}}));
 
     // Drag and drop: a Shift-drag from the source onto the third row.
     main->DeviceListView->SetSelected(this->Row(0));
@@ -618,8 +618,8 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefus
     ForceDirectories(this->Dir.Path() + "Config");
     std::string binary = "VNX-7350AP";
     for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
-    const std::string renamed = config.substr(0, config.find("\"AP 11\"")) + "\"Cut\"" +
-                                config.substr(config.find("\"AP 11\"") + 7);
+    const std::string renamed =
+        config.substr(0, config.find("\"AP 11\"")) + "\"Cut\"" + config.substr(config.find("\"AP 11\"") + 7);
     const struct {
         const char* Name;
         std::string Bytes;
@@ -633,9 +633,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefus
     };
     // What the device must keep: a form that took the cut file would write its lists empty, its
     // secondary SSIDs off, no administrator ranges, every rate at its default, and the cut name.
-    const char* const kept[] = {"device_name",         "80211g_acl_mac_add",          "80211a_acl_mac_add",
-                                "dhcps_static_entry",  "80211g_mssid_secondary1_para", "ip_filter_admin_ip",
-                                "80211g_data_status",  "80211g_secondary1_ssid",       "80211g_channel"};
+    const char* const kept[] = {"device_name",        "80211g_acl_mac_add",           "80211a_acl_mac_add",
+                                "dhcps_static_entry", "80211g_mssid_secondary1_para", "ip_filter_admin_ip",
+                                "80211g_data_status", "80211g_secondary1_ssid",       "80211g_channel"};
     int n = 0;
     for (const auto& file : files) {
         SCOPED_TRACE(file.Name);
@@ -719,8 +719,8 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                 TestFixture::IsNewer ? apsim::WholeConfiguration(s) : apsim::OlderWholeConfiguration(s);
             std::string text;
             ASSERT_TRUE(apsim::ConfigurationText(served, text));
-            SCOPED_TRACE(std::string(v.Country) + (v.UseAscii ? " useascii" : "") + (v.Enciphered ? " enciphered" : "") +
-                         " mssid " + mssid);
+            SCOPED_TRACE(std::string(v.Country) + (v.UseAscii ? " useascii" : "") +
+                         (v.Enciphered ? " enciphered" : "") + " mssid " + mssid);
             EXPECT_EQ(open(f, "served.dcf", served), 0);
             EXPECT_EQ(open(f, "plain.dcf", text), 0);
             ASSERT_TRUE(f->LoadedContent);
@@ -801,7 +801,8 @@ TEST_F(EditorWorkflowTest, SecuritySwitchedBetweenTheRadiosIsWrittenAndReadsBack
     EXPECT_TRUE(Holds(DeviceOf(12), written));
     EXPECT_EQ(LineValue(written, "80211g_auth_type"), "open");
     EXPECT_EQ(LineValue(written, "80211g_wep_status"), "enable");
-    EXPECT_EQ(LineValue(written, "80211g_wep128_key"), "0x01 0x23 0x45 0x67 0x89 0xAB 0xCD 0xEF 0x01 0x23 0x45 0x67 0x89");
+    EXPECT_EQ(LineValue(written, "80211g_wep128_key"),
+              "0x01 0x23 0x45 0x67 0x89 0xAB 0xCD 0xEF 0x01 0x23 0x45 0x67 0x89");
     EXPECT_EQ(LineValue(written, "80211a_auth_type"), "wpa-psk");
     EXPECT_EQ(LineValue(written, "80211a_passphrase"), "a new radio phrase");
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");

@@ -30,7 +30,8 @@ class ForgedSender {
 public:
     ForgedSender(uint16_t port, std::vector<std::string> requests) : FPort(port), FRequests(std::move(requests)) {
         for (int i = 0; i < 16; ++i) FOpen.push_back(BoundSocketAt(DeviceAddress));
-        FThread = std::make_unique<ForgerThread>(std::chrono::milliseconds(5), [this](unsigned turn) { return Round(turn); });
+        FThread =
+            std::make_unique<ForgerThread>(std::chrono::milliseconds(5), [this](unsigned turn) { return Round(turn); });
     }
     ~ForgedSender() {
         Stop();
@@ -129,11 +130,11 @@ TYPED_TEST(ForgedSenderTest, TheDevicesReadApplyAndUpgradeEndOkBesideIt) {
         ScriptedDialogs().QueueFile(this->Dir.File("firmware/image.tfp"));
         ScriptedDialogs().QueueReply(IDOK);
         this->Main->TB_FWUpdate->UserClick();
-        const bool upgraded = device.Settings().Firmware == "2." + std::to_string(60 + round) &&
-                              std::string(device.State().Fetched.begin(), device.State().Fetched.end()) == image &&
-                              ReadConfigFileText(this->Dir.File("Config/Temp/" + mac + ".ORI")) ==
-                                  device.Settings().Config &&
-                              GetDeviceStatus(row) == "OK";
+        const bool upgraded =
+            device.Settings().Firmware == "2." + std::to_string(60 + round) &&
+            std::string(device.State().Fetched.begin(), device.State().Fetched.end()) == image &&
+            ReadConfigFileText(this->Dir.File("Config/Temp/" + mac + ".ORI")) == device.Settings().Config &&
+            GetDeviceStatus(row) == "OK";
         upgrades += upgraded;
         EXPECT_TRUE(upgraded) << "round " << round << ": " << GetDeviceStatus(row);
     }

@@ -190,7 +190,7 @@ protected:
     void SetUp() override {
         WorkflowTest::SetUp();
         ShortTimes();
-        Main->FWDownloadTime = 1000;  // the flood shares the machine with the transfer
+        Main->FWDownloadTime = 1000;           // the flood shares the machine with the transfer
         Main->TftpServer->SetTimeout(100, 3);  // the flood's sessions end within 3 s
         Main->EngineeringView = true;
     }
@@ -227,13 +227,11 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     // The attacks that need the files offered: against whatever folder the server points at.
     auto battery = [&] {
         for (int opcode : {1, 2}) {
-            for (const std::string& name : {std::string("system.ini"), std::string("../system.ini"),
-                                            std::string("../../system.ini"), Dir.File("system.ini"),
-                                            std::string("vantrelx"), std::string("../../vantrelx"),
-                                            std::string("../") + ExtractFileName(outside.Path().substr(
-                                                                     0, outside.Path().size() - 1)) +
-                                                "/secret",
-                                            outside.File("secret"), std::string("link")}) {
+            for (const std::string& name :
+                 {std::string("system.ini"), std::string("../system.ini"), std::string("../../system.ini"),
+                  Dir.File("system.ini"), std::string("vantrelx"), std::string("../../vantrelx"),
+                  std::string("../") + ExtractFileName(outside.Path().substr(0, outside.Path().size() - 1)) + "/secret",
+                  outside.File("secret"), std::string("link")}) {
                 names.Ask(opcode, name, port);
             }
         }
@@ -292,8 +290,9 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     const long memoryAfter = ResidentKiB();
     const double seconds = static_cast<double>(GetTickCount64() - floodStart) / 1000.0;
     ticker.SetEnabled(false);
-    std::printf("flood: %d requests in %.1f s after the transfer, resident memory %ld -> %ld KiB, longest loop gap %llu ms\n",
-                flood->Sent(), seconds, memoryBefore, memoryAfter, static_cast<unsigned long long>(longestGap));
+    std::printf(
+        "flood: %d requests in %.1f s after the transfer, resident memory %ld -> %ld KiB, longest loop gap %llu ms\n",
+        flood->Sent(), seconds, memoryBefore, memoryAfter, static_cast<unsigned long long>(longestGap));
     EXPECT_GT(flood->Sent(), 1000);
     EXPECT_LT(longestGap, 2000u);  // generous: the sanitizer build on a shared machine
     ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
@@ -321,10 +320,11 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     for (const std::string& name : FilesIn(Dir.File("Config/Temp"))) EXPECT_NE(name[0], '.') << name;
     // The engineering view shows refusals, at most ten a second.
     const std::vector<std::string> lines = LogLines();
-    const auto refused = std::count_if(lines.begin(), lines.end(),
-                                       [](const std::string& l) { return l.find("[Tftp] Refused") != std::string::npos; });
+    const auto refused = std::count_if(
+        lines.begin(), lines.end(), [](const std::string& l) { return l.find("[Tftp] Refused") != std::string::npos; });
     EXPECT_GT(refused, 0);
-    EXPECT_LE(refused, static_cast<long>(Main->TftpServer->RefusalReports * (GetTickCount64() - testStart) / 1000 + 10));
+    EXPECT_LE(refused,
+              static_cast<long>(Main->TftpServer->RefusalReports * (GetTickCount64() - testStart) / 1000 + 10));
     // With the operation over nothing is served, not even the image.
     Attacker after(0x7F00000B);
     after.Ask(1, "image.tfp", port);

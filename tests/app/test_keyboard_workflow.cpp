@@ -182,7 +182,8 @@ protected:
         for (int i = 0; i < parent->ControlCount(); ++i) {
             auto* c = dynamic_cast<TWinControl*>(parent->Controls(i));
             if (!c) continue;
-            if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && !(radioChecked ? radio->Checked() : radio == firstRadio))
+            if (auto* radio = dynamic_cast<TRadioButton*>(c);
+                radio && !(radioChecked ? radio->Checked() : radio == firstRadio))
                 continue;
             if (c->TabStop() && c->CanFocus() && !dynamic_cast<TTabSheet*>(c)) into.insert(c);
             TabStops(c, into);
@@ -299,10 +300,14 @@ TEST_F(KeyboardInTheWindowTest, TheMainWindowsCommandsHaveKeys) {
     const struct {
         TToolButton* Button;
         const char* Tip;
-    } tips[] = {{Main->TB_Discover, "Discover devices (Ctrl+D)"}, {Main->TB_SetIP, "Set IP (Ctrl+I)"},
-                {Main->TB_ConfigUpdate, "Devices configure (Ctrl+E)"}, {Main->TB_FWUpdate, "Upgrade firmware (Ctrl+U)"},
-                {Main->TB_System, "System setting (Ctrl+T)"}, {Main->TB_Wizard, "Wizard (Ctrl+W)"},
-                {Main->Refresh, "Refresh (F5)"}, {Main->TB_About, "About (F1)"}};
+    } tips[] = {{Main->TB_Discover, "Discover devices (Ctrl+D)"},
+                {Main->TB_SetIP, "Set IP (Ctrl+I)"},
+                {Main->TB_ConfigUpdate, "Devices configure (Ctrl+E)"},
+                {Main->TB_FWUpdate, "Upgrade firmware (Ctrl+U)"},
+                {Main->TB_System, "System setting (Ctrl+T)"},
+                {Main->TB_Wizard, "Wizard (Ctrl+W)"},
+                {Main->Refresh, "Refresh (F5)"},
+                {Main->TB_About, "About (F1)"}};
     for (const auto& t : tips) EXPECT_EQ(Renderer->Widget(t.Button)->toolTip().toStdString(), t.Tip);
 
     AddDevice(41, "V2.50us", false);
@@ -342,7 +347,8 @@ TEST_F(KeyboardInTheWindowTest, TheMainWindowsCommandsHaveKeys) {
     ASSERT_EQ(at.size(), 2u);
     QWidget* list = Renderer->Widget(Main->DeviceListView);
     const QRect onScreen(list->mapToGlobal(QPoint(0, 0)), list->size());
-    for (const QPoint& p : at) EXPECT_TRUE(onScreen.contains(p)) << "the menu opens at the row, not where the mouse was";
+    for (const QPoint& p : at)
+        EXPECT_TRUE(onScreen.contains(p)) << "the menu opens at the row, not where the mouse was";
 }
 
 // Ctrl+C and Ctrl+V on the device list copy and paste as the popup menu's items do, and the menu
@@ -391,7 +397,6 @@ TEST_F(KeyboardInTheWindowTest, TheWizardRunsByKeys) {
             }
             ASSERT_TRUE(TabTo(w, w->btNext));
             Press(w, Qt::Key_Space);
-
         }
         if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
     });

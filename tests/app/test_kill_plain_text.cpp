@@ -38,12 +38,18 @@ enum class Workflow { Read, Apply, CopyAndPaste, Upgrade, Wizard, DcfSaveAndOpen
 
 const char* NameOf(Workflow w) {
     switch (w) {
-        case Workflow::Read: return "Read";
-        case Workflow::Apply: return "Apply";
-        case Workflow::CopyAndPaste: return "CopyAndPaste";
-        case Workflow::Upgrade: return "Upgrade";
-        case Workflow::Wizard: return "Wizard";
-        case Workflow::DcfSaveAndOpen: return "DcfSaveAndOpen";
+        case Workflow::Read:
+            return "Read";
+        case Workflow::Apply:
+            return "Apply";
+        case Workflow::CopyAndPaste:
+            return "CopyAndPaste";
+        case Workflow::Upgrade:
+            return "Upgrade";
+        case Workflow::Wizard:
+            return "Wizard";
+        case Workflow::DcfSaveAndOpen:
+            return "DcfSaveAndOpen";
     }
     return "?";
 }
@@ -284,6 +290,8 @@ TEST_P(KillAtEveryStep, LeavesNoPlainTextAndNothingALaterRunTripsOver) {
 INSTANTIATE_TEST_SUITE_P(Workflows, KillAtEveryStep,
                          ::testing::Values(Workflow::Read, Workflow::Apply, Workflow::CopyAndPaste, Workflow::Upgrade,
                                            Workflow::Wizard, Workflow::DcfSaveAndOpen),
-                         [](const ::testing::TestParamInfo<Workflow>& info) { return std::string(NameOf(info.param)); });
+                         [](const ::testing::TestParamInfo<Workflow>& info) {
+                             return std::string(NameOf(info.param));
+                         });
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
-#include <algorithm>
 #include <set>
 
 #include "About.h"
@@ -22,15 +22,15 @@
 #include "ApLists.h"
 #include "Config_VNX_7350.h"
 #include "FormLayout.h"
-#include "LayoutSupport.h"
 #include "FormLoader.h"
 #include "KsEditConstraintExt.h"
+#include "LayoutSupport.h"
 #include "Pictures.h"
 #include "Progress.h"
 #include "QtRenderer.h"
 #include "SetIP.h"
-#include "StaticPool.h"
 #include "Startup.h"
+#include "StaticPool.h"
 #include "SystemForm.h"
 #include "TestSupport.h"
 #include "VNX_7350V240.h"
@@ -167,8 +167,8 @@ TEST_F(LayoutTest, TheEditorsChangingPagesAreLaidOutCleanlyInEveryState) {
     state(f->TabShtAdmin, "VidOff");
 
     // The Security page by authentication: the WPA pages with a pass phrase, with RADIUS.
-    for (const auto& [g, a] : std::vector<std::pair<std::string, std::string>>{{"WPA-PSK", "wpa-psk"},
-                                                                               {"WPA-EAP", "wpa-eap"}}) {
+    for (const auto& [g, a] :
+         std::vector<std::pair<std::string, std::string>>{{"WPA-PSK", "wpa-psk"}, {"WPA-EAP", "wpa-eap"}}) {
         pick(f->CBox11gAuthType, g);
         pick(f->CBox11aAuthType, a);
         for (TTabSheet* radio : {f->TabShtWPA11g, f->TabShtWPA11a}) {
@@ -215,10 +215,13 @@ TEST_F(LayoutTest, TheDeviceListShowsItsRowsWhole) {
         {3, {"192.168.1.254"}},
         {4, {"255.255.255.0"}},
         // Every Action text a step writes.
-        {7, {"Set IP", "Write Config:1", "Update F/W:1", "Read Config", "Put SitSurvey", "Put Client Info",
-             "Write Config:2", "Update F/W:2", "Save Config", "Reset", "Factory Reset", "Get ChannelList", "Config",
-             "Update F/W", "Detect", "Add Rogue AP", "Delect form Rogue AP", "Delect form AP List", "Put System Log",
-             "Delect syslog"}},
+        {7, {"Set IP",         "Write Config:1",       "Update F/W:1",
+             "Read Config",    "Put SitSurvey",        "Put Client Info",
+             "Write Config:2", "Update F/W:2",         "Save Config",
+             "Reset",          "Factory Reset",        "Get ChannelList",
+             "Config",         "Update F/W",           "Detect",
+             "Add Rogue AP",   "Delect form Rogue AP", "Delect form AP List",
+             "Put System Log", "Delect syslog"}},
         {8, {"OK", "Password Error!", "No Response!", "Unsuccess!", "Invalid IP!", "Aborted!", "Not Done!"}},
     };
     std::vector<std::string> problems;
@@ -227,8 +230,8 @@ TEST_F(LayoutTest, TheDeviceListShowsItsRowsWhole) {
         const auto it = texts.find(k);
         if (it == texts.end()) continue;
         for (const std::string& text : it->second)
-            CheckFits("MainForm", list, "in the column " + column->Caption() + " the text", text, CellRoom, column->Width(),
-                      problems);
+            CheckFits("MainForm", list, "in the column " + column->Caption() + " the text", text, CellRoom,
+                      column->Width(), problems);
     }
     for (const std::string& problem : problems) ADD_FAILURE() << problem;
     form->Free();
@@ -427,8 +430,8 @@ TEST_F(LayoutTest, TheDhcpAndMonitorPagesWithRowsInTheirLists) {
     files.Write("APlist", apsim::AcceptedApList(mac));
     files.Write("Log", apsim::SystemLogText(mac));
     auto* editor = MakeForm<TConfig_VNX_7350>(nullptr);
-    for (TTabSheet* page : {editor->TabShtAPMode, editor->TabShtDHCP, editor->TabShtClientInfo, editor->TabShtLog,
-                            editor->TabShtRogueAP})
+    for (TTabSheet* page :
+         {editor->TabShtAPMode, editor->TabShtDHCP, editor->TabShtClientInfo, editor->TabShtLog, editor->TabShtRogueAP})
         page->SetTabVisible(true);
     editor->GBox11gSiteSurvey->SetVisible(true);
     ASSERT_EQ(editor->LoadSiteSurveyFile(files.File("sitesurvey")), 0);

@@ -85,16 +85,16 @@ using MainWindowTest = InTheWindow<WorkflowTest>;
 
 // Every Action text the engine writes into a row.
 const std::vector<std::string> ActionTexts = {
-    "Set IP",       "Write Config:1", "Update F/W:1",  "Read Config",          "Put SitSurvey",
-    "Put Client Info", "Write Config:2", "Update F/W:2", "Save Config",        "Reset",
-    "Factory Reset", "Get ChannelList", "Config",       "Update F/W",           "Detect",
-    "Add Rogue AP",  "Delect form Rogue AP", "Delect form AP List", "Put System Log", "Delect syslog"};
+    "Set IP",         "Write Config:1", "Update F/W:1", "Read Config",  "Put SitSurvey",        "Put Client Info",
+    "Write Config:2", "Update F/W:2",   "Save Config",  "Reset",        "Factory Reset",        "Get ChannelList",
+    "Config",         "Update F/W",     "Detect",       "Add Rogue AP", "Delect form Rogue AP", "Delect form AP List",
+    "Put System Log", "Delect syslog"};
 
 // The main window at its normal size shows every Action text whole in its column.
 TEST_F(MainWindowTest, EveryActionTextShowsWholeAtTheNormalSize) {
     for (size_t i = 0; i < ActionTexts.size(); ++i) {
-        TListItem* row = AddRow("VNX-7350AP", MacOf(static_cast<int>(i) + 20),
-                                "192.168.100." + std::to_string(200 + i), "Device " + std::to_string(i));
+        TListItem* row = AddRow("VNX-7350AP", MacOf(static_cast<int>(i) + 20), "192.168.100." + std::to_string(200 + i),
+                                "Device " + std::to_string(i));
         SetDeviceField(row, "Netmask", "255.255.255.0");
         SetDeviceField(row, "F/W Version", "V2.50us");
         SetDeviceAction(row, ActionTexts[i]);
@@ -166,9 +166,9 @@ TEST_F(MainWindowTest, TheDeviceListHoldsTheFocusAtStartAndAfterADiscovery) {
     Main->DiscoveryTimeout = 100;
     Device(MacOf(31), "127.0.0.31");
     Device(MacOf(32), "127.0.0.32");
-    for (TWinControl* from : {static_cast<TWinControl*>(Main->DeviceListView),
-                              static_cast<TWinControl*>(Main->MO_ActionMessage),
-                              static_cast<TWinControl*>(Main->MessagePageControl)}) {
+    for (TWinControl* from :
+         {static_cast<TWinControl*>(Main->DeviceListView), static_cast<TWinControl*>(Main->MO_ActionMessage),
+          static_cast<TWinControl*>(Main->MessagePageControl)}) {
         SCOPED_TRACE(from->Name());
         for (int i = 0; i < 10 && Main->ActiveControl() != from; ++i) Key(Main, Qt::Key_Tab);
         ASSERT_EQ(Main->ActiveControl(), from);

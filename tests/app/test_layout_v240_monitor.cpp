@@ -19,8 +19,8 @@ TEST_F(LayoutTest, TheOlderEditorsFiltersDhcpAndMonitorPagesInEveryState) {
     const TResObject root = ResourceOf("TVNX_7350V240");
     ASSERT_FALSE(root.ClassName.empty());
     auto* f = MakeForm<TVNX_7350V240>(nullptr);
-    for (TTabSheet* page : {f->TabShtFilters, f->TabShtAPMode, f->TabShtDHCP, f->TabShtClientInfo, f->TabShtLog,
-                            f->TabShtRogueAP})
+    for (TTabSheet* page :
+         {f->TabShtFilters, f->TabShtAPMode, f->TabShtDHCP, f->TabShtClientInfo, f->TabShtLog, f->TabShtRogueAP})
         page->SetTabVisible(true);
     f->GBox11gSiteSurvey->SetVisible(true);
     f->Show();
@@ -37,7 +37,7 @@ TEST_F(LayoutTest, TheOlderEditorsFiltersDhcpAndMonitorPagesInEveryState) {
         }
     };
     for (TWinControl* page : std::initializer_list<TWinControl*>{f->TabShtFilters, f->TabShtDHCP, f->TabShtClientInfo,
-                                                               f->TabShtLog, f->TabShtRogueAP, f->GBox11gSiteSurvey})
+                                                                 f->TabShtLog, f->TabShtRogueAP, f->GBox11gSiteSurvey})
         collect(page);
     const auto concernsOurs = [&](const std::string& problem) {
         std::string word;

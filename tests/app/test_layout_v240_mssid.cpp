@@ -73,8 +73,8 @@ TEST_F(LayoutTest, TheOlderEditorsMultiSsidPagesAreLaidOutCleanlyInEveryState) {
     // Entries may use EAP while the primary SSID does.
     Pick(f->CBox11gAuthType, "WPA-EAP");
     Pick(f->CBoxMIndex, "MSSID1");
-    for (const char* security : {"None", "Open", "Shared", "WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK", "WPA-EAP",
-                                 "WPA2-EAP", "WPA-Auto-EAP"}) {
+    for (const char* security :
+         {"None", "Open", "Shared", "WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK", "WPA-EAP", "WPA2-EAP", "WPA-Auto-EAP"}) {
         Pick(f->CBoxMSecru, security);
         state(f->TabShtMultiSSIDver, std::string("VlanOn-") + security);
     }

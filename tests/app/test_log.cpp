@@ -93,8 +93,8 @@ TEST_F(LogTest, TftpRequestsNotOfferedAreRefusedAndShownInTheEngineeringViewOnly
     const std::string sent = Main->TftpServer->Offer(1, "", "missing.cfg", "127.0.0.1");
     EXPECT_EQ(request(sent), std::string("\0\5\0\1\0", 5));
     ASSERT_EQ(LogLines().size(), 2u);
-    EXPECT_EQ(LogLines()[1].substr(12), "[Tftp] Error:File not found! " + Main->TftpServer->Info.LocalIP + "/" +
-                                            sent + " Download to 127.0.0.1");
+    EXPECT_EQ(LogLines()[1].substr(12),
+              "[Tftp] Error:File not found! " + Main->TftpServer->Info.LocalIP + "/" + sent + " Download to 127.0.0.1");
 }
 
 TEST_F(LogTest, TheProgressBarGrowsOneStepATickUpTo75) {

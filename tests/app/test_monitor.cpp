@@ -9,8 +9,8 @@
 
 #include "ApConfig.h"
 #include "ApLists.h"
-#include "OfferNames.h"
 #include "MonitorSupport.h"
+#include "OfferNames.h"
 
 using namespace vantrel::test;
 
@@ -95,10 +95,11 @@ TYPED_TEST(BothMonitorsTest, AFetchThatFailsSaysSo) {
         }
     });
     EXPECT_EQ(statuses, (std::vector<std::string>{"No Response!", "No Response!"}));
-    EXPECT_EQ(this->Boxes(),
-              (std::vector<std::string>{
-                  this->Plain("The site survey did not arrive from the device (No Response!); the list is empty."),
-                  this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
+    EXPECT_EQ(
+        this->Boxes(),
+        (std::vector<std::string>{
+            this->Plain("The site survey did not arrive from the device (No Response!); the list is empty."),
+            this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
     EXPECT_EQ(ProgressForm, nullptr);
 }
 
@@ -117,8 +118,7 @@ TYPED_TEST(BothMonitorsTest, AddShowsEachListTheDeviceUploadedInItsOwnView) {
         const std::vector<std::string> accepted = Expected(s.ApList, IsQuotedDataLine, ParseApListLine);
         ASSERT_EQ(rogue.size(), 19u);
         ASSERT_EQ(accepted.size(), 9u);
-        for (const std::string& row : rogue)
-            EXPECT_EQ(std::count(accepted.begin(), accepted.end(), row), 0) << row;
+        for (const std::string& row : rogue) EXPECT_EQ(std::count(accepted.begin(), accepted.end(), row), 0) << row;
         const std::vector<std::string> uploaded = this->Ap().State().Uploaded;
         ASSERT_GE(uploaded.size(), 2u);
         EXPECT_TRUE(OfferedUnder(uploaded[uploaded.size() - 2], "addfromrougeap")) << uploaded[uploaded.size() - 2];
@@ -143,8 +143,9 @@ TYPED_TEST(BothMonitorsTest, ARunTheDeviceDoesNotAnswerLeavesTheListItChangesEmp
             this->Ap().Settings().Mode = yes ? apsim::Behaviour::Normal : apsim::Behaviour::Silent;
         };
         const auto counts = [&e] {
-            return Texts{std::to_string(e.LVRogueAPList->Items()->Count()), std::to_string(e.LVAPList->Items()->Count()),
-                         std::to_string(e.LBLog->Items()->Count()), std::to_string(e.LVLog->Items()->Count())};
+            return Texts{std::to_string(e.LVRogueAPList->Items()->Count()),
+                         std::to_string(e.LVAPList->Items()->Count()), std::to_string(e.LBLog->Items()->Count()),
+                         std::to_string(e.LVLog->Items()->Count())};
         };
         this->Press(e.BtnRogueAPDetect);
         this->PickAndPress(e.LVRogueAPList, 0, e.BtnRogueAPAdd);
@@ -299,9 +300,9 @@ TEST_F(MonitorTest, TheSystemLogIsFetchedAndCleared) {
         EXPECT_EQ(e.LVLog->Items()->Count(), 0);
     });
     EXPECT_EQ(LastSetValue(Ap(), 24), 1);
-    EXPECT_EQ(Windows(), (std::vector<std::string>{"Get config|Get config...", "Log|Logging ...",
-                                                   "Delect SysLog|Delect SysLog ...",
-                                                   "Delect SysLog|Delect SysLog ..."}));
+    EXPECT_EQ(Windows(),
+              (std::vector<std::string>{"Get config|Get config...", "Log|Logging ...",
+                                        "Delect SysLog|Delect SysLog ...", "Delect SysLog|Delect SysLog ..."}));
     EXPECT_TRUE(Boxes().empty());
 }
 

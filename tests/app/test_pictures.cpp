@@ -16,9 +16,10 @@ TEST(Pictures, EveryFileReadsBackAtItsSize) {
         int Height;
     };
     const Case cases[] = {
-        {"Discover.bmp", 32, 32},    {"SetIP.bmp", 32, 32},  {"Configuration.bmp", 32, 32}, {"Upgrade.bmp", 32, 32},
-        {"System.bmp", 32, 32},      {"About.bmp", 32, 32},  {"Refresh.bmp", 32, 32},       {"Wizard.bmp", 32, 32},
-        {"Present.bmp", 16, 16},     {"Absent.bmp", 16, 16}, {"Device.bmp", 32, 32},        {"Logo.bmp", 87, 330},
+        {"Discover.bmp", 32, 32},    {"SetIP.bmp", 32, 32},         {"Configuration.bmp", 32, 32},
+        {"Upgrade.bmp", 32, 32},     {"System.bmp", 32, 32},        {"About.bmp", 32, 32},
+        {"Refresh.bmp", 32, 32},     {"Wizard.bmp", 32, 32},        {"Present.bmp", 16, 16},
+        {"Absent.bmp", 16, 16},      {"Device.bmp", 32, 32},        {"Logo.bmp", 87, 330},
         {"WriteConfig.ico", 32, 32}, {"WizardBanner.bmp", 496, 64},
     };
     for (const Case& c : cases) {
@@ -35,7 +36,7 @@ TEST(Pictures, EveryFileReadsBackAtItsSize) {
         }
         EXPECT_GT(opaque, static_cast<int>(pixels.Argb.size()) / 16);
         if (c.Width != 87 && c.Width != 496) {  // the logo and the wizard's banner fill their area
-            EXPECT_GT(clear, 0);                  // transparent around the drawing
+            EXPECT_GT(clear, 0);                // transparent around the drawing
         }
     }
 }

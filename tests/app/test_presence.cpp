@@ -135,8 +135,11 @@ TEST_F(PresenceTest, NoEchoAtAllLeavesTheIconsAndSaysWhyOnce) {
     // The tick changed nothing: it writes nothing.
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].substr(12).rfind("Presence check unavailable: ICMP echo cannot be sent (no ICMP echo socket); the "
-                                        "icons keep their state.", 0), 0u);
+    EXPECT_EQ(
+        lines[0].substr(12).rfind("Presence check unavailable: ICMP echo cannot be sent (no ICMP echo socket); the "
+                                  "icons keep their state.",
+                                  0),
+        0u);
     EXPECT_NE(lines[0].find("sudo setcap cap_net_bind_service,cap_net_raw+ep " + Dir.Path() + "vantrelx"),
               std::string::npos);
     EXPECT_EQ(lines[1].substr(12), "Unable to resolve \"no host\" (020000000003): the device is marked absent.");
@@ -241,8 +244,8 @@ TEST_F(PresenceTest, TheIconsAreThoseOfTheRowByRowCheck) {
         bool answers;
     };
     const Row rows[] = {
-        {"127.0.3.1", IconPresent, true}, {"127.0.3.2", IconPresent, false}, {"127.0.3.3", IconAbsent, true},
-        {"127.0.3.4", IconAbsent, false}, {"no host", IconPresent, false},    {"127.0.3.6", IconPresent, true},
+        {"127.0.3.1", IconPresent, true},  {"127.0.3.2", IconPresent, false}, {"127.0.3.3", IconAbsent, true},
+        {"127.0.3.4", IconAbsent, false},  {"no host", IconPresent, false},   {"127.0.3.6", IconPresent, true},
         {"127.0.3.7", IconPresent, false}, {"127.0.3.8", IconAbsent, true},
     };
     for (const bool refresh : {true, false}) {
@@ -328,7 +331,8 @@ TEST_F(PresenceTest, APassAsksEachAddressOnce) {
     ASSERT_TRUE(probes.Open(0, 0));  // any 127.x address: the probes to every row's address
     Main->NMUDP1->SetRemotePort(probes.LocalPort());
     const char* const addresses[] = {"127.0.2.1", "127.0.2.2", "127.0.2.1", "127.0.2.3", "127.0.2.2", "127.0.2.1"};
-    for (size_t i = 0; i < std::size(addresses); ++i) AddRow("VNX-7350AP", Format("0200000002%02X", static_cast<unsigned>(i)), addresses[i]);
+    for (size_t i = 0; i < std::size(addresses); ++i)
+        AddRow("VNX-7350AP", Format("0200000002%02X", static_cast<unsigned>(i)), addresses[i]);
     Present = {"127.0.2.1", "127.0.2.3"};
     Main->Refresh->UserClick();
     ASSERT_TRUE(PassEnds());
@@ -339,10 +343,12 @@ TEST_F(PresenceTest, APassAsksEachAddressOnce) {
     uint8_t buffer[64];
     TInetAddress from;
     bool truncated = false;
-    PumpUntil([&] {
-        while (probes.ReceiveFrom(buffer, sizeof buffer, from, truncated) >= 0) ++received;
-        return received > 3;
-    }, 500);  // the probes are sent before the pass ends: time for any more to show
+    PumpUntil(
+        [&] {
+            while (probes.ReceiveFrom(buffer, sizeof buffer, from, truncated) >= 0) ++received;
+            return received > 3;
+        },
+        500);  // the probes are sent before the pass ends: time for any more to show
     EXPECT_EQ(received, 3);
 }
 

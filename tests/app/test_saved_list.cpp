@@ -36,7 +36,8 @@ protected:
     // The MAC addresses of the rows, in list order.
     std::vector<std::string> ListedMacs() const {
         std::vector<std::string> macs;
-        for (int i = 0; i < Listed(); ++i) macs.push_back(Main->DeviceListView->Items()->Item(i)->SubItems()->Strings(1));
+        for (int i = 0; i < Listed(); ++i)
+            macs.push_back(Main->DeviceListView->Items()->Item(i)->SubItems()->Strings(1));
         return macs;
     }
     // The MAC addresses of the saved list, in file order.
@@ -75,8 +76,9 @@ std::vector<std::vector<std::string>> Rows(TListView* list) {
 // where a list moved aside earlier holds that name, kept as it is and not rewritten at the close.
 TEST_F(SavedListTest, AnUnreadableListIsMovedAsideOrKeptByteForByte) {
     const std::string aside = std::string(DeviceInfoFileName) + ".bad";
-    const std::string saved = "<Root><device><ModeName Value=\"VNX-7350AP\"/><MacAddress Value=\"020000000001\"/>"
-                              "<IPAddress Value=\"127.0.0.21\"/></device>";
+    const std::string saved =
+        "<Root><device><ModeName Value=\"VNX-7350AP\"/><MacAddress Value=\"020000000001\"/>"
+        "<IPAddress Value=\"127.0.0.21\"/></device>";
     for (const std::string& broken :
          {saved /* cut short */, std::string(), saved + "</Root><stray>", std::string("\xFF\xFE<<Root")}) {
         SCOPED_TRACE(broken);
@@ -85,8 +87,9 @@ TEST_F(SavedListTest, AnUnreadableListIsMovedAsideOrKeptByteForByte) {
         Start();
         EXPECT_EQ(Main->DeviceListView->Items()->Count(), 0);
         ASSERT_EQ(LogLines().size(), 1u);
-        EXPECT_EQ(LogLines()[0].substr(12), "The saved device list Deviceinfo.xml could not be read: it was moved aside "
-                                            "as Deviceinfo.xml.bad and the list starts empty.");
+        EXPECT_EQ(LogLines()[0].substr(12),
+                  "The saved device list Deviceinfo.xml could not be read: it was moved aside "
+                  "as Deviceinfo.xml.bad and the list starts empty.");
         Stop();
         EXPECT_EQ(Dir.Read(aside), broken);
         EXPECT_FALSE(FileExists(Dir.File(DeviceInfoFileName)));
@@ -290,7 +293,8 @@ TEST_F(SavedListTest, ALargeListComesInOrderOverTurnsThatAnswerTimers) {
     ASSERT_TRUE(PumpUntil([this] { return !Main->DeviceListLoading() && !Main->PresencePassRunning(); }, 120000));
     ticker.SetEnabled(false);
 
-    const auto partWay = std::count_if(seenByTimer.begin(), seenByTimer.end(), [](int n) { return n > 0 && n < devices; });
+    const auto partWay =
+        std::count_if(seenByTimer.begin(), seenByTimer.end(), [](int n) { return n > 0 && n < devices; });
     EXPECT_GE(partWay, 2) << "the timer saw the list only at " << seenByTimer.size() << " sizes";
     EXPECT_EQ(ListedMacs(), Macs(devices));
     EXPECT_EQ(Main->DeviceListView->Items()->Item(devices - 1)->SubItems()->Strings(5), "AP 4999");

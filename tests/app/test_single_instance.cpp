@@ -1,8 +1,8 @@
 // Two processes of the program: the second start is refused while the first one runs.
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,8 +89,9 @@ TEST(SingleInstance, AServerThatCannotListenEndsTheProgramWithTheReason) {
     std::filesystem::copy_file(VANTRELX_PATH, exe);
     std::filesystem::permissions(exe, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
     dir.Write("run/.keep", "");
-    const std::string head = "Kestrune Skyrail Vantrel: [Tftp Server]Init Error:(KsTFTP) Fail to open socket!Please "
-                             "check if the network is ready.\n\n";
+    const std::string head =
+        "Kestrune Skyrail Vantrel: [Tftp Server]Init Error:(KsTFTP) Fail to open socket!Please "
+        "check if the network is ready.\n\n";
 
     TUdpSocket taken;
     ASSERT_TRUE(taken.Open(0, 0));

@@ -72,7 +72,8 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
 
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(w->Visible());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
     const std::string written =
         "VNX-7350AP\r\nUSEASCII\r\n80211g_channel =11\r\n80211g_ssid =\"076 111 098 098 121 \"\r\n"
         "80211g_wep_status =Enable\r\n80211g_wep64_key =0x00 0x00 0x00 0x00\r\npassword =\"110 051 119 \"\r\n"

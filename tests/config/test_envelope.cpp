@@ -350,7 +350,7 @@ TEST_F(Envelope, TheRewriteKeepsTheFilesRightsAndGoesThroughALinkToItsTarget) {
     ASSERT_EQ(::symlink("t.dcf", Dir.File("l.dcf").c_str()), 0);
     ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("l.dcf")), 0);
     EXPECT_EQ(Dir.Read("t.dcf"), EncipherConfigText("VNX-7350AP\r\nip=1.1.1.1\r\n"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(Dir.File("l.dcf").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(::stat(Dir.File("t.dcf").c_str(), &st), 0);

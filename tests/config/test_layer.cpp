@@ -13,7 +13,7 @@ TEST(LayerMaskEdit, KeyMaskShowsUpperCaseGroupsAndKeepsSeparators) {
     edit.OnChange = [&](TObject*) { ++changes; };
     edit.SetEditMask(">aa aa aa;1;0");
     EXPECT_EQ(edit.EditText(), "00 00 00");  // unfilled places show the blank character
-    EXPECT_EQ(changes, 1);  // the template shows
+    EXPECT_EQ(changes, 1);                   // the template shows
     edit.UserType("a1b");
     EXPECT_EQ(edit.EditText(), "A1 B0 00");
     EXPECT_EQ(changes, 4);

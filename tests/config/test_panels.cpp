@@ -318,9 +318,14 @@ TEST_F(Panels, CheckPanelReportsTheFirstRefusedOctet) {
         const char* Text;
         int Refused;  // -1: taken
     } cases[] = {
-        {address, "192.168.1.100", -1}, {address, "0.168.1.100", 0}, {address, "0.0.0.0", 0},
-        {server, "0.0.0.0", -1},        {server, "", -1},            {server, "0.0.0.5", 0},
-        {address, "10.1.1.0", 3},       {server, "10.300.1.1", 1},
+        {address, "192.168.1.100", -1},
+        {address, "0.168.1.100", 0},
+        {address, "0.0.0.0", 0},
+        {server, "0.0.0.0", -1},
+        {server, "", -1},
+        {server, "0.0.0.5", 0},
+        {address, "10.1.1.0", 3},
+        {server, "10.300.1.1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Panel->Name() + " " + c.Text);

@@ -528,7 +528,8 @@ TEST(ListLines, RatesRogueFiltersAndAdminRanges) {
         std::string Status;
     } unset[] = {
         {std::vector<std::string>(12), std::string(11, ' ') + seven},
-        {{"", "Basic", "", "", "", "", "", "", "", "", "", "Enable"}, " basic" + std::string(9, ' ') + " enable" + seven},
+        {{"", "Basic", "", "", "", "", "", "", "", "", "", "Enable"},
+         " basic" + std::string(9, ' ') + " enable" + seven},
     };
     for (const auto& u : unset) EXPECT_EQ(DataStatusText(u.Rates), u.Status);
 

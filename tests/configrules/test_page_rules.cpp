@@ -25,8 +25,10 @@ TEST(ChannelListsTest, CountryRowsSetTheirListsAndLeaveTheRest) {
     const Case cases[] = {
         {"cz", "", {"36 40 44 48 52 56 60 64 149 153 157 161 165,169", "", "", "1 2 3 4 5 6 7 8 9 10 11 12 13"}},
         {"fr", "", {"36 40 44 48 52 56 60 64", "", "", "10 11 12 13"}},
-        {"us", "", {"36 40 44 48 52 56 60 64 149 153 157 161 165", "42 50 58 152 160", "40 48 56 153 161",
-                    "1 2 3 4 5 6 7 8 9 10 11"}},
+        {"us",
+         "",
+         {"36 40 44 48 52 56 60 64 149 153 157 161 165", "42 50 58 152 160", "40 48 56 153 161",
+          "1 2 3 4 5 6 7 8 9 10 11"}},
         {"u2", "", {"52 56 60 64 149 153 157 161 165", "58 152 160", "56 153 161", "1 2 3 4 5 6 7 8 9 10 11"}},
         // No 802.11a row: that list stays, the turbo lists are emptied.
         {"jp", "", {"1a", "", "", "1 2 3 4 5 6 7 8 9 10 11 12 13"}},
@@ -60,9 +62,9 @@ TEST(WepKeyEntryTest, SizesGiveGroupsAndEntryLengths) {
         int EntryLength;
     };
     const Case cases[] = {
-        {"HEX", "64", 5, 10},   {"HEX", "128", 13, 26},   {"HEX", "152", 16, 32},
-        {"ASCII", "64", 5, 5},  {"ASCII", "128", 13, 13}, {"ASCII", "152", 16, 16},
-        {"HEX", "NULL", 0, 0},  {"", "64", 5, 0},         {"ASCII", "", 0, 0},
+        {"HEX", "64", 5, 10},  {"HEX", "128", 13, 26},   {"HEX", "152", 16, 32},
+        {"ASCII", "64", 5, 5}, {"ASCII", "128", 13, 13}, {"ASCII", "152", 16, 16},
+        {"HEX", "NULL", 0, 0}, {"", "64", 5, 0},         {"ASCII", "", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WepKeyGroupsOfSize(c.Size), c.Groups) << c.Mode << " " << c.Size;
@@ -141,7 +143,9 @@ TEST(ApModeRulesTest, EachModeOffersItsAuthenticationTypes) {
         {"AP Repeater", true, false, {"Open", "Shared"}},
         {"Universal Repeater", false, true, {"Open", "Shared", "WPA-PSK", "WPA2-PSK"}},
         {"Access Point", false, false, {"Open", "Shared", "Both", "WPA-EAP", "WPA-PSK"}},
-        {"normal", true, false,
+        {"normal",
+         true,
+         false,
          {"Open", "Shared", "Open System/Shared Key", "WPA-EAP", "WPA-PSK", "WPA2-EAP", "WPA2-PSK", "WPA-Auto-EAP",
           "WPA-Auto-PSK"}},
     };
@@ -179,11 +183,13 @@ TEST(ApModeRulesTest, RemoteApListsHaveTheirLimits) {
 
 TEST(ApModeRulesTest, SuperGAndModeItemsFollowTheDevice) {
     EXPECT_EQ(SuperGItemsWithoutAprTurbo("Universal Repeater"), (Items{"Enable", "Disable"}));
-    EXPECT_EQ(SuperGItemsWithoutAprTurbo("WDS"), (Items{"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"}));
+    EXPECT_EQ(SuperGItemsWithoutAprTurbo("WDS"),
+              (Items{"Disable", "Super G without Turbo", "Super G with Dynamic Turbo"}));
     EXPECT_FALSE(SuperGItemsWithoutAprTurbo("PtMP Bridge").has_value());
     EXPECT_EQ(ApModeItems11g(false, "2.05", " 2.05us"),
               (Items{"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater", "AP Client"}));
-    EXPECT_EQ(ApModeItems11g(false, "2.50", "V2.50us"), (Items{"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"}));
+    EXPECT_EQ(ApModeItems11g(false, "2.50", "V2.50us"),
+              (Items{"Access Point", "WDS with AP", "WDS", "AP Repeater", "AP Client"}));
     EXPECT_EQ(ApModeItems11g(true, "2.05", ""),
               (Items{"Access Point", "WDS with AP", "WDS", "Universal Repeater", "Wireless Client"}));
 }

@@ -124,15 +124,23 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
          },
          {"The first character can't be blank"},
          &TConfig_VNX_7350::TabShtAPMode},
-        {"a device name beyond ASCII", [](TConfig_VNX_7350& f) { f.EdDeviceName->SetText("Caf\xe9"); },
-         {"Invalid value in Device name."}, nullptr},
-        {"an SSID beyond ASCII", [](TConfig_VNX_7350& f) { f.Ed11bSSid->SetText("Caf\xe9"); },
-         {"Invalid value in 802.11g SSID."}, nullptr},
+        {"a device name beyond ASCII",
+         [](TConfig_VNX_7350& f) { f.EdDeviceName->SetText("Caf\xe9"); },
+         {"Invalid value in Device name."},
+         nullptr},
+        {"an SSID beyond ASCII",
+         [](TConfig_VNX_7350& f) { f.Ed11bSSid->SetText("Caf\xe9"); },
+         {"Invalid value in 802.11g SSID."},
+         nullptr},
         {"an EAP server that is no address",
-         auth("WPA-EAP", [](TConfig_VNX_7350& f) { KsEditConstraintExt::SetPanelText(f.Ed11gRadiusServer, "0.0.0.0"); }),
-         {"The Radius Server's IP is illegal."}, nullptr},
-        {"a short pass phrase", auth("WPA-PSK", [](TConfig_VNX_7350& f) { f.Ed11gPassPhrase->SetText("seven77"); }),
-         {"Valid pass phrase length is 8~63"}, nullptr},
+         auth("WPA-EAP",
+              [](TConfig_VNX_7350& f) { KsEditConstraintExt::SetPanelText(f.Ed11gRadiusServer, "0.0.0.0"); }),
+         {"The Radius Server's IP is illegal."},
+         nullptr},
+        {"a short pass phrase",
+         auth("WPA-PSK", [](TConfig_VNX_7350& f) { f.Ed11gPassPhrase->SetText("seven77"); }),
+         {"Valid pass phrase length is 8~63"},
+         nullptr},
         {"a remote AP list left empty for a bridge",
          [&](TConfig_VNX_7350& f) {
              // The bridge mode the device offers.
@@ -145,19 +153,22 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
              }
              f.LB11gRemoteAPMac->Items()->Clear();
          },
-         {"802.11g remote AP MAC Address can't be empty"}, &TConfig_VNX_7350::TabShtAPMode},
+         {"802.11g remote AP MAC Address can't be empty"},
+         &TConfig_VNX_7350::TabShtAPMode},
         {"an address that is no host's",
          [](TConfig_VNX_7350& f) {
              f.ChkIP->SetChecked(true);
              KsEditConstraintExt::SetPanelText(f.PanelIP, "127.0.0.1");
          },
-         {"IP Address is invalid in General!"}, &TConfig_VNX_7350::TabShtComm},
+         {"IP Address is invalid in General!"},
+         &TConfig_VNX_7350::TabShtComm},
         {"a netmask with a gap",
          [](TConfig_VNX_7350& f) {
              f.ChkIP->SetChecked(true);
              KsEditConstraintExt::SetPanelText(f.PanelMask, "255.0.255.0");
          },
-         {"SubMask is invalid in General"}, &TConfig_VNX_7350::TabShtComm},
+         {"SubMask is invalid in General"},
+         &TConfig_VNX_7350::TabShtComm},
         {"the trap server left empty",
          [](TConfig_VNX_7350& f) {
              f.State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, true);
@@ -165,7 +176,8 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
              f.CBoxSNMPStatus->SetItemIndex(f.CBoxSNMPStatus->Items()->IndexOf("Enable"));
              KsEditConstraintExt::SetPanelText(f.PanelTrapIP_Old, "0.0.0.0");
          },
-         {"Invalid IP address in Trap Server IP."}, nullptr},
+         {"Invalid IP address in Trap Server IP."},
+         nullptr},
         {"the active key's entry a single blank",
          [](TConfig_VNX_7350& f) {
              f.CBox11gWepStatus->SetItemIndex(f.CBox11gWepStatus->Items()->IndexOf("Enable"));
@@ -174,7 +186,8 @@ TEST_F(ApplyTest, EachCheckStopsApplyWithItsMessage) {
              f.CBox11gKeyIdxChange(f.CBox11gKeyIdx);
              f.Ed11gWepKey1toUser->SetText(" ");
          },
-         {"No key value in 1th Key."}, nullptr},
+         {"No key value in 1th Key."},
+         nullptr},
     };
     for (const Case& c : cases) {
         LoadWhole();

@@ -86,9 +86,9 @@ TEST_F(OperationsTest, SeveralDevicesKeepTheNameAndAddressOutUntilOneDeviceIsCon
         EXPECT_FALSE(box->Enabled()) << box->Name();
     }
     EXPECT_FALSE(Form->LabelIPMask->Enabled());
-    for (TWinControl* governed : {static_cast<TWinControl*>(Form->EdDeviceName),
-                                  static_cast<TWinControl*>(Form->PanelIP), static_cast<TWinControl*>(Form->PanelMask),
-                                  static_cast<TWinControl*>(Form->PanelGateway)}) {
+    for (TWinControl* governed :
+         {static_cast<TWinControl*>(Form->EdDeviceName), static_cast<TWinControl*>(Form->PanelIP),
+          static_cast<TWinControl*>(Form->PanelMask), static_cast<TWinControl*>(Form->PanelGateway)}) {
         EXPECT_FALSE(governed->Enabled()) << governed->Name();
     }
     EXPECT_TRUE(Form->ChkDHCPSvrControl->Checked());  // the other groups are checked
@@ -252,9 +252,10 @@ TEST_F(OperationsTest, ADamagedUploadIsRefusedWithTheReasonInTheLog) {
         EXPECT_FALSE(Form->LoadedContent);
         TStrings* log = Main->MO_ActionMessage->Items();
         ASSERT_GT(log->Count(), 0);
-        EXPECT_NE(log->Strings(log->Count() - 1).find("The file \"" + Dir.File("cut.RD") +
-                                                       "\" was not read: it is damaged (it holds a zero byte)."),
-                  std::string::npos);
+        EXPECT_NE(
+            log->Strings(log->Count() - 1)
+                .find("The file \"" + Dir.File("cut.RD") + "\" was not read: it is damaged (it holds a zero byte)."),
+            std::string::npos);
     }
 }
 

@@ -133,8 +133,12 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
          "Wireless Client",
          2},
         // A VNX-7450AP under a type without WPA gets its own modes back from the authentication change.
-        {"Vx.yyus", "VNX-7450AP", {"80211g_ap_mode=unknown"}, {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"},
-         "", 2},
+        {"Vx.yyus",
+         "VNX-7450AP",
+         {"80211g_ap_mode=unknown"},
+         {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"},
+         "",
+         2},
         {"Vx.yyus", "VNX-7350AP", {}, newer, "", -1},
     };
     for (const Case& c : cases) {
@@ -214,10 +218,13 @@ TEST_F(ViewTest, MultiSsidPagesAndSwitchesFollowTheVersionRead) {
 // a multi-SSID state "Disable" turns the page's switch off and leaves them unusable.
 TEST_F(ViewTest, TheGuestSsidSwitchesFollowTheStatesRead) {
     Device();
-    const std::vector<std::string> lines = {"80211g_MSSID_supported=enable", "80211g_mssid_version=1",
-                                            "80211g_ap_mode=normal", "80211g_secondary1_individual_state=enable",
+    const std::vector<std::string> lines = {"80211g_MSSID_supported=enable",
+                                            "80211g_mssid_version=1",
+                                            "80211g_ap_mode=normal",
+                                            "80211g_secondary1_individual_state=enable",
                                             "80211g_secondary2_individual_state=disable",
-                                            "80211g_secondary3_individual_state=enable", "80211g_vlan_state=disable"};
+                                            "80211g_secondary3_individual_state=enable",
+                                            "80211g_vlan_state=disable"};
     TCheckBox* const boxes[] = {Form->Chk11gSSIDStatus1, Form->Chk11gSSIDStatus2, Form->Chk11gSSIDStatus3,
                                 Form->Chk11gVLanStatus};
     TComboBox* const state = Form->CBox11gMultiSSID;

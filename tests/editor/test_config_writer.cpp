@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "ConfigEnvelope.h"
 #include "ApConfig.h"
+#include "ConfigEnvelope.h"
 #include "EditorFixture.h"
 #include "ExtCtrls.h"
 

@@ -9,11 +9,11 @@
 #include "ComCtrls.h"
 #include "Config_VNX_7350.h"
 #include "Dialogs.h"
+#include "EditorKeys.h"
+#include "EditorWindow.h"
 #include "ExtCtrls.h"
 #include "KsChkGroups.h"
 #include "Lists.h"
-#include "EditorKeys.h"
-#include "EditorWindow.h"
 #include "StdCtrls.h"
 
 using vantrel::test::EditorKeys;

@@ -45,8 +45,9 @@ TYPED_TEST(MonitorListTest, AScanEmptiesTheSiteSurveyBeforeTheDeviceIsAsked) {
     using Texts = std::vector<std::string>;
     auto* f = this->F();
     this->AtRun = [this, f] {
-        this->Dir.Write("Config/Temp/sitesurvey", "1 \"065 \" 00:A0:C5:00:00:01 40 3 6 1\r\n"
-                                                  "2 \"066 \" 00:A0:C5:00:00:02 30 0 1 1\r\n");
+        this->Dir.Write("Config/Temp/sitesurvey",
+                        "1 \"065 \" 00:A0:C5:00:00:01 40 3 6 1\r\n"
+                        "2 \"066 \" 00:A0:C5:00:00:02 30 0 1 1\r\n");
         f->LoadSiteSurveyFile(this->Temp("sitesurvey"));
     };
     this->Press(f->BT_SitSurvey);
@@ -128,31 +129,40 @@ TYPED_TEST(MonitorListTest, DetectAddDelAndLogEmptyTheListTheyChangeBeforeTheDev
         std::string Says;
     };
     const Case cases[] = {
-        {"Detect", [&] { this->Press(f->BtnRogueAPDetect); }, {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
+        {"Detect",
+         [&] { this->Press(f->BtnRogueAPDetect); },
+         {"0", "3", "2", "2"},
+         {"0", "3", "2", "2"},
          "The rogue AP list did not arrive from the device; the list is empty."},
         {"Add",
          [&] {
              this->PickRow(f->LVRogueAPList, 1);
              this->Press(f->BtnRogueAPAdd);
          },
-         {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
+         {"0", "3", "2", "2"},
+         {"0", "3", "2", "2"},
          "The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."},
         {"Del from the rogue AP list",
          [&] {
              this->PickRow(f->LVRogueAPList, 2);
              this->Press(f->BtnRogueAPDel);
          },
-         {"0", "3", "2", "2"}, {"0", "3", "2", "2"},
+         {"0", "3", "2", "2"},
+         {"0", "3", "2", "2"},
          "The rogue AP list did not arrive from the device; the list is empty."},
         {"Del from the AP list",
          [&] {
              this->PickRow(f->LVAPList, 0);
              this->Press(f->BtnRogueAPDel);
          },
-         {"3", "0", "2", "2"}, {"3", "0", "2", "2"},
+         {"3", "0", "2", "2"},
+         {"3", "0", "2", "2"},
          "The AP list did not arrive from the device; the list is empty."},
         // The table keeps its rows until a log is loaded.
-        {"Log", [&] { this->Press(f->BT_Log); }, {"3", "3", "0", "2"}, {"3", "3", "0", "2"},
+        {"Log",
+         [&] { this->Press(f->BT_Log); },
+         {"3", "3", "0", "2"},
+         {"3", "3", "0", "2"},
          "The system log did not arrive from the device; the list is unchanged."},
     };
     const auto counts = [f] {
@@ -203,16 +213,36 @@ TYPED_TEST(MonitorListTest, AnEntryNumberARequestCannotCarryIsNotSent) {
     };
     const Case cases[] = {
         {f->LVRogueAPList, 127, f->BtnRogueAPAdd, 300, {"33 127"}, ""},
-        {f->LVRogueAPList, 128, f->BtnRogueAPAdd, 300, {},
+        {f->LVRogueAPList,
+         128,
+         f->BtnRogueAPAdd,
+         300,
+         {},
          "Entry 128 cannot be added: a request to the device names the entries 1 to 127 only."},
-        {f->LVRogueAPList, 257, f->BtnRogueAPAdd, 300, {},
+        {f->LVRogueAPList,
+         257,
+         f->BtnRogueAPAdd,
+         300,
+         {},
          "Entry 257 cannot be added: a request to the device names the entries 1 to 127 only."},
         {f->LVRogueAPList, 127, f->BtnRogueAPDel, 300, {"34 127"}, ""},
-        {f->LVRogueAPList, 128, f->BtnRogueAPDel, 300, {},
+        {f->LVRogueAPList,
+         128,
+         f->BtnRogueAPDel,
+         300,
+         {},
          "Entry 128 cannot be deleted: a request to the device names the entries 1 to 127 only."},
-        {f->LVRogueAPList, 257, f->BtnRogueAPDel, 300, {},
+        {f->LVRogueAPList,
+         257,
+         f->BtnRogueAPDel,
+         300,
+         {},
          "Entry 257 cannot be deleted: a request to the device names the entries 1 to 127 only."},
-        {f->LVAPList, 200, f->BtnRogueAPDel, 200, {},
+        {f->LVAPList,
+         200,
+         f->BtnRogueAPDel,
+         200,
+         {},
          "Entry 200 cannot be deleted: a request to the device names the entries 1 to 127 only."},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,6 @@ namespace {
 using Texts = std::vector<std::string>;
 using ApModeTest = PageTest;
 
-
 TEST_F(ApModeTest, RemoteApListsKeepTheirLimits) {
     Device("V2.50us");
     ASSERT_EQ(Load({"80211g_ap_mode=mbridge_without_ap"}), 0);
@@ -92,8 +91,8 @@ TEST_F(ApModeTest, ClientModesOfferTheirTypesAndRootFields) {
 
 TEST_F(ApModeTest, ARepeaterTurnsOffWhatOnlyAnAccessPointHas) {
     Device("V2.50us");
-    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_xr=enable", "80211g_channel_scan=enable", "80211g_iapp_status=enable",
-                    "ikcp_status=enable", "80211g_APR_Turbo_supported=disable",
+    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_xr=enable", "80211g_channel_scan=enable",
+                    "80211g_iapp_status=enable", "ikcp_status=enable", "80211g_APR_Turbo_supported=disable",
                     "80211g_superg=super_g_with_dynamic_turbo", "grouping_supported=enable"}),
               0);
     Form->Chk11gSSIDStatus1->SetChecked(true);
@@ -183,8 +182,9 @@ TEST_F(ApModeTest, The11aModeShowsItsListOrRootField) {
         bool List;
         bool RootMac;
     };
-    for (const Case& c : {Case{"apclient", "Root AP SSID", false, true}, Case{"mbridge", "Remote AP Mac Address", true, false},
-                          Case{"normal", nullptr, false, false}}) {
+    for (const Case& c :
+         {Case{"apclient", "Root AP SSID", false, true}, Case{"mbridge", "Remote AP Mac Address", true, false},
+          Case{"normal", nullptr, false, false}}) {
         Form->CBox11aAPMode->SetItemIndex(Form->CBox11aAPMode->Items()->IndexOf(c.Mode));
         Form->CBox11aAPModeChange(Form->CBox11aAPMode);
         EXPECT_EQ(Form->Label11aAPModeMacAddress->Visible(), c.Caption != nullptr) << c.Mode;

@@ -6,11 +6,11 @@
 #include <deque>
 #include <set>
 
+#include "DhcpPageSteps.h"
 #include "DhcpPool.h"
 #include "IcmpSocket.h"
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
-#include "DhcpPageSteps.h"
 #include "PageFixture.h"
 #include "ScriptedEcho.h"
 #include "StaticPool.h"
@@ -125,7 +125,7 @@ TEST_F(DhcpTest, ADomainNameTheEntrysQuotesCannotCarryIsRefusedAtOk) {
         bool Taken;
     };
     const Case cases[] = {
-        {"corp\"lan", false, false}, {"\"", false, false}, {"corp\tlan", false, false},
+        {"corp\"lan", false, false}, {"\"", false, false},      {"corp\tlan", false, false},
         {"corp lan", false, true},   {"corp\"lan", true, true},
     };
     int n = 0x20;
@@ -178,7 +178,8 @@ TEST_F(DhcpTest, TheWriterSendsNoStaticEntryItsQuotesCannotCarry) {
     for (const std::string& line : Save(DeviceRow)) {
         if (line.rfind("dhcps_static_entry", 0) == 0) written.push_back(line);
     }
-    EXPECT_EQ(written, (std::vector<std::string>{"dhcps_static_entry =clear 0 0 0 0 0 0 0", "dhcps_static_entry =" + good}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"dhcps_static_entry =clear 0 0 0 0 0 0 0", "dhcps_static_entry =" + good}));
 }
 
 TEST_F(DhcpTest, AddReplacesTheRowOfTheSameMacAndCancelChangesNothing) {
@@ -385,8 +386,8 @@ TEST_F(DhcpTest, TheChecksBeforeAWrite) {
              KsEditConstraintExt::SetPanelText(Form->DynaSubMask, "255.0.255.0");
          },
          "", false},
-        {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Form->DynaGateway, "0.0.0.0"); },
-         "Invalid Gateway!", false},
+        {"no gateway", [this] { KsEditConstraintExt::SetPanelText(Form->DynaGateway, "0.0.0.0"); }, "Invalid Gateway!",
+         false},
         {"a start in network 0", [this] { Pool("0.168.1.100", "50"); }, " Please enter a number between 1 and 223!",
          true},
         {"a start past 223", [this] { Pool("224.168.1.100", "50"); }, " Please enter a number between 1 and 223!",

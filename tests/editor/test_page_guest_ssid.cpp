@@ -62,9 +62,8 @@ TEST_F(GuestSsidTest, AKeySlotInUseIsReportedButKept) {
 
 TEST_F(GuestSsidTest, SecurityAndStatusEnableTheRow) {
     Pick(Form->CBox11gSecurity2, "None");
-    for (TControl* c :
-         {static_cast<TControl*>(Form->CBox11gKeyIndex2), static_cast<TControl*>(Form->CBox11gKeySize2),
-          static_cast<TControl*>(Form->CBox11gKeyType2), static_cast<TControl*>(Form->MEd11gKeyValue2)}) {
+    for (TControl* c : {static_cast<TControl*>(Form->CBox11gKeyIndex2), static_cast<TControl*>(Form->CBox11gKeySize2),
+                        static_cast<TControl*>(Form->CBox11gKeyType2), static_cast<TControl*>(Form->MEd11gKeyValue2)}) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
     Pick(Form->CBox11gSecurity2, "Open");

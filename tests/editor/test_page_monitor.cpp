@@ -17,8 +17,7 @@ protected:
         Main->SiteSurveyTime = 1000.9f;
         DeviceRow = Device();
         // The pages of a device that has them all.
-        for (TTabSheet* page :
-             {Form->TabShtAPMode, Form->TabShtClientInfo, Form->TabShtLog, Form->TabShtRogueAP})
+        for (TTabSheet* page : {Form->TabShtAPMode, Form->TabShtClientInfo, Form->TabShtLog, Form->TabShtRogueAP})
             page->SetTabVisible(true);
         Form->GBox11gSiteSurvey->SetVisible(true);
         Reveal(Form->BtnRogueAPDel);
@@ -39,7 +38,7 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
     Form->CBoxSystem->SetItemIndex(0);    // Enable
     Form->CBoxWireless->SetItemIndex(1);  // Disable
     Form->CBoxNotice->SetItemIndex(-1);   // none
-    const int up = 3500;                    // upload time and tolerance, each cut
+    const int up = 3500;                  // upload time and tolerance, each cut
     struct Case {
         TButton* Button;
         std::vector<QueuedStep> Steps;
@@ -205,9 +204,10 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
     EXPECT_EQ(f.DeleteListChoice, 2);
     f.BtnRogueAPDel->UserClick();
     ASSERT_EQ(Batches.size(), 1u);
-    EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{{CmdDeleteAPListEntry, "device", 0, {"pw", "5", Temp("delfromaplist")}},
-                                             {CmdWaitAll, "", 1500, {".."}},
-                                             {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}));
+    EXPECT_EQ(Batches[0],
+              (std::vector<QueuedStep>{{CmdDeleteAPListEntry, "device", 0, {"pw", "5", Temp("delfromaplist")}},
+                                       {CmdWaitAll, "", 1500, {".."}},
+                                       {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}));
     EXPECT_EQ(f.DeleteListChoice, 0);
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
     EXPECT_EQ(f.LVAPList->Items()->Count(), 0);  // emptied before the device was asked
@@ -225,8 +225,8 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
     f.BtnRogueAPDel->UserClick();
     ASSERT_EQ(Batches.size(), 2u);
     EXPECT_EQ(Batches[1], (std::vector<QueuedStep>{{CmdDeleteRogueAP, "device", 0, {"pw", "1", Temp("delfromrogueap")}},
-                                             {CmdWaitAll, "", 1500, {".."}},
-                                             {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}));
+                                                   {CmdWaitAll, "", 1500, {".."}},
+                                                   {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}));
     EXPECT_EQ(Main->Windows.back(), "Delect from Rogue AP|Delect from Rogue AP...");
 }
 

@@ -498,8 +498,8 @@ TEST_F(MultiSsidTest, ApplyKeepsSuperGInTheBridgeModesOfADeviceWithWds) {
     };
     for (const auto& c : cases) {
         Shown();
-        for (const auto& [combo, text] : {std::pair{Form->CBox11gAPMode, c.Mode},
-                                          std::pair{Form->CBox11gSuperG, "Super G without Turbo"}}) {
+        for (const auto& [combo, text] :
+             {std::pair{Form->CBox11gAPMode, c.Mode}, std::pair{Form->CBox11gSuperG, "Super G without Turbo"}}) {
             combo->SetItemIndex(combo->Items()->IndexOf(text));
             ASSERT_EQ(combo->Text(), text);
         }

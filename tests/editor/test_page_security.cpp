@@ -38,8 +38,9 @@ TEST_F(SecurityTest, PskTypesOfferTheFirmwaresCiphersAndHideTheServers) {
         EXPECT_TRUE(Form->TabShtWPA11g->TabVisible());
         EXPECT_TRUE(Form->Ed11gPassPhrase->Enabled());
         EXPECT_EQ(Form->Ed11gPassPhrase->Text(), "secret phrase");
-        for (TControl* wep : {static_cast<TControl*>(Form->CBox11gKeyIdx), static_cast<TControl*>(Form->CBox11gWepStatus),
-                              static_cast<TControl*>(Form->Ed11gWepKey1), static_cast<TControl*>(Form->CBox11gWepKeyLen1)}) {
+        for (TControl* wep :
+             {static_cast<TControl*>(Form->CBox11gKeyIdx), static_cast<TControl*>(Form->CBox11gWepStatus),
+              static_cast<TControl*>(Form->Ed11gWepKey1), static_cast<TControl*>(Form->CBox11gWepKeyLen1)}) {
             EXPECT_FALSE(wep->Enabled()) << wep->Name();
         }
     }

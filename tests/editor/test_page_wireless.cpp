@@ -19,7 +19,9 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
         Texts Items11g;
     };
     const Case cases[] = {
-        {"cz", "", {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165", "169"},
+        {"cz",
+         "",
+         {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165", "169"},
          Channels1To13},
         {"fr", "", {"36", "40", "44", "48", "52", "56", "60", "64"}, {"10", "11", "12", "13"}},
         // The device's own list wins for 802.11g; the 802.11a list is the country's from before.
@@ -62,7 +64,9 @@ TEST_F(WirelessTest, SuperATurboModesUseTheirChannelsAndFixTheRate) {
         {"us", "super A with static turbo", {"42", "50", "58", "152", "160"}, false},
         {"us", "super A with dynamic turbo", {"40", "48", "56", "153", "161"}, false},
         // No static list in Australia: the plain list.
-        {"au", "super A with static turbo", {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161"},
+        {"au",
+         "super A with static turbo",
+         {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161"},
          false},
         {"us", "disable", us, true},
     };
@@ -103,8 +107,8 @@ TEST_F(WirelessTest, BandModesOfferTheirRates) {
         int ResetTop;
         bool OfG;
     };
-    const Texts all = {"Auto", "1 Mb", "2 Mb", "5.5 Mb", "6 Mb", "9 Mb", "11 Mb", "12 Mb", "18 Mb", "24 Mb", "36 Mb",
-                       "48 Mb", "54 Mb"};
+    const Texts all = {"Auto",  "1 Mb",  "2 Mb",  "5.5 Mb", "6 Mb",  "9 Mb", "11 Mb",
+                       "12 Mb", "18 Mb", "24 Mb", "36 Mb",  "48 Mb", "54 Mb"};
     const Case cases[] = {
         {"11g_only", all, "54 Mb", 157, true},
         // 54 Mb is no 802.11b rate.
@@ -134,20 +138,21 @@ TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
                     "80211g_data_status=basic basic enable enable basic enable disable enable enable enable enable "
                     "disable"}),
               0);
-    TComboBox* rates[] = {Form->CBox11gRate1M,  Form->CBox11gRate2M,  Form->CBox11gRate5M,
-                          Form->CBox11gRate11M, Form->CBox11gRate6M,  Form->CBox11gRate9M,
-                          Form->CBox11gRate12M, Form->CBox11gRate18M, Form->CBox11gRate24M,
-                          Form->CBox11gRate36M, Form->CBox11gRate48M, Form->CBox11gRate54M};
+    TComboBox* rates[] = {Form->CBox11gRate1M,  Form->CBox11gRate2M,  Form->CBox11gRate5M,  Form->CBox11gRate11M,
+                          Form->CBox11gRate6M,  Form->CBox11gRate9M,  Form->CBox11gRate12M, Form->CBox11gRate18M,
+                          Form->CBox11gRate24M, Form->CBox11gRate36M, Form->CBox11gRate48M, Form->CBox11gRate54M};
     struct Case {
         const char* Band;
         const char* Enabled;  // one letter per rate in rate order: e enabled, d disabled, - not looked at
         Texts Shown;          // per rate
     };
     const Case cases[] = {
-        {"Mixed", "ddddeeeeeeee",
+        {"Mixed",
+         "ddddeeeeeeee",
          {"Basic", "Basic", "Basic", "Basic", "Enable", "Enable", "Disable", "Enable", "Enable", "Enable", "Enable",
           "Disable"}},
-        {"11g_only", "dddddededeee",
+        {"11g_only",
+         "dddddededeee",
          {"Basic", "Basic", "Basic", "Basic", "Basic", "Enable", "Basic", "Enable", "Basic", "Enable", "Enable",
           "Disable"}},
         {"11b_only", "ddee--------", {"Basic", "Basic", "Enable", "Enable"}},
@@ -174,9 +179,10 @@ TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
 
 TEST_F(WirelessTest, ResetDataRateAsksFirst) {
     Device("V2.50us");
-    ASSERT_EQ(Load({"80211g_ap_mode=normal", "80211g_superg=disable", "80211g_bg_mode=Mixed",
-                    "80211g_data_control_supported=enable", "80211g_data_status=basic basic enable enable disable disable"}),
-              0);
+    ASSERT_EQ(
+        Load({"80211g_ap_mode=normal", "80211g_superg=disable", "80211g_bg_mode=Mixed",
+              "80211g_data_control_supported=enable", "80211g_data_status=basic basic enable enable disable disable"}),
+        0);
     Choose(Form->CBox11gRateControl, "Enable");
     Choose(Form->CBox11gRate6M, "Disable");
     ScriptedDialogs().Reset();
@@ -194,7 +200,7 @@ TEST_F(WirelessTest, NumericFieldsAreCheckedWhenLeft) {
     struct Case {
         TEdit* Edit;
         const char* Typed;
-        const char* Left;       // the text afterwards
+        const char* Left;  // the text afterwards
         bool Committed;
         const char* Message;
     };

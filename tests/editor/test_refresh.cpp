@@ -18,9 +18,14 @@ TYPED_TEST_SUITE(RefreshTest, Editors);
 // A WPA-PSK primary with two guest SSIDs of multi-SSID version 1 on, on a device with every
 // monitor page.
 const std::vector<std::string> Configuration = {
-    "80211g_ap_mode=normal",      "80211g_auth_type=wpa-psk", "80211g_MSSID_supported=enable",
-    "80211g_mssid_version=1",     "sys_log_supported=enable",  "rogue_ap_supported=enable",
-    "80211g_client_info=enable",  "80211g_secondary1_individual_state=enable",
+    "80211g_ap_mode=normal",
+    "80211g_auth_type=wpa-psk",
+    "80211g_MSSID_supported=enable",
+    "80211g_mssid_version=1",
+    "sys_log_supported=enable",
+    "rogue_ap_supported=enable",
+    "80211g_client_info=enable",
+    "80211g_secondary1_individual_state=enable",
     "80211g_secondary2_individual_state=enable",
 };
 
@@ -58,8 +63,7 @@ TYPED_TEST(RefreshTest, EachEditorKeepsItsOwnMemoryOfTheDevicesFirmware) {
     SetDeviceField(this->DeviceRow, "F/W Version", TypeParam::OtherFirmware);
     this->DeviceRow->SetSelected(true);
     {
-        std::unique_ptr<typename TypeParam::OtherFormType> other(
-            MakeForm<typename TypeParam::OtherFormType>(nullptr));
+        std::unique_ptr<typename TypeParam::OtherFormType> other(MakeForm<typename TypeParam::OtherFormType>(nullptr));
         this->Dir.Write("other.RD", ConfigText(lines));
         ASSERT_EQ(other->LoadConfigFile(this->Dir.File("other.RD")), 0);
     }

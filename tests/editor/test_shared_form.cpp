@@ -73,8 +73,9 @@ TEST(SharedEditorForm, NoControlBothEditorsLayOutAlikeUnderOneParentIsPlacedByEa
         if (!SameBlock(*inNewer, *inOlder)) continue;
         // Its parent both editors inherit from the base, or declare alike: then the base can hold
         // the parent and the control with it.
-        const bool inBase = newerParent->Inherited && olderParent->Inherited &&
-                            (newerParent->Name == olderParent->Name || (newerParent == &newer && olderParent == &older));
+        const bool inBase =
+            newerParent->Inherited && olderParent->Inherited &&
+            (newerParent->Name == olderParent->Name || (newerParent == &newer && olderParent == &older));
         EXPECT_FALSE(inBase || SameOwn(*newerParent, *olderParent))
             << placed.Name << " is laid out alike by both editors under " << newerParent->Name
             << ": it belongs to the base form";

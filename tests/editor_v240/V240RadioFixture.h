@@ -28,8 +28,8 @@ protected:
         Form->State.RowFirmware.FirmwareMajor = 2;
         TV240State& s = Form->State;
         s.ConfigLoaded = true;
-        for (Capability c : {Capability::WdsForUs, Capability::SiteSurveySupported, Capability::RepeaterWpaAuthSupported,
-                             Capability::MssidWdsSupported}) {
+        for (Capability c : {Capability::WdsForUs, Capability::SiteSurveySupported,
+                             Capability::RepeaterWpaAuthSupported, Capability::MssidWdsSupported}) {
             s.DeviceCapabilities.Set(c, false);
         }
         s.DeviceCapabilities.Set(Capability::SsidBroadcastDisableSupported, false);

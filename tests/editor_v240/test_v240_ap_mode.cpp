@@ -119,20 +119,84 @@ TEST_F(ApModeTest, EachModeShowsItsRootApFieldsAndOffersItsAuthentications) {
     const Texts apOld = {"Open", "Shared", "Both", "WPA-EAP", "WPA-PSK"};
     const Case cases[] = {
         {"Access Point", "2.00", 2, false, false, "", false, false, false, true, apOld},
-        {"Access Point", "2.20", 2, false, false, "", false, false, false, true,
+        {"Access Point",
+         "2.20",
+         2,
+         false,
+         false,
+         "",
+         false,
+         false,
+         false,
+         true,
          {"Open", "Shared", "Open System/Shared Key", "WPA-EAP", "WPA-PSK", "WPA2-EAP", "WPA2-PSK", "WPA-Auto-EAP",
           "WPA-Auto-PSK"}},
-        {"PtP Bridge", "2.00", 2, false, false, "Remote AP MAC Address", true, false, false, true,
+        {"PtP Bridge",
+         "2.00",
+         2,
+         false,
+         false,
+         "Remote AP MAC Address",
+         true,
+         false,
+         false,
+         true,
          {"Open", "Shared", "Open System/Shared Key"}},
-        {"PtMP Bridge", "2.00", 2, true, false, "Remote AP MAC Address", true, false, false, true,
+        {"PtMP Bridge",
+         "2.00",
+         2,
+         true,
+         false,
+         "Remote AP MAC Address",
+         true,
+         false,
+         false,
+         true,
          {"Open", "Shared", "Open System/Shared Key", "WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK"}},
         {"AP Repeater", "2.20", 2, false, false, "Root AP MAC Address", false, true, false, false, {"Open", "Shared"}},
-        {"AP Repeater", "2.00", 1, false, true, "Root AP MAC Address", false, true, false, false,
+        {"AP Repeater",
+         "2.00",
+         1,
+         false,
+         true,
+         "Root AP MAC Address",
+         false,
+         true,
+         false,
+         false,
          {"Open", "Shared", "Open System/Shared Key", "WPA-PSK", "WPA2-PSK"}},
-        {"AP Client", "1.30", 1, false, false, "Root AP MAC Address", false, true, false, false,
+        {"AP Client",
+         "1.30",
+         1,
+         false,
+         false,
+         "Root AP MAC Address",
+         false,
+         true,
+         false,
+         false,
          {"Open", "Shared", "WPA-PSK"}},
-        {"AP Client", "2.00", 2, false, false, "Root AP SSID", false, false, true, false, {"Open", "Shared", "WPA-PSK"}},
-        {"AP Client", "1.30", 1, true, false, "Root AP SSID", false, false, true, false,
+        {"AP Client",
+         "2.00",
+         2,
+         false,
+         false,
+         "Root AP SSID",
+         false,
+         false,
+         true,
+         false,
+         {"Open", "Shared", "WPA-PSK"}},
+        {"AP Client",
+         "1.30",
+         1,
+         true,
+         false,
+         "Root AP SSID",
+         false,
+         false,
+         true,
+         false,
          {"Open", "Shared", "WPA-PSK", "WPA2-PSK"}},
     };
     for (const Case& c : cases) {
@@ -164,8 +228,9 @@ TEST_F(ApModeTest, TheSiteSurveyShowsForRootApModesOfADeviceThatHasIt) {
         bool Supported;
         bool Shown;
     };
-    for (const Case& c : {Case{"AP Client", true, true}, Case{"AP Repeater", true, true}, Case{"AP Client", false, false},
-                          Case{"PtP Bridge", true, false}, Case{"Access Point", true, false}}) {
+    for (const Case& c :
+         {Case{"AP Client", true, true}, Case{"AP Repeater", true, true}, Case{"AP Client", false, false},
+          Case{"PtP Bridge", true, false}, Case{"Access Point", true, false}}) {
         Form->State.DeviceCapabilities.Set(Capability::SiteSurveySupported, c.Supported);
         Choose(Form->CBox11gAPMode, c.Mode);
         EXPECT_EQ(Form->GBox11gSiteSurvey->Visible(), c.Shown) << c.Mode << " " << c.Supported;
@@ -212,9 +277,9 @@ TEST_F(ApModeTest, LeavingAccessPointSwitchesOffWhatOnlyAnAccessPointHas) {
     // Back to "Access Point": the boxes, the scan, the channel and the rate control may be used
     // again; the secondary SSIDs stay off.
     Choose(Form->CBox11gAPMode, "Access Point");
-    for (TControl* c : std::initializer_list<TControl*>{Form->ChkLoadBalance, Form->ChkLinkIntegrity,
-                                                        Form->ChkUserLimit, Form->CBoxAutoChannelScan,
-                                                        Form->CBox11bChannel, Form->CBox11gRateControl})
+    for (TControl* c :
+         std::initializer_list<TControl*>{Form->ChkLoadBalance, Form->ChkLinkIntegrity, Form->ChkUserLimit,
+                                          Form->CBoxAutoChannelScan, Form->CBox11bChannel, Form->CBox11gRateControl})
         EXPECT_TRUE(c->Enabled()) << c->Name();
     EXPECT_FALSE(Form->Chk11gSSIDStatus1->Checked());
 }
@@ -227,12 +292,9 @@ TEST_F(ApModeTest, AModeWithoutMultiSsidWarnsAPersonOnce) {
         bool Warned;
     };
     const Case cases[] = {
-        {false, "AP Repeater", true, true},
-        {false, "AP Repeater", false, false},  // a read: no message, the boxes stay
-        {false, "PtP Bridge", true, true},
-        {true, "WDS with AP", true, false},
-        {true, "WDS", true, true},
-        {true, "AP Client", true, true},
+        {false, "AP Repeater", true, true}, {false, "AP Repeater", false, false},  // a read: no message, the boxes stay
+        {false, "PtP Bridge", true, true},  {true, "WDS with AP", true, false},
+        {true, "WDS", true, true},          {true, "AP Client", true, true},
     };
     for (const Case& c : cases) {
         Form->CBox11gAPMode->Items()->Clear();

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "ConfigText.h"
+#include "DhcpPageSteps.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
-#include "DhcpPageSteps.h"
 #include "V240PageFixture.h"
 
 using namespace vantrel::test;
@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         DhcpPageSteps::SetUp();
         // The pool line's key, as the form's bindings give it.
-        if (Form->IndexOfKey("dhcps_dynamic_entry") < 0) Form->RegisterEdit("dhcps_dynamic_entry=", Form->EdDynaPool, 256);
+        if (Form->IndexOfKey("dhcps_dynamic_entry") < 0)
+            Form->RegisterEdit("dhcps_dynamic_entry=", Form->EdDynaPool, 256);
         Pick(Form->CBoxDHCPSvrControl, "Enable");
         // A pool of 10 addresses from 192.168.1.100 on: .100 to .109.
         Pool("192.168.1.100", "10");
@@ -63,7 +64,8 @@ TEST_F(V240DhcpTest, AddChecksAnEntryInOrderAndKeepsTheTableSortedByMac) {
         Add(c.Entry);
         EXPECT_EQ(Shown(), c.Message.empty() ? Texts{} : Texts{c.Message}) << c.Entry;
     }
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"00:A0:C5:00:00:11 10.0.0.105 ON", "00:A0:C5:00:00:12 192.168.1.40 ON"}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"00:A0:C5:00:00:11 10.0.0.105 ON", "00:A0:C5:00:00:12 192.168.1.40 ON"}));
     EXPECT_EQ(Form->LVStaticPool->Items()->Item(1)->SubItems()->Strings(2), Entry("192.168.1.40", "12"));
     // The echo is the last resort: never for an address already refused, nor for the device's own.
     std::vector<std::string> pinged;
@@ -181,7 +183,8 @@ TEST_F(V240DhcpTest, LeavingAPoolFieldChecksItAndCommitsTheLineOnlyWhenItPasses)
     Pick(f.CBoxDynaStatus, "ON");
     f.EdDynaRange->OnExit(f.EdDynaRange);
     EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(PoolKey(), "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 0.0.0.0 10 86400 0.0.0.0 0.0.0.0 \"lan\" enable");
+    EXPECT_EQ(PoolKey(),
+              "dhcps_dynamic_entry=192.168.1.100 255.255.255.0 0.0.0.0 10 86400 0.0.0.0 0.0.0.0 \"lan\" enable");
     EXPECT_EQ(f.DynaGateway->Caption(), "0.0.0.0");
     // A domain name with a byte above 127 is refused and emptied.
     f.EdDynaDomainName->SetText("l\xE4n");
@@ -201,9 +204,8 @@ TEST_F(V240DhcpTest, EnteringAnEmptySizeOrLeaseFillsItsDefault) {
         const char* Text;
         const char* After;
     };
-    const Case cases[] = {{Form->EdDynaRange, "", "1"},    {Form->EdDynaRange, "x", "1"},
-                          {Form->EdDynaRange, "0", "1"},   {Form->EdDynaRange, "7", "7"},
-                          {Form->EdLeaseTime, "", "60"},   {Form->EdLeaseTime, "0", "60"},
+    const Case cases[] = {{Form->EdDynaRange, "", "1"},   {Form->EdDynaRange, "x", "1"}, {Form->EdDynaRange, "0", "1"},
+                          {Form->EdDynaRange, "7", "7"},  {Form->EdLeaseTime, "", "60"}, {Form->EdLeaseTime, "0", "60"},
                           {Form->EdLeaseTime, "90", "90"}};
     for (const Case& c : cases) {
         c.Edit->SetText(c.Text);

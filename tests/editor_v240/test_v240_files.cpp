@@ -52,7 +52,8 @@ protected:
     std::string DcfText(const std::string& name) const {
         std::string text;
         bool digestMatches = false;
-        if (!DecipherConfigText(Dir.Read("Config/" + name), text, digestMatches) || !digestMatches) return "<not an envelope>";
+        if (!DecipherConfigText(Dir.Read("Config/" + name), text, digestMatches) || !digestMatches)
+            return "<not an envelope>";
         return text;
     }
 
@@ -93,7 +94,8 @@ TEST_F(FilesTest, ASaveThatFailsSaysSoAndLeavesTheOldFile) {
     ScriptedDialogs().QueueReply(IDOK);
     Save("kept.dcf");
     const std::string name = Dir.File("Config/kept.dcf");
-    EXPECT_EQ(Shown(), (Texts{"The file is already exist.Replace it?", "The configuration could not be saved to \"" + name + "\"."}));
+    EXPECT_EQ(Shown(), (Texts{"The file is already exist.Replace it?",
+                              "The configuration could not be saved to \"" + name + "\"."}));
     EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
     EXPECT_FALSE(FileExists(name + ".new"));
 
@@ -122,13 +124,14 @@ TEST_F(FilesTest, OpenRefusesWrongNamesAndFilesThatHoldNoConfiguration) {
         const char* Name;
         bool NameTaken;  // the save dialog takes the name of a .dcf file
     };
-    for (const Case& c : {Case{"X.DCF", false}, Case{"hall.dcf.old", false}, Case{"a.dcf.dcf", false},
-                          Case{"noise.dcf", true}, Case{"empty.dcf", true}, Case{"damaged.dcf", true},
-                          Case{"absent.dcf", true}}) {
+    for (const Case& c :
+         {Case{"X.DCF", false}, Case{"hall.dcf.old", false}, Case{"a.dcf.dcf", false}, Case{"noise.dcf", true},
+          Case{"empty.dcf", true}, Case{"damaged.dcf", true}, Case{"absent.dcf", true}}) {
         Open(c.Name);
         EXPECT_EQ(Shown(), Texts{"File format error! Please try again."}) << c.Name;
         EXPECT_EQ(Editor->EdDeviceName->Text(), "Lobby") << c.Name;
-        EXPECT_EQ(Editor->SaveDialog->FileName(), c.NameTaken ? Dir.File("Config/" + std::string(c.Name)) : "") << c.Name;
+        EXPECT_EQ(Editor->SaveDialog->FileName(), c.NameTaken ? Dir.File("Config/" + std::string(c.Name)) : "")
+            << c.Name;
         Editor->SaveDialog->SetFileName("");
     }
 }

@@ -93,8 +93,8 @@ TEST_F(V240FiltersTest, TheModeShowsTheListForAcceptAndRejectInItsOwnListsCase) 
         bool Listed;
     };
     const Case cases[] = {
-        {0, "accept", true},  {0, "reject", true},  {0, "disable", false}, {0, "", false},
-        {1, "Accept", true},  {1, "Reject", true},  {1, "Disable", false}, {1, "", false},
+        {0, "accept", true}, {0, "reject", true}, {0, "disable", false}, {0, "", false},
+        {1, "Accept", true}, {1, "Reject", true}, {1, "Disable", false}, {1, "", false},
     };
     for (const Case& c : cases) {
         const Acl acl = Both()[c.Radio];

@@ -14,8 +14,8 @@
 #include "Mask.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "V240FrameFixture.h"
 #include "V240Fixture.h"
+#include "V240FrameFixture.h"
 
 using vantrel::test::OlderEditorKeys;
 using vantrel::test::Texts;
@@ -199,8 +199,9 @@ TEST_F(FormTest, TheKeyTableHoldsEveryKeyInItsOrderBoundToItsControl) {
 
 // The address entries check the fields they are left with, except the 802.11g RADIUS server's.
 TEST_F(FormTest, EveryAddressEntryButTheRadiusServersRefusesAnOutOfRangeField) {
-    for (TPanel* panel : {F().PanelIP, F().PanelGateway, F().Panel11aDNSIP, F().Panel11gDNSIP, F().PSyslogIP,
-                          F().Ed11gRadiusServer, F().DynaIP, F().PanelAdminIP1, F().PanelTrapIP, F().Ed11gMRadiusServer}) {
+    for (TPanel* panel :
+         {F().PanelIP, F().PanelGateway, F().Panel11aDNSIP, F().Panel11gDNSIP, F().PSyslogIP, F().Ed11gRadiusServer,
+          F().DynaIP, F().PanelAdminIP1, F().PanelTrapIP, F().Ed11gMRadiusServer}) {
         ASSERT_EQ(panel->ControlCount() >= 4, true) << panel->Name();
         TEdit* first = nullptr;
         for (int i = 0; i < panel->ControlCount() && !first; ++i) first = dynamic_cast<TEdit*>(panel->Controls(i));
@@ -213,7 +214,8 @@ TEST_F(FormTest, EveryAddressEntryButTheRadiusServersRefusesAnOutOfRangeField) {
 }
 
 TEST_F(FormTest, TheMacEditsTakeSixHexPairsAndTheVlanIdsOnlyWholeNumbersUpTo4095) {
-    for (TMaskEdit* mac : {F().Ed11aAclMac, F().Ed11bAclMac, F().Ed11aRemoteAPMac, F().Ed11gRemoteAPMac, F().Ed11gRootMac}) {
+    for (TMaskEdit* mac :
+         {F().Ed11aAclMac, F().Ed11bAclMac, F().Ed11aRemoteAPMac, F().Ed11gRemoteAPMac, F().Ed11gRootMac}) {
         EXPECT_EQ(mac->EditMask(), ">aa:aa:aa:aa:aa:aa;1;0") << mac->Name();
     }
     EXPECT_EQ(F().Ed11gWepKey1->EditMask(), " ");
@@ -275,7 +277,8 @@ TEST_F(FormTest, EveryGroupBoxGovernsItsControlsAndAllButTheAddressStartChecked)
         }
     }
     EXPECT_FALSE(F().ChkIP->Checked());
-    for (TPanel* panel : {F().PanelIP, F().PanelMask, F().PanelGateway}) EXPECT_FALSE(panel->Enabled()) << panel->Name();
+    for (TPanel* panel : {F().PanelIP, F().PanelMask, F().PanelGateway})
+        EXPECT_FALSE(panel->Enabled()) << panel->Name();
     EXPECT_TRUE(F().EdDeviceName->Enabled());
     // The address panels' fields follow their box with them.
     EXPECT_FALSE(F().PanelIP->Controls(0)->Enabled());
@@ -431,7 +434,8 @@ TEST_F(FormTest, TheViewSetsTheGuestBoxesFromTheirStatesOnlyForTheFirstMultiSsid
     choose(F().CBoxSSID3Status, "enable");
     choose(F().CBoxVLanStatus, "disable");
     choose(state, "Enable");
-    TCheckBox* const boxes[] = {F().Chk11gSSIDStatus1, F().Chk11gSSIDStatus2, F().Chk11gSSIDStatus3, F().Chk11gVLanStatus};
+    TCheckBox* const boxes[] = {F().Chk11gSSIDStatus1, F().Chk11gSSIDStatus2, F().Chk11gSSIDStatus3,
+                                F().Chk11gVLanStatus};
     for (TCheckBox* box : boxes) {
         box->SetChecked(false);
         box->SetEnabled(false);

@@ -95,11 +95,10 @@ TEST_F(GeneralTest, SnmpGovernsItsStringsAndTheNotificationAndTrapsTheDeviceHas)
         bool Strings, LbsOn, TrapOn;
     };
     const Case cases[] = {
-        {true, true, "Disable", true, false, false, false},
-        {true, true, "Enable", true, true, true, true},
-        {true, false, "Disable", true, false, false, true},   // the trap box is left alone
-        {false, true, "Disable", true, false, true, false},   // the notification box is left alone
-        {true, true, "Enable", false, false, true, true},     // the list itself shut: no strings
+        {true, true, "Disable", true, false, false, false}, {true, true, "Enable", true, true, true, true},
+        {true, false, "Disable", true, false, false, true},  // the trap box is left alone
+        {false, true, "Disable", true, false, true, false},  // the notification box is left alone
+        {true, true, "Enable", false, false, true, true},    // the list itself shut: no strings
     };
     for (const Case& c : cases) {
         F().State.DeviceCapabilities.Set(Capability::SnmpLbsSupported, c.Lbs);

@@ -33,7 +33,8 @@ protected:
         view->OnExit(view);
     }
     // The device "uploads" the file while the batch runs and the engine's load step reads it.
-    void DeviceUploads(const std::string& name, const std::string& text, int (TVNX_7350V240::*load)(const std::string&)) {
+    void DeviceUploads(const std::string& name, const std::string& text,
+                       int (TVNX_7350V240::*load)(const std::string&)) {
         AtRun = [this, name, text, load] {
             Dir.Write("Config/Temp/" + name, text);
             (Form.get()->*load)(Temp(name));
@@ -134,8 +135,8 @@ TEST_F(V240MonitorTest, AListThatArrivesFillsItsViewAndAnOversizedOneEmptiesItAn
                   &TVNX_7350V240::LoadClientInfoFile);
     Press(f.BT_Client);
     EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(RowsOf(f.LVClientInfo), (Texts{"00:11:22:33:44:55|802.11g|WPA2-PSK|55%|On|LabNet",
-                                             "00:11:22:33:44:66|802.11a|Open|10%|OFF|x"}));
+    EXPECT_EQ(RowsOf(f.LVClientInfo),
+              (Texts{"00:11:22:33:44:55|802.11g|WPA2-PSK|55%|On|LabNet", "00:11:22:33:44:66|802.11a|Open|10%|OFF|x"}));
     DeviceUploads("sitesurvey", "1 \"065 \" 00:A0:C5:00:00:01 40 3 6 1\r\n", &TVNX_7350V240::LoadSiteSurveyFile);
     Press(f.BT_SitSurvey);
     EXPECT_EQ(RowsOf(f.LVSiteSurvey), Texts{"A|00:A0:C5:00:00:01 |40%|WPA-PSK|6|Infrastructure"});
@@ -259,9 +260,9 @@ TEST_F(V240MonitorTest, TheBssTypeGovernsTheWpaKindsAndAConfigurationSetsTheFilt
         const char* BssType;
         const char* Band;
         const char* Security;
-        TRadioButton* Type;    // the one selected, or none
-        const char* Bands;     // a, b, g: "1" checked
-        const char* Kinds;     // OFF first: "1" checked, "-" cleared and disabled
+        TRadioButton* Type;  // the one selected, or none
+        const char* Bands;   // a, b, g: "1" checked
+        const char* Kinds;   // OFF first: "1" checked, "-" cleared and disabled
     };
     const Case cases[] = {
         {"infrastructure", "12", "3", f.RBtnAPBss, "011", "11000000"},
@@ -280,7 +281,8 @@ TEST_F(V240MonitorTest, TheBssTypeGovernsTheWpaKindsAndAConfigurationSetsTheFilt
                                   (f.ChkBand11b->Checked() ? "1" : "0") + (f.ChkBand11g->Checked() ? "1" : "0");
         EXPECT_EQ(bands, c.Bands);
         std::string kinds;
-        for (TCheckBox* box : SecurityBoxes()) kinds += !box->Enabled() ? (box->Checked() ? "?" : "-") : box->Checked() ? "1" : "0";
+        for (TCheckBox* box : SecurityBoxes())
+            kinds += !box->Enabled() ? (box->Checked() ? "?" : "-") : box->Checked() ? "1" : "0";
         EXPECT_EQ(kinds, c.Kinds);
     }
 }
@@ -301,25 +303,28 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
                               {CmdWaitAll, "", 2000, {".."}},
                               {CmdLoadRogueAndAPList, "device", 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
     EXPECT_EQ(Main->Windows.back(), "Add to Rogue AP|Add to Rogue AP...");
-    EXPECT_EQ(Shown(),
-              Texts{"The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."});
+    EXPECT_EQ(Shown(), Texts{"The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."});
     EXPECT_EQ(f.LVRogueAPList->Items()->Count(), 0);
     EXPECT_EQ(f.LVAPList->Items()->Count(), 3);
 
     struct Case {
         int RogueRow;  // selected and left in this order (-1: none)
         int ApRow;
-        bool ApLast;   // the AP list was left last
+        bool ApLast;  // the AP list was left last
         std::vector<QueuedStep> Steps;
     };
     const Case cases[] = {
         {-1, -1, false, {}},
         {1, 0, true, {}},  // both lists hold a selection: not clear which is meant
-        {-1, 2, true,
+        {-1,
+         2,
+         true,
          {{CmdDeleteAPListEntry, "device", 0, {"pw", "3", Temp("delfromaplist")}},
           {CmdWaitAll, "", 1500, {".."}},
           {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}},
-        {0, -1, false,
+        {0,
+         -1,
+         false,
          {{CmdDeleteRogueAP, "device", 0, {"pw", "1", Temp("delfromrogueap")}},
           {CmdWaitAll, "", 1500, {".."}},
           {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}},

@@ -40,7 +40,6 @@ protected:
         Shown();
     }
 
-
     // Encryption, Index and Value of a visible row.
     Texts Cells(const std::string& caption) {
         TListItem* row = MssidRow(caption);
@@ -322,7 +321,8 @@ TEST_F(MssidVlanTest, AnEmptyIntervalOrPortIsAskedFor) {
     Form->Ed11gMGrpKeyUpdIntevalExit(Form->Ed11gMGrpKeyUpdInteval);
     Form->Ed11gMRadiusPort->SetText("");
     Form->Ed11gMRadiusPortExit(Form->Ed11gMRadiusPort);
-    EXPECT_EQ(Shown(), (Texts{"Please input value in Group Key Update Interval.", "Please input value in Radius Port."}));
+    EXPECT_EQ(Shown(),
+              (Texts{"Please input value in Group Key Update Interval.", "Please input value in Radius Port."}));
 }
 
 // ---- What saving an entry does to the others ----
@@ -335,8 +335,9 @@ TEST_F(MssidVlanTest, WpaTakesKeySlotsTwoAndThreeFromEverySsid) {
     Select(Form->CBox11gKeyIdx, "3");
     Shown();
     Save({"MSSID3", "three", "WPA-PSK", "", "1", "64", "", "HEX", "12345678"});
-    EXPECT_EQ(Shown(), (Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will "
-                              "be set to no security"}));
+    EXPECT_EQ(Shown(),
+              (Texts{"WPA or PSK will use key slot 2 and 3.Other Multiple SSID which uses WEP key 2 and 3 will "
+                     "be set to no security"}));
     // Without security, the old value's tail kept after a blank: two blanks before the VLAN id.
     EXPECT_EQ(Cells("MSSID1"), (Texts{"None", "0", "enable \"one\" open disable  1"}));
     EXPECT_EQ(Cells("MSSID2")[0], "Shared");
@@ -415,7 +416,9 @@ TEST_F(MssidVlanTest, UnderWdsWithApEverySsidTakesThePrimarysSecurity) {
     Form->BtnAddMSSID->Click();
     Shown();
     for (const char* caption : {"MSSID1", "MSSID2", "MSSID3"}) {
-        const std::string ssid = std::string(caption) == "MSSID1" ? "one" : std::string(caption) == "MSSID2" ? "two" : "three";
+        const std::string ssid = std::string(caption) == "MSSID1"   ? "one"
+                                 : std::string(caption) == "MSSID2" ? "two"
+                                                                    : "three";
         EXPECT_EQ(Cells(caption),
                   (Texts{"Open", "1", "enable \"" + ssid + "\" open enable 1 64 0x11 0x22 0x33 0x44 0x55 1"}))
             << caption;

@@ -21,9 +21,10 @@ protected:
         Shown();
     }
     std::vector<TControl*> KeyControls(int g) {
-        TControl* all[3][4] = {{Form->CBox11gKeyIndex1, Form->CBox11gKeySize1, Form->CBox11gKeyType1, Form->MEd11gKeyValue1},
-                               {Form->CBox11gKeyIndex2, Form->CBox11gKeySize2, Form->CBox11gKeyType2, Form->MEd11gKeyValue2},
-                               {Form->CBox11gKeyIndex3, Form->CBox11gKeySize3, Form->CBox11gKeyType3, Form->MEd11gKeyValue3}};
+        TControl* all[3][4] = {
+            {Form->CBox11gKeyIndex1, Form->CBox11gKeySize1, Form->CBox11gKeyType1, Form->MEd11gKeyValue1},
+            {Form->CBox11gKeyIndex2, Form->CBox11gKeySize2, Form->CBox11gKeyType2, Form->MEd11gKeyValue2},
+            {Form->CBox11gKeyIndex3, Form->CBox11gKeySize3, Form->CBox11gKeyType3, Form->MEd11gKeyValue3}};
         return {std::begin(all[g - 1]), std::end(all[g - 1])};
     }
     void ExpectKeyControls(int g, bool enabled) {
@@ -104,8 +105,8 @@ TEST_F(GuestSsidTest, AGuestSsidMustHoldTextNotStartingWithABlank) {
         const char* Text;
         const char* Message;
     };
-    for (const Case& c : {Case{"", "Please input SSID"}, Case{" lab", "The first character can't be blank"},
-                          Case{"guest lab", ""}}) {
+    for (const Case& c :
+         {Case{"", "Please input SSID"}, Case{" lab", "The first character can't be blank"}, Case{"guest lab", ""}}) {
         Form->Ed11gSSID3->SetText(c.Text);
         Form->Ed11gSSID1Exit(Form->Ed11gSSID3);
         EXPECT_EQ(Shown(), *c.Message ? Texts{c.Message} : Texts{}) << c.Text;

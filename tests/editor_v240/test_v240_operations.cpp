@@ -9,7 +9,6 @@ namespace {
 
 class OperationsTest : public V240ApplyFixture {
 protected:
-
     // The page control, Refresh and Apply as the batch found them.
     void RecordControls() {
         AtRun = [this] {

@@ -31,9 +31,9 @@ TEST_F(SecurityTest, Each11gTypeShowsItsPageServersWepAndPassPhrase) {
     Form->State.PassPhrase11g = "remembered phrase";
     struct Case {
         const char* Auth;
-        bool Wpa;                // the WPA page, its box, and the WEP keys locked
-        bool Servers;            // the security server group shown
-        const char* WepStatus;   // what the encryption switch shows after the choice
+        bool Wpa;               // the WPA page, its box, and the WEP keys locked
+        bool Servers;           // the security server group shown
+        const char* WepStatus;  // what the encryption switch shows after the choice
         bool WepStatusFree;
         const char* PassPhrase;  // nullptr: the edit is left as it was
         bool PassPhraseFree;
@@ -160,10 +160,8 @@ TEST_F(SecurityTest, The11aTypesFixTheModeAndGiveADefaultPassPhrase) {
     };
     // In order: a type without WPA leaves the WPA page's controls as the type before it left them.
     const Case cases[] = {
-        {"wpa-eap", true, true, true, false, ""},
-        {"wpa-psk", true, false, false, false, "58204713"},
-        {"open", false, false, false, true, "58204713"},
-        {"shared", false, false, false, false, "58204713"},
+        {"wpa-eap", true, true, true, false, ""},        {"wpa-psk", true, false, false, false, "58204713"},
+        {"open", false, false, false, true, "58204713"}, {"shared", false, false, false, false, "58204713"},
         {"both", false, false, false, true, "58204713"},
     };
     for (const Case& c : cases) {
@@ -239,8 +237,8 @@ protected:
     void Profile(const std::string& caption, const std::string& encryption, const std::string& value) {
         TListItem* row = Form->LVMultiSSID->Items()->Add();
         row->SetCaption(caption);
-        for (const std::string& text : {std::string("ssid"), std::string("11g"), encryption, std::string("1"),
-                                        std::string("0"), value}) {
+        for (const std::string& text :
+             {std::string("ssid"), std::string("11g"), encryption, std::string("1"), std::string("0"), value}) {
             row->SubItems()->Add(text);
         }
     }

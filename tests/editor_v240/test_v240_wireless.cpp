@@ -46,7 +46,10 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
         bool RateFree;
     };
     const Case11a cases11a[] = {
-        {"cz", "disable", {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165", "169"}, true},
+        {"cz",
+         "disable",
+         {"36", "40", "44", "48", "52", "56", "60", "64", "149", "153", "157", "161", "165", "169"},
+         true},
         {"us", "super A with static turbo", {"42", "50", "58", "152", "160"}, false},
         {"us", "super A with dynamic turbo", {"40", "48", "56", "153", "161"}, false},
         // No turbo channels in the country: the plain ones.
@@ -67,7 +70,8 @@ TEST_F(WirelessTest, ChannelListsComeFromTheCountryUnlessTheDeviceGaveItsOwn) {
 // The reader puts the device's channel into the combo before the combo has its items: the channel
 // of the key line is the one shown once the list is filled, not the list's first channel.
 TEST_F(WirelessTest, AChannelReadBeforeTheListIsFilledStaysChosen) {
-    for (auto [combo, key] : {std::pair{Form->CBox11bChannel, "80211g_channel"}, std::pair{Form->CBox11aChannel, "80211a_channel"}}) {
+    for (auto [combo, key] :
+         {std::pair{Form->CBox11bChannel, "80211g_channel"}, std::pair{Form->CBox11aChannel, "80211a_channel"}}) {
         combo->Items()->Clear();
         Form->KeyTable->SetString(Form->IndexOfKey(key), std::string(key) + "=11");
     }
@@ -104,8 +108,8 @@ TEST_F(WirelessTest, SuperModeSwitchesTheSecondarySsidsOffAndWarnsOnlyAPerson) {
         Texts Messages;
         bool BoxesStayOn;
     };
-    for (const Case& c : {Case{true, {"If you enable Super Mode,IEEE802.11g MSSID will be disabled!"}, false},
-                          Case{false, {}, true}}) {
+    for (const Case& c :
+         {Case{true, {"If you enable Super Mode,IEEE802.11g MSSID will be disabled!"}, false}, Case{false, {}, true}}) {
         Select(Form->CBox11gAPMode, "Access Point");
         Select(Form->CBox11gSuperG, "Disable");
         for (TCheckBox* box : {Form->Chk11gSSIDStatus1, Form->Chk11gSSIDStatus2, Form->Chk11gSSIDStatus3,
@@ -237,10 +241,10 @@ TEST_F(WirelessTest, XrLeavesSuperModesAndKeepsItselfOn) {
 
 TEST_F(WirelessTest, TheRadioSwitchLocksItsSettingsAndFreesThemByTheApMode) {
     const std::vector<TControl*> settings = {
-        Form->Ed11bSSid,        Form->CBox11bChannel,      Form->CBox11bRate,         Form->CBox11bTxPower,
-        Form->Ed11bBconInterval, Form->Ed11bFragThreshold,  Form->Ed11bRtsThreshold,   Form->CBox11gSSIDSuppress,
-        Form->Ed11bDtim,        Form->CBox11gOnly,         Form->CBox11gSuperG,       Form->CBox11gRadioWave,
-        Form->CBox11gWMM,       Form->CBox11gshortpreamble};
+        Form->Ed11bSSid,         Form->CBox11bChannel,      Form->CBox11bRate,       Form->CBox11bTxPower,
+        Form->Ed11bBconInterval, Form->Ed11bFragThreshold,  Form->Ed11bRtsThreshold, Form->CBox11gSSIDSuppress,
+        Form->Ed11bDtim,         Form->CBox11gOnly,         Form->CBox11gSuperG,     Form->CBox11gRadioWave,
+        Form->CBox11gWMM,        Form->CBox11gshortpreamble};
     Form->Chk11gWireless->SetChecked(true);
     Form->Chk11gWireless->SetChecked(false);
     for (TControl* c : settings) EXPECT_FALSE(c->Enabled()) << c->Name();
@@ -254,10 +258,8 @@ TEST_F(WirelessTest, TheRadioSwitchLocksItsSettingsAndFreesThemByTheApMode) {
         bool ScanEnabled;
     };
     const Case cases[] = {
-        {"Access Point", false, "Disable", true, true, true},
-        {"AP Repeater", false, "Enable", false, false, false},
-        {"AP Repeater", true, "Disable", true, false, false},
-        {"AP Client", false, "Enable", false, false, false},
+        {"Access Point", false, "Disable", true, true, true}, {"AP Repeater", false, "Enable", false, false, false},
+        {"AP Repeater", true, "Disable", true, false, false}, {"AP Client", false, "Enable", false, false, false},
         {"AP Client", true, "Disable", false, false, false},
     };
     for (const Case& c : cases) {

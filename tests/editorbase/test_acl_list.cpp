@@ -12,8 +12,7 @@ namespace {
 
 class AclListTest : public GuiTest {
 protected:
-    AclListTest()
-        : Mode(Add<TComboBox>()), Panel(Add<TPanel>()), List(Add<TListBox>()), Mac(Add<TMaskEdit>(Panel)) {
+    AclListTest() : Mode(Add<TComboBox>()), Panel(Add<TPanel>()), List(Add<TListBox>()), Mac(Add<TMaskEdit>(Panel)) {
         Mode->Items()->SetCommaText("Disable,Accept,Reject");
     }
     AclListControls Acl() const { return {Mode, Panel, List, Mac, "Accept", "Reject"}; }

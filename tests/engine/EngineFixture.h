@@ -16,11 +16,11 @@
 #include "ComCtrls.h"
 #include "ConfigForm.h"
 #include "Dialogs.h"
+#include "EngineTestSupport.h"
 #include "KsTFTPServer.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
-#include "EngineTestSupport.h"
 #include "TestSupport.h"
 
 namespace vantrel::test {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "ApWire.h"
-#include "OfferNames.h"
 #include "EngineFixture.h"
+#include "OfferNames.h"
 
 namespace {
 
@@ -422,7 +422,8 @@ TEST_F(DeviceRequests, AFileToFetchIsOpenedOnceThroughTheWalk) {
         EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!") << name;
         const std::vector<std::string> log = Form->Log();
         ASSERT_EQ(log.size(), 1u) << name;
-        EXPECT_NE(log[0].find("001122334455 The file \"" + Dir.File(std::string("firmware/") + name) + "\" was not offered: it "),
+        EXPECT_NE(log[0].find("001122334455 The file \"" + Dir.File(std::string("firmware/") + name) +
+                              "\" was not offered: it "),
                   std::string::npos)
             << log[0];
     }

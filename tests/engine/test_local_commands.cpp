@@ -300,8 +300,9 @@ TEST_F(DoneSteps, ARowWhoseDeviceFetchedNothingDoesNotEndOk) {
         EXPECT_EQ(GetDeviceStatus(row), "Not Fetched!") << firmware;
         EXPECT_EQ(GetDeviceAction(row), firmware ? "Update F/W" : "Config");
         EXPECT_NE(GetDeviceField(row, "Device Name"), "Forged");
-        EXPECT_EQ(Form->Log(), std::vector<std::string>{mac + (firmware ? " Update F/W failed: the device did not fetch its image."
-                                                                        : " Config failed: the device did not fetch its file.")});
+        EXPECT_EQ(Form->Log(),
+                  std::vector<std::string>{mac + (firmware ? " Update F/W failed: the device did not fetch its image."
+                                                           : " Config failed: the device did not fetch its file.")});
         Form->MO_ActionMessage->Items()->Clear();
     }
     // Nor does a row whose run offered it nothing.

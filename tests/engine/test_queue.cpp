@@ -35,9 +35,10 @@ TEST(SettingTicks, SumsCutTowardZeroAndStayWithinAnInt) {
         double First, Second;
         int Ticks;
     } cases[] = {
-        {1234.9f, 10.5f, 1245},   {0.7, 0.0, 0},          {-0.7, 0.0, 0},         {-2.5, 0.0, -2},
-        {3.0e9, 0.0, INT_MAX},    {2.0e9, 2.0e9, INT_MAX}, {-3.0e9, 0.0, INT_MIN}, {NAN, 5.0, 0},
-        {INFINITY, 0.0, INT_MAX}, {-INFINITY, 0.0, INT_MIN},
+        {1234.9f, 10.5f, 1245},    {0.7, 0.0, 0},         {-0.7, 0.0, 0},
+        {-2.5, 0.0, -2},           {3.0e9, 0.0, INT_MAX}, {2.0e9, 2.0e9, INT_MAX},
+        {-3.0e9, 0.0, INT_MIN},    {NAN, 5.0, 0},         {INFINITY, 0.0, INT_MAX},
+        {-INFINITY, 0.0, INT_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(SettingTicks(c.First, c.Second), c.Ticks) << c.First << " + " << c.Second;
 }
@@ -145,7 +146,7 @@ TEST_F(Queue, RunReturnsWhileTheLastStepHoldsAndTheNextRunWaitsForIt) {
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdSetRetry, row, 0, "3");
     CommandQueue1->Run();
-    EXPECT_GE(GetTickCount64() - start, 150u);  // the hold's time (a timer may fire a little early)
+    EXPECT_GE(GetTickCount64() - start, 150u);        // the hold's time (a timer may fire a little early)
     EXPECT_EQ(GetDeviceStatus(row), "No Response!");  // the hold ran out first, so the step was skipped
     EXPECT_EQ(GetDeviceField(row, "Retry"), "0");
 }

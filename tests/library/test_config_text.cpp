@@ -144,14 +144,21 @@ TEST(DecimalNumbers, OnlySignAndDigitsWithin32Bits) {
         bool taken;
         int value;
     } cases[] = {
-        {"10", true, 10},           {"+10", true, 10},
-        {"-10", true, -10},         {"0", true, 0},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0},   {"-2147483649", false, 0},
+        {"10", true, 10},
+        {"+10", true, 10},
+        {"-10", true, -10},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
         {"99999999999999999999", false, 0},
-        {"", false, 0},             {"-", false, 0},
-        {" 10", false, 0},          {"10 ", false, 0},
-        {"$10", false, 0},          {"0x10", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {" 10", false, 0},
+        {"10 ", false, 0},
+        {"$10", false, 0},
+        {"0x10", false, 0},
         {"1e3", false, 0},
     };
     for (const Case& c : cases) {

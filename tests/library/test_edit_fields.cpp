@@ -30,8 +30,8 @@ std::vector<std::string> Row(KsEditConstraint& set, TPanel* panel) {
         }
         char text[128];
         std::snprintf(text, sizeof text, "%c%s %g..%g l%d f%d e%s", r->Kind,
-                      r->Delimiter ? std::string(1, r->Delimiter).c_str() : "", r->Min, r->Max, r->MaxLength,
-                      r->Flags, r->ExitChar ? std::string(1, r->ExitChar).c_str() : "-");
+                      r->Delimiter ? std::string(1, r->Delimiter).c_str() : "", r->Min, r->Max, r->MaxLength, r->Flags,
+                      r->ExitChar ? std::string(1, r->ExitChar).c_str() : "-");
         row.push_back(text);
     }
     return row;

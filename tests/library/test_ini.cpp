@@ -22,11 +22,13 @@ TEST(KsIni, ReadStringTable) {
               "Plain=value\r\n"
               " plain = second\r\n"
               "Quoted=\" q \"\r\n"
-              "Long=" + std::string(5000, 'L') + "\r\n"
-              "[Other]\r\n"
-              "Only=here\r\n"
-              "[system]\r\n"
-              "Later=again\r\n");
+              "Long=" +
+                  std::string(5000, 'L') +
+                  "\r\n"
+                  "[Other]\r\n"
+                  "Only=here\r\n"
+                  "[system]\r\n"
+                  "Later=again\r\n");
     const KsIni ini(dir.File("system.ini"));
     struct Case {
         const char* section;
@@ -42,8 +44,10 @@ TEST(KsIni, ReadStringTable) {
 
     // A section read at once answers every key as the file does, key by key.
     const KsIniSection system(dir.File("system.ini"), "System");
-    for (const char* key : {"Spaced", "Tabbed", "Empty", "Plain", "PLAIN", " Quoted ", "Long", "Later", "Only", "Missing"}) {
-        for (const char* def : {"", "d"}) EXPECT_EQ(system.ReadString(key, def), ini.ReadString("System", key, def)) << key;
+    for (const char* key :
+         {"Spaced", "Tabbed", "Empty", "Plain", "PLAIN", " Quoted ", "Long", "Later", "Only", "Missing"}) {
+        for (const char* def : {"", "d"})
+            EXPECT_EQ(system.ReadString(key, def), ini.ReadString("System", key, def)) << key;
     }
     EXPECT_EQ(system.ReadString("Long", "").size(), 4095u);
     EXPECT_EQ(KsIniSection(dir.File("absent.ini"), "System").ReadString("Plain", "def"), "def");

@@ -168,12 +168,23 @@ public:
         const auto* r = static_cast<const unsigned char*>(icmp);
         unsigned char old[4] = {r[4], r[5], static_cast<unsigned char>(r[6] - 1), r[7]};
         switch (address & 0xFF) {
-            case 1: FQueue.push_back({IcmpPacket(0, r + 4), address}); break;          // answers
-            case 2: break;                                                             // silent
-            case 3: FQueue.push_back({IcmpPacket(3, r + 4), address}); break;          // unreachable
-            case 4: FQueue.push_back({IcmpPacket(0, r + 4), address + 100}); break;    // reply from elsewhere
-            case 5: FQueue.push_back({IcmpPacket(0, old), address}); break;            // an older request's reply
-            default: FQueue.push_front({IcmpPacket(0, r + 4), address}); break;       // out of order
+            case 1:
+                FQueue.push_back({IcmpPacket(0, r + 4), address});
+                break;  // answers
+            case 2:
+                break;  // silent
+            case 3:
+                FQueue.push_back({IcmpPacket(3, r + 4), address});
+                break;  // unreachable
+            case 4:
+                FQueue.push_back({IcmpPacket(0, r + 4), address + 100});
+                break;  // reply from elsewhere
+            case 5:
+                FQueue.push_back({IcmpPacket(0, old), address});
+                break;  // an older request's reply
+            default:
+                FQueue.push_front({IcmpPacket(0, r + 4), address});
+                break;  // out of order
         }
         return true;
     }
@@ -203,10 +214,9 @@ TEST(EchoPass, EachHostGetsWhatItsOwnCheckWouldGive) {
         const char* host;
         R expected;
     } cases[] = {
-        {"10.0.0.1", R::Answered},   {"10.0.0.2", R::NoAnswer},  {"10.0.0.3", R::NoAnswer},
-        {"10.0.0.4", R::NoAnswer},   {"10.0.0.5", R::NoAnswer},  {"no host", R::Unresolved},
-        {"10.0.0.9", R::Answered},   {"10.0.0.1", R::Answered},  {"10.0.1.2", R::NoAnswer},
-        {"10.0.0.10", R::Answered},
+        {"10.0.0.1", R::Answered}, {"10.0.0.2", R::NoAnswer},  {"10.0.0.3", R::NoAnswer}, {"10.0.0.4", R::NoAnswer},
+        {"10.0.0.5", R::NoAnswer}, {"no host", R::Unresolved}, {"10.0.0.9", R::Answered}, {"10.0.0.1", R::Answered},
+        {"10.0.1.2", R::NoAnswer}, {"10.0.0.10", R::Answered},
     };
     std::vector<std::string> hosts;
     std::vector<R> expected;
@@ -247,7 +257,8 @@ TEST(EchoPass, ManyAddressesAreAskedFromTurnsOfTheLoop) {
     std::vector<uint32_t> sentTo;
     SetEchoSocketFactory([&sentTo] { return std::make_unique<ScriptedHosts>(sentTo); });
     std::vector<std::string> hosts;
-    for (int i = 0; i < 20000; ++i) hosts.push_back("10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".1");
+    for (int i = 0; i < 20000; ++i)
+        hosts.push_back("10." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ".1");
     hosts.push_back(hosts.front());
     TAsyncEchoPass pass(hosts);
     EXPECT_LT(sentTo.size(), 20000u);
@@ -325,7 +336,8 @@ TEST(EchoPacket, IsEchoReply) {
 
 std::vector<std::string> LoopbackHosts(int count) {
     std::vector<std::string> hosts;
-    for (int i = 1; i <= count; ++i) hosts.push_back("127.0." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200));
+    for (int i = 1; i <= count; ++i)
+        hosts.push_back("127.0." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200));
     return hosts;
 }
 

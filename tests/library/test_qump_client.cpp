@@ -72,7 +72,8 @@ TEST_F(QUMPClient, EveryWaitingReplyIsReadWhenTheSocketReportsReadable) {
     KsQUMPVarList vars(DiscoveryTable);
     Client->SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_DISCOVER, Recorder(), 300);
     const uint64_t deadline = GetTickCount64() + 10000;
-    while (Sim->RepliesSent() < static_cast<size_t>(devices) && GetTickCount64() < deadline) Application->WaitMessage(10);
+    while (Sim->RepliesSent() < static_cast<size_t>(devices) && GetTickCount64() < deadline)
+        Application->WaitMessage(10);
     ASSERT_EQ(Sim->RepliesSent(), static_cast<size_t>(devices));
     for (int turn = 0; turn < 2 && Calls.size() < static_cast<size_t>(devices); ++turn) Application->ProcessMessages();
     EXPECT_EQ(Calls.size(), static_cast<size_t>(devices));
@@ -215,15 +216,17 @@ TEST_F(QUMPClient, TimeOutsEndOnePerTick) {
     std::vector<unsigned> endedAt;
     for (int i = 0; i < 10; ++i) {
         TQUMPResponseEvent record = Recorder();
-        seqs.push_back(Client->SendRequest("001122334455", "", &vars, QUMP_GET,
-                                           [&, record](KsQUMPError* result, KsQUMPVarList* values) {
-                                               endedAt.push_back(ticks);
-                                               record(result, values);
-                                           },
-                                           5));
+        seqs.push_back(Client->SendRequest(
+            "001122334455", "", &vars, QUMP_GET,
+            [&, record](KsQUMPError* result, KsQUMPVarList* values) {
+                endedAt.push_back(ticks);
+                record(result, values);
+            },
+            5));
     }
     const uint64_t overdue = Client->Pending.back()->Deadline + 1;
-    for (uint64_t now; (now = GetTickCount64()) <= overdue;) Application->WaitMessage(static_cast<unsigned>(overdue - now));
+    for (uint64_t now; (now = GetTickCount64()) <= overdue;)
+        Application->WaitMessage(static_cast<unsigned>(overdue - now));
     Client->Timer->SetEnabled(true);
     ASSERT_TRUE(WaitForCalls(10, 30000));
     for (size_t i = 0; i < 10; ++i) {

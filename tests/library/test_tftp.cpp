@@ -7,7 +7,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,15 +14,16 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
-#include <filesystem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +128,8 @@ protected:
         };
         // The same tests once more with the sessions served on this thread's loop, and once more
         // with each on a worker thread (see CMakeLists).
-        if (const char* workers = std::getenv("VANTREL_TEST_TFTP_WORKERS")) server->SetWorkerThreads(std::atoi(workers));
+        if (const char* workers = std::getenv("VANTREL_TEST_TFTP_WORKERS"))
+            server->SetWorkerThreads(std::atoi(workers));
         // And once with every session on a worker thread, the lone ones too.
         if (std::getenv("VANTREL_TEST_TFTP_ALL_ON_WORKERS")) server->SetOneTransferOnTheLoop(false);
         server->Start(dir.Path(), 0);
@@ -636,9 +637,17 @@ TEST_F(TftpServer, ARestrictedServerAdmitsOnlyWhatIsOffered) {
         std::string name;
         bool admitted;
     } cases[] = {
-        {1, wr, true},           {2, rd, true},           {2, wr, false},          {1, rd, false},
-        {1, "offered.WR", false}, {2, "device.RD", false}, {1, "system.ini", false}, {2, "system.ini", false},
-        {1, "./" + wr, false},   {1, wr + " ", false},    {1, wr.substr(1), false},
+        {1, wr, true},
+        {2, rd, true},
+        {2, wr, false},
+        {1, rd, false},
+        {1, "offered.WR", false},
+        {2, "device.RD", false},
+        {1, "system.ini", false},
+        {2, "system.ini", false},
+        {1, "./" + wr, false},
+        {1, wr + " ", false},
+        {1, wr.substr(1), false},
     };
     for (const auto& c : cases) {
         refusals.clear();
@@ -762,10 +771,10 @@ TEST_F(TftpServer, AnOfferOpenedOnceTakesOnlyWhatTheWalkTakes) {
         const char* name;
         const char* reason;  // empty: offered
     } cases[] = {
-        {"hard.tfp", "it has more than one name"},      {"out.tfp", "it is a link out of its folder"},
-        {"up.tfp", "it is a link out of its folder"},   {"fifo.tfp", "it is not a regular file"},
-        {"folder.tfp", "it is not a regular file"},     {"big.tfp", "it is larger than a transfer can carry"},
-        {"missing.tfp", "it cannot be opened"},         {"inside.tfp", ""},
+        {"hard.tfp", "it has more than one name"},    {"out.tfp", "it is a link out of its folder"},
+        {"up.tfp", "it is a link out of its folder"}, {"fifo.tfp", "it is not a regular file"},
+        {"folder.tfp", "it is not a regular file"},   {"big.tfp", "it is larger than a transfer can carry"},
+        {"missing.tfp", "it cannot be opened"},       {"inside.tfp", ""},
     };
     server->SetRestricted(true);
     for (const auto& c : cases) {
@@ -1099,7 +1108,7 @@ TEST(TftpServerOwner, SessionsBelongToTheOwnerAndOutliveTheServer) {
     EXPECT_EQ(server->Sessions(0)->Path(), dir.Path() + "o.bin");
     peer.Reply(Ack(1));
     const uint64_t start = GetTickCount64();
-    server->Stop();  // waits while the ended session is freed by the tick
+    server->Stop();                               // waits while the ended session is freed by the tick
     EXPECT_LT(GetTickCount64() - start, 10000u);  // not the 30 s an ended session is kept
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
     delete server;
@@ -1321,7 +1330,8 @@ TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
         log.Add(*m);
         if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled(m->FileName)) *cancel = true;
         // A cancelled session sends nothing more: its device need not wait for a packet.
-        if (m->Code == 0 && cancelled(m->FileName) && fleet.DeviceOf.count(m->FileName)) fleet.DeviceOf[m->FileName]->Stop();
+        if (m->Code == 0 && cancelled(m->FileName) && fleet.DeviceOf.count(m->FileName))
+            fleet.DeviceOf[m->FileName]->Stop();
     };
     ASSERT_TRUE(fleet.Run(port, *server));
     const auto& contents = fleet.Contents;
@@ -1358,7 +1368,8 @@ TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryStatusAndItsCancelStillCounts
         [&](KsTFTPMsg* m, bool* cancel) {
             log.Add(*m);
             if (m->Code == 2 && m->BytesTransferred >= 4 * 512 && cancelled.count(m->FileName)) *cancel = true;
-            if (m->Code == 0 && cancelled.count(m->FileName) && fleet.DeviceOf.count(m->FileName)) fleet.DeviceOf[m->FileName]->Stop();
+            if (m->Code == 0 && cancelled.count(m->FileName) && fleet.DeviceOf.count(m->FileName))
+                fleet.DeviceOf[m->FileName]->Stop();
         },
         TTFTPHandler::WatchesOnly);
     // The handler is not waited for: its cancel counts from the packet after the GUI thread saw
@@ -1412,7 +1423,8 @@ TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryRecordOfSixtyFourSessionsInOr
         // more (none at its first).
         const auto size = static_cast<int64_t>(content.size());
         std::vector<int64_t> expected{0};
-        for (int64_t k = name[0] == 'd' ? 1 : 0; expected.size() < 102; ++k) expected.push_back(std::min(512 * k, size));
+        for (int64_t k = name[0] == 'd' ? 1 : 0; expected.size() < 102; ++k)
+            expected.push_back(std::min(512 * k, size));
         expected.insert(expected.end(), {size, size});
         EXPECT_EQ(bytes[session], expected) << name;
     }
@@ -1477,7 +1489,8 @@ TEST_F(TftpServer, ASessionWhosePeerIsGoneEndsAtOnce) {
         gone->SendTo(Request(opcode, "g.bin"), port);
         gone.reset();  // closed before the server answers: it reads requests only as this thread pumps
         const uint64_t deadline = GetTickCount64() + 20000;
-        while (std::count(codes.begin(), codes.end(), 0) == 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
+        while (std::count(codes.begin(), codes.end(), 0) == 0 && GetTickCount64() < deadline)
+            Application->WaitMessage(5);
         EXPECT_EQ(server->SessionCount(), 0) << opcode;
         EXPECT_EQ(codes, (std::vector<int>{1, 2, -1110, 0})) << opcode;
     }
@@ -1634,7 +1647,8 @@ TEST_F(TftpServer, AnErrorFromThePeerEndsItsTransferAtOnce) {
         Settle(20000);
         EXPECT_EQ(server->SessionCount(), 0) << c.name;
         EXPECT_EQ(byPort[peer.Port()], c.codes) << c.name;
-        const std::vector<int> retried = c.opcode == 1 ? std::vector<int>{1, 2, 2, 2, 3, 0} : std::vector<int>{1, 2, 3, 0};
+        const std::vector<int> retried =
+            c.opcode == 1 ? std::vector<int>{1, 2, 2, 2, 3, 0} : std::vector<int>{1, 2, 3, 0};
         EXPECT_EQ(byPort[again.Port()], retried) << c.name;
         EXPECT_FALSE(peer.Receive(50)) << c.name;
         EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.RD", "dev.WR"})) << c.name;
@@ -1726,8 +1740,7 @@ protected:
         TftpServer::SetUp();
         server->SetTimeout(500, 1);
         server->SetRestricted(true);
-        server->SetStatusCallback([this](KsTFTPMsg* m, bool*) { codes.push_back(m->Code); },
-                                  TTFTPHandler::WatchesOnly);
+        server->SetStatusCallback([this](KsTFTPMsg* m, bool*) { codes.push_back(m->Code); }, TTFTPHandler::WatchesOnly);
         dir.Write("dev.WR", Pattern(20000));
     }
     // The offer of the device's file: the name a host that sees the traffic learns.
@@ -1749,7 +1762,8 @@ protected:
         device.join();
         // The completed fetch uses the offer up: the next is offered anew once this thread knows.
         const uint64_t deadline = GetTickCount64() + 20000;
-        while (got == Pattern(20000) && std::count(codes.begin(), codes.end(), 3) == done && GetTickCount64() < deadline)
+        while (got == Pattern(20000) && std::count(codes.begin(), codes.end(), 3) == done &&
+               GetTickCount64() < deadline)
             Application->WaitMessage(5);
         return got == Pattern(20000) ? took : -1;
     }
@@ -1802,7 +1816,8 @@ TEST_F(TftpFlood, MakingRoomWaitsForNoWorker) {
     rusage before{}, after{};
     ::getrusage(RUSAGE_THREAD, &before);
     const uint64_t deadline = GetTickCount64() + 60000;
-    while (std::count(codes.begin(), codes.end(), 1) < burst && GetTickCount64() < deadline) Application->ProcessMessages();
+    while (std::count(codes.begin(), codes.end(), 1) < burst && GetTickCount64() < deadline)
+        Application->ProcessMessages();
     ::getrusage(RUSAGE_THREAD, &after);
     ASSERT_EQ(std::count(codes.begin(), codes.end(), 1), burst);
     EXPECT_GE(std::count(codes.begin(), codes.end(), -1104), burst - MaxTFTPSessionsPerOffer);

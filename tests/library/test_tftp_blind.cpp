@@ -53,7 +53,8 @@ public:
         for (;;) {
             auto packet = Receive();
             if (!packet || packet->size() < 4 || (*packet)[1] == 5) return packet;
-            const unsigned got = (static_cast<unsigned char>((*packet)[2]) << 8) | static_cast<unsigned char>((*packet)[3]);
+            const unsigned got =
+                (static_cast<unsigned char>((*packet)[2]) << 8) | static_cast<unsigned char>((*packet)[3]);
             if ((*packet)[1] == opcode && got == block) return packet;
         }
     }
@@ -211,16 +212,15 @@ TEST_P(BlindSender, WinsNothingAndShutsNoDeviceOut) {
     }
     const uint64_t deadline = GetTickCount64() + 30000;
     while (server->SessionCount() > 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
-    std::printf("%s ICMP answers: %d rounds, %d forged files kept, %d devices shut out\n",
-                icmp ? "with" : "without", Rounds, forgedKept, shutOut);
+    std::printf("%s ICMP answers: %d rounds, %d forged files kept, %d devices shut out\n", icmp ? "with" : "without",
+                Rounds, forgedKept, shutOut);
     EXPECT_EQ(forgedKept, 0);
     EXPECT_EQ(shutOut, 0);
     EXPECT_EQ(server->SessionCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(IcmpAnswers, BlindSender, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithIcmp" : "WithoutIcmp";
-                         });
+INSTANTIATE_TEST_SUITE_P(IcmpAnswers, BlindSender, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithIcmp" : "WithoutIcmp";
+});
 
 }  // namespace

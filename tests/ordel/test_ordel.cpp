@@ -225,7 +225,10 @@ TEST_F(DeviceInfoStore, OnlyAListOfItsOwnFolderWithOneNameIsRead) {
         const char* path;
         int count;  // -1: not read
     } cases[] = {
-        {"out.xml", -1}, {"hard.xml", -1}, {"sub/back.xml", -1}, {"in.xml", 1},
+        {"out.xml", -1},
+        {"hard.xml", -1},
+        {"sub/back.xml", -1},
+        {"in.xml", 1},
     };
     ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
     for (const auto& c : cases) {

@@ -11,9 +11,9 @@
 
 #include "KsEditConstraintExt.h"
 #include "KsNet.h"
-#include "UdpSocket.h"  // before the scripted echo, which uses its address text
 #include "ScriptedEcho.h"
 #include "StaticPool.h"
+#include "UdpSocket.h"  // before the scripted echo, which uses its address text
 
 namespace vantrel::test {
 

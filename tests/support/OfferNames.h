@@ -18,7 +18,8 @@ inline bool OfferedUnder(const std::string& sent, const std::string& fileName) {
     }
     const std::string end = plain.substr(plain.size() - std::min<size_t>(plain.size(), 8));
     if (sent.size() > 40 || sent.size() < end.size() + 11 || !sent.ends_with(end)) return false;
-    return std::all_of(sent.begin(), sent.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(sent.begin(), sent.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace vantrel::test

@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
     // rather than broadcasting to the LAN; every test that needs devices sets its own address.
     setenv("VANTREL_QUMP_ADDRESS", "127.0.0.1:9", 0);
     std::unique_ptr<QCoreApplication> qt;
-    if (vantrel::test::AppFactory()) qt.reset(vantrel::test::AppFactory()(argc, argv));
-    else qt = std::make_unique<QCoreApplication>(argc, argv);
+    if (vantrel::test::AppFactory())
+        qt.reset(vantrel::test::AppFactory()(argc, argv));
+    else
+        qt = std::make_unique<QCoreApplication>(argc, argv);
     auto app = std::make_unique<TApplication>();
     const int rc = RUN_ALL_TESTS();
     app.reset();

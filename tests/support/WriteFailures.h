@@ -40,7 +40,7 @@ private:
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const std::string& folder) : Folder(folder) {
-        struct stat st{};
+        struct stat st {};
         ::stat(Folder.c_str(), &st);
         Mode = st.st_mode & 07777;
         ::chmod(Folder.c_str(), 0555);

@@ -153,34 +153,99 @@ TEST_F(Wizard, NextRefusesWhatTheFieldsRefuse) {
         std::vector<std::string> messages;
         std::function<bool(TWizardForm7350*)> after;  // true when the fields are as they should be
     } cases[] = {
-        {"password of other characters", 2, [](auto* w) { w->EdPassword->SetText("p\xE4ss"); w->EdVfPassword->SetText("p\xE4ss"); },
-         {"Invalid value in Password."}, [](auto* w) { return w->EdPassword->Text().empty() && w->EdVfPassword->Text().empty(); }},
-        {"passwords differ", 2, [](auto* w) { w->EdPassword->SetText("one"); w->EdVfPassword->SetText("two"); },
-         {"The two passwords don't match,please try again"}, nullptr},
-        {"equals sign", 2, [](auto* w) { w->EdPassword->SetText("a=b"); w->EdVfPassword->SetText("a=b"); },
-         {"Password don't support ' = ' or ' \" '."}, nullptr},
-        {"double quote", 2, [](auto* w) { w->EdPassword->SetText("ab\"c"); w->EdVfPassword->SetText("ab\"c"); },
-         {"Password don't support ' = ' or ' \" '."}, nullptr},
-        {"SSID of other characters", 3, [](auto* w) { w->EdSSID->SetText("caf\xE9"); }, {"Invalid value in 11g SSID."},
+        {"password of other characters",
+         2,
+         [](auto* w) {
+             w->EdPassword->SetText("p\xE4ss");
+             w->EdVfPassword->SetText("p\xE4ss");
+         },
+         {"Invalid value in Password."},
+         [](auto* w) { return w->EdPassword->Text().empty() && w->EdVfPassword->Text().empty(); }},
+        {"passwords differ",
+         2,
+         [](auto* w) {
+             w->EdPassword->SetText("one");
+             w->EdVfPassword->SetText("two");
+         },
+         {"The two passwords don't match,please try again"},
+         nullptr},
+        {"equals sign",
+         2,
+         [](auto* w) {
+             w->EdPassword->SetText("a=b");
+             w->EdVfPassword->SetText("a=b");
+         },
+         {"Password don't support ' = ' or ' \" '."},
+         nullptr},
+        {"double quote",
+         2,
+         [](auto* w) {
+             w->EdPassword->SetText("ab\"c");
+             w->EdVfPassword->SetText("ab\"c");
+         },
+         {"Password don't support ' = ' or ' \" '."},
+         nullptr},
+        {"SSID of other characters",
+         3,
+         [](auto* w) { w->EdSSID->SetText("caf\xE9"); },
+         {"Invalid value in 11g SSID."},
          [](auto* w) { return w->EdSSID->Text() == "kestrune"; }},
         {"no SSID", 3, [](auto* w) { w->EdSSID->SetText(""); }, {"Please input SSID"}, nullptr},
-        {"SSID after a blank", 3, [](auto* w) { w->EdSSID->SetText(" lab"); }, {"The first character can't be blank"}, nullptr},
-        {"no pass phrase", 4, [](auto* w) { w->RB_wpapsk->SetChecked(true); },
-         {"The length of 11g'Passphrase' must be 8 to 63"}, nullptr},
-        {"short pass phrase", 4, [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("1234567"); },
-         {"The length of 'Passphrase' must be 8 to 63"}, nullptr},
-        {"pass phrase of other characters", 4,
-         [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("12345678\xFF"); },
-         {"Invalid value in 11g 'Passphrase'."}, nullptr},
-        {"interval too small", 4,
-         [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("12345678"); w->Edupdateinterval->SetText("299"); },
-         {"Please input value between 300 and 9999999!"}, nullptr},
-        {"interval too large", 4,
-         [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("12345678"); w->Edupdateinterval->SetText("9999999"); w->Edupdateinterval->SetMaxLength(0); w->Edupdateinterval->SetText("10000000"); },
-         {"Please input value between 300 and 9999999!"}, nullptr},
-        {"no interval", 4,
-         [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("12345678"); w->Edupdateinterval->SetText("   "); },
-         {"Please input value "}, nullptr},
+        {"SSID after a blank",
+         3,
+         [](auto* w) { w->EdSSID->SetText(" lab"); },
+         {"The first character can't be blank"},
+         nullptr},
+        {"no pass phrase",
+         4,
+         [](auto* w) { w->RB_wpapsk->SetChecked(true); },
+         {"The length of 11g'Passphrase' must be 8 to 63"},
+         nullptr},
+        {"short pass phrase",
+         4,
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("1234567");
+         },
+         {"The length of 'Passphrase' must be 8 to 63"},
+         nullptr},
+        {"pass phrase of other characters",
+         4,
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("12345678\xFF");
+         },
+         {"Invalid value in 11g 'Passphrase'."},
+         nullptr},
+        {"interval too small",
+         4,
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("12345678");
+             w->Edupdateinterval->SetText("299");
+         },
+         {"Please input value between 300 and 9999999!"},
+         nullptr},
+        {"interval too large",
+         4,
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("12345678");
+             w->Edupdateinterval->SetText("9999999");
+             w->Edupdateinterval->SetMaxLength(0);
+             w->Edupdateinterval->SetText("10000000");
+         },
+         {"Please input value between 300 and 9999999!"},
+         nullptr},
+        {"no interval",
+         4,
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("12345678");
+             w->Edupdateinterval->SetText("   ");
+         },
+         {"Please input value "},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,7 +313,8 @@ TEST_F(Wizard, LeavingAFieldChecksIt) {
     W->Edupdateinterval->SetText("  ");
     W->EdPassPhrase->SetFocus();
     EXPECT_EQ(W->KeyTable->Strings(line), "80211g_group_key_update_interval=299");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Please input value between 300 and 9999999!", "Please input value "}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Please input value between 300 and 9999999!", "Please input value "}));
 }
 
 TEST_F(Wizard, SecurityChoicesEnableTheirFields) {
@@ -285,29 +351,44 @@ TEST_F(Wizard, SecurityChoicesEnableTheirFields) {
 
 // The written text, line by line; every line ends in CR LF.
 TEST_F(Wizard, TheConfigurationItWrites) {
-    const std::vector<std::string> tail = {"80211g_auth_type = open", "80211g_active_key_index = 1", "80211g_ap_mode =normal"};
+    const std::vector<std::string> tail = {"80211g_auth_type = open", "80211g_active_key_index = 1",
+                                           "80211g_ap_mode =normal"};
     const struct {
         const char* what;
         const char* device;  // the device's configuration as read
         std::function<void(TWizardForm7350*)> set;
         std::vector<std::string> lines;
     } cases[] = {
-        {"defaults", "VNX-7350AP\r\n80211g_channel_scan=disable\r\n", nullptr,
+        {"defaults",
+         "VNX-7350AP\r\n80211g_channel_scan=disable\r\n",
+         nullptr,
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Disable",
           "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"\"", "80211g_passphrase =",
           "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1], tail[2]}},
-        {"WPA-PSK", "VNX-7350AP\r\n",
-         [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("abcdefgh"); w->EdPassword->SetText("s3cret"); w->EdVfPassword->SetText("s3cret"); },
+        {"WPA-PSK",
+         "VNX-7350AP\r\n",
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("abcdefgh");
+             w->EdPassword->SetText("s3cret");
+             w->EdVfPassword->SetText("s3cret");
+         },
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
           "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"s3cret\"", "80211g_passphrase =\"abcdefgh\"",
           "80211g_group_key_update_interval =1800", "80211g_channel_scan =disable", "80211g_auth_type = wpa-psk",
           "80211g_cipher_type = tkip", "80211g_ap_mode =normal"}},
-        {"character codes and auto channel scan", "VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan = enable\r\n",
-         [](auto* w) { w->EdSSID->SetText("AP"); w->EdPassword->SetText("pw"); w->EdVfPassword->SetText("pw"); },
+        {"character codes and auto channel scan",
+         "VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan = enable\r\n",
+         [](auto* w) {
+             w->EdSSID->SetText("AP");
+             w->EdPassword->SetText("pw");
+             w->EdVfPassword->SetText("pw");
+         },
          {"VNX-7350AP", "USEASCII", "80211g_channel =", "80211g_ssid =\"065 080 \"", "80211g_wep_status =Disable",
           "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"112 119 \"", "80211g_passphrase =",
           "80211g_group_key_update_interval =", "80211g_channel_scan =enable", tail[0], tail[1], tail[2]}},
-        {"WEP key of 13 bytes", "VNX-7350AP\r\n",
+        {"WEP key of 13 bytes",
+         "VNX-7350AP\r\n",
          [](auto* w) {
              w->RB_wep->SetChecked(true);
              w->CBoxKeySize->UserSelectItem(1);
@@ -318,7 +399,8 @@ TEST_F(Wizard, TheConfigurationItWrites) {
           "80211g_wep128_key =0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0A 0x0B 0x0C 0x0D", "password =\"\"",
           "80211g_passphrase =", "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1],
           tail[2]}},
-        {"WEP key of 16 characters", "VNX-7350AP\r\n",
+        {"WEP key of 16 characters",
+         "VNX-7350AP\r\n",
          [](auto* w) {
              w->RB_wep->SetChecked(true);
              w->ComBoxKeyType->UserSelectItem(1);
@@ -330,12 +412,18 @@ TEST_F(Wizard, TheConfigurationItWrites) {
           "80211g_wep152_key =0x41 0x42 0x43 0x44 0x45 0x46 0x47 0x48 0x49 0x4A 0x4B 0x4C 0x4D 0x4E 0x4F 0x50",
           "password =\"\"", "80211g_passphrase =", "80211g_group_key_update_interval =", "80211g_channel_scan =disable",
           tail[0], tail[1], tail[2]}},
-        {"WEP key left as its template", "VNX-7350AP\r\n", [](auto* w) { w->RB_wep->SetChecked(true); },
+        {"WEP key left as its template",
+         "VNX-7350AP\r\n",
+         [](auto* w) { w->RB_wep->SetChecked(true); },
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
           "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"\"", "80211g_passphrase =",
           "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1], tail[2]}},
-        {"pass phrase kept after a change to WEP", "VNX-7350AP\r\n",
-         [](auto* w) { w->RB_wpapsk->SetChecked(true); w->EdPassPhrase->SetText("abcdefgh"); },
+        {"pass phrase kept after a change to WEP",
+         "VNX-7350AP\r\n",
+         [](auto* w) {
+             w->RB_wpapsk->SetChecked(true);
+             w->EdPassPhrase->SetText("abcdefgh");
+         },
          {"VNX-7350AP", "80211g_channel =", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
           "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"\"", "80211g_passphrase =\"abcdefgh\"",
           "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1], tail[2]}},
@@ -426,7 +514,8 @@ TEST_F(Wizard, WhatItReadsOfTheDevicesConfiguration) {
     EXPECT_EQ(W->LBoxCfgFile->Items()->Count(), 0);
     TStrings* log = Main->MO_ActionMessage->Items();
     ASSERT_EQ(log->Count(), 1);
-    EXPECT_NE(log->Strings(0).find("The file \"" + Dir.File("in.RD") + "\" was not read: it is damaged (it holds a zero byte)."),
+    EXPECT_NE(log->Strings(0).find("The file \"" + Dir.File("in.RD") +
+                                   "\" was not read: it is damaged (it holds a zero byte)."),
               std::string::npos);
 
     // A missing file leaves nothing of the run before to be looked at.

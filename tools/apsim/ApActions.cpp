@@ -22,7 +22,8 @@ namespace {
 bool IsFirmwareImage(const std::string& name) {
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    const bool plain =
+        std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
     return lower.ends_with(".tfp") || (plain && lower.ends_with("tfp"));
 }
 

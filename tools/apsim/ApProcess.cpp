@@ -63,7 +63,8 @@ std::string ApsimProcess::ReadLine(int timeoutMs) {
             FPending.erase(0, nl + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return FPending;
         pollfd p{FOutput, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left.count()));

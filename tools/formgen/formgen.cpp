@@ -34,7 +34,8 @@ struct Generator {
     std::set<std::string> HandlerSet;
 
     [[noreturn]] void Fail(int line, const std::string& where, const std::string& what) const {
-        throw EFormResourceError(Shown + ":" + std::to_string(line) + ": " + (where.empty() ? "" : where + ": ") + what);
+        throw EFormResourceError(Shown + ":" + std::to_string(line) + ": " + (where.empty() ? "" : where + ": ") +
+                                 what);
     }
 
     // The shape of a value as its property takes it (the values themselves are checked when
@@ -92,13 +93,15 @@ struct Generator {
         }
     }
 
-    void CheckPropertiesImpl(const TClassInfo& cls, const std::string& className, const std::vector<TResProperty>& props) {
+    void CheckPropertiesImpl(const TClassInfo& cls, const std::string& className,
+                             const std::vector<TResProperty>& props) {
         for (const TResProperty& p : props) {
             const std::string where = className + "." + p.Name;
             const TPropInfo* info = cls.FindProperty(p.Name, puResource);
             if (!info) Fail(p.Line, where, "unknown property");
             CheckValue(*info, p, where);
-            if (info->Kind == TPropKind::Event && HandlerSet.insert(p.Value.Text).second) Handlers.push_back(p.Value.Text);
+            if (info->Kind == TPropKind::Event && HandlerSet.insert(p.Value.Text).second)
+                Handlers.push_back(p.Value.Text);
         }
     }
 
@@ -107,7 +110,8 @@ struct Generator {
         if (!cls) Fail(o.Line, o.ClassName, "unknown class");
         if (!cls->Create) Fail(o.Line, o.ClassName, "a resource cannot create a " + o.ClassName);
         for (const auto& [name, c] : Members)
-            if (name == o.Name) Fail(o.Line, o.ClassName + " " + o.Name, "the form has a component " + o.Name + " already");
+            if (name == o.Name)
+                Fail(o.Line, o.ClassName + " " + o.Name, "the form has a component " + o.Name + " already");
         Members.emplace_back(o.Name, o.ClassName);
         CheckProperties(*cls, o.ClassName, o.Properties);
         for (const TResObject& child : o.Children) Object(child);
@@ -206,7 +210,9 @@ int main(int argc, char** argv) {
                             ": only a base form declares placed components");
         for (const TResObject& placed : root.Placed) {
             const TClassInfo* cls = FindClass(placed.ClassName);
-            if (!cls || !cls->Create) throw Exception(g.Shown + ":" + std::to_string(placed.Line) + ": " + placed.ClassName + ": unknown class");
+            if (!cls || !cls->Create)
+                throw Exception(g.Shown + ":" + std::to_string(placed.Line) + ": " + placed.ClassName +
+                                ": unknown class");
         }
         g.Root(root);
         for (const std::string& name : g.BaseMembers) {
@@ -231,7 +237,8 @@ int main(int argc, char** argv) {
         for (const auto& [name, cls] : g.Members)
             if (own(name)) h << "    " << cls << "* " << name << " = nullptr;\n";
         if (!root.Placed.empty()) h << "    // Placed by each form that inherits this one.\n";
-        for (const TResObject& placed : root.Placed) h << "    " << placed.ClassName << "* " << placed.Name << " = nullptr;\n";
+        for (const TResObject& placed : root.Placed)
+            h << "    " << placed.ClassName << "* " << placed.Name << " = nullptr;\n";
         if (baseForm) {
             // A base form is loaded only as a part of the forms that inherit it.
             h << "};\n";
@@ -242,8 +249,10 @@ int main(int argc, char** argv) {
               << "    template <class F>\n    static void LoadResource(F* form) {\n        TFormBindings b;\n";
             for (const auto& [name, cls] : g.Members) {
                 h << "        b.Member(\"" << name << "\", form->";
-                if (inherited.count(name)) h << baseClass << "Components::";
-                else if (own(name)) h << form << "Components::";
+                if (inherited.count(name))
+                    h << baseClass << "Components::";
+                else if (own(name))
+                    h << form << "Components::";
                 h << name << ");\n";
             }
             for (const std::string& handler : g.Handlers)

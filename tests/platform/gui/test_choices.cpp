@@ -261,8 +261,8 @@ TEST_F(ChoiceTest, SelectNextPageTurnsAsAPersonDoes) {
         allow = c.Allow;
         pages->SelectNextPage(c.Forward, c.CheckTabVisible);
         EXPECT_EQ(pages->ActivePage(), c.Shown);
-        const std::vector<std::string> fired = c.Allow ? std::vector<std::string>{"changing", "change"}
-                                                       : std::vector<std::string>{"changing"};
+        const std::vector<std::string> fired =
+            c.Allow ? std::vector<std::string>{"changing", "change"} : std::vector<std::string>{"changing"};
         EXPECT_EQ(Events, fired);
     }
     // A single page with a tab: nothing to turn to, nothing fires.
@@ -289,7 +289,8 @@ TEST_F(ChoiceTest, PagesSitBelowTheTabsAndFollowTheControlsSize) {
     EXPECT_EQ(area.Left, pages->Width() - area.Right);  // the frame is even
     EXPECT_EQ((TRect{sheet->Left(), sheet->Top(), sheet->Left() + sheet->Width(), sheet->Top() + sheet->Height()}),
               area);
-    EXPECT_EQ(list->BoundsRect(), (TRect{0, 0, sheet->Width(), sheet->Height()}));  // what fills the page stays inside it
+    EXPECT_EQ(list->BoundsRect(),
+              (TRect{0, 0, sheet->Width(), sheet->Height()}));  // what fills the page stays inside it
 
     pages->SetBounds(0, 0, 400, 200);
     EXPECT_EQ(sheet->Width(), area.Width() + 100);
@@ -339,7 +340,13 @@ TEST_F(ChoiceTest, ReplacedItemsLeaveNoSelectionAndSingleChangesMoveItWithItsIte
         int Index;  // the selection afterwards (it was "c", index 2)
     } cases[] = {
         {"Clear", [](TStrings* s) { s->Clear(); }, -1},
-        {"Assign", [](TStrings* s) { TStringList l; l.SetCommaText("a,b,c,d"); s->Assign(l); }, -1},
+        {"Assign",
+         [](TStrings* s) {
+             TStringList l;
+             l.SetCommaText("a,b,c,d");
+             s->Assign(l);
+         },
+         -1},
         {"Text", [](TStrings* s) { s->SetText("a\r\nb\r\nc\r\n"); }, -1},
         {"CommaText", [](TStrings* s) { s->SetCommaText("a,b,c"); }, -1},
         {"several in one update",
@@ -374,8 +381,9 @@ TEST_F(ChoiceTest, ReplacedItemsLeaveNoSelectionAndSingleChangesMoveItWithItsIte
         auto* checks = Add<TCheckListBox>();
         list->OnClick = Log("list");
         combo->OnChange = Log("combo");
-        for (TCustomListControl* control : {static_cast<TCustomListControl*>(list), static_cast<TCustomListControl*>(combo),
-                                            static_cast<TCustomListControl*>(checks)}) {
+        for (TCustomListControl* control :
+             {static_cast<TCustomListControl*>(list), static_cast<TCustomListControl*>(combo),
+              static_cast<TCustomListControl*>(checks)}) {
             control->Items()->SetCommaText("a,b,c,d");
         }
         list->SetItemIndex(2);
@@ -393,7 +401,8 @@ TEST_F(ChoiceTest, ReplacedItemsLeaveNoSelectionAndSingleChangesMoveItWithItsIte
         }
         // The check mark stays with its item, and goes with the items.
         const int checked = checks->Items()->IndexOf("c") >= 0 && c.Index >= 0 ? checks->Items()->IndexOf("c") : -1;
-        for (int i = 0; i < checks->Items()->Count(); ++i) EXPECT_EQ(checks->Checked(i), i == checked) << c.What << " " << i;
+        for (int i = 0; i < checks->Items()->Count(); ++i)
+            EXPECT_EQ(checks->Checked(i), i == checked) << c.What << " " << i;
         if (c.Index >= 0) {
             EXPECT_TRUE(list->Selected(c.Index)) << c.What;
         }
@@ -475,7 +484,8 @@ TEST_F(ChoiceTest, ActivePageIndexNamesThePageOrNone) {
         int Set;
         TTabSheet* Page;
         int Index;
-    } cases[] = {{2, sheet[2], 2}, {0, sheet[0], 0}, {3, nullptr, -1}, {1, sheet[1], 1}, {-1, nullptr, -1}, {-5, nullptr, -1}};
+    } cases[] = {{2, sheet[2], 2}, {0, sheet[0], 0},  {3, nullptr, -1},
+                 {1, sheet[1], 1}, {-1, nullptr, -1}, {-5, nullptr, -1}};
     for (const Case& c : cases) {
         pages->SetActivePageIndex(c.Set);
         EXPECT_EQ(pages->ActivePage(), c.Page) << c.Set;

@@ -52,8 +52,8 @@ TEST_F(EditTest, MaxLengthLimitsTypingAndPastingButNotCode) {
 TEST_F(EditTest, TypingGoesThroughOnKeyPressAndTheEditsRules) {
     auto* edit = Watched<TEdit>();
     edit->OnKeyPress = [](TObject*, char& key) {
-        if (key == 'x') key = 0;          // discarded
-        if (key == 'u') key = 'U';        // changed
+        if (key == 'x') key = 0;    // discarded
+        if (key == 'u') key = 'U';  // changed
     };
     edit->UserType("axub\b");
     EXPECT_EQ(edit->Text(), "aU");
@@ -101,8 +101,8 @@ TEST_F(EditTest, OnChangeMaySetTheTextAgain) {
 
 struct MaskCase {
     const char* Mask;
-    const char* Typed;   // typed by a person (nullptr: set in code)
-    const char* Set;     // set in code
+    const char* Typed;  // typed by a person (nullptr: set in code)
+    const char* Set;    // set in code
     const char* Text;
     const char* EditText;
 };
@@ -133,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         // literals not kept in Text
         MaskCase{"aa-aa;0;_", nullptr, "1234", "1234", "12-34"},
         // masks without input positions take no input
-        MaskCase{" ", "abc", nullptr, "", " "},
-        MaskCase{"empty", "abc", nullptr, "empty", "empty"},
+        MaskCase{" ", "abc", nullptr, "", " "}, MaskCase{"empty", "abc", nullptr, "empty", "empty"},
         // no mask: a plain edit
         MaskCase{"", "ab", nullptr, "ab", "ab"},
         // Backspace clears the last filled position

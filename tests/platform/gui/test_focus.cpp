@@ -27,8 +27,8 @@ TEST_F(FocusTest, MovingTheFocusLeavesAndEntersControlsAndTheirContainers) {
     c->SetFocus();
     EXPECT_TRUE(c->Focused());
     EXPECT_FALSE(a->Focused());
-    EXPECT_EQ(Log, (std::vector<std::string>{"enter left", "enter a", "exit a", "enter b", "exit b", "exit left", "enter right",
-                                             "enter c"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"enter left", "enter a", "exit a", "enter b", "exit b", "exit left",
+                                             "enter right", "enter c"}));
 }
 
 TEST_F(FocusTest, SetFocusInsideOnExitTakesEffectAfterTheHandler) {
@@ -439,7 +439,9 @@ TEST_F(FocusTest, FocusFromTheKeyboardSelectsTheWholeTextAndAClickPlacesTheCaret
     key->SetEditMask(">aa aa;1;0");
     key->SetText("A1B2");
     memo->SetText("line");
-    const auto selected = [](const TCustomEdit* e) { return e->SelStart() == 0 && e->SelLength() == static_cast<int>(e->Text().size()); };
+    const auto selected = [](const TCustomEdit* e) {
+        return e->SelStart() == 0 && e->SelLength() == static_cast<int>(e->Text().size());
+    };
 
     a->UserClick();  // a click: the caret stays at the end
     EXPECT_TRUE(a->Focused());

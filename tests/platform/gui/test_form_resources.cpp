@@ -207,16 +207,19 @@ TEST(FormResourceTest, FaultsSayWhereAndWhatAndLeaveNoComponents) {
         {"  object Edit: TEdit\n    MaxLenght = 4\n  end\nend\n", "f.form:3: TEdit.MaxLenght: unknown property"},
         {"  object Edit: TEdit\n  end\n  object Ok: TButton\n    OnClick = OkClik\n  end\nend\n",
          "f.form:5: TButton.OnClick: the form has no handler OkClik"},
-        {"  object Edit: TButton\n  end\nend\n", "f.form:2: TButton Edit: the form's member Edit is a TEdit, not a TButton"},
+        {"  object Edit: TButton\n  end\nend\n",
+         "f.form:2: TButton Edit: the form's member Edit is a TEdit, not a TButton"},
         {"  object Edit: TEditt\n  end\nend\n", "f.form:2: TEditt: unknown class"},
         {"  object Stray: TEdit\n  end\nend\n", "f.form:2: TEdit Stray: the form has no member Stray"},
         {"  object Edit: TEdit\n    Align = alTopp\n  end\nend\n", "f.form:3: TEdit.Align: unknown value alTopp"},
-        {"  object Edit: TEdit\n    Width = 'wide'\n  end\nend\n", "f.form:3: TEdit.Width: a number is expected, not 'wide'"},
+        {"  object Edit: TEdit\n    Width = 'wide'\n  end\nend\n",
+         "f.form:3: TEdit.Width: a number is expected, not 'wide'"},
         {"  object Edit: TEdit\n    Visible = Yes\n  end\nend\n",
          "f.form:3: TEdit.Visible: True or False is expected, not Yes"},
         {"  object Edit: TEdit\n    OnClick = EditKeyDown\n  end\nend\n",
          "f.form:3: TEdit.OnClick: handler EditKeyDown does not take the parameters of OnClick"},
-        {"  object Edit: TEdit\n    PopupMenu = Edit\n  end\nend\n", "f.form:3: TEdit.PopupMenu: Edit is not a TPopupMenu"},
+        {"  object Edit: TEdit\n    PopupMenu = Edit\n  end\nend\n",
+         "f.form:3: TEdit.PopupMenu: Edit is not a TPopupMenu"},
         {"  object Edit: TEdit\n    Text = 'x'\n", "f.form:4: missing \"end\" of object Edit (opened at line 2)"},
         {"  object Edit: TEdit\n    Text = 'x\n  end\nend\n", "f.form:3: unterminated string"},
         {"  object Edit: TEdit\n  end\n  object Edit: TEdit\n  end\nend\n",
@@ -296,7 +299,8 @@ end
     end
   end
 end
-)", &base};
+)",
+                                       &base};
     const TResObject tree = FormResourceTree(derived);
     EXPECT_EQ(tree.ClassName, "TSampleForm");
     auto* form = new TSampleForm;
@@ -329,7 +333,8 @@ end
         {"inherited Sample: TSampleForm\n  inherited Ok: TEdit\n  end\nend\n",
          "d.form:2: TEdit Ok: the base form's Ok is a TButton"},
         // A component the base declares placed is the inheriting form's to create, of its class.
-        {"inherited Sample: TSampleForm\nend\n", "d.form: the base form's placed component Combo (TComboBox) is not created"},
+        {"inherited Sample: TSampleForm\nend\n",
+         "d.form: the base form's placed component Combo (TComboBox) is not created"},
         {"inherited Sample: TSampleForm\n  object Combo: TEdit\n  end\nend\n",
          "d.form:2: TEdit Combo: the base form places a TComboBox"},
     };

@@ -155,7 +155,10 @@ TEST_F(ListViewTest, CellLookUpFollowsEveryChangeOfTheRows) {
         {"sorted", [&] { View->AlphaSort(); }},
         {"row deleted by itself", [&] { items->Item(0)->Delete(); }},
         {"cleared", [&] { items->Clear(); }},
-        {"filled again", [&] { fill(items->Add(), "b", {"m2", "y"}); }},
+        {"filled again",
+         [&] {
+             fill(items->Add(), "b", {"m2", "y"});
+         }},
     };
     for (const auto& [name, change] : steps) {
         change();

@@ -101,7 +101,7 @@ TEST_F(RendererTest, AFormOfSixHundredControlsIsMadeAndFreedWithEveryControlRepo
 TEST_F(RendererTest, AlignedControlsShareTheClientArea) {
     Form->SetClientWidth(400);
     Form->SetClientHeight(300);
-    auto* tool = Add<TToolBar>();   // top
+    auto* tool = Add<TToolBar>();      // top
     auto* status = Add<TStatusBar>();  // bottom
     auto* left = Add<TPanel>();
     left->SetWidth(91);

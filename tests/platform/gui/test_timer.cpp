@@ -30,8 +30,10 @@ TEST_F(TimerTest, SettingIntervalOrEnabledRestartsTheCount) {
     timer.SetInterval(150);
     for (int i = 0; i < 4; ++i) {
         Application->PumpFor(60);
-        if (i % 2) timer.SetInterval(150);
-        else timer.SetEnabled(true);
+        if (i % 2)
+            timer.SetInterval(150);
+        else
+            timer.SetEnabled(true);
     }
     EXPECT_EQ(ticks, 0);  // 240 ms passed, never 150 in one stretch
     Application->PumpFor(200);

@@ -89,7 +89,8 @@ TEST(ApsimConfig, TheStoreMergesAWriteIntoWhatItHolds) {
         {stored, "VNX-7350AP\r\nid=y\r\n80211g_acl_mac_add =01\r\n80211g_acl_mac_add =02\r\n",
          "VNX-7350AP\r\ndevice_name =\"AB\"\r\nid=y\r\n80211g_acl_mac_add=01\r\n80211g_acl_mac_add =02\r\n", "AB"},
         {stored, "VNX-7350AP\r\nUSEASCII\r\n80211g_ssid =\"067 \"\r\n",
-         "VNX-7350AP\r\nUSEASCII\r\ndevice_name =\"065 066 \"\r\nid=x\r\n80211g_acl_mac_add=01\r\n80211g_ssid =\"067 \"\r\n",
+         "VNX-7350AP\r\nUSEASCII\r\ndevice_name =\"065 066 \"\r\nid=x\r\n80211g_acl_mac_add=01\r\n80211g_ssid =\"067 "
+         "\"\r\n",
          "AB"},
         {stored, "VNX-7350AP\r\ndevice_name =\"Hall\"\r\n80211g_acl_clr =enable\r\n",
          "VNX-7350AP\r\ndevice_name =\"Hall\"\r\nid=x\r\n", "Hall"},
