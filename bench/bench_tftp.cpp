@@ -635,7 +635,8 @@ void BM_FetchBesideAFlood(benchmark::State& state) {
     const size_t room = files.rlim_cur > 1024 ? files.rlim_cur - 1024 : 0;
     // One fetch on a thread of its own while this thread serves, with the flood beside it.
     auto fetch = [&](int floodRate, int& requests) {
-        server.Offer(1, dir.Root, "dev.WR", "127.0.0.11");
+        // The name the device is told; the host that sees the traffic knows it too.
+        const std::string offered = server.Offer(1, dir.Root, "dev.WR", "127.0.0.11");
         std::atomic<bool> done{false};
         double took = -1;
         std::vector<std::unique_ptr<TUdpSocket>> forged;
@@ -643,7 +644,7 @@ void BM_FetchBesideAFlood(benchmark::State& state) {
         std::atomic<bool> flooding{floodRate > 0};
         if (floodRate > 0) {
             flood = std::thread([&] {
-                const std::string request = ReadRequest("dev.WR");
+                const std::string request = ReadRequest(offered);
                 const auto start = std::chrono::steady_clock::now();
                 for (size_t sent = 0; flooding && forged.size() < room; ++sent) {
                     auto socket = std::make_unique<TUdpSocket>();
@@ -658,7 +659,7 @@ void BM_FetchBesideAFlood(benchmark::State& state) {
         const uint64_t until = GetTickCount64() + (floodRate > 0 ? 500 : 0);
         while (GetTickCount64() < until) Application->WaitMessage(5);
         std::thread device([&] {
-            took = TDeviceFetch::Run(server.Port(), "dev.WR", size, requests);
+            took = TDeviceFetch::Run(server.Port(), offered, size, requests);
             done = true;
         });
         while (!done) Application->WaitMessage(5);
