@@ -1,31 +1,14 @@
 #include "SavedList.h"
 
-#include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <exception>
 
 #include "Application.h"
 #include "ORDEL.h"
 #include "SocketNotifier.h"
-
-namespace {
-
-void Signal(int event) {
-    const uint64_t one = 1;
-    while (::write(event, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-}
-
-void Clear(int event) {
-    uint64_t count;
-    while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
-    }
-}
-
-}  // namespace
+#include "WakeEvent.h"
 
 TSavedList ReadSavedList(const std::string& path) {
     TSavedList list;
@@ -56,7 +39,7 @@ TSavedList ReadSavedList(const std::string& path) {
 
 TSavedListReader::TSavedListReader(const std::string& path, std::function<void(TSavedList&)> onRead)
     : FOnRead(std::move(onRead)), FPath(path) {
-    FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    FWake = MakeWakeEvent();
     if (FWake >= 0) {
         try {
             FNotifier = std::make_unique<TSocketNotifier>(FWake, [this] { Deliver(); });
@@ -67,7 +50,7 @@ TSavedListReader::TSavedListReader(const std::string& path, std::function<void(T
                     FList = std::move(list);
                     FReady = true;
                 }
-                Signal(FWake);
+                SignalWakeEvent(FWake);
             });
             return;
         } catch (const std::exception&) {
@@ -112,7 +95,7 @@ void TSavedListReader::Deliver() {
     }
     FDelivered = true;
     if (FNotifier) FNotifier->SetEnabled(false);
-    if (FWake >= 0) Clear(FWake);
+    if (FWake >= 0) ClearWakeEvent(FWake);
     // The thread has given its list: it ends at once.
     if (FThread.joinable()) FThread.join();
     FOnRead(list);

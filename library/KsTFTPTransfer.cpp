@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <cstring>
 
 #include "SysUtils.h"
+#include "WakeEvent.h"
 
 namespace {
 
@@ -38,18 +38,6 @@ void AnswerRepeat(TUdpSocket& socket, const uint8_t* data, size_t length, const 
                   const TInetAddress& device, const uint8_t* ack) {
     if (length >= 4 && from == device && Get16(data) == DATA && Get16(data + 2) == Get16(ack + 2))
         socket.SendTo(ack, 4, from);
-}
-
-void Signal(int event) {
-    const uint64_t one = 1;
-    while (::write(event, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-}
-
-void Clear(int event) {
-    uint64_t count;
-    while (::read(event, &count, sizeof count) < 0 && errno == EINTR) {
-    }
 }
 
 }  // namespace
@@ -544,7 +532,7 @@ void TTFTPTransfer::Expire(uint64_t now) {
 
 // ---- Records ----
 
-TTFTPRecords::TTFTPRecords() : FEvent(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+TTFTPRecords::TTFTPRecords() : FEvent(MakeWakeEvent()) {}
 
 TTFTPRecords::~TTFTPRecords() { CloseTFTPFile(FEvent); }
 
@@ -561,11 +549,11 @@ void TTFTPRecords::Push(TLane& lane, std::vector<TRecord>& records) {
     }
     records.clear();
     // After the records are in: a Take that cleared the flag before them wakes again.
-    if (urgent && !FWoken.exchange(true, std::memory_order_acq_rel)) Signal(FEvent);
+    if (urgent && !FWoken.exchange(true, std::memory_order_acq_rel)) SignalWakeEvent(FEvent);
 }
 
 void TTFTPRecords::Take(std::vector<TRecord>& records) {
-    Clear(FEvent);
+    ClearWakeEvent(FEvent);
     // An exchange, not a store: the lanes are read after it, and a Push that set the flag before
     // it is seen with its records.
     FWoken.exchange(false, std::memory_order_acq_rel);
@@ -586,7 +574,7 @@ void TTFTPRecords::Take(std::vector<TRecord>& records) {
 
 TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records), FLane(records.NewLane()) {
     FEpoll = ::epoll_create1(EPOLL_CLOEXEC);
-    FWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    FWake = MakeWakeEvent();
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.u64 = 0;
@@ -618,7 +606,7 @@ void TTFTPWorker::Post(TCommand command) {
         wake = FCommands.empty();
         FCommands.push_back(std::move(command));
     }
-    if (wake) Signal(FWake);
+    if (wake) SignalWakeEvent(FWake);
 }
 
 void TTFTPWorker::Adopt(std::unique_ptr<TTFTPTransfer> transfer) {
@@ -635,7 +623,7 @@ void TTFTPWorker::Resume(const std::vector<uint64_t>& ids) {
         wake = FCommands.empty();
         for (uint64_t id : ids) FCommands.emplace_back(TCommand::Resume, id);
     }
-    if (wake) Signal(FWake);
+    if (wake) SignalWakeEvent(FWake);
 }
 
 void TTFTPWorker::Drop(uint64_t id, int error) {
@@ -652,7 +640,7 @@ void TTFTPWorker::DropNow(uint64_t id) {
     const bool wake = FCommands.empty();
     FCommands.push_back(std::move(c));
     lock.unlock();
-    if (wake) Signal(FWake);
+    if (wake) SignalWakeEvent(FWake);
     lock.lock();
     FDropped.wait(lock, [&] { return FDropsDone >= ticket; });
 }
@@ -726,7 +714,7 @@ void TTFTPWorker::Run() {
 }
 
 void TTFTPWorker::RunCommands() {
-    Clear(FWake);
+    ClearWakeEvent(FWake);
     std::vector<TCommand> commands;
     {
         const std::lock_guard<std::mutex> lock(FLock);
