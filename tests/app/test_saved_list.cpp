@@ -1,6 +1,7 @@
 // The device list kept across runs in Deviceinfo.xml, and the presence check of the loaded rows.
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -289,7 +290,15 @@ TEST_F(SavedListTest, ALargeListComesInOrderOverTurnsThatAnswerTimers) {
     std::set<int> seenByTimer;
     TTimer ticker(nullptr);
     ticker.SetInterval(1);
-    ticker.OnTimer = [&](TObject*) { seenByTimer.insert(Listed()); };
+    ticker.OnTimer = [&](TObject*) {
+        seenByTimer.insert(Listed());
+        // Due again by the time it returns, so that it runs at every turn the loop gives its
+        // timers however fast a slice is listed (an optimised build lists one in well under the
+        // interval).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
     ASSERT_TRUE(PumpUntil([this] { return !Main->DeviceListLoading() && !Main->PresencePassRunning(); }, 120000));
     ticker.SetEnabled(false);
 
