@@ -36,6 +36,18 @@ protected:
     }
 
     std::string Ori(int host) const { return Temp(MacOf(host) + ".ORI"); }
+
+    // The configuration saved before the upgrade is kept enciphered, as a .dcf is, and opens as
+    // one.
+    void ExpectSavedEnciphered(int host) {
+        const std::string saved = Dir.Read("Config/Temp/" + MacOf(host) + ".ORI");
+        EXPECT_EQ(saved.find("VNX"), std::string::npos) << host;
+        EXPECT_EQ(saved, EncipherConfigText(ConfigOf(host))) << host;
+        auto* box = new TListBox(Newer);  // freed with the editor
+        ASSERT_EQ(Newer->ReadConfigLines(box, Ori(host)), 0) << host;
+        EXPECT_EQ(ConfigText(box->Items()->List()), ConfigOf(host)) << host;
+        EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(host) + ".ORI"), saved) << host;
+    }
     std::string Rd(int host) const { return Temp(MacOf(host) + ".RD"); }
 };
 
@@ -89,15 +101,7 @@ TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
         EXPECT_EQ(std::string(device.State().Fetched.begin(), device.State().Fetched.end()), image) << host;
         EXPECT_EQ(device.Settings().Firmware, "2.60") << host;
         EXPECT_EQ(device.Actions(), (std::vector<int>{13, 10, 4, 1})) << host;
-        // The configuration saved before the upgrade is kept enciphered, as a .dcf is, and opens
-        // as one.
-        const std::string saved = Dir.Read("Config/Temp/" + MacOf(host) + ".ORI");
-        EXPECT_EQ(saved.find("VNX"), std::string::npos) << host;
-        EXPECT_EQ(saved, EncipherConfigText(ConfigOf(host))) << host;
-        auto* box = new TListBox(Newer);  // freed with the editor
-        ASSERT_EQ(Newer->ReadConfigLines(box, Ori(host)), 0) << host;
-        EXPECT_EQ(ConfigText(box->Items()->List()), ConfigOf(host)) << host;
-        EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(host) + ".ORI"), saved) << host;
+        ExpectSavedEnciphered(host);
     }
     for (int index : {0, 2}) {
         EXPECT_EQ(GetDeviceStatus(Row(index)), "OK") << index;
@@ -204,15 +208,7 @@ TEST_F(FirmwareTest, WhenEveryTransferFailsNoDeviceRestartsAndTheRebootWaitIsSki
         EXPECT_EQ(std::count(actions.begin(), actions.end(), 1), 0) << host;
         EXPECT_EQ(DeviceOf(host).State().Reboots, 0) << host;
         // The configuration was saved all the same.
-        // The configuration saved before the upgrade is kept enciphered, as a .dcf is, and opens
-        // as one.
-        const std::string saved = Dir.Read("Config/Temp/" + MacOf(host) + ".ORI");
-        EXPECT_EQ(saved.find("VNX"), std::string::npos) << host;
-        EXPECT_EQ(saved, EncipherConfigText(ConfigOf(host))) << host;
-        auto* box = new TListBox(Newer);  // freed with the editor
-        ASSERT_EQ(Newer->ReadConfigLines(box, Ori(host)), 0) << host;
-        EXPECT_EQ(ConfigText(box->Items()->List()), ConfigOf(host)) << host;
-        EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(host) + ".ORI"), saved) << host;
+        ExpectSavedEnciphered(host);
     }
     for (int index : {0, 1}) {
         const std::string status = GetDeviceStatus(Row(index));
