@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "ConfigText.h"
+#include "FirmwareVersion.h"
 #include "SysUtils.h"
 
 namespace {
@@ -178,7 +179,7 @@ bool IsBridgeModeToken(const std::string& token) {
 }
 
 bool BridgeModesShowWds(const std::string& firmwareVersion, const std::string& firmwareVersionText) {
-    return CompareStr(firmwareVersion, "2.10") >= 0 || CompareStr(firmwareVersionText, "2.10") >= 0;
+    return FirmwareAtLeast(firmwareVersion, "2.10") || FirmwareAtLeast(firmwareVersionText, "2.10");
 }
 
 std::string ApModeTextOfToken(const std::string& token, const ReadingRules& rules) {

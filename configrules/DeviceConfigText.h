@@ -52,8 +52,8 @@ bool IsApModeKey(const std::string& name);
 // "bridge", "mbridge", "bridge_without_ap", "mbridge_without_ap": the reader keeps the last one
 // read (ReadApModeToken) so that the writer gives the two WDS modes back in the same family.
 bool IsBridgeModeToken(const std::string& token);
-// Firmware 2.10 and later shows the bridge modes as "WDS with AP": either text compares at least
-// "2.10" byte by byte.
+// Firmware 2.10 and later shows the bridge modes as "WDS with AP": the version number of either
+// text is at least 2.10 (FirmwareAtLeast).
 bool BridgeModesShowWds(const std::string& firmwareVersion, const std::string& firmwareVersionText);
 
 // What the reader knows when it translates a line.

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "ConfigText.h"
+#include "FirmwareVersion.h"
 #include "SysUtils.h"
 
 namespace {
@@ -23,10 +24,6 @@ bool IsPskAuthType(const std::string& authType) { return OneOf(authType, {"WPA-P
 bool IsEapAuthType(const std::string& authType) { return OneOf(authType, {"WPA-EAP", "WPA2-EAP", "WPA-Auto-EAP"}); }
 
 bool IsWpaAuthType(const std::string& authType) { return IsPskAuthType(authType) || IsEapAuthType(authType); }
-
-bool FirmwareAtLeast(const std::string& version, const char* least) {
-    return CompareStr(version.substr(0, 4), least) >= 0;
-}
 
 bool NewCipherRules(const std::string& firmwareVersion, const std::string& firmwareVersionText, bool wdsForUs) {
     return FirmwareAtLeast(firmwareVersion, "2.20") || (wdsForUs && FirmwareAtLeast(firmwareVersionText, "2.10"));

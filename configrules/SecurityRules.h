@@ -12,9 +12,6 @@ bool IsWpaAuthType(const std::string& authType);  // "WPA-EAP", "WPA-PSK", "WPA2
 bool IsPskAuthType(const std::string& authType);  // "WPA-PSK", "WPA2-PSK", "WPA-Auto-PSK"
 bool IsEapAuthType(const std::string& authType);  // "WPA-EAP", "WPA2-EAP", "WPA-Auto-EAP"
 
-// The first four characters of a firmware version text compared as text are not below `least`.
-bool FirmwareAtLeast(const std::string& version, const char* least);
-
 // The firmware chooses the 802.11g cipher types by AP mode: 2.20 and later, or 2.10 and later on
 // a device with the "WDS_for_US" capability.
 bool NewCipherRules(const std::string& firmwareVersion, const std::string& firmwareVersionText, bool wdsForUs);

@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
+#include "FirmwareVersion.h"
 #include "KsEditConstraintExt.h"
 #include "MainFormBase.h"
 #include "PageControls.h"

@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
+#include "FirmwareVersion.h"
 #include "Mask.h"
 #include "PageControls.h"
 #include "SecurityRules.h"

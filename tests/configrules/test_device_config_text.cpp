@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DeviceConfigText.h"
+#include "FirmwareVersion.h"
 
 namespace {
 
@@ -138,7 +139,30 @@ TEST(ConfigReading, ApModeTokensAreTranslatedInTheApModeKeysOnly) {
     EXPECT_FALSE(IsBridgeModeToken("repeater"));
     EXPECT_TRUE(BridgeModesShowWds("2.50", ""));
     EXPECT_TRUE(BridgeModesShowWds("", "2.10"));
-    EXPECT_FALSE(BridgeModesShowWds("2.05", "12.05us"));  // compared byte by byte
+    // The devices' texts: the version number decides, not the letter before it.
+    EXPECT_FALSE(BridgeModesShowWds("2.05", "V2.05us"));
+    EXPECT_TRUE(BridgeModesShowWds("2.10", "V2.10us"));
+    EXPECT_TRUE(BridgeModesShowWds("2.05", "12.05us"));
+}
+
+// Firmware texts as devices report them compare by the number after their leading letters.
+TEST(ConfigReading, FirmwareVersionsCompareByTheirNumber) {
+    struct Case {
+        const char* Version;
+        bool AtLeast210;
+        bool AtLeast250;
+    } cases[] = {
+        {"V2.05us", false, false}, {"V2.10", true, false},  {"v2.9", true, true},      {"2.10", true, false},
+        {"V10.1", true, true},     {"V2.50us", true, true}, {"V2.1", true, false},     {"V2", false, false},
+        {"V02.100", true, false},  {"", false, false},      {"garbage", false, false}, {"V.10", false, false},
+        {"Vx.yyus", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirmwareAtLeast(c.Version, "2.10"), c.AtLeast210) << c.Version;
+        EXPECT_EQ(FirmwareAtLeast(c.Version, "V2.50"), c.AtLeast250) << c.Version;
+    }
+    // A least that is no version is reached by none.
+    EXPECT_FALSE(FirmwareAtLeast("V9.99", "garbage"));
 }
 
 TEST(ConfigReading, QuotedTextsLoseOnePairOfQuotesAndAreDecodedUnderUseAscii) {

@@ -125,6 +125,9 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
                                               "Wireless Client"};
     const Case cases[] = {
         {" 2.05us", "VNX-7350AP", {"80211g_ap_mode=bridge"}, older, "PtP Bridge", 2},
+        // As the devices report it: the version number decides, not the letter before it.
+        {"V2.05us", "VNX-7350AP", {"80211g_ap_mode=bridge"}, older, "PtP Bridge", 2},
+        {"V2.10us", "VNX-7350AP", {"80211g_ap_mode=bridge"}, newer, "WDS with AP", 2},
         {"V2.50us", "VNX-7350AP", {"80211g_ap_mode=mbridge"}, newer, "WDS with AP", 2},
         {"V2.50us",
          "VNX-7350AP",
@@ -139,7 +142,8 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
          {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"},
          "",
          2},
-        {"Vx.yyus", "VNX-7350AP", {}, newer, "", -1},
+        // A text without a version number is no firmware from 2.10 on.
+        {"Vx.yyus", "VNX-7350AP", {}, older, "", -1},
     };
     for (const Case& c : cases) {
         Main->DeviceListView->Items()->Clear();

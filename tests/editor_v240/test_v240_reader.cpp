@@ -194,7 +194,12 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
          {"80211g_ap_mode=mbridge"},
          "WDS with AP",
          R"("Access Point","WDS with AP",WDS,"AP Repeater","AP Client")"},
-        {"1.95us",  // texts compare byte by byte: "V2.05" is past "2.10" too
+        {"1.95us",
+         {"80211g_ap_mode=mbridge"},
+         "PtMP Bridge",
+         R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")"},
+        // As the devices report it: the version number decides, not the letter before it.
+        {"V2.05us",
          {"80211g_ap_mode=mbridge"},
          "PtMP Bridge",
          R"("Access Point","PtP Bridge","PtMP Bridge","AP Repeater","AP Client")"},

@@ -1,0 +1,48 @@
+#include "FirmwareVersion.h"
+
+#include <optional>
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct VersionNumber {
+    std::string Whole;     // without leading zeros
+    std::string Fraction;  // without trailing zeros
+};
+
+std::optional<VersionNumber> VersionNumberOf(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsLetter(text[i])) ++i;
+    const size_t wholeStart = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == wholeStart) return std::nullopt;
+    VersionNumber number;
+    number.Whole = text.substr(wholeStart, i - wholeStart);
+    number.Whole.erase(0, number.Whole.find_first_not_of('0'));
+    if (i < text.size() && text[i] == '.') {
+        const size_t fractionStart = ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        number.Fraction = text.substr(fractionStart, i - fractionStart);
+        const size_t last = number.Fraction.find_last_not_of('0');
+        number.Fraction.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    return number;
+}
+
+// Negative, zero or positive as a is below, equal to or above b.
+int Compare(const VersionNumber& a, const VersionNumber& b) {
+    if (a.Whole.size() != b.Whole.size()) return a.Whole.size() < b.Whole.size() ? -1 : 1;
+    if (const int whole = a.Whole.compare(b.Whole); whole != 0) return whole;
+    // Fractions without trailing zeros compare digit by digit, the shorter one padded with zeros.
+    return a.Fraction.compare(b.Fraction);
+}
+
+}  // namespace
+
+bool FirmwareAtLeast(const std::string& version, const std::string& least) {
+    const std::optional<VersionNumber> a = VersionNumberOf(version);
+    const std::optional<VersionNumber> b = VersionNumberOf(least);
+    return a && b && Compare(*a, *b) >= 0;
+}

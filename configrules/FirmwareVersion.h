@@ -1,0 +1,12 @@
+// Firmware versions as the devices report them: letters, the version number and a region
+// ("V2.05us", "V2.50", "2.10"). Versions compare by their number, never as text: as text
+// "V2.05us" would come after "2.10".
+#pragma once
+
+#include <string>
+
+// Whether the version number of `version` is at least that of `least`. The number is what
+// follows the leading letters: digits, then optionally "." and the digits of its fraction, read
+// as a decimal number ("V2.05us" is 2.05, "v2.9" is 2.9, after 2.10; "V10.1" is 10.1). A text
+// without digits there has no version and is at least nothing.
+bool FirmwareAtLeast(const std::string& version, const std::string& least);
