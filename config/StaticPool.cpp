@@ -47,7 +47,16 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
     const std::string dns = NextToken(pos, Entry, ' ');
     const std::string wins = NextToken(pos, Entry, ' ');
     ++pos;  // the opening quote
-    const std::string domain = NextToken(pos, Entry, '"');
+    // The name ends at the entry's last quote: the MAC address and the state after it hold none,
+    // so a quote inside the name is the name's own.
+    const size_t closing = Entry.rfind('"');
+    std::string domain;
+    if (closing != std::string::npos && closing >= static_cast<size_t>(pos)) {
+        domain = Entry.substr(static_cast<size_t>(pos), closing - static_cast<size_t>(pos));
+        pos = static_cast<int>(closing) + 1;
+    } else {
+        domain = NextToken(pos, Entry, '"');
+    }
     ++pos;  // the blank after the closing quote
     const std::string mac = NextToken(pos, Entry, ' ');
     const std::string state = NextToken(pos, Entry, '\0');
@@ -104,12 +113,7 @@ bool PoolDomainCarried(const std::string& domain, bool asciiCodes) {
 }
 
 bool StaticPoolEntryCarried(const std::string& entry) {
-    int quotes = 0;
-    for (const char c : entry) {
-        if (IsControlCharacter(c)) return false;
-        if (c == '"') ++quotes;
-    }
-    return quotes == 2;
+    return entry.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
 TStaticPoolEntryReader::TStaticPoolEntryReader() = default;
@@ -128,8 +132,8 @@ TStaticPoolEntryReader::Entry TStaticPoolEntryReader::Read(const std::string& li
     const ScopeExit gone([] { StaticPoolForm = nullptr; });
     FDialog->SetEntry(line);
     Entry entry;
-    entry.Line = FDialog->GetEntry();
-    if (entry.Line.empty()) return entry;
+    if (FDialog->GetEntry().empty()) return entry;
+    entry.Line = line;
     entry.Mac = FDialog->EdMac->Text();
     entry.Ip = FDialog->IP->Caption();
     entry.Status = FDialog->CBoxStatus->Text();

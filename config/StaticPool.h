@@ -25,7 +25,8 @@ public:
     ~TStaticPoolForm() override;
 
     // Parses an entry line into the controls; fields missing at the end stay empty, and a state
-    // other than enable or disable keeps the status selection.
+    // other than enable or disable keeps the status selection. The domain name runs to the
+    // entry's last double quote, so one inside it (a device's own) is part of the name.
     void SetEntry(const std::string& Entry);
     // OK takes the address fields as they stand. A domain name the entry's quotes cannot carry
     // (PoolDomainCarried) is refused with a message: the dialog stays open on it.
@@ -40,14 +41,14 @@ private:
     bool FAsciiCodes;
 };
 
-// Whether a domain name travels whole between the double quotes of a pool's entry line (a static
-// entry's, and the dynamic pool's): as character codes (asciiCodes) any text does; as it is, a
-// double quote would end the name early (the rest read as the fields after it) and a control
-// character would break the line.
+// Whether a domain name the user types may go between the double quotes of a pool's entry line
+// (a static entry's, and the dynamic pool's): as character codes (asciiCodes) any text does; as it
+// is, no double quote (a reader that ends the name at its first quote would read the rest as the
+// fields after it) and no control character. An entry a device holds keeps what it has.
 bool PoolDomainCarried(const std::string& domain, bool asciiCodes);
-// Whether an entry line reads back as the entry it was built from: its one quoted field holds no
-// double quote (the line has exactly two) and no control character is in it. A line that fails
-// is never sent to a device.
+// Whether an entry line travels as one line of a configuration text: no line break or zero byte
+// is in it. Any other entry reads back as it was (its domain name runs to its last quote), so a
+// device's own entry, read and written back, stays as the device held it.
 bool StaticPoolEntryCarried(const std::string& entry);
 
 // The dialog in use and the constraint set of the dialog created last; each is cleared when its
@@ -55,14 +56,16 @@ bool StaticPoolEntryCarried(const std::string& entry);
 extern TStaticPoolForm* StaticPoolForm;
 extern KsEditConstraintExt* StaticPoolConstraints;
 
-// The static-pool entry lines of the configurations an editor reads. Each entry is parsed and
-// rebuilt by a static-pool dialog, as the user's own entries are; one hidden dialog serves every
-// entry of every load (building one costs many times what an entry does) and is shown the default
-// entry before each, as a new dialog is. While it reads, it is the dialog in use.
+// The static-pool entry lines of the configurations an editor reads. Each entry is parsed by a
+// static-pool dialog, as the user's own entries are, which gives its row and tells an entry from
+// none (a MAC address of zeros); the line itself is kept as the device wrote it, so that what the
+// user does not edit goes back unchanged. One hidden dialog serves every entry of every load
+// (building one costs many times what an entry does) and is shown the default entry before each,
+// as a new dialog is. While it reads, it is the dialog in use.
 class TStaticPoolEntryReader {
 public:
     struct Entry {
-        std::string Line;  // the entry as the dialog rebuilds it; "" when it takes none
+        std::string Line;  // the entry as it was read; "" when the dialog takes none
         std::string Mac;
         std::string Ip;
         std::string Status;

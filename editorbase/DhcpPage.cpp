@@ -167,6 +167,16 @@ bool DhcpPage::ApplyChecks() {
         if (focus) focus->SetFocus();
         return false;
     };
+    // Every static entry the writer sends goes whole, or nothing is written.
+    TListItems* rows = f.LVStaticPool->Items();
+    for (int i = 0; f.LVStaticPool->Enabled() && i < rows->Count(); ++i) {
+        TListItem* row = rows->Item(i);
+        if (StaticPoolEntryCarried(StaticRowField(row, 2))) continue;
+        f.LVStaticPool->SetSelected(row);
+        return refuseOnPage(
+            "The static entry of " + row->Caption() + " cannot be written: a line break or a zero byte is in it.",
+            nullptr);
+    }
     if (!f.ChkDynaPool->Checked()) return true;
     if (f.CBoxDHCPSvrControl->Text() == "Enable") {
         if (f.DynaIP->Caption() == "0.0.0.0")

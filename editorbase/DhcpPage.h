@@ -43,8 +43,9 @@ public:
     // The server off shuts both pools; on opens them.
     void ServerControlChange();
 
-    // Apply's checks of the page: with the server on, the dynamic pool's first address and mask;
-    // while the pool is on, its gateway and lease (a refused lease is reset to 60), and that it
+    // Apply's checks of the page: every static entry the writer sends travels whole (one that
+    // cannot is named and its row selected); with the server on, the dynamic pool's first address
+    // and mask; while the pool is on, its gateway and lease (a refused lease is reset to 60), and that it
     // leaves out the device's own address (when a device row is selected) and every static entry.
     // False when one refuses: its message shown, with the page and the field at fault where the
     // check names them.

@@ -1,6 +1,7 @@
 #include "WriterSteps.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,10 +99,13 @@ void config_writer::WriterSteps::WriteLists() {
     if (Device) Add(StaticPoolClearLine);
     TListItems* rows = F.LVStaticPool->Items();
     for (int i = 0; i < rows->Count(); ++i) {
-        // An entry whose quotes cannot carry its domain name would reach the device as another
-        // entry (the name cut, the rest read as MAC address and state): it is not sent.
+        // Every entry goes as it stands; one that no line can carry (Apply refuses it first)
+        // fails the write rather than reach the device cut, or not at all.
         const std::string entry = pages::SubItemText(rows->Item(i), 2);
-        if (StaticPoolEntryCarried(entry)) Add(StaticPoolLine(entry));
+        if (!StaticPoolEntryCarried(entry)) {
+            throw std::runtime_error("the static DHCP entry of " + rows->Item(i)->Caption() + " cannot be written");
+        }
+        Add(StaticPoolLine(entry));
     }
 }
 

@@ -91,8 +91,8 @@ protected:
     // the pass goes on after both. One pass over the lines.
     void DropEmptyLines();
 
-    // The MAC lists and the static pool, each while its list is enabled; a static entry whose
-    // quotes cannot carry it (StaticPoolEntryCarried) is left out.
+    // The MAC lists and the static pool, each while its list is enabled; a static entry no line
+    // can carry (StaticPoolEntryCarried) fails the write (throws).
     void WriteLists();
 
     // The three secondary SSIDs of the multi-SSID page without VLANs.

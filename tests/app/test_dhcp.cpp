@@ -1,11 +1,16 @@
 // The DHCP Server page through the main window against a simulated device on loopback: the pool
 // changed and a static entry added (its address checked by an echo that a scripted socket answers),
-// Apply, and the device's text; and Apply stopped by the page's checks.
+// Apply, and the device's text; Apply stopped by the page's checks; and the device's own static
+// entries read and written back by either editor.
 #include <algorithm>
 
 #include "ApConfig.h"
+#include "ComCtrls.h"
+#include "DeviceConfigText.h"
+#include "EditorFormBase.h"
 #include "ExtCtrls.h"
 #include "KsEditConstraintExt.h"
+#include "KsText.h"
 #include "StaticPool.h"
 #include "WorkflowSupport.h"
 
@@ -115,6 +120,68 @@ TEST_F(DhcpApplyTest, APoolThatCoversTheDeviceOrALeaseOutOfBoundsStopsApply) {
             EXPECT_EQ(Newer->EdLeaseTime->Text(), "60");
         }
     }
+}
+
+// Static entries as a device may hold them, a double quote or a tab in the domain name: read by
+// either editor and applied with no edit, the device holds every entry as it did.
+class StaticEntriesApplyTest : public WorkflowTest {
+protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+        Main->AccessPassword = "";
+    }
+    static std::vector<std::string> EntryValues(const std::string& text) {
+        std::vector<std::string> values;
+        TStringList lines;
+        lines.SetText(text);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const ConfigLine line = SplitConfigLine(lines[i]);
+            if (line.Name == "dhcps_static_entry" && line.Value.rfind("clear", 0) != 0) values.push_back(line.Value);
+        }
+        return values;
+    }
+    void ReadAndApplyUnchanged(bool older) {
+        if (older) {
+            OlderDevice(11);
+        } else {
+            WholeDevice(11);
+        }
+        std::string& config = DeviceOf(11).Settings().Config;
+        config = ReplaceAll(config, "dhcps_status=disable", "dhcps_status=enable");
+        for (const char* entry : {
+                 "127.0.0.61 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 \"l\"an\" 00:A0:C5:00:00:61 enable",
+                 "127.0.0.62 255.0.0.0 127.0.0.1 0.0.0.0 0.0.0.0 \"corp\tlan\" 00:A0:C5:00:00:62 disable",
+             }) {
+            config += std::string("dhcps_static_entry=") + entry + "\r\n";
+        }
+        const std::vector<std::string> held = EntryValues(config);
+        ASSERT_EQ(held.size(), 3u);
+        TEditorFormBase* form = older ? static_cast<TEditorFormBase*>(Older) : Newer;
+        std::vector<std::string> rows;
+        ApplyWhenOpened(form->BtnWriteConfig, [&] {
+            for (int i = 0; i < form->LVStaticPool->Items()->Count(); ++i) {
+                TListItem* row = form->LVStaticPool->Items()->Item(i);
+                rows.push_back(row->Caption() + " " + row->SubItems()->Strings(1));
+            }
+        });
+        Main->TB_ConfigUpdate->UserClick();
+
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+        EXPECT_EQ(rows,
+                  (std::vector<std::string>{"00:A0:C5:00:00:50 ON", "00:A0:C5:00:00:61 ON", "00:A0:C5:00:00:62 OFF"}));
+        EXPECT_EQ(EntryValues(WrittenText(11)), held);
+        EXPECT_EQ(EntryValues(DeviceOf(11).Settings().Config), held);
+    }
+};
+
+TEST_F(StaticEntriesApplyTest, TheEditorForNewerFirmwareWritesBackEveryEntryAsTheDeviceHeldIt) {
+    ReadAndApplyUnchanged(false);
+}
+
+TEST_F(StaticEntriesApplyTest, TheEditorForOlderFirmwareWritesBackEveryEntryAsTheDeviceHeldIt) {
+    ReadAndApplyUnchanged(true);
 }
 
 }  // namespace

@@ -31,6 +31,43 @@ TEST_F(StaticPool, EntriesComeBackUnchanged) {
     EXPECT_EQ(dialog.CBoxStatus->Text(), "ON");
 }
 
+// A device's own entry may hold a double quote or a control character in its domain name: the
+// name runs to the entry's last quote, so the MAC address and state after it stay the entry's and
+// the entry comes back as it was.
+TEST_F(StaticPool, ADomainNameRunsToTheEntrysLastQuote) {
+    struct Case {
+        const char* Entry;
+        const char* Domain;
+        const char* Mac;
+        const char* Status;
+    } cases[] = {
+        {"10.0.0.5 255.0.0.0 10.0.0.1 0.0.0.0 0.0.0.0 \"l\"an\" 00:11:22:33:44:55 enable", "l\"an", "00:11:22:33:44:55",
+         "ON"},
+        {"10.0.0.5 255.0.0.0 10.0.0.1 0.0.0.0 0.0.0.0 \"corp\tlan\" 00:11:22:33:44:56 enable", "corp\tlan",
+         "00:11:22:33:44:56", "ON"},
+        {"10.0.0.5 255.0.0.0 10.0.0.1 0.0.0.0 0.0.0.0 \"\"\" 0A:11:22:33:44:57 enable", "\"", "0A:11:22:33:44:57",
+         "ON"},
+        {"10.0.0.5 255.0.0.0 10.0.0.1 0.0.0.0 0.0.0.0 \"a\" b \"c\" 00:11:22:33:44:58 disable", "a\" b \"c",
+         "00:11:22:33:44:58", "OFF"},
+    };
+    TStaticPoolForm dialog(nullptr, "", false);
+    for (const Case& c : cases) {
+        dialog.SetEntry(TStaticPoolForm::DefaultEntry);
+        dialog.SetEntry(c.Entry);
+        EXPECT_EQ(dialog.DomainName->Text(), c.Domain) << c.Entry;
+        EXPECT_EQ(dialog.EdMac->RawText(), c.Mac) << c.Entry;
+        EXPECT_EQ(dialog.CBoxStatus->Text(), c.Status) << c.Entry;
+        EXPECT_EQ(dialog.GetEntry(), c.Entry);
+        EXPECT_TRUE(StaticPoolEntryCarried(c.Entry)) << c.Entry;
+    }
+    // What no line of a configuration text can carry.
+    for (const std::string& broken : {std::string("1 2 3 4 5 \"a\rb\" 00:11:22:33:44:55 enable"),
+                                      std::string("1 2 3 4 5 \"a\nip=1.2.3.4\" 00:11:22:33:44:55 enable"),
+                                      std::string("1 2 3 4 5 \"a\0b\" 00:11:22:33:44:55 enable", 40)}) {
+        EXPECT_FALSE(StaticPoolEntryCarried(broken)) << broken;
+    }
+}
+
 TEST_F(StaticPool, DomainNameTravelsAsCharacterCodes) {
     TStaticPoolForm dialog(nullptr, "1.1.1.1 255.0.0.0 1.1.1.2 0.0.0.0 0.0.0.0 \"097 098 \" 00:00:00:00:00:01 enable",
                            true);

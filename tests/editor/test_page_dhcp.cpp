@@ -161,25 +161,31 @@ TEST_F(DhcpTest, ADomainNameTheEntrysQuotesCannotCarryIsRefusedAtOk) {
     Form->State.UseAsciiCodes = false;
 }
 
-// The writer sends no static entry whose quotes do not carry it (one a list was given past the
-// dialog): a device would read it as another entry. The others are written as they stand.
-TEST_F(DhcpTest, TheWriterSendsNoStaticEntryItsQuotesCannotCarry) {
+// The writer sends every static entry as the table holds it, a double quote in a domain name
+// included (the name runs to the entry's last quote, so the entry reads back as it was); one that
+// no line can carry (a list given past the dialog) fails the write instead of being left out.
+TEST_F(DhcpTest, TheWriterSendsEveryStaticEntryWholeOrFails) {
     const std::string good = Entry("192.168.1.30", "01");
-    const std::string broken = Entry("192.168.1.31", "02", "192.168.1.254", "255.255.255.0", "corp\"lan");
-    const std::string broken2 = Entry("192.168.1.32", "03", "192.168.1.254", "255.255.255.0", "corp\r\nip=10.0.0.1");
-    for (const std::string& entry : {good, broken, broken2}) {
+    const std::string quoted = Entry("192.168.1.31", "02", "192.168.1.254", "255.255.255.0", "corp\"lan");
+    const std::string broken = Entry("192.168.1.32", "03", "192.168.1.254", "255.255.255.0", "corp\r\nip=10.0.0.1");
+    const auto addRow = [this](const std::string& entry) {
         TListItem* row = Form->LVStaticPool->Items()->Add();
         row->SetCaption("mac");
         for (const std::string& sub : {std::string("ip"), std::string("ON"), entry}) row->SubItems()->Add(sub);
-    }
+    };
+    addRow(good);
+    addRow(quoted);
     Form->ChkStaticPool->SetChecked(true);
     ASSERT_TRUE(Form->LVStaticPool->Enabled());
     std::vector<std::string> written;
     for (const std::string& line : Save(DeviceRow)) {
         if (line.rfind("dhcps_static_entry", 0) == 0) written.push_back(line);
     }
-    EXPECT_EQ(written,
-              (std::vector<std::string>{"dhcps_static_entry =clear 0 0 0 0 0 0 0", "dhcps_static_entry =" + good}));
+    EXPECT_EQ(written, (std::vector<std::string>{"dhcps_static_entry =clear 0 0 0 0 0 0 0",
+                                                 "dhcps_static_entry =" + good, "dhcps_static_entry =" + quoted}));
+    addRow(broken);
+    EXPECT_EQ(Form->SaveConfigFile(DeviceRow, Dir.File("broken.WR")), -1);
+    EXPECT_FALSE(FileExists(Dir.File("broken.WR")));
 }
 
 TEST_F(DhcpTest, AddReplacesTheRowOfTheSameMacAndCancelChangesNothing) {
