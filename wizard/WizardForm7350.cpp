@@ -106,7 +106,15 @@ void TWizardForm7350::FormShow(TObject*) {
 // ---------------------------------------------------------------------------------------------
 // Page flow
 
-void TWizardForm7350::ShowPage(int index) { WizardControl->SetActivePageIndex(index); }
+void TWizardForm7350::ShowPage(int index) {
+    WizardControl->SetActivePageIndex(index);
+    // The page's first field takes the focus, so what is typed next goes into it; a page without
+    // fields leaves the focus on the button that showed it.
+    TTabSheet* page = WizardControl->ActivePage();
+    if (!page || !Visible()) return;
+    TWinControl* first = FindNextControl(page, true, true);
+    if (first && page->ContainsControl(first) && first->CanFocus()) first->SetFocus();
+}
 
 void TWizardForm7350::btNextClick(TObject*) {
     const int index = WizardControl->ActivePageIndex();

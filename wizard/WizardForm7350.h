@@ -76,6 +76,7 @@ private:
     bool PageAllowed(int page);
     // Finish: every page's checks, the first key, the key table, then the main window's write.
     void Finish();
+    // Shows the page; while the wizard shows, its first field takes the focus.
     void ShowPage(int index);
 };
 

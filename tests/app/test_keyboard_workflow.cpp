@@ -410,4 +410,43 @@ TEST_F(KeyboardInTheWindowTest, TheWizardRunsByKeys) {
     EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Typed SSID\"");
 }
 
+// Each page of the wizard shows with the focus in its first field: Next pressed, the new
+// password typed at once (and again after Tab) is the password the device is given.
+TEST_F(KeyboardInTheWindowTest, TheWizardsPagesShowWithTheFocusInTheirFirstField) {
+    AddDevice(52, "V2.50us", false);
+    TWizardForm7350* w = WizardForm7350;
+    std::vector<std::string> focused;  // per page shown by Next: the control with the focus
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        ASSERT_TRUE(PumpUntil([this] { return GetDeviceStatus(Row(0)) == "OK"; }, 30000));
+        const auto next = [&] {
+            ASSERT_TRUE(TabTo(w, w->btNext));
+            Press(w, Qt::Key_Space);
+            TWinControl* now = w->ActiveControl();
+            focused.push_back(now ? now->Name() : "nothing");
+        };
+        next();  // the password page
+        Type(w, "n3wpass");
+        Press(w, Qt::Key_Tab);
+        Type(w, "n3wpass");
+        next();  // the network page
+        Type(w, "Typed SSID");
+        next();  // the security page
+        next();  // the last page
+        ASSERT_TRUE(TabTo(w, w->btNext));
+        Press(w, Qt::Key_Space);  // Finish
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+    });
+    FocusTheList();
+    Press(Main, Qt::Key_W, Qt::ControlModifier);
+    // The one word of the write: the device now asks for the new password.
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
+    EXPECT_EQ(focused, (std::vector<std::string>{"EdPassword", "EdSSID", "RB_nosecurity", "btNext"}));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    const std::string written = WrittenText(52);
+    EXPECT_TRUE(Holds(DeviceOf(52), written));
+    EXPECT_EQ(DeviceOf(52).Settings().Password, "n3wpass");
+    EXPECT_EQ(LineValue(written, "80211g_ssid"), "\"Typed SSID\"");
+}
+
 }  // namespace
