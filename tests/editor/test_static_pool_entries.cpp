@@ -44,9 +44,9 @@ TYPED_TEST(StaticPoolEntriesTest, EveryEntryReadIsShownAndWrittenBackAsTheDevice
     std::vector<std::string> lines = {"dhcps_status=enable"};
     for (const std::string& entry : entries) lines.push_back("dhcps_static_entry=" + entry);
     ASSERT_EQ(this->Load(lines), 0);
-    EXPECT_EQ(this->Rows(), (std::vector<std::string>{
-                                "00:A0:C5:00:00:50 192.168.1.50 ON", "00:A0:C5:00:00:51 192.168.1.51 ON",
-                                "00:A0:C5:00:00:52 192.168.1.52 OFF", "00:A0:C5:00:00:53 192.168.1.53 ON"}));
+    EXPECT_EQ(this->Rows(),
+              (std::vector<std::string>{"00:A0:C5:00:00:50 192.168.1.50 ON", "00:A0:C5:00:00:51 192.168.1.51 ON",
+                                        "00:A0:C5:00:00:52 192.168.1.52 OFF", "00:A0:C5:00:00:53 192.168.1.53 ON"}));
     this->F()->ChkStaticPool->SetChecked(true);
     std::vector<std::string> expected = {"dhcps_static_entry =clear 0 0 0 0 0 0 0"};
     for (const std::string& entry : entries) expected.push_back("dhcps_static_entry =" + entry);
@@ -63,8 +63,9 @@ TYPED_TEST(StaticPoolEntriesTest, EveryEntryReadIsShownAndWrittenBackAsTheDevice
 // the page names it and refuses, and the writer fails instead of leaving it out.
 TYPED_TEST(StaticPoolEntriesTest, AnEntryNoLineCanCarryStopsApplyAndFailsTheWriter) {
     auto* f = this->F();
-    ASSERT_EQ(this->Load({"dhcps_status=enable", "dhcps_static_entry=192.168.1.50 255.255.255.0 192.168.1.1 "
-                                                 "0.0.0.0 0.0.0.0 \"lan\" 00:A0:C5:00:00:50 enable"}),
+    ASSERT_EQ(this->Load({"dhcps_status=enable",
+                          "dhcps_static_entry=192.168.1.50 255.255.255.0 192.168.1.1 "
+                          "0.0.0.0 0.0.0.0 \"lan\" 00:A0:C5:00:00:50 enable"}),
               0);
     f->ChkStaticPool->SetChecked(true);
     f->ChkDynaPool->SetChecked(false);
