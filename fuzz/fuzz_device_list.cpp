@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "ORDEL.h"
 
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteFile(data, size)) std::abort();  // the scratch folder is the target's own
     const int count = OpenXMLDocument(File.c_str());
+    FuzzAccepted(count >= 0);
     char fields[6][128];
     for (int row = 0; row <= count + 1; ++row) {
         std::memset(fields, 0, sizeof fields);
