@@ -226,13 +226,29 @@ bool WithinParseBounds(std::string_view t) {
         if (depth == 1) ++rows;
         return nodes <= MaxSavedListNodes && rows <= MaxSavedDevices;
     };
+    size_t at = 0;  // where the walk is
     // Skips past the end mark of a piece of markup; false when the text ends before it.
-    size_t at = 0;
     const auto past = [&](std::string_view mark) {
         const size_t end = t.find(mark, at);
         if (end == std::string_view::npos) return false;
         at = end + mark.size();
         return true;
+    };
+    // Moves to the '>' that ends the markup begun before, passing over quoted text; every other
+    // character goes to ends, true for that '>'. False when the text ends first.
+    const auto toEnd = [&](const auto& ends) {
+        char quote = 0;
+        for (; at < t.size(); ++at) {
+            const char c = t[at];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (ends(c)) {
+                return true;
+            }
+        }
+        return false;
     };
     while (at < t.size()) {
         if (t[at] != '<') {
@@ -253,45 +269,33 @@ bool WithinParseBounds(std::string_view t) {
             at += 2;
             if (!node() || !past("?>")) return false;
         } else if (rest.starts_with("<!")) {
-            // A document type: to its '>' outside quotes and brackets.
-            if (!node()) return false;
+            // A document type: to its '>' outside brackets.
             int brackets = 0;
-            char quote = 0;
-            for (++at; at < t.size(); ++at) {
-                const char c = t[at];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '[' || c == '<') {
-                    ++brackets;
-                } else if ((c == ']' || c == '>') && brackets > 0) {
-                    --brackets;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (at++ >= t.size()) return false;
+            ++at;
+            if (!node() || !toEnd([&](char c) {
+                    if (c == '[' || c == '<') {
+                        ++brackets;
+                    } else if ((c == ']' || c == '>') && brackets > 0) {
+                        --brackets;
+                    } else {
+                        return c == '>';
+                    }
+                    return false;
+                }))
+                return false;
+            ++at;
         } else if (rest.starts_with("</")) {
             if (depth == 0 || !past(">")) return false;
             --depth;
         } else {
-            // A start tag: to its '>' outside quoted values, an attribute at each '='.
-            if (!node()) return false;
-            char quote = 0;
-            for (++at; at < t.size(); ++at) {
-                const char c = t[at];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    if (++attributes > MaxSavedListAttributes) return false;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (at >= t.size()) return false;
+            // A start tag: to its '>', an attribute at each '='.
+            ++at;
+            if (!node() || !toEnd([&](char c) {
+                    if (c == '=') ++attributes;
+                    return c == '>';
+                }))
+                return false;
+            if (attributes > MaxSavedListAttributes) return false;
             const bool empty = t[at - 1] == '/';
             ++at;
             if (!empty && ++depth > MaxSavedListDepth) return false;
