@@ -391,7 +391,12 @@ void TMainForm::FormCreate(TObject*) {
     Application->Guard([this] { LoadDeviceInfo(); });
 }
 
-void TMainForm::FormClose(TObject*, TCloseAction&) {
+void TMainForm::FormClose(TObject*, TCloseAction& Action) {
+    // An operation still running asks first: No keeps it running and the window open.
+    if (!CloseRunningOperation()) {
+        Action = caNone;
+        return;
+    }
     ProgressForm = nullptr;
     // The rows of the saved list still to come are listed now, unchecked: the list is saved.
     Application->Guard([this] { ListAllSavedRows(); });

@@ -71,6 +71,8 @@ public:
 
     // ---- Start-up, close, destroy ----
     void FormCreate(TObject* Sender);
+    // The close (its close box, Alt+F4): with an operation running it first asks, as Escape on the
+    // progress window does, whether to abort it; No keeps the operation and the window.
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
 

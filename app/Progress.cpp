@@ -69,3 +69,10 @@ void RunQueueWithProgress(TWinControl* parentWindow, const std::string& title, c
     const ScopeExit cleanup(FreeProgressForm);
     CommandQueue1->Run();
 }
+
+bool CloseRunningOperation() {
+    if (!CommandQueue1 || !CommandQueue1->IsRunning() || !ProgressForm) return true;
+    const uint64_t aborts = CommandQueue1->Aborts();
+    ProgressForm->Close();
+    return CommandQueue1->Aborts() != aborts;
+}

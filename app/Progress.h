@@ -39,3 +39,6 @@ TProgressForm* ShowQueueProgress(TWinControl* parentWindow, const std::string& t
 // Runs the command queue with a progress window: a close request of the window asks whether to
 // abort; the window goes when the queue is empty or aborted.
 void RunQueueWithProgress(TWinControl* parentWindow, const std::string& title, const std::string& prompt);
+// Asks the progress window of a running queue to close, as Escape does: whether to abort the
+// operation. True when the program may close: no queue runs, or the user aborted it.
+bool CloseRunningOperation();

@@ -14,6 +14,7 @@
 #include "ConfigForm.h"
 #include "ConfigText.h"
 #include "DhcpPool.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "ListFiles.h"
 #include "StdCtrls.h"
@@ -46,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The envelope and the text helpers, in memory.
     std::string text;
     bool matches = false;
+    bool taken = false;  // an envelope deciphered, or a data line a list's parser read
     if (DecipherConfigText(bytes, text, matches) && matches) {
+        taken = true;
         if (EncipherConfigText(text) != bytes.substr(0, 16 + (text.size() + 7) / 8 * 8)) std::abort();
     }
     (void)DecodeCharCodes(bytes);
@@ -64,13 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A log line splits into parts of itself, however odd it is.
         const SystemLogEntry entry = SplitLogLine(lines[i]);
         if (entry.Time.size() + entry.Type.size() + entry.Message.size() > lines[i].size()) std::abort();
+        const bool dataLine = IsQuotedDataLine(lines[i]) || IsClientDataLine(lines[i]);
         for (auto parse : {ParseSiteSurveyLine, ParseApListLine, ParseClientInfoLine}) {
             try {
                 (void)parse(lines[i]);
+                taken = taken || dataLine;
             } catch (const EConvertError&) {
             }
         }
     }
+    FuzzAccepted(taken);
 
     // The same bytes as files on disk, through the form's readers (for one input in four: the
     // line parsers above have seen every input already).

@@ -28,6 +28,7 @@
 #include "ConfigEnvelope.h"
 #include "Config_VNX_7350.h"
 #include "EditorLinks.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "MainFormBase.h"
 #include "StdCtrls.h"
@@ -109,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Check(result == 0 || result == -1);
+    FuzzAccepted(result == 0);
     // A file refused before the reset leaves the form as it was, ConfigLoaded included.
     Check((older ? OlderEditor->State.ConfigLoaded : Editor->State.ConfigLoaded) || result == -1);
     Check(!PasteTarget.PastePending);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DeviceConfigText.h"
+#include "FuzzAccepted.h"
 #include "MssidProfile.h"
 
 namespace {
@@ -107,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeviceCapabilitySet capabilities;
     WepKeyCounters counters;
     size_t start = 0;
+    bool keyLine = false;  // a line read as a key and its value
     // Each line under other rules; a bounded number of lines per input keeps the runs short.
     for (int index = 0; start <= bytes.size() && index < 8; ++index) {
         size_t end = bytes.find_first_of("\r\n", start);
@@ -114,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string text = bytes.substr(start, end - start);
         const ConfigLine line = SplitConfigLine(text);
         Check(line.Name.size() + line.Value.size() <= text.size());
+        keyLine = keyLine || !line.Name.empty();
         (void)ReadLineText(line);
         (void)capabilities.ReadLine(line.Name, line.Value);
         const int rules = index % 8;
@@ -126,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end + 1;
     }
     (void)capabilities.WrittenLines(bytes.substr(0, 64));
+    FuzzAccepted(keyLine);
     return 0;
 }

@@ -31,6 +31,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "Config_VNX_7350.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "ListFiles.h"
 #include "MainFormBase.h"
@@ -139,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Check(result == 0 || result == -1);
+    FuzzAccepted(result == 0);
     if (result == -1) {
         Check(Lines(Box->Items()) == "previous\n" && Form->CipheredConfig == ciphered);
         if (regular) Check(ReadFileBytes(behind) == before);

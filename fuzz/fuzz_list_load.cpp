@@ -26,6 +26,7 @@
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "ListFiles.h"
 #include "MonitorFetch.h"
@@ -105,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Check(result == 0 || result == -1);
+    FuzzAccepted(result == 0 && Box->Items()->Count() > 0);
     Check(MonitorFileFits(name) == (kind <= 3));
     if (kind > 3) {
         Check(result == -1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "FuzzAccepted.h"
 #include "KsQUMPClient.h"
 #include "KsQUMPCodec.h"
 
@@ -33,8 +34,10 @@ KsQUMPVarList* Discovery;
 KsQUMPVarList* EveryType;
 KsQUMPVarListEx* Extended;
 size_t Touched;
+bool Answered;  // a pending request took the reply without an error
 
 void Consume(KsQUMPError* result, KsQUMPVarList* values) {
+    Answered = Answered || result->Code == 0;
     Touched += result->Message.size();
     for (int i = 0; i < values->GetCount(); ++i) {
         const KsQUMPVar* var = values->Var(i);
@@ -97,11 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AddQUMPReqDataEx(
         Client->PendingEx, 2, Target, "", QUMP_GET, *Extended,
         [](KsQUMPError* result, KsQUMPVarListEx* values) {
+            Answered = Answered || result->Code == 0;
             Touched += result->Message.size() + static_cast<size_t>(values->GetCount());
         },
         100000);
     AddQUMPReqData(Client->Pending, 3, Target, "", QUMP_SET, *EveryType, Consume, 100000);
+    Answered = false;
     Client->ProcessDatagram(datagram, length, 9);
+    FuzzAccepted(Answered);
 
     // Every type straight through the item decoder as well, plain and extended, with the
     // identifiers the input itself names so that the value is reached.

@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "KsMessages.h"
 #include "KsQUMPRequest2Edits.h"
@@ -166,7 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A filter that names no value is refused with the library's exception.
     }
     if (Found->Items()->Count() > 40) Discovery->ClearRows();
+    const int listed = Found->Items()->Count();
     Discovery->AddResultRow(QUMP_DISCOVER);
+    FuzzAccepted(Found->Items()->Count() > listed);  // the reply's row passed the filters
     if (Found->Items()->Count() > 0) {
         Found->Items()->Item(0)->SetSelected(true);
         Discovery->SelectedRowToValues();

@@ -15,6 +15,7 @@
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "KsIni.h"
 #include "KsInterfaceText.h"
@@ -80,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const KsIni file(ini);
+    bool found = false;  // a value or a section the file holds
     for (const char* key : {"DiscoveryRetry", "Password", "Refreshinterval", "MainForm.Caption", ""})
-        (void)file.ReadString("System", key, "def");
-    (void)GetPrivateProfileSection("Main Form", ini);
+        found = file.ReadString("System", key, "def") != "def" || found;
+    found = !GetPrivateProfileSection("Main Form", ini).empty() || found;
+    FuzzAccepted(found);
     try {
         LoadComponentProperties(Form, ini, "Main Form", Folder);
     } catch (const Exception&) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Application.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "KsTFTPServer.h"
 #include "UdpSocket.h"
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (flags & 2) from.Port = static_cast<uint16_t>(from.Port + 1);
         if (first) {
             server.OnRequest(data, n, from);
+            FuzzAccepted(server.SessionCount() > 0);  // admitted: a session serves it
             first = false;
         } else if (server.SessionCount() > 0) {
             server.Sessions(server.SessionCount() - 1)->OnReceive(data, n, from);

@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
+#include "FuzzAccepted.h"
 #include "FuzzScratch.h"
 #include "MainFormBase.h"
 #include "OutsideFile.h"
@@ -79,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     Check(result == 0 || result == -1);
+    FuzzAccepted(result == 0);
     TStrings* lines = Wizard->LBoxCfgFile->Items();
     // A plain text after the model line is looked at as it is.
     if ((mode & 3) == 0 && Damaged(plain)) {

@@ -671,10 +671,11 @@ bool KsTFTPServer::OpenToRead(const std::string& base, TOpened& opened, TRefusal
 }
 
 // The file an upload is received into, beside a target that is a regular file or none (a
-// symbolic link is refused). An unnamed file of the target's folder: what a kill leaves of an
-// unfinished upload is nothing under any name. With a landing and no unnamed files there, memory
-// (what is kept then is written under its name only once landed); only an upload without a
-// landing falls back to a temporary name beside its target.
+// symbolic link is refused). An upload with a landing (a device's configuration, plain text until
+// landed) goes into memory: no byte of it reaches a file of the folder before its landing made
+// what is kept, and that is written there without a name until whole. Any other upload goes into
+// an unnamed file of the target's folder (a temporary name beside its target where there are
+// none): what a kill leaves of an unfinished upload is nothing under any name.
 bool KsTFTPServer::OpenUpload(const std::string& base, const TTFTPLanding& landing, TOpened& opened,
                               TRefusal& refusal) {
     struct stat st {};
@@ -683,10 +684,11 @@ bool KsTFTPServer::OpenUpload(const std::string& base, const TTFTPLanding& landi
         return false;
     }
     opened.Landing = landing;
-    opened.File = ::openat(opened.Folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (opened.File < 0 && opened.Landing) {
+    if (opened.Landing) {
         opened.File = ::memfd_create("upload", MFD_CLOEXEC);
         opened.InMemory = opened.File >= 0;
+    } else {
+        opened.File = ::openat(opened.Folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     }
     if (opened.File < 0 && (opened.Landing || !OpenBeside(base, opened))) return false;
     opened.TargetName = base;

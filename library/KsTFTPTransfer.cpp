@@ -225,9 +225,16 @@ bool PWriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A file in memory (no unnamed files in the folder): its bytes written into a new file of the
-// folder under a temporary name; -1 when that fails.
+// What an upload received into memory keeps, written into a new file of the folder: an unnamed
+// one, or one under a temporary name (tempName) where there are none; -1 when that fails.
 int FileInFolder(int folder, const std::string& target, const std::string& bytes, std::string& tempName) {
+    tempName.clear();
+    const int unnamed = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        if (PWriteAll(unnamed, bytes) && ::fdatasync(unnamed) == 0) return unnamed;
+        ::close(unnamed);
+        return -1;
+    }
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 8; ++attempt) {
         tempName = "." + target + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
@@ -246,8 +253,9 @@ int FileInFolder(int folder, const std::string& target, const std::string& bytes
 
 }  // namespace
 
-// The whole upload through the offer's landing, still without a name: what it gives replaces the
-// received bytes in the unnamed file (or, received into memory, goes into a file of the folder).
+// The whole upload through the offer's landing, still without a name: received into memory, what
+// the landing gives goes into a new file of the folder; else it replaces the received bytes in
+// the unnamed file.
 bool TTFTPTransfer::Land() {
     if (!Landing) return true;
     std::string bytes;

@@ -114,7 +114,7 @@ public:
     std::string TempName;
     std::string TargetName;
     TTFTPLanding Landing;
-    bool InMemory = false;  // received into memory: no unnamed files in the folder
+    bool InMemory = false;  // received into memory (an upload with a landing) until it has landed
     // Uploads of one file beside each other share it: the first whole one takes it and is put in
     // place; the others are ended and leave nothing.
     std::shared_ptr<std::atomic<bool>> Claim;

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileWalk.h"
@@ -176,6 +179,131 @@ bool ReadBounded(const char* path, std::string& bytes) {
     return got <= size;
 }
 
+// The file's characters as the markup walk below reads them: a file in UTF-16 or UTF-32 (told
+// apart by its first bytes, as the parser does) one byte per character, a character beyond ASCII
+// as 'x'; any other file as it is.
+std::string_view MarkupCharacters(const std::string& bytes, std::string& narrowed) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    const auto starts = [&](std::initializer_list<unsigned char> head) {
+        return n >= head.size() && std::equal(head.begin(), head.end(), b);
+    };
+    size_t width = 1;
+    bool big = false;
+    if (starts({0, 0, 0xFE, 0xFF}) || starts({0, 0, 0, '<'})) {
+        width = 4, big = true;
+    } else if (starts({0xFF, 0xFE, 0, 0}) || starts({'<', 0, 0, 0})) {
+        width = 4;
+    } else if (starts({0xFE, 0xFF}) || starts({0, '<'})) {
+        width = 2, big = true;
+    } else if (starts({0xFF, 0xFE}) || starts({'<', 0})) {
+        width = 2;
+    }
+    if (width == 1) return bytes;
+    narrowed.resize(n / width);
+    for (size_t i = 0; i < narrowed.size(); ++i) {
+        uint32_t unit = 0;
+        for (size_t k = 0; k < width; ++k) {
+            const uint32_t byte = b[i * width + (big ? k : width - 1 - k)];
+            unit = (unit << 8) | byte;
+        }
+        narrowed[i] = unit < 0x80 ? static_cast<char>(unit) : 'x';
+    }
+    return narrowed;
+}
+
+// Walks the text once, as far as the parser reads it (up to a zero byte), without allocating:
+// whether its nodes, attributes, rows (nodes at depth 2) and element depth stay within the bounds
+// and every piece of markup and every element it opens is closed. The counts are never below the
+// parser's own, so a text that passes costs the parser at most the bounds; one that does not is
+// refused at the cost of this walk.
+bool WithinParseBounds(std::string_view t) {
+    t = t.substr(0, t.find('\0'));
+    long long nodes = 0, attributes = 0, rows = 0;
+    int depth = 0;  // elements open
+    const auto node = [&] {
+        ++nodes;
+        if (depth == 1) ++rows;
+        return nodes <= MaxSavedListNodes && rows <= MaxSavedDevices;
+    };
+    size_t at = 0;  // where the walk is
+    // Skips past the end mark of a piece of markup; false when the text ends before it.
+    const auto past = [&](std::string_view mark) {
+        const size_t end = t.find(mark, at);
+        if (end == std::string_view::npos) return false;
+        at = end + mark.size();
+        return true;
+    };
+    // Moves to the '>' that ends the markup begun before, passing over quoted text; every other
+    // character goes to ends, true for that '>'. False when the text ends first.
+    const auto toEnd = [&](const auto& ends) {
+        char quote = 0;
+        for (; at < t.size(); ++at) {
+            const char c = t[at];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (ends(c)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (at < t.size()) {
+        if (t[at] != '<') {
+            const size_t end = std::min(t.find('<', at), t.size());
+            const bool blank = t.substr(at, end - at).find_first_not_of(" \t\r\n") == std::string_view::npos;
+            if (!blank && !node()) return false;  // a text node (blank ones are dropped)
+            at = end;
+            continue;
+        }
+        const std::string_view rest = t.substr(at);
+        if (rest.starts_with("<!--")) {
+            at += 4;
+            if (!node() || !past("-->")) return false;
+        } else if (rest.starts_with("<![CDATA[")) {
+            at += 9;
+            if (!node() || !past("]]>")) return false;
+        } else if (rest.starts_with("<?")) {
+            at += 2;
+            if (!node() || !past("?>")) return false;
+        } else if (rest.starts_with("<!")) {
+            // A document type: to its '>' outside brackets.
+            int brackets = 0;
+            ++at;
+            if (!node() || !toEnd([&](char c) {
+                    if (c == '[' || c == '<') {
+                        ++brackets;
+                    } else if ((c == ']' || c == '>') && brackets > 0) {
+                        --brackets;
+                    } else {
+                        return c == '>';
+                    }
+                    return false;
+                }))
+                return false;
+            ++at;
+        } else if (rest.starts_with("</")) {
+            if (depth == 0 || !past(">")) return false;
+            --depth;
+        } else {
+            // A start tag: to its '>', an attribute at each '='.
+            ++at;
+            if (!node() || !toEnd([&](char c) {
+                    if (c == '=') ++attributes;
+                    return c == '>';
+                }))
+                return false;
+            if (attributes > MaxSavedListAttributes) return false;
+            const bool empty = t[at - 1] == '/';
+            ++at;
+            if (!empty && ++depth > MaxSavedListDepth) return false;
+        }
+    }
+    return depth == 0;
+}
+
 // The nodes at depth 2, each a row of the table.
 size_t RowCount(const pugi::xml_document& document) {
     size_t rows = 0;
@@ -246,6 +374,8 @@ int OpenXMLDocument(const char* path) {
     try {
         std::string bytes;
         if (!ReadBounded(path, bytes)) return UnreadableFile;
+        std::string narrowed;
+        if (!WithinParseBounds(MarkupCharacters(bytes, narrowed))) return UnreadableFile;
         pugi::xml_document document;
         const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
         if (!document.load_buffer_inplace(bytes.data(), bytes.size(), options)) return UnreadableFile;

@@ -16,6 +16,12 @@ inline constexpr const char* DeviceInfoFileName = "Deviceinfo.xml";
 // may be (that many devices of 1 KB each); a larger list is not read.
 inline constexpr int MaxSavedDevices = 65536;
 inline constexpr long long MaxSavedListBytes = MaxSavedDevices * 1024LL;
+// What its text may hold, since a parse costs by the nodes it makes, not by the bytes: at most
+// eight nodes (elements, comments, texts) and eight attributes a device, and elements nested at
+// most this deep (a device's fields lie at depth 3).
+inline constexpr long long MaxSavedListNodes = (MaxSavedDevices + 1) * 8LL;
+inline constexpr long long MaxSavedListAttributes = (MaxSavedDevices + 1) * 8LL;
+inline constexpr int MaxSavedListDepth = 32;
 
 extern "C" {
 #endif
@@ -40,9 +46,12 @@ ORDEL_EXPORT int CreateNode(const struct DeviceInfoEntry* entry);
 ORDEL_EXPORT int XMLSave(void);
 
 // Reads the file at path into the table of devices (rows 1..count, every device the file holds)
-// and returns the count. A file that cannot be read or parsed, that is not a regular file, or that
-// is larger than MaxSavedListBytes or holds more than MaxSavedDevices devices returns -1 and leaves
-// the table and the count as they were, so that a caller can tell it from a list without devices.
+// and returns the count. A file that cannot be read or parsed, that is not a regular file, that
+// is larger than MaxSavedListBytes, holds more than MaxSavedDevices devices, more nodes or
+// attributes or deeper elements than the bounds above, or ends inside its markup or with an
+// element still open (a file cut short) returns -1 and leaves the table and the count as they
+// were, so that a caller can tell it from a list without devices. A file beyond a bound is
+// refused before it is parsed.
 ORDEL_EXPORT int OpenXMLDocument(const char* path);
 // Copies the fields of row index (1..count) into the caller's buffers of 128 bytes each, cutting
 // longer texts; a field the file did not give leaves its buffer untouched, as does an index

@@ -250,4 +250,60 @@ TEST_F(FirmwareTest, AnAbortDuringTheRebootWaitFreesTheProgramAtOnce) {
     EXPECT_NO_THROW(Main->TB_FWUpdateClick(Main->TB_FWUpdate));
 }
 
+// Closing the main window (its close box or Alt+F4) while an upgrade runs asks the question of the
+// progress window. No: the upgrade goes on to its end, the windows stay and the program runs on.
+// Yes: the upgrade is aborted and the program closes at once, not after the reboot wait.
+TEST_F(FirmwareTest, ClosingTheMainWindowDuringAnUpgradeAsksWhetherToAbort) {
+    struct Case {
+        int Answer;
+        int RebootTime;  // ticks
+    };
+    Main->Show();
+    AddDevice(11);
+    Dir.Write("image.tfp", Image());
+    // No first: the program is still there for the second upgrade.
+    for (const Case c : {Case{IDNO, 20}, Case{IDYES, 18000}}) {
+        SCOPED_TRACE(c.Answer == IDYES ? "Yes" : "No");
+        Main->RebootTime = c.RebootTime;
+        ScriptedDialogs().Reset();
+        bool asked = false, visibleAfter = false, runningAfter = false;
+        TTimer closer(nullptr);
+        closer.SetInterval(20);
+        closer.OnTimer = [&](TObject*) {
+            if (!ProgressForm || !CommandQueue1->IsRunning() || !CommandQueue1->IsBlocked()) return;
+            closer.SetEnabled(false);
+            ScriptedDialogs().QueueReply(c.Answer);
+            Main->UserClose();
+            asked = true;
+            visibleAfter = Main->Visible() && ProgressForm && ProgressForm->Visible();
+            runningAfter = CommandQueue1->IsRunning() && !CommandQueue1->IsEmpty();
+        };
+        closer.SetEnabled(true);
+        const uint64_t start = GetTickCount64();
+        Upgrade(Dir.File("image.tfp"));
+        ASSERT_TRUE(asked);
+        ASSERT_EQ(ScriptedDialogs().Messages().size(), 2u);  // the confirmation, then the question
+        EXPECT_EQ(ScriptedDialogs().Messages()[1].Text, "Are you sure to abort the operations?");
+        EXPECT_EQ(ScriptedDialogs().Messages()[1].Caption, "Warning");
+        EXPECT_EQ(ScriptedDialogs().Messages()[1].Flags, static_cast<unsigned>(MB_YESNO));
+        EXPECT_EQ(ProgressForm, nullptr);
+        EXPECT_TRUE(CommandQueue1->IsEmpty());
+        if (c.Answer == IDNO) {
+            EXPECT_TRUE(visibleAfter);
+            EXPECT_TRUE(runningAfter);
+            EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+            EXPECT_EQ(DeviceOf(11).Settings().Firmware, "2.60");
+            EXPECT_TRUE(Main->Visible());
+            EXPECT_FALSE(Application->Terminated());
+            EXPECT_TRUE(Main->TftpServer->Listening());
+        } else {
+            EXPECT_LT(GetTickCount64() - start, 60000u);  // not the three minutes of the reboot wait
+            EXPECT_EQ(GetDeviceStatus(Row(0)), "Aborted!");
+            EXPECT_FALSE(Main->Visible());
+            EXPECT_TRUE(Application->Terminated());
+            EXPECT_FALSE(Main->TftpServer->Listening());  // the close's own steps ran
+        }
+    }
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 // it ends after the run count or the time budget in seconds, whichever comes first, so that no
 // target's replay holds up the suite (a busy machine runs fewer of its inputs).
 // Files and folders named after the budget (a target's checked-in corpus) are replayed first, all
-// of them whatever the time.
+// of them whatever the time; the replay fails when the target took in none of them (FuzzAccepted.h)
+// or has none.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "FuzzAccepted.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -62,7 +65,12 @@ int main(int argc, char** argv) {
     const long seconds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 60;
     long replayed = 0;
     for (int i = 3; i < argc; ++i) replayed += ReplayCorpus(argv[i]);
-    if (argc > 3) std::printf("%ld corpus inputs replayed\n", replayed);
+    const long accepted = FuzzAcceptedInputs;
+    std::printf("%ld corpus inputs replayed, %ld of them taken in\n", replayed, accepted);
+    if (accepted == 0) {
+        std::fprintf(stderr, "the target took in no corpus input: its corpus reaches only its rejection path\n");
+        return 1;
+    }
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::vector<uint8_t> input;
     long run = 0;

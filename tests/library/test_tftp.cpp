@@ -30,14 +30,17 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Application.h"
+#include "ConfigEnvelope.h"
 #include "KsFileLimits.h"
 #include "KsTFTPServer.h"
 #include "OfferNames.h"
+#include "ScopeExit.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 #include "UdpSocket.h"
@@ -585,6 +588,68 @@ TEST_F(TftpServer, AnUploadHasNoNameUntilWholeAndIsKeptAsItsOfferLandsIt) {
             }
         }
     }
+}
+
+// The regular files of the folder the process holds open, unnamed ones included ("#123 (deleted)"
+// in /proc), that hold any of the texts.
+std::vector<std::string> OpenFilesHolding(const std::string& folder, const std::vector<std::string>& texts) {
+    namespace fs = std::filesystem;
+    const std::string inside = fs::canonical(folder).string() + "/";
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(entry.path(), unreadable).string();
+        if (unreadable || target.rfind(inside, 0) != 0) continue;
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::string bytes(static_cast<size_t>(st.st_size), '\0');
+        if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) continue;
+        for (const std::string& text : texts) {
+            if (bytes.find(text) != std::string::npos) found.push_back(target + ": " + text);
+        }
+    }
+    return found;
+}
+
+// A configuration upload holds the device's pass phrases in plain text until its landing has
+// enciphered it: it is received into memory, so that no file of the folder (not even an unnamed
+// one, whose bytes pass through the disk's page cache) ever holds them, and what is kept is the
+// envelope, as before.
+TEST_F(TftpServer, AConfigurationUploadReachesTheFolderOnlyAsItsEnvelope) {
+    server->SetRestricted(true);
+    std::string plain = "VNX-7350AP\r\n";
+    for (int i = 0; plain.size() < 3000; ++i) plain += "80211g_passphrase" + std::to_string(i) + " secret-phrase\r\n";
+    std::mutex lock;
+    std::vector<std::string> steps, found;
+    TFTPUploadStep = [&](const char* step) {
+        const std::vector<std::string> holding = OpenFilesHolding(dir.Path(), {"VNX-7350AP", "secret-phrase"});
+        const std::lock_guard<std::mutex> hold(lock);
+        steps.push_back(step);
+        found.insert(found.end(), holding.begin(), holding.end());
+    };
+    const ScopeExit reset([] { TFTPUploadStep = nullptr; });
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "over an old file" : "a new file");
+        if (old) dir.Write("cfg.RD", "old");
+        const std::string sent = server->Offer(2, dir.Path(), "cfg.RD", "127.0.0.1", LandDeviceConfig);
+        Peer peer;
+        peer.SendTo(Request(2, sent), port);
+        ASSERT_EQ(peer.Receive(), Ack(0));
+        for (size_t block = 1, at = 0; at <= plain.size(); ++block, at += 512) {
+            peer.Reply(Data(static_cast<unsigned>(block), plain.substr(at, 512)));
+            ASSERT_EQ(peer.Receive(), Ack(static_cast<unsigned>(block)));
+            EXPECT_EQ(OpenFilesHolding(dir.Path(), {"VNX-7350AP", "secret-phrase"}), std::vector<std::string>{});
+        }
+        Settle();
+        EXPECT_EQ(dir.Read("cfg.RD"), EncipherConfigText(plain));
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"cfg.RD"});
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("written")), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), std::string("landed")), steps.end());
+    EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 TEST_F(TftpServer, SessionsAreBoundedAndAllFreedWhenTheyEnd) {

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string>
@@ -20,6 +22,36 @@ namespace {
 using Fields = std::array<std::string, 6>;  // ModeName, MacAddress, IPAddress, NetMask, fwVersion, DeviceName
 
 const Fields Untouched = {"#", "#", "#", "#", "#", "#"};
+
+// The XML parser's memory, through the allocation functions of the XML library (one for the whole
+// process, so installed before any test runs): what it holds now and the most it held since Reset.
+class ParserMemory {
+public:
+    static void Reset() { Peak = Now; }
+    static size_t PeakSinceReset() { return Peak - Now; }
+
+private:
+    static constexpr size_t Header = 16;
+    static void* Allocate(size_t size) {
+        auto* block = static_cast<char*>(std::malloc(size + Header));
+        if (!block) return nullptr;
+        std::memcpy(block, &size, sizeof size);
+        Now += size;
+        Peak = std::max(Peak, Now);
+        return block + Header;
+    }
+    static void Free(void* pointer) {
+        if (!pointer) return;
+        char* block = static_cast<char*>(pointer) - Header;
+        size_t size = 0;
+        std::memcpy(&size, block, sizeof size);
+        Now -= size;
+        std::free(block);
+    }
+    static inline size_t Now = 0;
+    static inline size_t Peak = 0;
+    static inline const bool Installed = (pugi::set_memory_management_functions(Allocate, Free), true);
+};
 
 // The saved list lives in the current directory: every test runs in a folder of its own.
 class DeviceInfoStore : public ::testing::Test {
@@ -206,6 +238,62 @@ TEST_F(DeviceInfoStore, AListBeyondItsBoundsIsNotRead) {
     for (const char* path : {"more.xml", "large.xml", "fifo.xml"}) EXPECT_EQ(OpenXMLDocument(path), -1) << path;
     EXPECT_EQ(Read(MaxSavedDevices)[1], std::to_string(MaxSavedDevices - 1));
     EXPECT_EQ(XMLClose(), MaxSavedDevices);
+}
+
+// A parse costs by the nodes it makes, not by the bytes: a file of more nodes or attributes, of
+// deeper elements or cut short is refused before the parser takes more than the file's size, and
+// the table stays as it was. The program's own list of the most devices still reads.
+TEST_F(DeviceInfoStore, AListBeyondWhatItsParseMayCostIsRefusedCheaply) {
+    const auto repeat = [](const std::string& piece, long long times) {
+        std::string text;
+        text.reserve(piece.size() * static_cast<size_t>(times));
+        for (long long i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    std::vector<Fields> devices;
+    for (int i = 0; i < MaxSavedDevices; ++i) {
+        const std::string n = std::to_string(i);
+        devices.push_back({"VNX-7350AP", "0011223" + n, "10.1." + n, "255.255.0.0", "2.50", "AP " + n});
+    }
+    Write(devices);
+    const std::string full = Dir.Read("Deviceinfo.xml");
+    const size_t lastDevice = full.rfind("<device");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"many empty elements", "<Root><device>" + repeat("<a/>", MaxSavedListNodes) + "</device></Root>"},
+        {"many comments", "<Root><device>" + repeat("<!---->", MaxSavedListNodes) + "</device></Root>"},
+        {"many texts", "<Root><device>" + repeat("x<a/>", MaxSavedListNodes / 2 + 1) + "</device></Root>"},
+        {"many attributes",
+         "<Root><device><MacAddress" + repeat(" a=''", MaxSavedListAttributes + 1) + "/></device></Root>"},
+        {"too deep", "<Root>" + repeat("<a>", MaxSavedListDepth) + repeat("</a>", MaxSavedListDepth) + "</Root>"},
+        {"deep and never closed", repeat("<a>", 1 << 20)},
+        {"cut after a device", full.substr(0, lastDevice)},
+        {"cut inside a tag", full.substr(0, lastDevice + 10)},
+        {"cut before the end tag", full.substr(0, full.rfind("</Root>"))},
+        {"cut inside a comment", "<Root><device/><!-- " + repeat("x", 1 << 20) + "</Root>"},
+        {"an end tag too many", "<Root><device/></device></Root>"},
+        {"wide, cut short", std::string("<\0R\0o\0o\0t\0>\0<\0d\0/\0>\0", 20)},
+    };
+    Dir.Write("one.xml", "<Root><device><MacAddress Value=\"ONE\"/></device></Root>");
+    ASSERT_EQ(OpenXMLDocument("one.xml"), 1);
+    for (const auto& c : cases) {
+        Dir.Write("case.xml", c.text);
+        ParserMemory::Reset();
+        EXPECT_EQ(OpenXMLDocument("case.xml"), -1) << c.name;
+        EXPECT_LE(ParserMemory::PeakSinceReset(), c.text.size()) << c.name;
+        EXPECT_EQ(Read(1)[1], "ONE") << c.name;
+    }
+    EXPECT_EQ(XMLClose(), 1);
+
+    // What the bounds leave: the program's own list of the most devices, and wide text.
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), MaxSavedDevices);
+    EXPECT_EQ(Read(MaxSavedDevices), devices.back());
+    XMLClose();
+    Dir.Write("wide.xml", std::string("\xff\xfe<\0R\0o\0o\0t\0>\0<\0d\0/\0>\0<\0/\0R\0o\0o\0t\0>\0", 36));
+    EXPECT_EQ(OpenXMLDocument("wide.xml"), 1);
+    XMLClose();
 }
 
 // The saved list is read only through the walk every outside file takes: a link out of its folder
