@@ -117,6 +117,10 @@ public:
                             const std::function<bool(const TStringList& lines, bool plain)>& takes = {});
     // Why the last read refused its file, naming it; "" after a read or a failure of its format.
     std::string ConfigFileRefusal;
+    // Why the last SaveConfigFile could not write its file, naming it and giving the system's
+    // reason ("The file "…" was not written: No space left on device."); "" when it wrote it or
+    // failed before any write.
+    std::string ConfigWriteFailure;
 
     // ---- Device list files into a report view, one row per data line ----
     // The box receives the file's lines. 0 when the file was read, -1 when it is missing or

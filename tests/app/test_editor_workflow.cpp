@@ -4,11 +4,13 @@
 // checked in what the devices hold afterwards: every line of the writer's text. The read
 // and write, several devices, copy and the devices that fail run over both editors: the one for
 // firmware 2.50 and later and the one for firmware below 2.50, each on devices of its firmware.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "ApConfig.h"
@@ -20,6 +22,7 @@
 #include "KsMD5.h"
 #include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
+#include "WriteFailures.h"
 
 using namespace vantrel::test;
 
@@ -408,6 +411,45 @@ TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTarge
         const std::string lines = f->LBoxCfgFile->Items()->Text();
         EXPECT_EQ(this->LineValue(lines, "ip"), c.Ip) << c.Ticked << c.ForDevice;
         EXPECT_EQ(this->LineValue(lines, "mask") == "<none>", std::string(c.Ip) == "<none>") << c.Ticked << c.ForDevice;
+    }
+}
+
+// A write that cannot make the device's file (a full disk, a read-only folder) leaves the row
+// "Unsuccess!" and the log names the file and the system's reason; the device gets nothing.
+TYPED_TEST(BothEditorsWorkflowTest, AWriteThatCannotMakeItsFileNamesTheFileAndTheReason) {
+    auto* main = this->Main;
+    this->Device(11);
+    const std::string before = this->DeviceOf(11).Settings().Config;
+    const std::string wr = this->Temp(MacOf(11) + ".WR");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        const size_t logBefore = this->LogLines().size();
+        const size_t actionsBefore = this->DeviceOf(11).Actions().size();
+        std::unique_ptr<DiskFullAfter> disk;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        this->ApplyOnOpen([&] {
+            // The read is in; the write is to fail.
+            if (full) {
+                disk = std::make_unique<DiskFullAfter>(1024);
+            } else {
+                readOnly = std::make_unique<ReadOnlyFolder>(this->Temp(""));
+            }
+        });
+        main->TB_ConfigUpdate->UserClick();
+        disk.reset();
+        readOnly.reset();
+        EXPECT_EQ(GetDeviceStatus(this->Row(0)), "Unsuccess!");
+        const std::vector<std::string> log = this->LogLines();
+        const std::string reason = full ? "File too large" : "Permission denied";
+        std::string logged;
+        for (size_t i = logBefore; i < log.size(); ++i) logged += log[i] + "\n";
+        EXPECT_NE(logged.find(MacOf(11) + " Config failed: The file \"" + wr + "\" was not written: " + reason + "."),
+                  std::string::npos)
+            << logged;
+        // The read asked; nothing was written.
+        const std::vector<int> actions = this->DeviceOf(11).Actions();
+        EXPECT_EQ(std::count(actions.begin() + static_cast<long>(actionsBefore), actions.end(), 10), 0);
+        EXPECT_EQ(this->DeviceOf(11).Settings().Config, before);
     }
 }
 

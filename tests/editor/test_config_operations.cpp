@@ -137,7 +137,7 @@ TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");
     EXPECT_EQ(SaveConfigToFile(Form.get(), nowhere), -1);
-    EXPECT_EQ(Shown(), Texts{"The configuration could not be saved to \"" + nowhere + "\"."});
+    EXPECT_EQ(Shown(), Texts{"The file \"" + nowhere + "\" was not written: No such file or directory."});
     EXPECT_FALSE(FileExists(nowhere));
     // A file in the way of the new one is left as it was.
     Dir.Write("Config/kept.dcf", "old");
