@@ -266,7 +266,8 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
     try {
         // Opened once: the checks, the read and the rewrite below are of that one file.
         OutsideFile file(fileName);
-        RemoveReplacementLeftover(file.Folder(), file.Name());
+        // What a stopped rewrite of a device's file left beside it goes; Open touches nothing.
+        if (fromDevice) RemoveReplacementLeftover(file.Folder(), file.Name());
         const std::string bytes = file.Read();
         if (bytes.empty()) return -1;
         // The form is told by the first line of the file read as text. An envelope whose digest
@@ -286,8 +287,10 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
             if (takes && !takes(read, true)) return -1;
             lines.Assign(read);
             CipheredConfig = false;
-            // The lines are read; a file that cannot be rewritten (a full disk, a read-only
-            // medium) stays as it was, byte for byte.
+            // A file the user opened is the user's: it stays as it is, byte for byte. A device's
+            // plain upload is kept only as its envelope; the lines are read, so one that cannot be
+            // rewritten (a full disk, a read-only medium) stays as it was.
+            if (!fromDevice) return 0;
             try {
                 file.Replace(EncipherConfigText(ConfigText(lines)));
             } catch (const std::exception&) {

@@ -765,6 +765,7 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                          (v.Enciphered ? " enciphered" : "") + " mssid " + mssid);
             EXPECT_EQ(open(f, "served.dcf", served), 0);
             EXPECT_EQ(open(f, "plain.dcf", text), 0);
+            EXPECT_EQ(this->Dir.Read("Config/plain.dcf"), text);  // opened, not rewritten
             ASSERT_TRUE(f->LoadedContent);
 
             // Saved by the editor: enciphered, it opens in both; its text opens as plain text.
