@@ -261,7 +261,7 @@ std::string RawFirstLine(const std::string& bytes) {
 }  // namespace
 
 int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                                      const std::function<bool(const TStringList&, bool)>& takes) {
+                                      const std::function<bool(const TStringList&)>& takes) {
     ConfigFileRefusal.clear();
     try {
         // Opened once: the checks, the read and the rewrite below are of that one file.
@@ -284,7 +284,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
             CheckConfigText(bytes, fileName);
             TStringList read;
             read.SetText(bytes);
-            if (takes && !takes(read, true)) return -1;
+            if (takes && !takes(read)) return -1;
             lines.Assign(read);
             CipheredConfig = false;
             // A file the user opened is the user's: it stays as it is, byte for byte. A device's
@@ -303,7 +303,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         CheckConfigText(text, fileName);
         TStringList read;
         read.SetText(text);
-        if (takes && !takes(read, false)) return -1;
+        if (takes && !takes(read)) return -1;
         if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         lines.Assign(read);
         // A plain upload is kept as its envelope from the moment it lands: the configuration

@@ -111,11 +111,10 @@ public:
     // refusal.
     int ReadDeviceConfigLines(TListBox* box, const std::string& fileName);
     // The same into a list of lines, the readers' way to read a file before they reset the form.
-    // `takes`, when given, rules on the lines read (`plain`: the file was plain text, not an
-    // envelope whose digest vouches for it): lines it refuses give -1, and a plain file is then
-    // left as it was, not rewritten.
+    // `takes`, when given, rules on the lines read, plain or deciphered alike: lines it refuses
+    // give -1, and a plain file is then left as it was, not rewritten.
     int ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                            const std::function<bool(const TStringList& lines, bool plain)>& takes = {});
+                            const std::function<bool(const TStringList& lines)>& takes = {});
     // Why the last read refused its file, naming it; "" after a read or a failure of its format.
     std::string ConfigFileRefusal;
     // Why the last SaveConfigFile could not write its file, naming it and giving the system's

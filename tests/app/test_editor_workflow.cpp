@@ -648,7 +648,8 @@ std::string FirstLines(const std::string& text, int count) {
 
 // A .dcf file that holds no whole configuration the editor takes (junk after the model line, only
 // keys the editor does not know, bytes of no text, a device's configuration cut after its first 20
-// lines with another device name in them) is refused as a damaged file is, plain or enciphered: the
+// lines with another device name in them, a whole one of another model) is refused as a damaged
+// file is, plain or enciphered (a sound envelope around a cut text included): the
 // form keeps what it showed (the read and the edit made since), the file keeps its bytes (a plain
 // one is not rewritten enciphered), and Apply writes what the form held: the device keeps its
 // configuration, its lists, secondary SSIDs, administrator ranges and rates among it, and takes
@@ -672,6 +673,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefus
         {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n"), ""},
         {"binary.dcf", binary, ""},
         {"cut.dcf", FirstLines(renamed, 20), "80211g_MSSID_supported"},
+        {"cut-sealed.dcf", EncipherConfigText(FirstLines(renamed, 20)), "80211g_MSSID_supported"},
+        {"other-model.dcf", "VNX-9999XX" + renamed.substr(renamed.find("\r\n")), ""},
+        {"other-model-sealed.dcf", EncipherConfigText("VNX-9999XX" + renamed.substr(renamed.find("\r\n"))), ""},
     };
     // What the device must keep: a form that took the cut file would write its lists empty, its
     // secondary SSIDs off, no administrator ranges, every rate at its default, and the cut name.
@@ -731,8 +735,8 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefus
 // Every configuration the simulated devices of the editor's firmware serve opens in the editor, as
 // the device stores it (plain or enciphered) and as plain text, in each country, text coding and
 // multi-SSID page; so does every file the editor saves from it: enciphered in both editors, and
-// as plain text in its own. A plain one cut short is refused, the first line it lacks named in
-// the log.
+// as plain text in its own. One cut short is refused, plain or enciphered alike, the first line it
+// lacks named in the log, and Open leaves the file as it was.
 TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIsRefused) {
     auto* f = this->Form();
     ForceDirectories(this->Dir.Path() + "Config");
@@ -778,7 +782,8 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
             ASSERT_TRUE(DecipherConfigText(saved, savedText, digestMatches));
             EXPECT_EQ(open(f, "saved-plain.dcf", "VNX-7350AP\r\n" + savedText), 0);
 
-            // Cut short, as plain text: refused, the first line it lacks in the log.
+            // Cut short, as plain text and enciphered alike: refused, the first line it lacks in
+            // the log, the file as it was.
             TStringList lines;
             lines.SetText(text);
             std::string withoutAdminIp, withoutLast;
@@ -787,7 +792,7 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                 if (i + 1 < lines.Count()) withoutLast += lines[i] + "\r\n";
             }
             const struct {
-                std::string Bytes;
+                std::string Text;
                 std::string Missing;
             } cuts[] = {
                 {FirstLines(text, 20), "80211g_MSSID_supported"},
@@ -795,13 +800,16 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                 {withoutAdminIp, "ip_filter_admin_ip"},
             };
             for (const auto& cut : cuts) {
-                const size_t logBefore = this->LogLines().size();
-                EXPECT_EQ(open(f, "cut.dcf", cut.Bytes), -1) << cut.Missing;
-                EXPECT_EQ(this->Dir.Read("Config/cut.dcf"), cut.Bytes) << cut.Missing;
-                const std::vector<std::string> log = this->LogLines();
-                ASSERT_EQ(log.size(), logBefore + 1) << cut.Missing;
-                EXPECT_NE(log.back().find(folder + "cut.dcf"), std::string::npos) << log.back();
-                EXPECT_NE(log.back().find("\"" + cut.Missing + "\""), std::string::npos) << log.back();
+                for (const std::string& bytes : {cut.Text, EncipherConfigText(cut.Text)}) {
+                    const bool sealed = bytes != cut.Text;
+                    const size_t logBefore = this->LogLines().size();
+                    EXPECT_EQ(open(f, "cut.dcf", bytes), -1) << cut.Missing << sealed;
+                    EXPECT_EQ(this->Dir.Read("Config/cut.dcf"), bytes) << cut.Missing << sealed;
+                    const std::vector<std::string> log = this->LogLines();
+                    ASSERT_EQ(log.size(), logBefore + 1) << cut.Missing << sealed;
+                    EXPECT_NE(log.back().find(folder + "cut.dcf"), std::string::npos) << log.back();
+                    EXPECT_NE(log.back().find("\"" + cut.Missing + "\""), std::string::npos) << log.back();
+                }
             }
         }
     }
