@@ -100,3 +100,20 @@ std::string MissingConfigurationLine(const TStringList& lines) {
     }
     return "";
 }
+
+void KeepFormAddress(TStringList& lines, const TConfig_Form& form) {
+    for (const char* name : {"ip", "mask", "gateway"}) {
+        const int key = form.IndexOfKey(name);
+        const std::string held = key >= 0 ? Trim(form.KeyTable->ValueFromIndex(key)) : std::string();
+        for (int i = lines.Count() - 1; i >= 0; --i) {
+            const std::string& line = lines.Strings(i);
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != UpperCase(name)) continue;
+            if (held.empty()) {
+                lines.Delete(i);
+            } else {
+                lines.SetString(i, line.substr(0, eq + 1) + held);
+            }
+        }
+    }
+}

@@ -59,6 +59,8 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
         if (deviceFile) f.LoadedContent = false;
         return -1;
     }
+    // An opened file is often another device's: the form keeps the address it held.
+    if (!deviceFile) KeepFormAddress(read, f);
     const int result = load(&read, deviceFile);
     f.LoadedContent = result == 0;
     return result;

@@ -24,7 +24,8 @@ namespace config_reader {
 // missing named in the main window's log; a device's upload is the device's own text), leaves the form as
 // it was. A refused upload leaves nothing for Apply to write; a refused Open leaves what Apply
 // writes as it was. `load(read, deviceFile)` loads the lines read (none: the form only reset). A
-// paste's address serves only the file it was meant for.
+// paste's address serves only the file it was meant for; an opened file's address is the form's
+// (KeepFormAddress).
 int LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                           const std::function<int(const TStringList* read, bool deviceFile)>& load);
 

@@ -201,6 +201,22 @@ protected:
     void ApplyOnOpen(std::function<void()> edit) const {
         WorkflowTest::ApplyWhenOpened(Form()->BtnWriteConfig, std::move(edit));
     }
+    // Two devices, Roof (127.0.0.13, row 0) and Attic (127.0.0.16, row 1, not selected), and Roof's
+    // configuration saved through its editor as Config/roof.dcf, whose path this gives.
+    std::string SaveRoofFile() {
+        Device(13);
+        Device(16)->SetSelected(false);
+        ForceDirectories(Dir.Path() + "Config");
+        const std::string dcf = Dir.Path() + "Config/roof.dcf";
+        ScriptedDialogs().QueueModal([this, dcf](TForm& form) {
+            Application->ProcessMessages();
+            ScriptedDialogs().QueueFile(dcf);
+            Form()->BtnSaveConfig->UserClick();
+            form.SetModalResult(mrCancel);
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        return dcf;
+    }
 };
 
 using Editors = ::testing::Types<NewerEditor, OlderEditor>;
@@ -358,22 +374,12 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
 
 // A configuration saved from one device (Roof) and opened on another (Attic): Apply gives Attic the
 // file's settings but keeps its own address while the address group is unticked (no address set,
-// none written). Ticked, the lines carry the file's address, as the user then asks; a saved file
-// always carries it.
+// none written). The form keeps Attic's address, so ticked the lines carry Attic's own, and so
+// does a file saved from the form.
 TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTargetsAddressUnlessTheAddressIsTicked) {
     auto* f = this->Form();
     auto* main = this->Main;
-    this->Device(13);                      // Roof
-    this->Device(16)->SetSelected(false);  // Attic
-    ForceDirectories(this->Dir.Path() + "Config");
-    const std::string dcf = this->Dir.Path() + "Config/roof.dcf";
-    ScriptedDialogs().QueueModal([&](TForm& form) {
-        Application->ProcessMessages();
-        ScriptedDialogs().QueueFile(dcf);
-        f->BtnSaveConfig->UserClick();
-        form.SetModalResult(mrCancel);
-    });
-    main->TB_ConfigUpdate->UserClick();
+    const std::string dcf = this->SaveRoofFile();
     ASSERT_TRUE(FileExists(dcf));
 
     main->DeviceListView->SetSelected(this->Row(1));
@@ -403,8 +409,8 @@ TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTarge
         bool ForDevice;
         const char* Ip;
     };
-    for (const Case& c : {Case{false, true, "<none>"}, Case{true, true, "127.0.0.13"}, Case{false, false, "127.0.0.13"},
-                          Case{true, false, "127.0.0.13"}}) {
+    for (const Case& c : {Case{false, true, "<none>"}, Case{true, true, "127.0.0.16"}, Case{false, false, "127.0.0.16"},
+                          Case{true, false, "127.0.0.16"}}) {
         if (f->ChkIP->Checked() != c.Ticked) f->ChkIP->UserClick();
         ASSERT_EQ(f->ChkIP->Checked(), c.Ticked);
         ASSERT_EQ(f->SaveConfigFile(c.ForDevice ? this->Row(1) : nullptr, this->Dir.File("out.cfg")), 0);
@@ -412,6 +418,53 @@ TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTarge
         EXPECT_EQ(this->LineValue(lines, "ip"), c.Ip) << c.Ticked << c.ForDevice;
         EXPECT_EQ(this->LineValue(lines, "mask") == "<none>", std::string(c.Ip) == "<none>") << c.Ticked << c.ForDevice;
     }
+}
+
+// The same file opened on Attic while its "IP Address" box is ticked: the form goes on showing
+// Attic's own address, not Roof's, and what the writer writes for Attic with the box ticked carries
+// Attic's address, so two devices never end up with one address. (The editor refuses the loopback
+// addresses of the simulated devices in a ticked group, so the Apply runs with the box unticked
+// again.) Attic takes Roof's other settings and keeps its address; Roof is not touched.
+TYPED_TEST(BothEditorsWorkflowTest, AFileOpenedWithTheAddressTickedLeavesTheTargetItsOwnAddress) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    const std::string dcf = this->SaveRoofFile();
+    ASSERT_TRUE(FileExists(dcf));
+    const std::string roofBefore = this->DeviceOf(13).Settings().Config;
+    const std::string atticBefore = this->DeviceOf(16).Settings().Config;
+
+    main->DeviceListView->SetSelected(this->Row(1));
+    std::vector<std::string> shown;
+    std::string ticked;
+    this->ApplyOnOpen([&] {
+        if (!f->ChkIP->Checked()) f->ChkIP->UserClick();
+        ScriptedDialogs().QueueFile(dcf);
+        f->BtnOpenConfig->UserClick();
+        shown = {f->PanelIP->Caption(), f->PanelMask->Caption(), f->PanelGateway->Caption(), f->Ed11bSSid->Text()};
+        ASSERT_EQ(f->SaveConfigFile(this->Row(1), this->Dir.File("ticked.WR")), 0);
+        ticked = f->LBoxCfgFile->Items()->Text();
+        f->ChkIP->UserClick();
+    });
+    main->TB_ConfigUpdate->UserClick();
+    const std::vector<std::string> own = {"127.0.0.16", "255.0.0.0", this->LineValue(atticBefore, "gateway"), "AP 13"};
+    EXPECT_EQ(shown, own);
+    for (const char* address : {"ip", "mask", "gateway"}) {
+        EXPECT_EQ(this->LineValue(ticked, address), this->LineValue(atticBefore, address)) << address;
+    }
+    EXPECT_EQ(this->LineValue(ticked, "80211g_ssid"), "\"AP 13\"");
+
+    const std::string written = f->LBoxCfgFile->Items()->Text();
+    EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"AP 13\"");
+    EXPECT_TRUE(this->Holds(this->DeviceOf(16), written));
+    EXPECT_EQ(GetDeviceStatus(this->Row(1)), "OK");
+    const std::string attic = this->DeviceOf(16).Settings().Config;
+    for (const char* address : {"ip", "mask", "gateway"}) {
+        EXPECT_EQ(this->LineValue(attic, address), this->LineValue(atticBefore, address)) << address;
+    }
+    EXPECT_EQ(this->DeviceOf(16).Settings().Ip, "127.0.0.16");
+    EXPECT_EQ(GetDeviceField(this->Row(1), "IP Address"), "127.0.0.16");
+    EXPECT_EQ(this->DeviceOf(13).Settings().Config, roofBefore);
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
 }
 
 // A write that cannot make the device's file (a full disk, a read-only folder) leaves the row
