@@ -57,11 +57,13 @@ std::vector<TListItem*> ChooseRows(const TMainForm& m, bool copy) {
 
 // Makes one row's file afresh: a row whose writer fails (or throws) is marked and sends nothing
 // (the gate skips its steps), so neither a stale file nor a failed row can end "OK", and the
-// batch is never left half built in the queue. True when the file was written.
-bool WriteRowFile(const ApplyBatch& batch, TListItem* row, const std::string& file) {
+// batch is never left half built in the queue; the log says why (a file that could not be
+// written: its name and the system's reason). True when the file was written.
+bool WriteRowFile(TMainForm& m, const ApplyBatch& batch, TListItem* row, const std::string& file) {
     SetDeviceStatus(row, ".....");
     DeleteFile(file);
     int result = -1;
+    if (batch.Writer) batch.Writer->ConfigWriteFailure.clear();
     try {
         if (batch.Wizard) {
             if (batch.WizardForm) result = batch.WizardForm->SaveWizardConfigFile(row, file);
@@ -71,18 +73,22 @@ bool WriteRowFile(const ApplyBatch& batch, TListItem* row, const std::string& fi
     } catch (const std::exception&) {
         result = -1;
     }
-    if (result != 0) SetDeviceStatus(row, "Unsuccess!");
-    return result == 0;
+    if (result == 0) return true;
+    SetDeviceStatus(row, "Unsuccess!");
+    const std::string why = batch.Writer ? batch.Writer->ConfigWriteFailure : std::string();
+    m.AddActionMessage(GetDeviceField(row, "Mac Address") + " Config failed: " +
+                       (why.empty() ? "the configuration for \"" + file + "\" could not be made." : why));
+    return false;
 }
 
 // Writes every row's file, each while the writer knows how many devices it writes for (it leaves
 // out what no two devices may share). Returns the address a single device's file carries, read
 // from the lines the writer built in memory.
-CarriedAddress WriteFiles(const TMainForm& m, const ApplyBatch& batch) {
+CarriedAddress WriteFiles(TMainForm& m, const ApplyBatch& batch) {
     ConfigWriteDeviceCount = static_cast<int>(batch.Rows.size());
     const ScopeExit written([] { ConfigWriteDeviceCount = 0; });
     bool lastWritten = false;
-    for (TListItem* row : batch.Rows) lastWritten = WriteRowFile(batch, row, DeviceFile(m.AppDir, row, ".WR"));
+    for (TListItem* row : batch.Rows) lastWritten = WriteRowFile(m, batch, row, DeviceFile(m.AppDir, row, ".WR"));
     if (!batch.SingleDevice() || !lastWritten || !batch.Writer || !batch.Writer->ConfigListBox) return {};
     const TStringList& lines = batch.Writer->ConfigListBox->Items()->List();
     return {TConfig_Form::GetLinesValue(lines, "ip"), TConfig_Form::GetLinesValue(lines, "mask")};

@@ -261,12 +261,13 @@ std::string RawFirstLine(const std::string& bytes) {
 }  // namespace
 
 int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                                      const std::function<bool(const TStringList&, bool)>& takes) {
+                                      const std::function<bool(const TStringList&)>& takes) {
     ConfigFileRefusal.clear();
     try {
         // Opened once: the checks, the read and the rewrite below are of that one file.
         OutsideFile file(fileName);
-        RemoveReplacementLeftover(file.Folder(), file.Name());
+        // What a stopped rewrite of a device's file left beside it goes; Open touches nothing.
+        if (fromDevice) RemoveReplacementLeftover(file.Folder(), file.Name());
         const std::string bytes = file.Read();
         if (bytes.empty()) return -1;
         // The form is told by the first line of the file read as text. An envelope whose digest
@@ -283,11 +284,13 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
             CheckConfigText(bytes, fileName);
             TStringList read;
             read.SetText(bytes);
-            if (takes && !takes(read, true)) return -1;
+            if (takes && !takes(read)) return -1;
             lines.Assign(read);
             CipheredConfig = false;
-            // The lines are read; a file that cannot be rewritten (a full disk, a read-only
-            // medium) stays as it was, byte for byte.
+            // A file the user opened is the user's: it stays as it is, byte for byte. A device's
+            // plain upload is kept only as its envelope; the lines are read, so one that cannot be
+            // rewritten (a full disk, a read-only medium) stays as it was.
+            if (!fromDevice) return 0;
             try {
                 file.Replace(EncipherConfigText(ConfigText(lines)));
             } catch (const std::exception&) {
@@ -300,7 +303,7 @@ int TConfig_Form::ReadConfigFileLines(TStringList& lines, const std::string& fil
         CheckConfigText(text, fileName);
         TStringList read;
         read.SetText(text);
-        if (takes && !takes(read, false)) return -1;
+        if (takes && !takes(read)) return -1;
         if (!digestMatches && ConfigFileLog) ConfigFileLog("Configuration file digest mismatch: " + fileName);
         lines.Assign(read);
         // A plain upload is kept as its envelope from the moment it lands: the configuration

@@ -97,26 +97,30 @@ public:
     // loaded through its envelope and left as it is; nothing happens while CipheredConfig is set.
     // 0, or -1 on any failure.
     int EncipherConfigFile(const std::string& fileName);
-    // A file the user opened: a plain file (its first line holds the model name) is loaded and
-    // rewritten enciphered beside it and renamed over it (a rewrite that fails leaves the file as
-    // it was and the read stands); an enciphered one is deciphered into the box, and refused with
-    // -1 when its digest does not match. Otherwise CipheredConfig ends false. The file is read
+    // A file the user opened: a plain file (its first line holds the model name) is loaded as it
+    // is; an enciphered one is deciphered into the box, and refused with -1 when its digest does
+    // not match. The file is never changed. Otherwise CipheredConfig ends false. The file is read
     // within the bounds of ReadOutsideFile, and a text with a zero byte, an overlong line or
     // too many lines is refused (CheckConfigText). On -1 the box and CipheredConfig are as they
     // were, and ConfigFileRefusal says why when the file was refused for its kind, size or damage.
     int ReadConfigLines(TListBox* box, const std::string& fileName);
-    // A file a device uploaded: the same, but a file the device sent enciphered sets
-    // CipheredConfig (not the envelope a plain upload became as it landed, LandDeviceConfig), a digest
-    // mismatch is only noted in ConfigFileLog, and so is a refusal.
+    // A file a device uploaded: the same, but a plain one is rewritten enciphered beside it and
+    // renamed over it (a rewrite that fails leaves the file as it was and the read stands), a file
+    // the device sent enciphered sets CipheredConfig (not the envelope a plain upload became as it
+    // landed, LandDeviceConfig), a digest mismatch is only noted in ConfigFileLog, and so is a
+    // refusal.
     int ReadDeviceConfigLines(TListBox* box, const std::string& fileName);
     // The same into a list of lines, the readers' way to read a file before they reset the form.
-    // `takes`, when given, rules on the lines read (`plain`: the file was plain text, not an
-    // envelope whose digest vouches for it): lines it refuses give -1, and a plain file is then
-    // left as it was, not rewritten.
+    // `takes`, when given, rules on the lines read, plain or deciphered alike: lines it refuses
+    // give -1, and a plain file is then left as it was, not rewritten.
     int ReadConfigFileLines(TStringList& lines, const std::string& fileName, bool fromDevice,
-                            const std::function<bool(const TStringList& lines, bool plain)>& takes = {});
+                            const std::function<bool(const TStringList& lines)>& takes = {});
     // Why the last read refused its file, naming it; "" after a read or a failure of its format.
     std::string ConfigFileRefusal;
+    // Why the last SaveConfigFile could not write its file, naming it and giving the system's
+    // reason ("The file "…" was not written: No space left on device."); "" when it wrote it or
+    // failed before any write.
+    std::string ConfigWriteFailure;
 
     // ---- Device list files into a report view, one row per data line ----
     // The box receives the file's lines. 0 when the file was read, -1 when it is missing or

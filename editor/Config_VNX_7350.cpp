@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ComCtrls.h"
-#include "ConfigContent.h"
 #include "ExtCtrls.h"
 #include "KeyTable.h"
 #include "KsChkGroups.h"
@@ -35,7 +34,6 @@ constexpr TEditorDifferences Generation250{
     .DynamicPoolKeepsRestOfShort = false,
     .BridgeModesKeepSuperG = true,
     .MssidTail = MssidVlanTail::OneBlank,
-    .WholeConfigurationLines = &WholeConfigurationLines250,
 };
 }  // namespace
 

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "ConfigContent.h"
 #include "GuestSsidPage.h"
 #include "KeyTable.h"
 #include "KsChkGroups.h"
@@ -37,7 +36,6 @@ constexpr TEditorDifferences GenerationV240{
     .DynamicPoolKeepsRestOfShort = true,
     .BridgeModesKeepSuperG = false,
     .MssidTail = MssidVlanTail::OldTail,
-    .WholeConfigurationLines = &WholeConfigurationLinesV240,
 };
 }  // namespace
 

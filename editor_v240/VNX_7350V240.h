@@ -44,7 +44,7 @@ public:
     // ---- Reader (V240Reader.cpp) ----
     // The lines read into the editor (none: the editor only reset): 0, or -1 when the load failed
     // (LoadConfigFile and OpenConfigFile: TEditorFormBase). A .dcf file the user opened is read as
-    // a device's upload except that it keeps its own address, its form is not remembered (the next
+    // a device's upload except that the form keeps the address it held, its form is not remembered (the next
     // write is plain), the VLAN state starts on, the trap capability stays as the last read left
     // it, and the client mode's root SSID and the Super G and AP-mode handlers are not run.
     int LoadLines(const TStringList* read, bool deviceFile) override;

@@ -1,11 +1,11 @@
 #include "ConfigContent.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "Classes.h"
-#include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "DeviceConfigText.h"
 #include "SysUtils.h"
@@ -30,6 +30,8 @@ bool IsKeyName(const std::string& name) {
 
 }  // namespace
 
+const char* const EditorModelName = "VNX-7350AP";
+
 bool IsEditorConfiguration(const TStringList& lines, const TConfig_Form& form) {
     bool knownKey = false;
     WepKeyCounters counters;
@@ -37,7 +39,8 @@ bool IsEditorConfiguration(const TStringList& lines, const TConfig_Form& form) {
         const std::string& line = lines.Strings(i);
         if (HasControlCharacter(line)) return false;
         const std::string text = Trim(line);
-        if (text.empty() || text == "USEASCII" || (i == 0 && IsPlainConfigHead(text))) continue;
+        // The model line names the editors' model; another model's line is no line of theirs.
+        if (text.empty() || text == "USEASCII" || (i == 0 && text == EditorModelName)) continue;
         const size_t eq = text.find('=');
         if (eq == std::string::npos) return false;
         const std::string name = Trim(text.substr(0, eq));
@@ -75,15 +78,42 @@ const std::vector<std::string> WholeConfigurationLinesV240 = {
     "ip_filter_State",        "ip_filter_admin_ip",
 };
 
-std::string MissingConfigurationLine(const TStringList& lines, const std::vector<std::string>& whole) {
+std::string MissingConfigurationLine(const TStringList& lines) {
     std::unordered_set<std::string> names;
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string& line = lines.Strings(i);
         const size_t eq = line.find('=');
         if (eq != std::string::npos) names.insert(UpperCase(Trim(line.substr(0, eq))));
     }
-    for (const std::string& name : whole) {
-        if (!names.count(UpperCase(name))) return name;
+    const auto holds = [&names](const std::string& name) { return names.count(UpperCase(name)) > 0; };
+    // The lines only the newer generation writes. Some come before lines both generations write,
+    // so a newer file cut anywhere lacks a line both write, or holds one of them and lacks another
+    // of its own.
+    bool newer = false;
+    for (const std::string& name : WholeConfigurationLines250) {
+        const bool older = std::find(WholeConfigurationLinesV240.begin(), WholeConfigurationLinesV240.end(), name) !=
+                           WholeConfigurationLinesV240.end();
+        newer = newer || (!older && holds(name));
+    }
+    for (const std::string& name : newer ? WholeConfigurationLines250 : WholeConfigurationLinesV240) {
+        if (!holds(name)) return name;
     }
     return "";
+}
+
+void KeepFormAddress(TStringList& lines, const TConfig_Form& form) {
+    for (const char* name : {"ip", "mask", "gateway"}) {
+        const int key = form.IndexOfKey(name);
+        const std::string held = key >= 0 ? Trim(form.KeyTable->ValueFromIndex(key)) : std::string();
+        for (int i = lines.Count() - 1; i >= 0; --i) {
+            const std::string& line = lines.Strings(i);
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos || UpperCase(Trim(line.substr(0, eq))) != UpperCase(name)) continue;
+            if (held.empty()) {
+                lines.Delete(i);
+            } else {
+                lines.SetString(i, line.substr(0, eq + 1) + held);
+            }
+        }
+    }
 }

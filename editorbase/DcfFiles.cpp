@@ -34,6 +34,7 @@ std::string DcfFileName(const std::string& chosen) {
 
 int SaveConfigToFile(TConfig_Form* form, const std::string& fileName) {
     if (!form) return -1;
+    form->ConfigWriteFailure.clear();
     try {
         // While the configuration counts as enciphered, the writer enciphers the text in memory
         // and writes the envelope once, whole, over the file: a .dcf is never on disk in plain
@@ -45,7 +46,9 @@ int SaveConfigToFile(TConfig_Form* form, const std::string& fileName) {
     } catch (const std::exception&) {
         // A writer that could not create its file: said below, like any other failure.
     }
-    ShowMessage("The configuration could not be saved to \"" + fileName + "\".");
+    // A file that could not be written: its name and the system's reason.
+    ShowMessage(form->ConfigWriteFailure.empty() ? "The configuration could not be saved to \"" + fileName + "\"."
+                                                 : form->ConfigWriteFailure);
     return -1;
 }
 

@@ -18,8 +18,9 @@ std::string DcfFileName(const std::string& chosen);
 
 // The form's configuration as a .dcf file (the Save button of both editors): its writer with no
 // device, the text enciphered in memory and written whole over the name (ReplaceFileBytes). 0; or
-// -1 with the failure shown (also when the writer throws) and no partial file left, the old file
-// untouched; -1 without a form.
+// -1 with the failure shown (also when the writer throws; a file that could not be written with
+// its name and the system's reason) and no partial file left, the old file untouched; -1 without
+// a form.
 int SaveConfigToFile(TConfig_Form* form, const std::string& fileName);
 
 // The Open button: the file chosen in the open dialog, if it has a .dcf name, goes to openFile

@@ -54,9 +54,6 @@ struct TEditorDifferences {
     bool BridgeModesKeepSuperG = false;
     // Apply's multi-SSID rules: how a profile's para value ends when WPA takes its key slot.
     MssidVlanTail MssidTail = MssidVlanTail::OneBlank;
-    // The lines every whole configuration of the generation holds (ConfigContent): a plain file
-    // the user opens is taken only with all of them.
-    const std::vector<std::string>* WholeConfigurationLines = nullptr;
 };
 
 class DhcpPage;

@@ -37,15 +37,13 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     }
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
-    // A file refused for its lines is left as it was: a plain one is not rewritten enciphered.
-    std::function<bool(const TStringList&, bool)> takes;
+    std::function<bool(const TStringList&)> takes;
     if (!deviceFile) {
-        takes = [&f, &fileName](const TStringList& lines, bool plain) {
+        takes = [&f, &fileName](const TStringList& lines) {
             if (!IsEditorConfiguration(lines, f)) return false;
-            if (!plain || !f.Generation.WholeConfigurationLines) return true;
-            // No digest vouches for a plain file: one cut short would reset every setting it
-            // lost, and Apply would strip the device of them.
-            const std::string missing = MissingConfigurationLine(lines, *f.Generation.WholeConfigurationLines);
+            // A file cut short, plain or enciphered (the digest vouches only for the envelope),
+            // would reset every setting it lost, and Apply would strip the device of them.
+            const std::string missing = MissingConfigurationLine(lines);
             if (missing.empty()) return true;
             if (ConfigFileLog) {
                 ConfigFileLog("The file \"" + fileName + "\" was not opened: it lacks the line \"" + missing +
@@ -61,6 +59,8 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
         if (deviceFile) f.LoadedContent = false;
         return -1;
     }
+    // An opened file is often another device's: the form keeps the address it held.
+    if (!deviceFile) KeepFormAddress(read, f);
     const int result = load(&read, deviceFile);
     f.LoadedContent = result == 0;
     return result;

@@ -20,11 +20,12 @@ namespace config_reader {
 
 // The file is read and checked before the form is reset: a file that cannot be read, or a file
 // the user opened whose lines are no configuration the editor takes (IsEditorConfiguration, and
-// for a plain file every line of the generation's WholeConfigurationLines, the first one missing
-// named in the main window's log; a device's upload is the device's own text), leaves the form as
+// every line of its generation's whole configuration, MissingConfigurationLine, the first one
+// missing named in the main window's log; a device's upload is the device's own text), leaves the form as
 // it was. A refused upload leaves nothing for Apply to write; a refused Open leaves what Apply
 // writes as it was. `load(read, deviceFile)` loads the lines read (none: the form only reset). A
-// paste's address serves only the file it was meant for.
+// paste's address serves only the file it was meant for; an opened file's address is the form's
+// (KeepFormAddress).
 int LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                           const std::function<int(const TStringList* read, bool deviceFile)>& load);
 

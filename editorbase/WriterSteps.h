@@ -14,6 +14,7 @@
 #include "DeviceConfigText.h"
 #include "EditorFormBase.h"
 #include "ScopeExit.h"
+#include "SysUtils.h"
 
 namespace config_writer {
 
@@ -24,17 +25,21 @@ std::string DataRatesText(const TEditorFormBase& f);
 
 // The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
 // fetches it enciphered when it came enciphered from the device, else as plain text. 0 when saved, -1 when building or
-// saving failed.
+// saving failed (a file that could not be written: why in ConfigWriteFailure).
 template <class Build>
 int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build) {
     TStrings& out = *f.LBoxCfgFile->Items();
     out.BeginUpdate();
     const ScopeExit endUpdate([&out] { out.EndUpdate(); });
+    f.ConfigWriteFailure.clear();
     try {
         build();
         const std::string text = ConfigText(out.List());
         WriteDeviceConfig(fileName, text, f.CipheredConfig);
         return 0;
+    } catch (const EInOutError& failure) {
+        f.ConfigWriteFailure = failure.what();
+        return -1;
     } catch (const std::exception&) {
         return -1;
     }

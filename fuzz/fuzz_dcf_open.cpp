@@ -4,9 +4,9 @@
 // (ReadConfigLines) runs on each, and for the kinds refused before the text, both editors' Open.
 //
 // What must hold: no read throws; a refused file (-1) leaves the box, the enciphered flag and the
-// file as they were, and a refusal for the file's kind or size names the file; a plain file read
-// is rewritten as the envelope of the lines read; an enciphered file is never rewritten; an
-// editor's Open refused leaves its form's lines and its LoadedContent as they were.
+// file as they were, and a refusal for the file's kind or size names the file; a file read is
+// never changed, and the lines read are its text (an envelope's deciphered); an editor's Open
+// refused leaves its form's lines and its LoadedContent as they were.
 //
 // The first byte chooses: bits 0-2 the kind (0-3 a regular file: plain, enciphered, as the bytes
 // come, plain through a link in the folder; 4 FIFO, 5 folder, 6 link out of the folder, 7 a file
@@ -147,12 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         Check(regular && !Form->CipheredConfig);
         const std::string after = ReadFileBytes(behind);
-        std::string deciphered;
-        bool matches = false;
-        Check(DecipherConfigText(after, deciphered, matches) && matches);
-        if (kind == 1) Check(after == before);
+        Check(after == before);
         TStringList read;
-        read.SetText(deciphered);
+        read.SetText(ConfigFileText(after));
         Check(Lines(&read) == Lines(Box->Items()));
     }
     if (regular && result == 0 && size % 16 == 0) {

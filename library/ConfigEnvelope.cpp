@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 #include "Classes.h"
 #include "KsDes.h"
@@ -149,6 +150,12 @@ void Step(const char* step) {
     if (ReplaceFileStep) ReplaceFileStep(step);
 }
 
+// A replacement that failed: the file and the system's reason (the error of the step that failed).
+EInOutError NotWritten(const std::string& shownName, int error) {
+    return EInOutError("The file \"" + shownName + "\" was not written: " + std::generic_category().message(error) +
+                       ".");
+}
+
 // The unnamed file given the name in folder; false when it cannot be.
 bool NameUnnamedFile(int fd, int folder, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -170,7 +177,7 @@ void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& 
         fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         named = fd >= 0;
     }
-    if (fd < 0) throw EInOutError("Cannot create a file beside \"" + shownName + "\".");
+    if (fd < 0) throw NotWritten(shownName, errno);
     bool replaced = false;
     const ScopeExit cleanup([&] {
         if (fd >= 0) ::close(fd);
@@ -182,21 +189,22 @@ void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& 
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EInOutError("Cannot write a file beside \"" + shownName + "\".");
+        if (n <= 0) throw NotWritten(shownName, n < 0 ? errno : ENOSPC);
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) throw EInOutError("Cannot write a file beside \"" + shownName + "\".");
+    if (::fsync(fd) != 0) throw NotWritten(shownName, errno);
     Step("written");
     if (!named) {
-        if (!NameUnnamedFile(fd, folder, temp)) throw EInOutError("Cannot create a file beside \"" + shownName + "\".");
+        if (!NameUnnamedFile(fd, folder, temp)) throw NotWritten(shownName, errno);
         named = true;
     }
     Step("named");
     const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
     fd = -1;
-    if (!closed) throw EInOutError("Cannot write a file beside \"" + shownName + "\".");
+    if (!closed) throw NotWritten(shownName, closeError);
     if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
-        throw EInOutError("Cannot replace file \"" + shownName + "\".");
+        throw NotWritten(shownName, errno);
     }
     replaced = true;
     Step("replaced");
@@ -211,7 +219,7 @@ void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& 
 void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
     const std::string path = ExtractFilePath(fileName);
     const int folder = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) throw EInOutError("Cannot create a file beside \"" + fileName + "\".");
+    if (folder < 0) throw NotWritten(fileName, errno);
     const ScopeExit closeFolder([folder] { ::close(folder); });
     const std::string name = ExtractFileName(fileName);
     // A file that is there keeps its rights; a new one takes those the process gives.

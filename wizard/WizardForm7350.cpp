@@ -454,6 +454,7 @@ ConfigLine WizardLine(ConfigLine entry, const std::string& passPhrase, bool asci
 int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& fileName) {
     const bool ascii = WriteCharCodes;
     TStrings* lines = LBoxCfgFile->Items();
+    ConfigWriteFailure.clear();
     try {
         lines->Clear();
         for (int i = 0; i < KeyTable->Count(); ++i) {
@@ -474,7 +475,9 @@ int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& 
         // On disk only enciphered; the device fetches the plain text from memory.
         WriteDeviceConfig(fileName, ConfigText(lines->List()), false);
         return 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        // A file that could not be written says why.
+        if (dynamic_cast<const EInOutError*>(&failure)) ConfigWriteFailure = failure.what();
         // Nothing half written stays behind.
         DeleteFile(fileName);
         return -1;

@@ -235,7 +235,8 @@ TEST_F(ApplyTest, AnAbortedWizardRunGivesThePasswordBackToo) {
 
 TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     // The editor fails for one device that has an old file and throws for another; the wizard
-    // cannot write where a folder stands in the way of the first device's file.
+    // cannot write where a folder stands in the way of the first device's file. The log says which
+    // row failed and why: a file that could not be written with its name and the system's reason.
     ListRow(MacOf(1), "127.0.0.2");
     ListRow(MacOf(2), "127.0.0.3");
     ListRow(MacOf(3), "127.0.0.4");
@@ -251,6 +252,15 @@ TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Unsuccess!");
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(2)), "Unsuccess!");
     EXPECT_FALSE(FileExists(Wr(2)));
+    // Each log line ends with what it says, after the time.
+    const auto said = [this](size_t line, const std::string& text) {
+        const std::vector<std::string> log = LogLines();
+        return line < log.size() && log[line].size() >= text.size() &&
+               log[line].compare(log[line].size() - text.size(), text.size(), text) == 0;
+    };
+    EXPECT_EQ(LogLines().size(), 2u);
+    EXPECT_TRUE(said(0, MacOf(2) + " Config failed: the configuration for \"" + Wr(2) + "\" could not be made."));
+    EXPECT_TRUE(said(1, MacOf(3) + " Config failed: the configuration for \"" + Wr(3) + "\" could not be made."));
 
     Runs.clear();
     DeleteFile(Wr(1));
@@ -260,6 +270,8 @@ TEST_F(ApplyTest, ARowWhoseFileIsNotWrittenSendsNothingAndNeverEndsOK) {
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "Unsuccess!");
     EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), ".....");
     EXPECT_FALSE(FileExists(Wr(1)));
+    EXPECT_EQ(LogLines().size(), 3u);
+    EXPECT_TRUE(said(2, MacOf(1) + " Config failed: The file \"" + Wr(1) + "\" was not written: Is a directory."));
 }
 
 // ---- With simulated devices ----

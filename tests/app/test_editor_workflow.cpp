@@ -4,11 +4,13 @@
 // checked in what the devices hold afterwards: every line of the writer's text. The read
 // and write, several devices, copy and the devices that fail run over both editors: the one for
 // firmware 2.50 and later and the one for firmware below 2.50, each on devices of its firmware.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "ApConfig.h"
@@ -20,6 +22,7 @@
 #include "KsMD5.h"
 #include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
+#include "WriteFailures.h"
 
 using namespace vantrel::test;
 
@@ -198,6 +201,22 @@ protected:
     void ApplyOnOpen(std::function<void()> edit) const {
         WorkflowTest::ApplyWhenOpened(Form()->BtnWriteConfig, std::move(edit));
     }
+    // Two devices, Roof (127.0.0.13, row 0) and Attic (127.0.0.16, row 1, not selected), and Roof's
+    // configuration saved through its editor as Config/roof.dcf, whose path this gives.
+    std::string SaveRoofFile() {
+        Device(13);
+        Device(16)->SetSelected(false);
+        ForceDirectories(Dir.Path() + "Config");
+        const std::string dcf = Dir.Path() + "Config/roof.dcf";
+        ScriptedDialogs().QueueModal([this, dcf](TForm& form) {
+            Application->ProcessMessages();
+            ScriptedDialogs().QueueFile(dcf);
+            Form()->BtnSaveConfig->UserClick();
+            form.SetModalResult(mrCancel);
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        return dcf;
+    }
 };
 
 using Editors = ::testing::Types<NewerEditor, OlderEditor>;
@@ -355,22 +374,12 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
 
 // A configuration saved from one device (Roof) and opened on another (Attic): Apply gives Attic the
 // file's settings but keeps its own address while the address group is unticked (no address set,
-// none written). Ticked, the lines carry the file's address, as the user then asks; a saved file
-// always carries it.
+// none written). The form keeps Attic's address, so ticked the lines carry Attic's own, and so
+// does a file saved from the form.
 TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTargetsAddressUnlessTheAddressIsTicked) {
     auto* f = this->Form();
     auto* main = this->Main;
-    this->Device(13);                      // Roof
-    this->Device(16)->SetSelected(false);  // Attic
-    ForceDirectories(this->Dir.Path() + "Config");
-    const std::string dcf = this->Dir.Path() + "Config/roof.dcf";
-    ScriptedDialogs().QueueModal([&](TForm& form) {
-        Application->ProcessMessages();
-        ScriptedDialogs().QueueFile(dcf);
-        f->BtnSaveConfig->UserClick();
-        form.SetModalResult(mrCancel);
-    });
-    main->TB_ConfigUpdate->UserClick();
+    const std::string dcf = this->SaveRoofFile();
     ASSERT_TRUE(FileExists(dcf));
 
     main->DeviceListView->SetSelected(this->Row(1));
@@ -400,14 +409,100 @@ TYPED_TEST(BothEditorsWorkflowTest, AConfigurationFromAnotherDeviceKeepsTheTarge
         bool ForDevice;
         const char* Ip;
     };
-    for (const Case& c : {Case{false, true, "<none>"}, Case{true, true, "127.0.0.13"}, Case{false, false, "127.0.0.13"},
-                          Case{true, false, "127.0.0.13"}}) {
+    for (const Case& c : {Case{false, true, "<none>"}, Case{true, true, "127.0.0.16"}, Case{false, false, "127.0.0.16"},
+                          Case{true, false, "127.0.0.16"}}) {
         if (f->ChkIP->Checked() != c.Ticked) f->ChkIP->UserClick();
         ASSERT_EQ(f->ChkIP->Checked(), c.Ticked);
         ASSERT_EQ(f->SaveConfigFile(c.ForDevice ? this->Row(1) : nullptr, this->Dir.File("out.cfg")), 0);
         const std::string lines = f->LBoxCfgFile->Items()->Text();
         EXPECT_EQ(this->LineValue(lines, "ip"), c.Ip) << c.Ticked << c.ForDevice;
         EXPECT_EQ(this->LineValue(lines, "mask") == "<none>", std::string(c.Ip) == "<none>") << c.Ticked << c.ForDevice;
+    }
+}
+
+// The same file opened on Attic while its "IP Address" box is ticked: the form goes on showing
+// Attic's own address, not Roof's, and what the writer writes for Attic with the box ticked carries
+// Attic's address, so two devices never end up with one address. (The editor refuses the loopback
+// addresses of the simulated devices in a ticked group, so the Apply runs with the box unticked
+// again.) Attic takes Roof's other settings and keeps its address; Roof is not touched.
+TYPED_TEST(BothEditorsWorkflowTest, AFileOpenedWithTheAddressTickedLeavesTheTargetItsOwnAddress) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    const std::string dcf = this->SaveRoofFile();
+    ASSERT_TRUE(FileExists(dcf));
+    const std::string roofBefore = this->DeviceOf(13).Settings().Config;
+    const std::string atticBefore = this->DeviceOf(16).Settings().Config;
+
+    main->DeviceListView->SetSelected(this->Row(1));
+    std::vector<std::string> shown;
+    std::string ticked;
+    this->ApplyOnOpen([&] {
+        if (!f->ChkIP->Checked()) f->ChkIP->UserClick();
+        ScriptedDialogs().QueueFile(dcf);
+        f->BtnOpenConfig->UserClick();
+        shown = {f->PanelIP->Caption(), f->PanelMask->Caption(), f->PanelGateway->Caption(), f->Ed11bSSid->Text()};
+        ASSERT_EQ(f->SaveConfigFile(this->Row(1), this->Dir.File("ticked.WR")), 0);
+        ticked = f->LBoxCfgFile->Items()->Text();
+        f->ChkIP->UserClick();
+    });
+    main->TB_ConfigUpdate->UserClick();
+    const std::vector<std::string> own = {"127.0.0.16", "255.0.0.0", this->LineValue(atticBefore, "gateway"), "AP 13"};
+    EXPECT_EQ(shown, own);
+    for (const char* address : {"ip", "mask", "gateway"}) {
+        EXPECT_EQ(this->LineValue(ticked, address), this->LineValue(atticBefore, address)) << address;
+    }
+    EXPECT_EQ(this->LineValue(ticked, "80211g_ssid"), "\"AP 13\"");
+
+    const std::string written = f->LBoxCfgFile->Items()->Text();
+    EXPECT_EQ(this->LineValue(written, "80211g_ssid"), "\"AP 13\"");
+    EXPECT_TRUE(this->Holds(this->DeviceOf(16), written));
+    EXPECT_EQ(GetDeviceStatus(this->Row(1)), "OK");
+    const std::string attic = this->DeviceOf(16).Settings().Config;
+    for (const char* address : {"ip", "mask", "gateway"}) {
+        EXPECT_EQ(this->LineValue(attic, address), this->LineValue(atticBefore, address)) << address;
+    }
+    EXPECT_EQ(this->DeviceOf(16).Settings().Ip, "127.0.0.16");
+    EXPECT_EQ(GetDeviceField(this->Row(1), "IP Address"), "127.0.0.16");
+    EXPECT_EQ(this->DeviceOf(13).Settings().Config, roofBefore);
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+// A write that cannot make the device's file (a full disk, a read-only folder) leaves the row
+// "Unsuccess!" and the log names the file and the system's reason; the device gets nothing.
+TYPED_TEST(BothEditorsWorkflowTest, AWriteThatCannotMakeItsFileNamesTheFileAndTheReason) {
+    auto* main = this->Main;
+    this->Device(11);
+    const std::string before = this->DeviceOf(11).Settings().Config;
+    const std::string wr = this->Temp(MacOf(11) + ".WR");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        const size_t logBefore = this->LogLines().size();
+        const size_t actionsBefore = this->DeviceOf(11).Actions().size();
+        std::unique_ptr<DiskFullAfter> disk;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        this->ApplyOnOpen([&] {
+            // The read is in; the write is to fail.
+            if (full) {
+                disk = std::make_unique<DiskFullAfter>(1024);
+            } else {
+                readOnly = std::make_unique<ReadOnlyFolder>(this->Temp(""));
+            }
+        });
+        main->TB_ConfigUpdate->UserClick();
+        disk.reset();
+        readOnly.reset();
+        EXPECT_EQ(GetDeviceStatus(this->Row(0)), "Unsuccess!");
+        const std::vector<std::string> log = this->LogLines();
+        const std::string reason = full ? "File too large" : "Permission denied";
+        std::string logged;
+        for (size_t i = logBefore; i < log.size(); ++i) logged += log[i] + "\n";
+        EXPECT_NE(logged.find(MacOf(11) + " Config failed: The file \"" + wr + "\" was not written: " + reason + "."),
+                  std::string::npos)
+            << logged;
+        // The read asked; nothing was written.
+        const std::vector<int> actions = this->DeviceOf(11).Actions();
+        EXPECT_EQ(std::count(actions.begin() + static_cast<long>(actionsBefore), actions.end(), 10), 0);
+        EXPECT_EQ(this->DeviceOf(11).Settings().Config, before);
     }
 }
 
@@ -606,7 +701,8 @@ std::string FirstLines(const std::string& text, int count) {
 
 // A .dcf file that holds no whole configuration the editor takes (junk after the model line, only
 // keys the editor does not know, bytes of no text, a device's configuration cut after its first 20
-// lines with another device name in them) is refused as a damaged file is, plain or enciphered: the
+// lines with another device name in them, a whole one of another model) is refused as a damaged
+// file is, plain or enciphered (a sound envelope around a cut text included): the
 // form keeps what it showed (the read and the edit made since), the file keeps its bytes (a plain
 // one is not rewritten enciphered), and Apply writes what the form held: the device keeps its
 // configuration, its lists, secondary SSIDs, administrator ranges and rates among it, and takes
@@ -630,6 +726,9 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefus
         {"unknown-sealed.dcf", EncipherConfigText("VNX-7350AP\r\nsome_setting=1\r\n"), ""},
         {"binary.dcf", binary, ""},
         {"cut.dcf", FirstLines(renamed, 20), "80211g_MSSID_supported"},
+        {"cut-sealed.dcf", EncipherConfigText(FirstLines(renamed, 20)), "80211g_MSSID_supported"},
+        {"other-model.dcf", "VNX-9999XX" + renamed.substr(renamed.find("\r\n")), ""},
+        {"other-model-sealed.dcf", EncipherConfigText("VNX-9999XX" + renamed.substr(renamed.find("\r\n"))), ""},
     };
     // What the device must keep: a form that took the cut file would write its lists empty, its
     // secondary SSIDs off, no administrator ranges, every rate at its default, and the cut name.
@@ -689,8 +788,8 @@ TYPED_TEST(BothEditorsWorkflowTest, ADcfFileThatHoldsNoWholeConfigurationIsRefus
 // Every configuration the simulated devices of the editor's firmware serve opens in the editor, as
 // the device stores it (plain or enciphered) and as plain text, in each country, text coding and
 // multi-SSID page; so does every file the editor saves from it: enciphered in both editors, and
-// as plain text in its own. A plain one cut short is refused, the first line it lacks named in
-// the log.
+// as plain text in its own. One cut short is refused, plain or enciphered alike, the first line it
+// lacks named in the log, and Open leaves the file as it was.
 TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIsRefused) {
     auto* f = this->Form();
     ForceDirectories(this->Dir.Path() + "Config");
@@ -723,6 +822,7 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                          (v.Enciphered ? " enciphered" : "") + " mssid " + mssid);
             EXPECT_EQ(open(f, "served.dcf", served), 0);
             EXPECT_EQ(open(f, "plain.dcf", text), 0);
+            EXPECT_EQ(this->Dir.Read("Config/plain.dcf"), text);  // opened, not rewritten
             ASSERT_TRUE(f->LoadedContent);
 
             // Saved by the editor: enciphered, it opens in both; its text opens as plain text.
@@ -735,7 +835,8 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
             ASSERT_TRUE(DecipherConfigText(saved, savedText, digestMatches));
             EXPECT_EQ(open(f, "saved-plain.dcf", "VNX-7350AP\r\n" + savedText), 0);
 
-            // Cut short, as plain text: refused, the first line it lacks in the log.
+            // Cut short, as plain text and enciphered alike: refused, the first line it lacks in
+            // the log, the file as it was.
             TStringList lines;
             lines.SetText(text);
             std::string withoutAdminIp, withoutLast;
@@ -744,7 +845,7 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                 if (i + 1 < lines.Count()) withoutLast += lines[i] + "\r\n";
             }
             const struct {
-                std::string Bytes;
+                std::string Text;
                 std::string Missing;
             } cuts[] = {
                 {FirstLines(text, 20), "80211g_MSSID_supported"},
@@ -752,13 +853,16 @@ TYPED_TEST(BothEditorsWorkflowTest, EveryWholeConfigurationOpensAndOneCutShortIs
                 {withoutAdminIp, "ip_filter_admin_ip"},
             };
             for (const auto& cut : cuts) {
-                const size_t logBefore = this->LogLines().size();
-                EXPECT_EQ(open(f, "cut.dcf", cut.Bytes), -1) << cut.Missing;
-                EXPECT_EQ(this->Dir.Read("Config/cut.dcf"), cut.Bytes) << cut.Missing;
-                const std::vector<std::string> log = this->LogLines();
-                ASSERT_EQ(log.size(), logBefore + 1) << cut.Missing;
-                EXPECT_NE(log.back().find(folder + "cut.dcf"), std::string::npos) << log.back();
-                EXPECT_NE(log.back().find("\"" + cut.Missing + "\""), std::string::npos) << log.back();
+                for (const std::string& bytes : {cut.Text, EncipherConfigText(cut.Text)}) {
+                    const bool sealed = bytes != cut.Text;
+                    const size_t logBefore = this->LogLines().size();
+                    EXPECT_EQ(open(f, "cut.dcf", bytes), -1) << cut.Missing << sealed;
+                    EXPECT_EQ(this->Dir.Read("Config/cut.dcf"), bytes) << cut.Missing << sealed;
+                    const std::vector<std::string> log = this->LogLines();
+                    ASSERT_EQ(log.size(), logBefore + 1) << cut.Missing << sealed;
+                    EXPECT_NE(log.back().find(folder + "cut.dcf"), std::string::npos) << log.back();
+                    EXPECT_NE(log.back().find("\"" + cut.Missing + "\""), std::string::npos) << log.back();
+                }
             }
         }
     }

@@ -115,12 +115,20 @@ TEST(EnvelopeText, PaddingAndDigestFollowTheText) {
     EXPECT_FALSE(matches);
 }
 
+// A plain file the user opens is read and left as it is, byte for byte; a device's plain upload is
+// read and rewritten as its envelope.
 TEST_F(Envelope, PlainFileIsKeptAndRewrittenEnciphered) {
-    Dir.Write("a.dcf", "VNX-7350AP\nip=192.168.0.50\n");
+    const std::string plain = "VNX-7350AP\nip=192.168.0.50\n";
+    Dir.Write("a.dcf", plain);
     Form->CipheredConfig = true;
     ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("a.dcf")), 0);
     EXPECT_FALSE(Form->CipheredConfig);
     const std::vector<std::string> expected = {"VNX-7350AP", "ip=192.168.0.50"};
+    EXPECT_EQ(Lines(Box), expected);
+    EXPECT_EQ(Dir.Read("a.dcf"), plain);
+
+    Box->Items()->Clear();
+    ASSERT_EQ(Form->ReadDeviceConfigLines(Box, Dir.File("a.dcf")), 0);
     EXPECT_EQ(Lines(Box), expected);
     const std::string envelope = Dir.Read("a.dcf");
     EXPECT_GT(envelope.size(), 16u);
@@ -311,8 +319,9 @@ TEST_F(Envelope, AFileWrittenForADeviceIsOnDiskOnlyEncipheredAndReadBackThroughI
     EXPECT_EQ(ServedDeviceConfig(Dir.File("none.WR")), std::nullopt);
 }
 
-// A plain file is read first and enciphered after: when the envelope cannot be written whole (a
-// full disk) or not at all (a read-only medium), the file keeps its bytes and the read stands.
+// A device's plain file is read first and enciphered after: when the envelope cannot be written
+// whole (a full disk) or not at all (a read-only medium), the file keeps its bytes and the read
+// stands.
 TEST_F(Envelope, APlainFileThatCannotBeRewrittenKeepsItsBytesAndIsRead) {
     // 4086 bytes: its envelope (4104) does not fit below a limit of 4096.
     std::string text = "VNX-7350AP\r\n";
@@ -330,7 +339,7 @@ TEST_F(Envelope, APlainFileThatCannotBeRewrittenKeepsItsBytesAndIsRead) {
         {
             std::unique_ptr<DiskFullAfter> disk(full ? new DiskFullAfter(4096) : nullptr);
             std::unique_ptr<ReadOnlyFolder> folder(full ? nullptr : new ReadOnlyFolder(Dir.Path()));
-            result = Form->ReadConfigLines(Box, Dir.File("a.dcf"));
+            result = Form->ReadDeviceConfigLines(Box, Dir.File("a.dcf"));
         }
         EXPECT_EQ(result, 0);
         EXPECT_EQ(Box->Items()->Count(), expected.Count());
@@ -339,7 +348,7 @@ TEST_F(Envelope, APlainFileThatCannotBeRewrittenKeepsItsBytesAndIsRead) {
         EXPECT_EQ(Shell("ls -A " + Dir.Path()), "a.dcf\n");  // nothing left beside it
     }
     // Once it can be, the file is rewritten as the envelope of the same lines.
-    ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("a.dcf")), 0);
+    ASSERT_EQ(Form->ReadDeviceConfigLines(Box, Dir.File("a.dcf")), 0);
     EXPECT_EQ(Dir.Read("a.dcf"), EncipherConfigText(text));
     EXPECT_EQ(Shell("ls -A " + Dir.Path()), "a.dcf\n");
 }
@@ -348,7 +357,7 @@ TEST_F(Envelope, TheRewriteKeepsTheFilesRightsAndGoesThroughALinkToItsTarget) {
     Dir.Write("t.dcf", "VNX-7350AP\r\nip=1.1.1.1\r\n");
     ASSERT_EQ(::chmod(Dir.File("t.dcf").c_str(), 0640), 0);
     ASSERT_EQ(::symlink("t.dcf", Dir.File("l.dcf").c_str()), 0);
-    ASSERT_EQ(Form->ReadConfigLines(Box, Dir.File("l.dcf")), 0);
+    ASSERT_EQ(Form->ReadDeviceConfigLines(Box, Dir.File("l.dcf")), 0);
     EXPECT_EQ(Dir.Read("t.dcf"), EncipherConfigText("VNX-7350AP\r\nip=1.1.1.1\r\n"));
     struct stat st {};
     ASSERT_EQ(::lstat(Dir.File("l.dcf").c_str(), &st), 0);
@@ -411,7 +420,8 @@ TEST_F(Envelope, DamagedAndOutOfBoundsFilesAreRefusedWhole) {
 TEST_F(Envelope, AFolderSwappedForALinkMeanwhileLeadsNoReadNorRewriteOutOfTheFolder) {
     const std::string inside = "VNX-7350AP\r\nname=inside\r\n";
     const std::string outside = "VNX-7350AP\r\nname=outside\r\n";
-    // r.dcf is only read; each p<n>.dcf is opened once (a plain file, rewritten enciphered).
+    // r.dcf is only read; each p<n>.dcf is read once as a device's (a plain file, rewritten
+    // enciphered).
     constexpr int opened = 250;
     std::vector<std::string> names = {"r.dcf"};
     for (int n = 0; n < opened; ++n) names.push_back("p" + std::to_string(n) + ".dcf");
@@ -440,7 +450,7 @@ TEST_F(Envelope, AFolderSwappedForALinkMeanwhileLeadsNoReadNorRewriteOutOfTheFol
         }
         if (i % 16 != 0) continue;
         Box->Items()->Clear();
-        if (Form->ReadConfigLines(Box, Dir.File("Config/p" + std::to_string(i / 16) + ".dcf")) == 0) {
+        if (Form->ReadDeviceConfigLines(Box, Dir.File("Config/p" + std::to_string(i / 16) + ".dcf")) == 0) {
             EXPECT_EQ(Lines(Box), insideLines);
         }
     }

@@ -137,7 +137,7 @@ TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");
     EXPECT_EQ(SaveConfigToFile(Form.get(), nowhere), -1);
-    EXPECT_EQ(Shown(), Texts{"The configuration could not be saved to \"" + nowhere + "\"."});
+    EXPECT_EQ(Shown(), Texts{"The file \"" + nowhere + "\" was not written: No such file or directory."});
     EXPECT_FALSE(FileExists(nowhere));
     // A file in the way of the new one is left as it was.
     Dir.Write("Config/kept.dcf", "old");
@@ -187,11 +187,11 @@ TEST_F(OperationsTest, OpenTakesOnlyADcfFileThatReadsAndLeavesTheFormAsItWasOthe
     EXPECT_EQ(Form->SaveDialog->FileName(), Dir.File("Config/hall.dcf"));
 }
 
-// Save, and Open of a plain file (rewritten enciphered), stopped at any step of their writes: what
-// stands in the folder at each step is what a kill there leaves. The configuration is never on
-// disk in plain text beside the file, nor in the saved file; beside it stands at most the whole
-// new envelope under the replacement name, and what a kill left there goes at the next Open or
-// Save of that file.
+// Save stopped at any step of its write: what stands in the folder at each step is what a kill
+// there leaves. The configuration is never on disk in plain text beside the file, nor in the saved
+// file; beside it stands at most the whole new envelope under the replacement name, and what a
+// kill left there goes at the next Save of that file. Open of a plain file writes nothing: the
+// file, and anything beside it, stays as it was.
 TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile) {
     LoadWhole("Hall");
     const std::string folder = Dir.File("Config/");
@@ -206,7 +206,7 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
             if (entry.is_directory()) continue;  // the program's Config/Temp
             const std::string name = entry.path().filename();
             const std::string bytes = Dir.Read("Config/" + name);
-            // The user's plain file stays plain until the envelope takes its place.
+            // The user's plain file stays as it is.
             if (name == "p.dcf") continue;
             EXPECT_EQ(bytes.find("device_name"), std::string::npos) << step << ": " << name;
             if (name == "k.dcf") continue;
@@ -219,21 +219,18 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
     target = "p.dcf";
     Open(folder + target);
     ReplaceFileStep = nullptr;
-    const std::vector<std::string> each = {"created", "written", "named", "replaced"};
-    std::vector<std::string> twice = each;
-    twice.insert(twice.end(), each.begin(), each.end());
-    EXPECT_EQ(steps, twice);
+    EXPECT_EQ(steps, (std::vector<std::string>{"created", "written", "named", "replaced"}));
     EXPECT_EQ(Form->EdDeviceName->Text(), "Porch");
     EXPECT_NE(DcfText("Config/k.dcf").find("device_name =\"Hall\""), std::string::npos);
-    EXPECT_NE(DcfText("Config/p.dcf").find("device_name =\"Porch\""), std::string::npos);
+    EXPECT_EQ(Dir.Read("Config/p.dcf"), apsim::WholeConfiguration(porch));
 
-    // What a kill left beside a file goes when the file is next opened or saved.
+    // What a kill left beside a file goes when the file is next saved; an Open leaves it.
     for (const char* file : {"k.dcf", "p.dcf"}) Dir.Write("Config/" + std::string(file) + ".new", "left by a kill");
     Open(folder + "p.dcf");
     ScriptedDialogs().QueueReply(IDOK);
     Save(folder + "k.dcf");
     EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
-    EXPECT_FALSE(FileExists(folder + "p.dcf.new"));
+    EXPECT_EQ(Dir.Read("Config/p.dcf.new"), "left by a kill");
     EXPECT_FALSE(FileExists(folder + "k.dcf.new"));
 }
 

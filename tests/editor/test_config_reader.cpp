@@ -258,8 +258,9 @@ TEST_F(ReaderTest, MalformedTextsAreReadWithoutHarm) {
     EXPECT_TRUE(Form->State.ConfigLoaded);
 }
 
-// What an opened file must hold to be taken: every line as a device writes it, and a key of the
-// editor's key table (a WEP key line counts as the key it is read as).
+// What an opened file must hold to be taken: every line as a device writes it (a model line only of
+// the editors' model), and a key of the editor's key table (a WEP key line counts as the key it is
+// read as).
 TEST_F(ReaderTest, AnOpenedTextIsAConfigurationOnlyWithItsLinesAsADeviceWritesThemAndAKnownKey) {
     const struct {
         std::vector<std::string> Lines;
@@ -275,6 +276,8 @@ TEST_F(ReaderTest, AnOpenedTextIsAConfigurationOnlyWithItsLinesAsADeviceWritesTh
         {{"VNX-7350AP", "ip=10.0.0.1", "=value"}, false},
         {{"VNX-7350AP", "ip=10.0.0.1", "mask=255.0.\x01.0"}, false},
         {{"ip=10.0.0.1", "VNX-7350AP"}, false},  // the model line comes first or not at all
+        {{"VNX-9999XX", "ip=10.0.0.1"}, false},  // another model's
+        {{"VNX-7350AP-X", "ip=10.0.0.1"}, false},
     };
     for (const auto& c : cases) {
         TStringList lines;

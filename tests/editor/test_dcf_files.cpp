@@ -1,10 +1,12 @@
 // The .dcf files of both editors (firmware 2.50 and later, and below 2.50): Save asks before it
-// replaces a file that holds something; Open refuses a file out of bounds or damaged before the
-// form is touched, with a message that names the file and the reason, and a file that cannot be
-// rewritten as an envelope (a full disk) still opens, and stays as it was.
+// replaces a file that holds something, and a save that fails names the file and the reason; Open
+// refuses a file out of bounds or damaged before the form is touched, with a message that names
+// the file and the reason, judges a plain file and its enciphered copy alike, and never changes
+// the file it opens.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "BothEditors.h"
@@ -131,6 +133,81 @@ TYPED_TEST(DcfFileTest, OpenRefusesFilesOutOfBoundsWithTheReasonAndKeepsTheForm)
     EXPECT_EQ(this->Shown(), Texts{});
     EXPECT_EQ(f->EdDeviceName->Text(), "Hall");
     EXPECT_EQ(this->Dir.Read("Config/plain.dcf"), hall);
+}
+
+// Open judges a file by its text alone: a plain file and its enciphered copy are taken or refused
+// alike (the digest vouches only for the envelope), and Open changes neither on disk. A file is
+// whole when it holds every line its own generation always writes, so either editor takes a whole
+// file of either firmware generation, and refuses one cut short or one whose first line names
+// another model, with the format message and the form as it was.
+TYPED_TEST(DcfFileTest, OpenJudgesAPlainFileAndItsEncipheredCopyAlikeAndChangesNeither) {
+    apsim::DeviceSettings s;
+    s.Ip = "192.168.1.2";
+    s.Name = "File";
+    const std::string newer = apsim::WholeConfiguration(s);
+    const std::string older = apsim::OlderWholeConfiguration(s);
+    // The text without the line of that name; its first lines.
+    const auto without = [](const std::string& text, const std::string& name) {
+        TStringList lines;
+        lines.SetText(text);
+        std::string kept;
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (lines[i].rfind(name + "=", 0) != 0) kept += lines[i] + "\r\n";
+        }
+        EXPECT_NE(kept, text) << name;
+        return kept;
+    };
+    const auto first = [](const std::string& text, int count) {
+        size_t end = 0;
+        for (int i = 0; i < count; ++i) end = text.find("\r\n", end) + 2;
+        return text.substr(0, end);
+    };
+    const struct {
+        const char* What;
+        std::string Text;
+        bool Taken;
+    } cases[] = {
+        {"newer, whole", newer, true},
+        {"older, whole", older, true},
+        {"newer, its first 20 lines", first(newer, 20), false},
+        {"newer, without a line only it writes", without(newer, "80211g_mssid_secondary_broadcast"), false},
+        {"newer, without a line both write", without(newer, "ip_filter_admin_ip"), false},
+        {"older, without a line both write", without(older, "80211g_mssid_version"), false},
+        {"another model", "VNX-9999XX" + newer.substr(newer.find("\r\n")), false},
+    };
+    const std::string name = this->Dir.File("Config/file.dcf");
+    for (const auto& c : cases) {
+        for (const bool sealed : {false, true}) {
+            SCOPED_TRACE(std::string(c.What) + (sealed ? ", enciphered" : ", plain"));
+            const std::string bytes = sealed ? EncipherConfigText(c.Text) : c.Text;
+            this->Dir.Write("Config/file.dcf", bytes);
+            this->ReadWhole("Before");
+            this->OpenFile(name);
+            EXPECT_EQ(this->Shown(), c.Taken ? Texts{} : Texts{"File format error! Please try again."});
+            EXPECT_EQ(this->F()->Ed11bSSid->Text(), c.Taken ? "File" : "Before");
+            EXPECT_EQ(this->F()->LoadedContent, true);
+            EXPECT_EQ(this->Dir.Read("Config/file.dcf"), bytes);
+        }
+    }
+}
+
+// A save that cannot write its file (a full disk, a read-only folder) names the file and the
+// system's reason, and leaves the old file as it was.
+TYPED_TEST(DcfFileTest, ASaveThatCannotWriteNamesTheFileAndTheSystemsReason) {
+    const std::string folder = this->Dir.File("Config/");
+    this->ReadWhole("Hall");
+    this->Dir.Write("Config/kept.dcf", "");
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        {
+            std::unique_ptr<DiskFullAfter> disk(full ? new DiskFullAfter(1024) : nullptr);
+            std::unique_ptr<ReadOnlyFolder> readOnly(full ? nullptr : new ReadOnlyFolder(folder));
+            this->SaveFile(folder + "kept.dcf");
+        }
+        const std::string reason = full ? "File too large" : "Permission denied";
+        EXPECT_EQ(this->Shown(), Texts{"The file \"" + folder + "kept.dcf\" was not written: " + reason + "."});
+        EXPECT_EQ(this->Dir.Read("Config/kept.dcf"), "");
+    }
 }
 
 }  // namespace

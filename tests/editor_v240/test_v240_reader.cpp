@@ -393,7 +393,8 @@ TEST_F(ReaderTest, ListsAndPoolsAreFilledFromTheirLines) {
 }
 
 // A paste takes the target's address for the first device file read, and only for that one; an
-// opened file keeps its own address and its plain form.
+// opened file takes neither a pending paste's address nor its own: the form keeps the address it
+// held. The file keeps its plain form.
 TEST_F(ReaderTest, APastedConfigurationKeepsTheTargetsAddress) {
     PasteTarget.PasteTargetIP = "10.0.0.77";
     PasteTarget.PastePending = true;
@@ -405,10 +406,19 @@ TEST_F(ReaderTest, APastedConfigurationKeepsTheTargetsAddress) {
     ASSERT_EQ(Load({"device_name=x"}), 0);  // no address line: the paste is over all the same
     EXPECT_FALSE(PasteTarget.PastePending);
 
+    PasteTarget.PasteTargetIP = "10.0.0.88";
     PasteTarget.PastePending = true;
-    Dir.Write("saved.dcf", EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5", "Trap_Status_Support=enable"})));
+    // A whole file: with the lines every configuration holds.
+    Dir.Write("saved.dcf", EncipherConfigText(Text({"VNX-7350AP", "ip=10.0.0.5", "Trap_Status_Support=enable",
+                                                    "80211g_MSSID_supported=enable", "80211g_mssid_version=2",
+                                                    "snmp_status_notification=disable", "ip_filter_State=disable",
+                                                    "ip_filter_admin_ip=0.0.0.0 0.0.0.0"})));
     ASSERT_EQ(Form->OpenConfigFile(Dir.File("saved.dcf")), 0);
-    EXPECT_EQ(Stored(), (Texts{"ip=10.0.0.5", "Trap_Status_Support=enable"}));
+    const Texts stored = Stored();
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored[0], "ip=10.0.0.77");
+    EXPECT_EQ(stored[1], "Trap_Status_Support=enable");
+    EXPECT_FALSE(PasteTarget.PastePending);
     EXPECT_FALSE(Form->CipheredConfig);
     EXPECT_TRUE(Form->State.VlanEnabled || !Form->ChkVLANState->Checked());
     EXPECT_TRUE(Form->State.DeviceCapabilities[Capability::TrapStatusSupport]);
