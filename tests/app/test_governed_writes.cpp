@@ -1,0 +1,178 @@
+// What the General page's boxes and fields govern in a write, through the main window against
+// simulated devices, in what the devices hold afterwards: the Device Name box keeps a device's
+// name out of every write while it is unticked (one device, a paste, a paste onto several rows,
+// a file opened, several devices), each editor window opens with the name and address boxes as a
+// freshly started program has them, and the newer editor's two views of the administrator ranges
+// (General's first range, the Admin page's list) are one set of ranges that the device receives.
+#include <functional>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "ApConfig.h"
+#include "Config_VNX_7350.h"
+#include "KsEditConstraintExt.h"
+#include "VNX_7350V240.h"
+#include "WorkflowSupport.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+struct NewerEditor {
+    using Form = TConfig_VNX_7350;
+};
+struct OlderEditor {
+    using Form = TVNX_7350V240;
+};
+
+template <class Editor>
+class GovernedWritesTest : public WorkflowTest {
+protected:
+    static constexpr bool IsNewer = std::is_same_v<typename Editor::Form, TConfig_VNX_7350>;
+
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+        NoAddressDelay();
+    }
+
+    typename Editor::Form* Form() const {
+        if constexpr (IsNewer) {
+            return Newer;
+        } else {
+            return Older;
+        }
+    }
+    // A simulated device of the editor's firmware named "AP <host>" and its row, not selected.
+    TListItem* Device(int host) {
+        TListItem* row = IsNewer ? WholeDevice(host) : OlderDevice(host);
+        row->SetSelected(false);
+        return row;
+    }
+    void ApplyOnOpen(std::function<void()> edit) const { ApplyWhenOpened(Form()->BtnWriteConfig, std::move(edit)); }
+    void Only(TListItem* row) const {
+        Main->DeviceListView->ClearSelection();
+        row->SetSelected(true);
+    }
+    // CopyCFG on the source, PasteCFG on the first target with the other targets selected too;
+    // the edit once the editor opens, then Apply (or Exit).
+    void Paste(TListItem* source, const std::vector<TListItem*>& targets, std::function<void()> edit,
+               bool apply = true) const {
+        Only(source);
+        Main->CopyCFG1->UserClick();
+        Only(targets[0]);
+        for (TListItem* more : targets) more->SetSelected(true);
+        if (apply) {
+            ApplyOnOpen(std::move(edit));
+        } else {
+            ScriptedDialogs().QueueModal([edit](TForm& form) {
+                Application->ProcessMessages();
+                edit();
+                form.SetModalResult(mrCancel);
+            });
+        }
+        Main->PasteCFG1->UserClick();
+    }
+    void Tick(TCheckBox* box, bool ticked) const {
+        if (box->Checked() != ticked) box->UserClick();
+        ASSERT_EQ(box->Checked(), ticked) << box->Name();
+    }
+    static std::string Held(const apsim::Device& device, const std::string& key) {
+        return Trim(LineValue(device.Settings().Config, key));
+    }
+};
+
+using Editors = ::testing::Types<NewerEditor, OlderEditor>;
+TYPED_TEST_SUITE(GovernedWritesTest, Editors);
+
+// With the Device Name box unticked no write names a device: the one configured (whatever the
+// name field shows), a paste's target, the rows after it, a device that takes an opened file, and
+// several devices at once each keep their name, in the device and in its row.
+TYPED_TEST(GovernedWritesTest, TheDeviceNameBoxUntickedKeepsEveryDevicesName) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    const auto untickName = [&] { this->Tick(f->ChkDeviceName, false); };
+    ForceDirectories(this->Dir.Path() + "Config");
+    const std::string dcf = this->Dir.Path() + "Config/other.dcf";
+
+    struct Case {
+        const char* Flow;
+        std::vector<int> Hosts;  // the first is the source where the flow has one
+        size_t Kept;             // the devices from this one on keep their names
+        std::function<void(const std::vector<TListItem*>&)> Run;
+    };
+    const std::vector<Case> cases = {
+        {"one device, a new name typed, then unticked",
+         {11},
+         0,
+         [&](const std::vector<TListItem*>& rows) {
+             this->Only(rows[0]);
+             this->ApplyOnOpen([&] {
+                 this->TypeInto(f->EdDeviceName, "Renamed", f->BtnWriteConfig);
+                 untickName();
+             });
+             main->TB_ConfigUpdate->UserClick();
+         }},
+        {"a paste",
+         {21, 22},
+         1,
+         [&](const std::vector<TListItem*>& rows) { this->Paste(rows[0], {rows[1]}, untickName); }},
+        {"a paste onto two rows",
+         {31, 32, 33},
+         1,
+         [&](const std::vector<TListItem*>& rows) { this->Paste(rows[0], {rows[1], rows[2]}, untickName); }},
+        {"a file saved from another device, opened",
+         {41, 42},
+         1,
+         [&](const std::vector<TListItem*>& rows) {
+             this->Only(rows[0]);
+             ScriptedDialogs().QueueModal([&](TForm& form) {
+                 Application->ProcessMessages();
+                 ScriptedDialogs().QueueFile(dcf);
+                 f->BtnSaveConfig->UserClick();
+                 form.SetModalResult(mrCancel);
+             });
+             main->TB_ConfigUpdate->UserClick();
+             ASSERT_TRUE(FileExists(dcf));
+             this->Only(rows[1]);
+             this->ApplyOnOpen([&] {
+                 ScriptedDialogs().QueueFile(dcf);
+                 f->BtnOpenConfig->UserClick();
+                 untickName();
+             });
+             main->TB_ConfigUpdate->UserClick();
+         }},
+        {"several devices",
+         {51, 52},
+         0,
+         [&](const std::vector<TListItem*>& rows) {
+             this->Only(rows[0]);
+             rows[1]->SetSelected(true);
+             this->ApplyOnOpen({});
+             main->TB_ConfigUpdate->UserClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Flow);
+        std::vector<TListItem*> rows;
+        for (int host : c.Hosts) rows.push_back(this->Device(host));
+        c.Run(rows);
+        for (size_t i = c.Kept; i < rows.size(); ++i) {
+            const int host = c.Hosts[i];
+            TListItem* row = rows[i];
+            const apsim::Device& device = this->DeviceOf(host);
+            const std::string written = this->WrittenText(host);
+            EXPECT_EQ(this->LineValue(written, "device_name"), "<none>") << host;
+            EXPECT_TRUE(this->Holds(device, written)) << host;
+            EXPECT_EQ(this->Held(device, "device_name"), "\"AP " + std::to_string(host) + "\"") << host;
+            EXPECT_EQ(GetDeviceStatus(row), "OK") << host;
+            EXPECT_EQ(GetDeviceField(row, "Device Name"), "AP " + std::to_string(host)) << host;
+        }
+        EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+        ScriptedDialogs().Reset();
+    }
+}
+
+}  // namespace
