@@ -175,4 +175,68 @@ TYPED_TEST(GovernedWritesTest, TheDeviceNameBoxUntickedKeepsEveryDevicesName) {
     }
 }
 
+// The boxes a user set in one window do not reach the next: after a paste whose window had the
+// address ticked and the name unticked, the next device opens with the name ticked and the address not,
+// and its write carries its name but no address; after several devices (both boxes unticked and
+// shut) one device opens with the name ticked again.
+TYPED_TEST(GovernedWritesTest, EachWindowOpensWithTheBoxesOfAFreshProgram) {
+    auto* f = this->Form();
+    auto* main = this->Main;
+    TListItem* source = this->Device(61);
+    TListItem* target = this->Device(62);
+    TListItem* next = this->Device(63);
+
+    // (A loopback address is no address Apply lets a device take: the window is left by Exit.)
+    this->Paste(
+        source, {target},
+        [&] {
+            this->Tick(f->ChkIP, true);
+            this->Tick(f->ChkDeviceName, false);
+        },
+        false);
+    ASSERT_EQ(GetDeviceStatus(target), "OK");
+
+    struct Opened {
+        bool Name = false;
+        bool Address = true;
+    };
+    const auto opened = [&](Opened& into) {
+        return [&into, f] {
+            into.Name = f->ChkDeviceName->Checked() && f->EdDeviceName->Enabled();
+            into.Address = f->ChkIP->Checked() || f->PanelIP->Enabled();
+        };
+    };
+    Opened afterPaste;
+    this->Only(next);
+    const auto look = opened(afterPaste);
+    this->ApplyOnOpen([&] {
+        look();
+        this->TypeInto(f->EdDeviceName, "Stairs", f->BtnWriteConfig);
+    });
+    main->TB_ConfigUpdate->UserClick();
+    EXPECT_TRUE(afterPaste.Name);
+    EXPECT_FALSE(afterPaste.Address);
+    const std::string written = this->WrittenText(63);
+    for (const char* address : {"ip", "mask", "gateway"}) EXPECT_EQ(this->LineValue(written, address), "<none>");
+    EXPECT_TRUE(this->Holds(this->DeviceOf(63), written));
+    EXPECT_EQ(this->Held(this->DeviceOf(63), "device_name"), "\"Stairs\"");
+    EXPECT_EQ(this->DeviceOf(63).Settings().Ip, "127.0.0.63");
+    EXPECT_EQ(GetDeviceField(next, "Device Name"), "Stairs");
+
+    // Several devices, then one.
+    TListItem* other = this->Device(64);
+    this->Only(next);
+    other->SetSelected(true);
+    this->ApplyOnOpen({});
+    main->TB_ConfigUpdate->UserClick();
+    Opened afterSeveral;
+    this->Only(other);
+    this->ApplyOnOpen(opened(afterSeveral));
+    main->TB_ConfigUpdate->UserClick();
+    EXPECT_TRUE(afterSeveral.Name);
+    EXPECT_FALSE(afterSeveral.Address);
+    EXPECT_EQ(GetDeviceStatus(other), "OK");
+    EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
 }  // namespace
