@@ -122,7 +122,9 @@ TYPED_TEST(GovernedWritesTest, TheDeviceNameBoxUntickedKeepsEveryDevicesName) {
         {"a paste onto two rows",
          {31, 32, 33},
          1,
-         [&](const std::vector<TListItem*>& rows) { this->Paste(rows[0], {rows[1], rows[2]}, untickName); }},
+         [&](const std::vector<TListItem*>& rows) {
+             this->Paste(rows[0], {rows[1], rows[2]}, untickName);
+         }},
         {"a file saved from another device, opened",
          {41, 42},
          1,
@@ -237,6 +239,143 @@ TYPED_TEST(GovernedWritesTest, EachWindowOpensWithTheBoxesOfAFreshProgram) {
     EXPECT_FALSE(afterSeveral.Address);
     EXPECT_EQ(GetDeviceStatus(other), "OK");
     EXPECT_TRUE(this->Boxes().empty()) << this->Boxes()[0];
+}
+
+// ---- The administrator ranges of the newer editor: the General page's first range and the
+// Admin page's list ----
+
+class AdminRangesTest : public WorkflowTest {
+protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+        NoAddressDelay();
+    }
+
+    // A person types the address into the panel's four fields and leaves it for `next`.
+    static void TypeAddress(TPanel* panel, const std::string& address, TWinControl* next) {
+        Reveal(panel);
+        std::vector<std::string> parts(1);
+        for (char c : address) {
+            if (c == '.')
+                parts.emplace_back();
+            else
+                parts.back() += c;
+        }
+        for (int i = 0; i < panel->ControlCount(); ++i) {
+            auto* octet = dynamic_cast<TEdit*>(panel->Controls(i));
+            if (!octet || octet->Tag() < 0 || octet->Tag() > 3) continue;
+            octet->SetFocus();
+            octet->SelectAll();
+            octet->UserType(parts[static_cast<size_t>(octet->Tag())]);
+        }
+        next->SetFocus();
+    }
+    static std::string Shown(const TConfig_VNX_7350* f) {
+        return f->PanelAdminIP1->Caption() + " " + f->PanelAdminIP2->Caption();
+    }
+    static std::vector<std::string> EditorRows(TListView* view) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < view->Items()->Count(); ++i) {
+            TListItem* r = view->Items()->Item(i);
+            rows.push_back(r->Caption() + ":" + r->SubItems()->Strings(0) + "-" + r->SubItems()->Strings(1));
+        }
+        return rows;
+    }
+};
+
+// An edit of the first range on the General page, of the list on the Admin page, or of both in
+// turn, reaches the device as made; the two pages show the same ranges afterwards. An edit on the
+// General page that is no range stops Apply with the Add button's message, and the device keeps
+// its ranges.
+TEST_F(AdminRangesTest, AnEditOnEitherPageReachesTheDevice) {
+    const std::string two = "192.168.3.1 192.168.3.9 192.168.4.1 192.168.4.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0";
+    const std::string none = "0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0";
+    TConfig_VNX_7350* f = Newer;
+    const auto addOnAdmin = [f](const std::string& from, const std::string& to) {
+        Reveal(f->BtnLimitIpAdd);
+        if (!f->ChkLimitIp->Checked()) f->ChkLimitIp->UserClick();
+        KsEditConstraintExt::SetPanelText(f->PanelFromIp, from);
+        KsEditConstraintExt::SetPanelText(f->PanelToIp, to);
+        f->BtnLimitIpAdd->UserClick();
+    };
+    struct Case {
+        const char* Edit;
+        std::string Before;  // the device's ranges
+        std::function<void()> Run;
+        std::string After;  // "": refused, the device keeps Before
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {"General: the first range's end", two,
+         [&] { TypeAddress(f->PanelAdminIP2, "192.168.3.20", f->BtnWriteConfig); },
+         "192.168.3.1 192.168.3.20 192.168.4.1 192.168.4.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+        {"General: a first range on a device without one", none,
+         [&] {
+             TypeAddress(f->PanelAdminIP1, "192.168.8.1", f->BtnWriteConfig);
+             TypeAddress(f->PanelAdminIP2, "192.168.8.2", f->BtnWriteConfig);
+         },
+         "192.168.8.1 192.168.8.2 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+        {"General: the first range emptied (no field left)", two,
+         [&] {
+             KsEditConstraintExt::SetPanelText(f->PanelAdminIP1, "0.0.0.0");
+             KsEditConstraintExt::SetPanelText(f->PanelAdminIP2, "0.0.0.0");
+         },
+         "192.168.4.1 192.168.4.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+        {"General's whole range set from code (no field left), then a range added on Admin", two,
+         [&] {
+             KsEditConstraintExt::SetPanelText(f->PanelAdminIP1, "192.168.5.1");
+             KsEditConstraintExt::SetPanelText(f->PanelAdminIP2, "192.168.5.5");
+             addOnAdmin("192.168.6.1", "192.168.6.9");
+         },
+         "192.168.5.1 192.168.5.5 192.168.4.1 192.168.4.9 192.168.6.1 192.168.6.9 0.0.0.0 0.0.0.0", ""},
+        {"Admin: the first range deleted", two,
+         [&] {
+             Reveal(f->LVLimitAdminIP);
+             f->LVLimitAdminIP->SetSelected(f->LVLimitAdminIP->Items()->Item(0));
+             f->BtnLimitIpDel->UserClick();
+         },
+         "192.168.4.1 192.168.4.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+        {"Admin: a first range added to a device without one", none, [&] { addOnAdmin("192.168.7.1", "192.168.7.9"); },
+         "192.168.7.1 192.168.7.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+        {"General: an end in another network", two,
+         [&] { TypeAddress(f->PanelAdminIP2, "192.168.9.20", f->BtnWriteConfig); }, "",
+         "The Two IP Address is not in the same subnet!\nPlease check..."},
+    };
+    int host = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        ++host;
+        TListItem* row = WholeDevice(host);
+        Main->DeviceListView->ClearSelection();
+        row->SetSelected(true);
+        apsim::Device& device = DeviceOf(host);
+        std::string& config = device.Settings().Config;
+        const std::string held = "ip_filter_admin_ip=" + Trim(LineValue(config, "ip_filter_admin_ip"));
+        config.replace(config.find(held), held.size(), "ip_filter_admin_ip=" + c.Before);
+        const std::string before = config;
+        ApplyWhenOpened(c.Run);
+        Main->TB_ConfigUpdate->UserClick();
+        if (c.After.empty()) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{Plain(c.Message)});
+            EXPECT_EQ(config, before);
+        } else {
+            EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+            EXPECT_EQ(GetDeviceStatus(row), "OK");
+            EXPECT_TRUE(Holds(device, WrittenText(host)));
+            EXPECT_EQ(Trim(LineValue(config, "ip_filter_admin_ip")), c.After);
+            // Both pages show what the device now holds.
+            std::vector<std::string> ranges;
+            std::istringstream words(c.After);
+            std::string from, to;
+            while (words >> from >> to && from != "0.0.0.0") {
+                ranges.push_back(std::to_string(ranges.size() + 1) + ":" + from + "-" + to);
+            }
+            EXPECT_EQ(EditorRows(f->LVLimitAdminIP), ranges);
+            EXPECT_EQ(Shown(f), c.After.substr(0, c.After.find(' ', c.After.find(' ') + 1)));
+        }
+        ScriptedDialogs().Reset();
+    }
 }
 
 }  // namespace
