@@ -60,6 +60,8 @@ bool ApplySteps::Run() {
         UserLimit();
         TrapServer();
         ServerAddresses();
+        // The General page's edit of the first administrator range is a range.
+        if (!F.TakeGeneralAdminRange(true)) return false;
         KeySteps();
         LanAddresses();
         ApMode();

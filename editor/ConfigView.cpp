@@ -131,6 +131,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     config_reader::ShowConsoleProtocol(f, m, Has(f, Capability::ConsoleSupported));
     ShowDataRates(f);
     ShowAdminRanges(f, m);
+    f.ShowFirstAdminRange();
     Show(f.GBoxGroup, Has(f, Capability::GroupingSupported));
     StackGeneralGroups(f);
 

@@ -111,12 +111,7 @@ void ConfigWriter::WriteStates() {
     Add(std::string("80211g_account_mode = ") + EnableWord(F.Chk11gAccountingMode->Checked()));
     Add(std::string("80211g_account_2ndmode = ") + EnableWord(F.Chk11gSndAccountingMode->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkLimitIp->Checked()));
-    std::vector<std::pair<std::string, std::string>> ranges;
-    TListItems* rows = F.LVLimitAdminIP->Items();
-    for (int i = 0; i < rows->Count() && i < 4; ++i) {
-        ranges.emplace_back(SubItemText(rows->Item(i), 0), SubItemText(rows->Item(i), 1));
-    }
-    Add(AdminIpLine(ranges));
+    Add(AdminIpLine(F.AdminRanges()));
 }
 
 }  // namespace

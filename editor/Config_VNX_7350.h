@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "ConfigState.h"
@@ -79,6 +81,20 @@ public:
     void CBoxSNMPStatusChange(TObject* Sender) override;
 
     // ---- Admin ----
+    // One set of administrator ranges on two pages: the Admin page's list holds them, and the
+    // General page's two addresses show the first and edit it. What those two addresses hold
+    // counts as the user's edit of the first range once it differs from it: a whole range
+    // replaces it (or becomes it), 0.0.0.0 in both removes it. The ranges as they stand, edits on
+    // either page taken (at most four): what the writer writes.
+    using AdminRange = std::pair<std::string, std::string>;
+    std::vector<AdminRange> AdminRanges() const;
+    // The General page's edit of the first range into the list, and the first range shown there
+    // again. An edit that is no range yet stays where it is; with `refuse` it is named (the Add
+    // button's message) on the General page and the result is false.
+    bool TakeGeneralAdminRange(bool refuse);
+    // The General page's two addresses show the list's first range (0.0.0.0 in both without one).
+    void ShowFirstAdminRange();
+    void PanelAdminIPExit(TObject* Sender);
     void CbxAdminVIDChange(TObject* Sender);
     void ChkAdminVIDtoUserClick(TObject* Sender);
     void EdVIDExit(TObject* Sender);

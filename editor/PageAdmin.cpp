@@ -1,5 +1,6 @@
 // Who may reach the device and how: the user limit, console and SNMP settings of the General
-// page, and the administrator address ranges and management VLAN of the Admin page.
+// page, the administrator address ranges (the Admin page's list, whose first range the General
+// page also shows and edits) and the management VLAN of the Admin page.
 #include "ComCtrls.h"
 #include "ConfigState.h"
 #include "ConfigText.h"
@@ -41,7 +42,114 @@ std::vector<std::string> Octets(const std::string& address) {
 
 uint32_t AddressNumber(const std::string& address) { return static_cast<uint32_t>(IPToNumber(address)); }
 
+// What makes two addresses no range, in the order the Add button checks (the list's own limits
+// aside): not addresses, ends in other networks, or the ends reversed.
+enum class RangeFault { None, NotAddresses, FirstOctets, Subnet, Reversed };
+
+RangeFault RangeFaultOf(const std::string& from, const std::string& to) {
+    if (!IsValidIPAddress(from) || !IsValidIPAddress(to)) return RangeFault::NotAddresses;
+    const std::vector<std::string> a = Octets(from);
+    const std::vector<std::string> b = Octets(to);
+    if (a[0] != b[0]) return RangeFault::FirstOctets;
+    if (a[1] != b[1] || a[2] != b[2]) return RangeFault::Subnet;
+    if (AddressNumber(from) > AddressNumber(to)) return RangeFault::Reversed;
+    return RangeFault::None;
+}
+
+const char* RangeFaultText(RangeFault fault) {
+    switch (fault) {
+        case RangeFault::NotAddresses:
+            return "Please input valid IP address range!";
+        case RangeFault::Subnet:
+            return "The Two IP Address is not in the same subnet!\nPlease check...";
+        default:
+            return "The IP Range is not right!\nPlease check...";
+    }
+}
+
+const TConfig_VNX_7350::AdminRange NoRange{"0.0.0.0", "0.0.0.0"};
+
+// What the General page's two addresses ask of the first range.
+enum class GeneralEdit { None, Remove, Set, NoRangeYet };
+
+GeneralEdit GeneralEditOf(const TConfig_VNX_7350::AdminRange& shown, const TConfig_VNX_7350::AdminRange& first) {
+    if (shown == first) return GeneralEdit::None;
+    if (shown == NoRange) return GeneralEdit::Remove;
+    return RangeFaultOf(shown.first, shown.second) == RangeFault::None ? GeneralEdit::Set : GeneralEdit::NoRangeYet;
+}
+
+std::vector<TConfig_VNX_7350::AdminRange> ListedRanges(TListView* list) {
+    std::vector<TConfig_VNX_7350::AdminRange> ranges;
+    TListItems* rows = list->Items();
+    for (int i = 0; i < rows->Count() && i < MaxAdminRanges; ++i) {
+        ranges.emplace_back(SubItemText(rows->Item(i), 0), SubItemText(rows->Item(i), 1));
+    }
+    return ranges;
+}
+
+void NumberRows(TListItems* rows) {
+    for (int i = 0; i < rows->Count(); ++i) rows->Item(i)->SetCaption(IntToStr(i + 1));
+}
+
 }  // namespace
+
+// ---- Admin and General: one set of administrator ranges ----
+
+std::vector<TConfig_VNX_7350::AdminRange> TConfig_VNX_7350::AdminRanges() const {
+    std::vector<AdminRange> ranges = ListedRanges(LVLimitAdminIP);
+    const AdminRange shown{PanelAdminIP1->Caption(), PanelAdminIP2->Caption()};
+    switch (GeneralEditOf(shown, ranges.empty() ? NoRange : ranges[0])) {
+        case GeneralEdit::Remove:
+            ranges.erase(ranges.begin());
+            break;
+        case GeneralEdit::Set:
+            if (ranges.empty())
+                ranges.push_back(shown);
+            else
+                ranges[0] = shown;
+            break;
+        default:
+            break;
+    }
+    return ranges;
+}
+
+bool TConfig_VNX_7350::TakeGeneralAdminRange(bool refuse) {
+    const std::vector<AdminRange> listed = ListedRanges(LVLimitAdminIP);
+    const std::vector<AdminRange> ranges = AdminRanges();
+    if (ranges == listed) {
+        // Nothing edited, or an edit that is no range yet.
+        const AdminRange shown{PanelAdminIP1->Caption(), PanelAdminIP2->Caption()};
+        if (!refuse || GeneralEditOf(shown, listed.empty() ? NoRange : listed[0]) != GeneralEdit::NoRangeYet) {
+            return true;
+        }
+        PageConfig->SetActivePage(TabShtComm);
+        ShowMessage(RangeFaultText(RangeFaultOf(shown.first, shown.second)));
+        return false;
+    }
+    TListItems* rows = LVLimitAdminIP->Items();
+    if (ranges.size() < listed.size()) rows->Delete(0);  // the first range removed
+    if (ranges.size() > listed.size()) rows->Add();      // a first range where there was none
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        TListItem* row = rows->Item(static_cast<int>(i));
+        row->SetCaption(IntToStr(static_cast<int>(i) + 1));
+        row->SubItems()->Clear();
+        row->SubItems()->Add(ranges[i].first);
+        row->SubItems()->Add(ranges[i].second);
+    }
+    BtnLimitIpDel->SetEnabled(LVLimitAdminIP->Selected() != nullptr);
+    ShowFirstAdminRange();
+    return true;
+}
+
+void TConfig_VNX_7350::ShowFirstAdminRange() {
+    const std::vector<AdminRange> listed = ListedRanges(LVLimitAdminIP);
+    const AdminRange& first = listed.empty() ? NoRange : listed[0];
+    KsEditConstraintExt::SetPanelText(PanelAdminIP1, first.first);
+    KsEditConstraintExt::SetPanelText(PanelAdminIP2, first.second);
+}
+
+void TConfig_VNX_7350::PanelAdminIPExit(TObject*) { TakeGeneralAdminRange(false); }
 
 // ---- General: user limit, console, SNMP ----
 
@@ -50,25 +158,22 @@ void TConfig_VNX_7350::CBoxSNMPStatusChange(TObject*) { general_page::SnmpStatus
 // ---- Admin: administrator address ranges ----
 
 void TConfig_VNX_7350::BtnLimitIpAddClick(TObject*) {
+    // The list as the General page left it.
+    TakeGeneralAdminRange(false);
     const std::string from = PanelFromIp->Caption();
     const std::string to = PanelToIp->Caption();
     auto emptyPanels = [this](bool both) {
         KsEditConstraintExt::SetPanelText(PanelFromIp, "");
         if (both) KsEditConstraintExt::SetPanelText(PanelToIp, "");
     };
-    if (!IsValidIPAddress(from) || !IsValidIPAddress(to)) {
-        MessageBox(this, "Please input valid IP address range!", "Warning", MB_OK);
+    const RangeFault fault = RangeFaultOf(from, to);
+    if (fault == RangeFault::NotAddresses) {
+        MessageBox(this, RangeFaultText(fault), "Warning", MB_OK);
         emptyPanels(true);
         return;
     }
-    const std::vector<std::string> a = Octets(from);
-    const std::vector<std::string> b = Octets(to);
-    if (a[0] != b[0]) {
-        ShowMessage("The IP Range is not right!\nPlease check...");
-        return;
-    }
-    if (a[1] != b[1] || a[2] != b[2]) {
-        ShowMessage("The Two IP Address is not in the same subnet!\nPlease check...");
+    if (fault == RangeFault::FirstOctets || fault == RangeFault::Subnet) {
+        ShowMessage(RangeFaultText(fault));
         return;
     }
     TListItems* rows = LVLimitAdminIP->Items();
@@ -77,8 +182,8 @@ void TConfig_VNX_7350::BtnLimitIpAddClick(TObject*) {
         emptyPanels(true);
         return;
     }
-    if (AddressNumber(from) > AddressNumber(to)) {
-        MessageBox(this, "The IP Range is not right!\nPlease check...", "Warning", MB_OK);
+    if (fault == RangeFault::Reversed) {
+        MessageBox(this, RangeFaultText(fault), "Warning", MB_OK);
         emptyPanels(false);
         return;
     }
@@ -96,6 +201,7 @@ void TConfig_VNX_7350::BtnLimitIpAddClick(TObject*) {
     row->SubItems()->Add(from);
     row->SubItems()->Add(to);
     emptyPanels(true);
+    if (rows->Count() == 1) ShowFirstAdminRange();
 }
 
 void TConfig_VNX_7350::LVLimitAdminIPSelectItem(TObject*, TListItem*, bool Selected) {
@@ -103,11 +209,14 @@ void TConfig_VNX_7350::LVLimitAdminIPSelectItem(TObject*, TListItem*, bool Selec
 }
 
 void TConfig_VNX_7350::BtnLimitIpLimitIpDelClick(TObject*) {
+    TakeGeneralAdminRange(false);
     TListItem* selected = LVLimitAdminIP->Selected();
     if (!selected) return;
     TListItems* rows = LVLimitAdminIP->Items();
-    rows->Delete(rows->IndexOf(selected));
-    for (int i = 0; i < rows->Count(); ++i) rows->Item(i)->SetCaption(IntToStr(i + 1));
+    const int index = rows->IndexOf(selected);
+    rows->Delete(index);
+    NumberRows(rows);
+    if (index == 0) ShowFirstAdminRange();
 }
 
 // ---- Admin: management VLAN ----

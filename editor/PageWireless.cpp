@@ -235,6 +235,8 @@ void TConfig_VNX_7350::PageConfigChange(TObject*) {
         CBox11gOnlyChange(CBox11gOnly);
     } else if (page == TabShtMultiSSIDver) {
         GBWPA11g->SetTop(96);
+    } else if (page == TabShtAdmin) {
+        TakeGeneralAdminRange(false);
     }
     State.LastPageIndex = PageConfig->ActivePageIndex();
 }

@@ -551,11 +551,15 @@ void TEditorFormBase::OneDeviceView() {
     ChkDeviceName->SetEnabled(true);
     ChkIP->SetEnabled(true);
     LabelIPMask->SetEnabled(true);
+    // Each window decides afresh: ticks the user gave the last window (an address set with a
+    // paste, a name kept) would otherwise write the next device's name or address unasked.
+    SetGroupBox(ChkDeviceName, true);
+    SetGroupBox(ChkIP, false);
 }
 
-void TEditorFormBase::Uncheck(TCheckBox* box) {
-    if (box->Checked())
-        box->SetChecked(false);
+void TEditorFormBase::SetGroupBox(TCheckBox* box, bool checked) {
+    if (box->Checked() != checked)
+        box->SetChecked(checked);
     else
         CheckGroups->GroupBoxClick(box);
 }

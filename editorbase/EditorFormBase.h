@@ -363,10 +363,12 @@ private:
 
     // The bottom buttons each mode shows; Exit, Check All and Clear Checks are always shown.
     void ShowButtons(bool apply, bool refresh, bool open, bool save);
-    // The modes for one device: its name and address may be checked again.
+    // The modes for one device: the name and address boxes open, as a freshly started program
+    // has them (the name ticked, the address not), whatever the last window left.
     void OneDeviceView();
-    // A group's box unchecked with its group following, whatever its state was.
-    void Uncheck(TCheckBox* box);
+    // A group's box ticked or unticked with its group following, whatever its state was.
+    void SetGroupBox(TCheckBox* box, bool checked);
+    void Uncheck(TCheckBox* box) { SetGroupBox(box, false); }
     // Check All and Clear Checks also reach the radio settings outside any group.
     void EnableRadioExtras(bool enabled);
     // The 802.11a mode list holds lower-case items, the 802.11g one capitalised items; each list

@@ -57,18 +57,20 @@ void config_writer::WriterSteps::DropEmptyLines() {
     const bool authBeforeNext = F.Generation.AuthLineBeforeNext;
     const bool several = Device && ConfigWriteDeviceCount > 1;
     const bool multipleMode = several && !F.CopyMode;
-    // A device keeps its own address unless the user ticked the address group: a configuration
-    // read from another device or a file must not give it that device's address.
+    // A device keeps its own address and name unless the user ticked their boxes: a configuration
+    // read from another device or a file must not give it that device's address or name.
     const bool ownAddress = Device && !F.ChkIP->Checked();
+    const bool ownName = Device && !F.ChkDeviceName->Checked();
     const TStringList& lines = Out.List();
     TStringList kept;
     for (int i = 0; i < lines.Count(); ++i) {
         const ConfigLine line = SplitConfigLine(lines.Strings(i));
         const bool address = pages::OneOf(line.Name, {"ip", "mask", "gateway"});
-        const bool unique = address || (multipleMode && line.Name == "device_name");
-        if (line.Value.empty() || (several && unique) || (ownAddress && address)) {
+        const bool name = line.Name == "device_name";
+        const bool unique = address || (multipleMode && name);
+        if (line.Value.empty() || (several && unique) || (ownAddress && address) || (ownName && name)) {
             // A name left out is no name for the device's row either.
-            if (line.Name == "device_name") {
+            if (name) {
                 WrittenDeviceName.clear();
                 WrittenDeviceNameCoded = false;
                 WrittenDeviceMac.clear();

@@ -93,10 +93,12 @@ TEST_F(OperationsTest, SeveralDevicesKeepTheNameAndAddressOutUntilOneDeviceIsCon
     }
     EXPECT_TRUE(Form->ChkDHCPSvrControl->Checked());  // the other groups are checked
 
+    // One device again: the boxes as a freshly started program has them, the name ticked.
     Form->SetDeviceConfigMode();
     EXPECT_TRUE(Form->ChkDeviceName->Enabled());
     EXPECT_TRUE(Form->ChkIP->Enabled());
-    EXPECT_FALSE(Form->ChkDeviceName->Checked());
+    EXPECT_TRUE(Form->ChkDeviceName->Checked());
+    EXPECT_TRUE(Form->EdDeviceName->Enabled());
     EXPECT_FALSE(Form->ChkIP->Checked());
     Form->Button1Click(Form->Button1);
     EXPECT_TRUE(Form->ChkIP->Checked());

@@ -389,10 +389,11 @@ TEST_F(FormTest, SeveralDevicesKeepTheNameAndAddressShutUntilOneDeviceIsConfigur
     }
     EXPECT_TRUE(F().ChkDHCPSvrControl->Checked());
 
+    // One device again: the boxes as a freshly started program has them, the name ticked.
     F().SetDeviceConfigMode();
     EXPECT_TRUE(F().ChkIP->Enabled());
     EXPECT_FALSE(F().ChkIP->Checked());
-    EXPECT_FALSE(F().ChkDeviceName->Checked());
+    EXPECT_TRUE(F().ChkDeviceName->Checked());
     F().Button1Click(F().Button1);
     EXPECT_TRUE(F().ChkIP->Checked());
     EXPECT_TRUE(F().PanelIP->Enabled());
