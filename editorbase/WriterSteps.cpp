@@ -67,11 +67,7 @@ void config_writer::WriterSteps::DropEmptyLines() {
         const bool unique = address || (multipleMode && line.Name == "device_name");
         if (line.Value.empty() || (several && unique) || (ownAddress && address)) {
             // A name left out is no name for the device's row either.
-            if (line.Name == "device_name") {
-                WrittenDeviceName.clear();
-                WrittenDeviceNameCoded = false;
-                WrittenDeviceMac.clear();
-            }
+            if (line.Name == "device_name") ForgetWrittenName();
         } else if (authBeforeNext && pages::OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&
                    line.Value == "Open System/Shared Key" && i + 1 < lines.Count()) {
             kept.Add(lines.Strings(i + 1));
@@ -82,6 +78,16 @@ void config_writer::WriterSteps::DropEmptyLines() {
         }
     }
     Out.Assign(kept);
+}
+
+void config_writer::WriterSteps::ForgetWrittenName() {
+    WrittenDeviceName.clear();
+    WrittenDeviceNameCoded = false;
+    WrittenDeviceMac.clear();
+}
+
+void config_writer::WriterSteps::AddIfHeld(const std::string& line) {
+    if (F.State.Holds(SplitConfigLine(line).Name)) Add(line);
 }
 
 void config_writer::WriterSteps::WriteLists() {

@@ -48,6 +48,10 @@ public:
 protected:
     void Add(const std::string& line);
     void AddOnTop(const std::string& line);
+    // The line of a setting that not every firmware has, when the configuration read holds it: a
+    // setting it lacks is left out, so the device keeps its own (the key lines follow the same
+    // rule in WriteKeyLines).
+    void AddIfHeld(const std::string& line);
 
     // The lines of that name written so far take the value (each keeps its blank before "=").
     void Rewrite(const std::string& name, const std::string& value);
@@ -69,6 +73,11 @@ protected:
         const TStringList& keys = *F.KeyTable;
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string name = keys.Names(i);
+            if (!F.State.Holds(name)) {
+                // A setting the loaded configuration does not hold: the device keeps its own.
+                if (name == "device_name") ForgetWrittenName();
+                continue;
+            }
             const std::string value = keyValue(name, Trim(keys.ValueFromIndex(i)));
             if (name == "device_name") {
                 WrittenDeviceName = CharCoded(value, rules.UseAsciiCodes);
@@ -123,6 +132,10 @@ protected:
     TEditorFormBase& F;
     TListItem* Device;
     TStrings& Out;
+
+private:
+    // No name for the device's row: none is written.
+    static void ForgetWrittenName();
 };
 
 }  // namespace config_writer
