@@ -152,6 +152,8 @@ void config_writer::WriterSteps::WriteMonitorPages() {
     if (F.TabShtLog->TabVisible()) {
         const bool remote = F.ChkRemoteSyslogStatus->Checked();
         Add(std::string("remote_log_state=") + EnableWord(remote));
+        // The page's server stands for the key line of the same name: one line per key.
+        Remove("log_server_ip");
         Add("log_server_ip=" + (remote ? F.PSyslogIP->Caption() : std::string("0.0.0.0")));
     }
     const std::string console = F.CBoxConsoleProtocol->Text();
@@ -179,7 +181,19 @@ void config_writer::WriterSteps::WriteTraps() {
 void config_writer::WriterSteps::WriteCapabilityLines() {
     const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
     if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) Add(line);
-    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
+    // A line the multi-SSID pages wrote already ("80211g_client_info", "80211g_MSSID_supported")
+    // is not written twice; the rate states only when the device sent its own (none would go out
+    // as empty fields).
+    auto addOnce = [this](const std::string& line) {
+        const std::string name = SplitConfigLine(line).Name;
+        if (Has(name)) return;
+        if (name == "80211g_data_status") {
+            AddIfHeld(line);
+        } else {
+            Add(line);
+        }
+    };
+    for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) addOnce(line);
+    addOnce("80211g_MSSID_supported = " + F.State.MssidSupported);
     Add("80211g_mssid_version = " + F.State.MssidVersion);
 }

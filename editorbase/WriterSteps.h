@@ -116,7 +116,7 @@ protected:
         // One line for the primary network's VLAN: the one this page keeps. The key line of the
         // VLAN edit (which shows whichever network's entry was edited last) gives way to it.
         const std::string& vlan = F.State.MasterVlanId;
-        if (!vlan.empty() || !Has("80211g_master_vlan_id")) {
+        if (!vlan.empty()) {
             Remove("80211g_master_vlan_id");
             Add("80211g_master_vlan_id =" + vlan);
         }
