@@ -55,25 +55,6 @@ protected:
         ShortTimes();
         NoAddressDelay();
     }
-
-    apsim::DeviceSettings Settings(int host, bool useAscii) const {
-        apsim::DeviceSettings s;
-        s.Mac = MacOf(host);
-        s.Ip = "127.0.0." + std::to_string(host);
-        s.Netmask = "255.0.0.0";
-        s.Name = "AP " + std::to_string(host);
-        s.UseAscii = useAscii;
-        return s;
-    }
-    TListItem* AddSimulated(apsim::DeviceSettings s, const std::string& config, const std::string& firmware) {
-        s.Config = config;
-        s.Firmware = firmware;
-        Sim->AddDevice(s);
-        TListItem* row = ListRow(s.Mac, s.Ip, false);
-        SetDeviceField(row, "F/W Version", firmware);
-        SetDeviceField(row, "Device Name", s.Name);
-        return row;
-    }
 };
 
 // Pasted with no edit: every key the older configuration lacks keeps the newer device's value, and
@@ -95,11 +76,15 @@ TEST_F(GenerationPasteTest, APasteFromAnOlderDeviceLeavesTheNewerDevicesOwnSetti
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         for (int i = 0; i < Main->DeviceListView->Items()->Count(); ++i) Row(i)->SetSelected(false);
-        const apsim::DeviceSettings older = Settings(host++, c.UseAscii);
-        const std::string sourceConfig = apsim::WithKeyValues(apsim::OlderWholeConfiguration(older), c.SourceValues);
-        TListItem* source = AddSimulated(older, sourceConfig, "V2.45");
-        const apsim::DeviceSettings newer = Settings(host++, false);
-        TListItem* target = AddSimulated(newer, apsim::WholeConfiguration(newer), "V2.50");
+        apsim::DeviceSettings older = SettingsOf(host++);
+        older.UseAscii = c.UseAscii;
+        older.Firmware = "V2.45";
+        older.Config = apsim::WithKeyValues(apsim::OlderWholeConfiguration(older), c.SourceValues);
+        const std::string sourceConfig = older.Config;
+        TListItem* source = AddSimulated(older, older.Firmware, false);
+        apsim::DeviceSettings newer = SettingsOf(host++);
+        newer.Config = apsim::WholeConfiguration(newer);
+        TListItem* target = AddSimulated(newer, newer.Firmware, false);
         const std::string targetBefore = DeviceOf(host - 1).Settings().Config;
 
         Main->DeviceListView->SetSelected(source);
@@ -134,7 +119,8 @@ TEST_F(GenerationPasteTest, APasteFromAnOlderDeviceLeavesTheNewerDevicesOwnSetti
         written.SetText(WrittenText(host - 1));
         for (int i = 0; i < written.Count(); ++i) {
             const std::string& line = written[i];
-            const std::string value = line.substr(line.find('=') == std::string::npos ? line.size() : line.find('=') + 1);
+            const std::string value =
+                line.substr(line.find('=') == std::string::npos ? line.size() : line.find('=') + 1);
             EXPECT_EQ(value.find("  "), std::string::npos) << line;
             EXPECT_TRUE(value.empty() || value.back() != ' ') << line;
         }
@@ -144,10 +130,13 @@ TEST_F(GenerationPasteTest, APasteFromAnOlderDeviceLeavesTheNewerDevicesOwnSetti
 // Check All runs the view again: the rates read stay (the editor is then left without Apply, as
 // the boxes Check All ticks have fields to fill).
 TEST_F(GenerationPasteTest, CheckAllKeepsTheRatesOfAnOlderConfiguration) {
-    const apsim::DeviceSettings older = Settings(30, false);
-    TListItem* source = AddSimulated(older, apsim::OlderWholeConfiguration(older), "V2.45");
-    const apsim::DeviceSettings newer = Settings(31, false);
-    TListItem* target = AddSimulated(newer, apsim::WholeConfiguration(newer), "V2.50");
+    apsim::DeviceSettings older = SettingsOf(30);
+    older.Firmware = "V2.45";
+    older.Config = apsim::OlderWholeConfiguration(older);
+    TListItem* source = AddSimulated(older, older.Firmware, false);
+    apsim::DeviceSettings newer = SettingsOf(31);
+    newer.Config = apsim::WholeConfiguration(newer);
+    TListItem* target = AddSimulated(newer, newer.Firmware, false);
     Main->DeviceListView->SetSelected(source);
     Main->CopyCFG1->UserClick();
     Main->DeviceListView->SetSelected(target);

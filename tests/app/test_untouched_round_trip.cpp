@@ -114,7 +114,8 @@ struct Variant {
 
 std::string NameOf(const Variant& v) {
     return std::string(v.Older ? "older, multi-SSID page " + v.Mssid : "newer") + ", " + v.Country +
-           (v.UseAscii ? ", USEASCII" : "") + (v.Enciphered ? ", enciphered" : "") + (v.RateControl ? ", rate control" : "");
+           (v.UseAscii ? ", USEASCII" : "") + (v.Enciphered ? ", enciphered" : "") +
+           (v.RateControl ? ", rate control" : "");
 }
 
 // Every country of the simulated devices under each page kind, the four encodings in turn, the
@@ -142,11 +143,7 @@ protected:
     // values changed.
     std::vector<std::string> ReadAndApply(const Variant& v, int host) {
         for (int i = 0; i < Main->DeviceListView->Items()->Count(); ++i) Row(i)->SetSelected(false);
-        apsim::DeviceSettings s;
-        s.Mac = MacOf(host);
-        s.Ip = "127.0.0." + std::to_string(host);
-        s.Netmask = "255.0.0.0";
-        s.Name = "AP " + std::to_string(host);
+        apsim::DeviceSettings s = SettingsOf(host);
         s.Country = v.Country;
         s.UseAscii = v.UseAscii;
         s.Enciphered = v.Enciphered;
@@ -154,10 +151,7 @@ protected:
         s.Firmware = v.Older ? "V2.45" + v.Country : "V2.50" + v.Country;
         s.Config = v.Older ? apsim::OlderWholeConfiguration(s) : apsim::WholeConfiguration(s);
         if (v.RateControl) s.Config = apsim::WithKeyValues(s.Config, {{"80211g_data_control_status", "enable"}});
-        Sim->AddDevice(s);
-        TListItem* row = ListRow(s.Mac, s.Ip);
-        SetDeviceField(row, "F/W Version", s.Firmware);
-        SetDeviceField(row, "Device Name", s.Name);
+        TListItem* row = AddSimulated(s, s.Firmware, true);
 
         const std::string before = DeviceOf(host).Settings().Config;
         // A person looks at every page before pressing Apply, changing nothing.
