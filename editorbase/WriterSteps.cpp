@@ -181,9 +181,10 @@ void config_writer::WriterSteps::WriteTraps() {
 void config_writer::WriterSteps::WriteCapabilityLines() {
     const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
     if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    // A line the multi-SSID pages wrote already ("80211g_client_info", "80211g_MSSID_supported")
-    // is not written twice; the rate states only when the device sent its own (none would go out
-    // as empty fields).
+    // A capability the multi-SSID page wrote already ("80211g_client_info") is not written twice;
+    // the rate states only when the device sent its own (none would go out as empty fields). The
+    // multi-SSID support stands here as the device reported it, besides on top where the page put
+    // it for the key lines the device reads by it.
     auto addOnce = [this](const std::string& line) {
         const std::string name = SplitConfigLine(line).Name;
         if (Has(name)) return;
@@ -194,6 +195,6 @@ void config_writer::WriterSteps::WriteCapabilityLines() {
         }
     };
     for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) addOnce(line);
-    addOnce("80211g_MSSID_supported = " + F.State.MssidSupported);
+    Add("80211g_MSSID_supported = " + F.State.MssidSupported);
     Add("80211g_mssid_version = " + F.State.MssidVersion);
 }

@@ -3,6 +3,7 @@
 // multi-SSID pages of the older firmware), read through the main window as a person does, Apply
 // pressed at once, and what the device holds afterwards compared with what it held before, key by
 // key. The few deliberate rewrites are listed below, each with its reason.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -55,6 +56,12 @@ const Rewrite CaseRewrites[] = {
     {"80211g_wep128_key", false, "a WEP key is shown, and so written, in upper-case hex digits"},
 };
 
+// Keys written twice on purpose: compared by the values they take, once each.
+const Rewrite TwiceWritten[] = {
+    {"80211g_MSSID_supported", false,
+     "first on top, before the key lines the device reads by it, and among the capabilities as reported"},
+};
+
 // Keys whose differences belong to other fixes in progress; each mark goes when its fix is in.
 struct Awaiting {
     const char* Key;
@@ -89,8 +96,12 @@ std::vector<std::string> Differences(const KeyValues& before, const KeyValues& a
     auto joined = [older](const KeyValues& kv, const std::string& key) {
         const auto found = kv.find(key);
         if (found == kv.end()) return std::string("<none>");
+        std::vector<std::string> values = found->second;
+        for (const Rewrite& r : TwiceWritten) {
+            if (key == r.Key) values.erase(std::unique(values.begin(), values.end()), values.end());
+        }
         std::string text;
-        for (const std::string& v : found->second) text += (text.empty() ? "" : " | ") + Compared(key, v, older);
+        for (const std::string& v : values) text += (text.empty() ? "" : " | ") + Compared(key, v, older);
         return text;
     };
     std::vector<std::string> differences;
