@@ -267,7 +267,8 @@ ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, cons
     if (IsApModeKey(name)) line.Value = ApModeTokenOfText(line.Value, rules.ReadApModeToken);
     for (const WriteVocabulary& vocabulary : LateTokens) line.Value = Written(vocabulary, name, line.Value);
     if (name == "80211g_rate") line.Value = RateToken(line.Value);
-    if (HasKey(QuotedAlways, name) || (ascii && HasKey(QuotedUnderAscii, name))) {
+    // An empty secret is no line under character codes either (the device keeps its own).
+    if (HasKey(QuotedAlways, name) || (ascii && HasKey(QuotedUnderAscii, name) && !line.Value.empty())) {
         line.Value = QuotedDeviceText(line.Value, ascii);
     }
     if (HasKey(LowerCasedKeys, name)) line.Value = LowerCase(line.Value);

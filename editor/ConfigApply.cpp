@@ -98,12 +98,19 @@ void ApplySteps::RootSsidOfClientModes() {
 void ApplySteps::RadiusServers() {
     if (!IsEapAuthType(F.CBox11gAuthType->Text())) return;
     if (!IsValidIPAddress(F.Ed11gRadiusServer->Caption())) Refuse("The Radius Server's IP is illegal.");
-    if (F.chk11gSndRadiusMode->Checked() && !IsValidIPAddress(F.Panel11gSndRadiusServer->Caption())) {
+    // A server the configuration read does not hold is not written (the device keeps its own), so
+    // it is not checked either.
+    const TEditorState& read = F.State;
+    if (F.chk11gSndRadiusMode->Checked() && read.Holds("80211g_radius_2ndserver") &&
+        !IsValidIPAddress(F.Panel11gSndRadiusServer->Caption())) {
         Refuse("The Secondary Radius Server's IP is illegal.");
     }
     if (!F.Chk11gAccountingMode->Checked()) return;
-    if (!IsValidIPAddress(F.Panel11gAccountServer->Caption())) Refuse("The Accounting Server's IP is illegal.");
-    if (F.Chk11gSndAccountingMode->Checked() && !IsValidIPAddress(F.Panel11gSndAccountingServer->Caption())) {
+    if (read.Holds("80211g_account_server") && !IsValidIPAddress(F.Panel11gAccountServer->Caption())) {
+        Refuse("The Accounting Server's IP is illegal.");
+    }
+    if (F.Chk11gSndAccountingMode->Checked() && read.Holds("80211g_account_2ndserver") &&
+        !IsValidIPAddress(F.Panel11gSndAccountingServer->Caption())) {
         Refuse("The Secondary Accounting Server's IP is illegal.");
     }
 }
@@ -134,16 +141,18 @@ void ApplySteps::RefusedFieldValues() {
     const struct {
         TEdit* Edit;
         const char* Name;
+        const char* Key;
         bool Checked;
     } ports[] = {
-        {F.Ed11gRadiusPort, "RADIUS Port", true},
-        {F.Ed11gSndRadiusPort, "Secondary RADIUS Port", F.chk11gSndRadiusMode->Checked()},
-        {F.Ed11gAccountingPort, "Accounting Port", F.Chk11gAccountingMode->Checked()},
-        {F.Ed11gSndAccountingPort, "Secondary Accounting Port",
+        {F.Ed11gRadiusPort, "RADIUS Port", "80211g_radius_port", true},
+        {F.Ed11gSndRadiusPort, "Secondary RADIUS Port", "80211g_radius_2ndport", F.chk11gSndRadiusMode->Checked()},
+        {F.Ed11gAccountingPort, "Accounting Port", "80211g_account_port", F.Chk11gAccountingMode->Checked()},
+        {F.Ed11gSndAccountingPort, "Secondary Accounting Port", "80211g_account_2ndport",
          F.Chk11gAccountingMode->Checked() && F.Chk11gSndAccountingMode->Checked()},
     };
     for (const auto& p : ports) {
-        if (!p.Checked || !p.Edit->Enabled()) continue;
+        // A port the configuration read does not hold is not written.
+        if (!p.Checked || !p.Edit->Enabled() || !F.State.Holds(p.Key)) continue;
         const std::string problem = PortProblem(p.Name, StrToIntDef(Trim(p.Edit->Text()), 0));
         if (!problem.empty()) {
             ShowMessage(problem);

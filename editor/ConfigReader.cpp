@@ -68,6 +68,7 @@ std::string LinePass::Read(const std::string& text) {
     if (name == "80211g_auth_type") F.State.AuthType11gText = value;
     config_reader::TakePastedAddress(name, M.DeviceFile, value);
     if (name == "80211g_bg_mode" && M.DeviceFile) M.BgMode = value;
+    if (name == "80211g_bg_mode") F.State.DataRateBandRead = value;
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") F.State.ChannelList11g = value;
     if (name == "80211g_turbo_allowed") M.TurboAllowed = value;

@@ -24,4 +24,7 @@ struct TConfigState : TEditorState {
     // The twelve 802.11g rate states of the last load that had them (DataRateTokens is emptied by
     // every load).
     std::array<std::string, 12> DataRateTokensRead;
+    // The 802.11g band mode ("80211g_bg_mode" as shown) of the last load that had it: while the
+    // band shown is this one, its basic rates show the states read.
+    std::string DataRateBandRead;
 };

@@ -64,6 +64,7 @@ public:
 private:
     std::string KeyValue(const std::string& name, const std::string& value) const;
     void WriteStates();
+    void WriteMssidAccountLines();
 };
 
 void ConfigWriter::Build() {
@@ -77,7 +78,7 @@ void ConfigWriter::Build() {
     WriteTraps();
     WriteCapabilityLines();
     WriteStates();
-    F.WriteMssidAccountLines();
+    WriteMssidAccountLines();
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) {
         Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     }
@@ -106,12 +107,41 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
 
 void ConfigWriter::WriteStates() {
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));
-    Add(std::string("managent_vlan_status = ") + EnableWord(F.CbxAdminVID->ItemIndex() == 0));
-    Add(std::string("80211g_radius_2ndmode = ") + EnableWord(F.chk11gSndRadiusMode->Checked()));
-    Add(std::string("80211g_account_mode = ") + EnableWord(F.Chk11gAccountingMode->Checked()));
-    Add(std::string("80211g_account_2ndmode = ") + EnableWord(F.Chk11gSndAccountingMode->Checked()));
+    // The settings of firmware 2.50 and later: a configuration of older firmware holds none of them.
+    AddIfHeld(std::string("managent_vlan_status = ") + EnableWord(F.CbxAdminVID->ItemIndex() == 0));
+    AddIfHeld(std::string("80211g_radius_2ndmode = ") + EnableWord(F.chk11gSndRadiusMode->Checked()));
+    AddIfHeld(std::string("80211g_account_mode = ") + EnableWord(F.Chk11gAccountingMode->Checked()));
+    AddIfHeld(std::string("80211g_account_2ndmode = ") + EnableWord(F.Chk11gSndAccountingMode->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkLimitIp->Checked()));
     Add(AdminIpLine(F.AdminRanges()));
+}
+
+// The secondary SSIDs' accounting, WMM and broadcast, one line each for the seven (settings of
+// firmware 2.50 and later).
+void ConfigWriter::WriteMssidAccountLines() {
+    std::vector<std::string> wmm;
+    std::vector<std::string> broadcast;
+    TListItems* settings = F.LVAddMultiSSID11g->Items();
+    WalkProfiles(
+        F.LVMultiSSID,
+        [&](TListItem*, int n) {
+            const TListItem* setting = n - 1 < settings->Count() ? settings->Item(n - 1) : nullptr;
+            const std::string account = setting ? LowerCase(SubItemText(setting, 0)) : std::string();
+            if (!account.empty()) AddIfHeld(MssidAccountLine(n, account));
+            wmm.push_back(setting ? SubItemText(setting, 1) : std::string());
+            broadcast.push_back(setting ? SubItemText(setting, 2) : std::string());
+        },
+        [&](int k) {
+            // A secondary without a profile has no accounting of its own: the primary's server
+            // and port, when there are both (a line with an empty field would be misread).
+            const std::string server = Trim(F.Panel11gAccountServer->Caption());
+            const std::string port = Trim(F.Ed11gAccountingPort->Text());
+            if (!server.empty() && !port.empty()) AddIfHeld(MssidAccountLine(k, "disable " + server + " " + port));
+            wmm.emplace_back("enable");
+            broadcast.emplace_back("enable");
+        });
+    AddIfHeld(MssidWmmLine(wmm));
+    AddIfHeld(MssidBroadcastLine(broadcast));
 }
 
 }  // namespace
@@ -125,27 +155,4 @@ void TConfig_VNX_7350::WriteMssidParaLines() {
     WalkProfiles(
         LVMultiSSID, [&](TListItem* row, int n) { out.Add(MssidParaLine(n, SubItemText(row, 5))); },
         [&](int k) { out.Add(MssidParaLine(k, "disable")); });
-}
-
-void TConfig_VNX_7350::WriteMssidAccountLines() {
-    TStrings& out = *LBoxCfgFile->Items();
-    std::vector<std::string> wmm;
-    std::vector<std::string> broadcast;
-    TListItems* settings = LVAddMultiSSID11g->Items();
-    WalkProfiles(
-        LVMultiSSID,
-        [&](TListItem*, int n) {
-            const TListItem* setting = n - 1 < settings->Count() ? settings->Item(n - 1) : nullptr;
-            out.Add(MssidAccountLine(n, setting ? LowerCase(SubItemText(setting, 0)) : std::string()));
-            wmm.push_back(setting ? SubItemText(setting, 1) : std::string());
-            broadcast.push_back(setting ? SubItemText(setting, 2) : std::string());
-        },
-        [&](int k) {
-            out.Add(
-                MssidAccountLine(k, "disable " + Panel11gAccountServer->Caption() + " " + Ed11gAccountingPort->Text()));
-            wmm.emplace_back("enable");
-            broadcast.emplace_back("enable");
-        });
-    out.Add(MssidWmmLine(wmm));
-    out.Add(MssidBroadcastLine(broadcast));
 }

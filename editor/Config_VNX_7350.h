@@ -50,9 +50,8 @@ public:
     int LoadLines(const TStringList* read, bool deviceFile) override;
     // The form's configuration text into the file; with a device row its model name comes first.
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
-    // The multi-SSID profile lines and their accounting lines of the text being written.
+    // The multi-SSID profile lines of the text being written.
     void WriteMssidParaLines();
-    void WriteMssidAccountLines();
     // Re-runs the change handlers that derive enabled and visible states from the values.
     void AdjustConfigFormView() override;
     // The captioned companion boxes follow their group boxes (Check All, Clear Checks).

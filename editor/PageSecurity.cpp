@@ -141,10 +141,12 @@ void TConfig_VNX_7350::EdPassPhraseExit(TObject* Sender) { Page(*this).PassPhras
 
 namespace {
 
-// An 802.11g port from 1 to 65535; while the RADIUS port can be edited, another value is reported
-// and keeps the focus. A text that is no number raises the conversion error. True when in range.
+// An 802.11g port from 1 to 65535; while the RADIUS port can be edited, another value (an empty
+// field among them) is reported and keeps the focus. A text that is no number raises the
+// conversion error. True when in range.
 bool CheckPort(TConfig_VNX_7350& f, TEdit* edit, const std::string& name) {
-    const std::string problem = PortProblem(name, StrToInt(edit->Text()));
+    const std::string text = Trim(edit->Text());
+    const std::string problem = PortProblem(name, text.empty() ? 0 : StrToInt(text));
     if (problem.empty()) return true;
     if (f.Ed11gRadiusPort->Enabled()) {
         ShowMessage(problem);

@@ -191,16 +191,26 @@ void TConfig_VNX_7350::ApplyBasicRates() {
     const std::vector<TComboBox*> rates = RateCombos(*this);
     for (TComboBox* combo : rates) {
         if (!combo->Visible()) continue;
+        // A rate keeps its state where its new items hold it: without a band mode no rule below
+        // chooses again, and a blank rate would reach the device as none.
+        const std::string shown = combo->Text();
         if (combo->Enabled()) {
             SetItems(combo, {"Disable", "Enable"});
         } else {
             SetItems(combo, {"Disable", "Enable", "Basic"});
         }
+        SelectText(combo, shown);
     }
     const int bandMode = BandMode(*this);
     const BandRates* band = RatesOfBand(bandMode);
     if (!band) return;
-    for (Rate r : band->Basic) rates[r]->SetItemIndex(2);
+    // The band's basic rates are fixed as "Basic"; in the band the device was read in, each shows
+    // the state the device holds, so that a read and an Apply give it back unchanged.
+    const bool bandRead = SameText(CBox11gOnly->Text(), State.DataRateBandRead);
+    for (Rate r : band->Basic) {
+        if (bandRead) SelectText(rates[r], State.DataRateTokensRead[r]);
+        if (!bandRead || rates[r]->ItemIndex() < 0) rates[r]->SetItemIndex(2);
+    }
     for (Rate r : band->Chosen) {
         const std::string& token = State.DataRateTokensRead[r];
         // In the mixed and 802.11b modes a basic rate among the chosen ones shows as enabled.

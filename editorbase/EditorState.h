@@ -8,10 +8,12 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "DeviceConfigText.h"
 #include "EditorLinks.h"
+#include "SysUtils.h"
 
 struct TEditorState {
     // ---- Set by the reader; reset at the start of every load as noted ----
@@ -65,6 +67,13 @@ struct TEditorState {
     bool ConfigLoaded = false;
     // The page of PageConfig shown last (the page switch keeps it); a load shows it again.
     int LastPageIndex = 0;
+    // The names (upper-cased) of the lines the last load read, as the form keeps them (a WEP key
+    // line under its key's name). The writer leaves out a setting the loaded configuration does
+    // not hold, so the device keeps its own value; before any load every setting is written.
+    std::set<std::string> HeldKeys;
+    bool HeldKeysKnown = false;
+    // Whether the loaded configuration holds a line of that name (ignoring case).
+    bool Holds(const std::string& name) const { return !HeldKeysKnown || HeldKeys.count(UpperCase(name)) > 0; }
 
     // ---- Set by the writer ----
     // The "80211g_data_status" value last written: the twelve rate states and seven "enable".

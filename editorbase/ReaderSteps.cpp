@@ -411,5 +411,8 @@ void config_reader::ReadConfigLines(TEditorFormBase& f, TStrings& lines,
     ReadFileMssidVersion(lines, f.State.MssidVersion);
     const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
     ReadLines(lines, readLine);
+    f.State.HeldKeys.clear();
+    for (int i = 0; i < lines.Count(); ++i) f.State.HeldKeys.insert(UpperCase(Trim(lines.Names(i))));
+    f.State.HeldKeysKnown = true;
     FillKeyTable(f);
 }

@@ -81,7 +81,8 @@ void FillKeyTable(TEditorFormBase& f);
 
 // The pass over the lines read: the file's multi-SSID version first, then every line through the
 // editor's own line rules (`readLine`, which returns the line as the form keeps it) with the lists
-// that keep themselves sorted sorting once at the end, then the key table from the lines.
+// that keep themselves sorted sorting once at the end, the names read remembered (HeldKeys), then
+// the key table from the lines.
 void ReadConfigLines(TEditorFormBase& f, TStrings& lines,
                      const std::function<std::string(const std::string&)>& readLine);
 

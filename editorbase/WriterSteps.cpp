@@ -70,11 +70,7 @@ void config_writer::WriterSteps::DropEmptyLines() {
         const bool unique = address || (multipleMode && name);
         if (line.Value.empty() || (several && unique) || (ownAddress && address) || (ownName && name)) {
             // A name left out is no name for the device's row either.
-            if (name) {
-                WrittenDeviceName.clear();
-                WrittenDeviceNameCoded = false;
-                WrittenDeviceMac.clear();
-            }
+            if (name) ForgetWrittenName();
         } else if (authBeforeNext && pages::OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&
                    line.Value == "Open System/Shared Key" && i + 1 < lines.Count()) {
             kept.Add(lines.Strings(i + 1));
@@ -85,6 +81,16 @@ void config_writer::WriterSteps::DropEmptyLines() {
         }
     }
     Out.Assign(kept);
+}
+
+void config_writer::WriterSteps::ForgetWrittenName() {
+    WrittenDeviceName.clear();
+    WrittenDeviceNameCoded = false;
+    WrittenDeviceMac.clear();
+}
+
+void config_writer::WriterSteps::AddIfHeld(const std::string& line) {
+    if (F.State.Holds(SplitConfigLine(line).Name)) Add(line);
 }
 
 void config_writer::WriterSteps::WriteLists() {
@@ -152,6 +158,8 @@ void config_writer::WriterSteps::WriteMonitorPages() {
     if (F.TabShtLog->TabVisible()) {
         const bool remote = F.ChkRemoteSyslogStatus->Checked();
         Add(std::string("remote_log_state=") + EnableWord(remote));
+        // The page's server stands for the key line of the same name: one line per key.
+        Remove("log_server_ip");
         Add("log_server_ip=" + (remote ? F.PSyslogIP->Caption() : std::string("0.0.0.0")));
     }
     const std::string console = F.CBoxConsoleProtocol->Text();
@@ -179,7 +187,20 @@ void config_writer::WriterSteps::WriteTraps() {
 void config_writer::WriterSteps::WriteCapabilityLines() {
     const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
     if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) Add(line);
+    // A capability the multi-SSID page wrote already ("80211g_client_info") is not written twice;
+    // the rate states only when the device sent its own (none would go out as empty fields). The
+    // multi-SSID support stands here as the device reported it, besides on top where the page put
+    // it for the key lines the device reads by it.
+    auto addOnce = [this](const std::string& line) {
+        const std::string name = SplitConfigLine(line).Name;
+        if (Has(name)) return;
+        if (name == "80211g_data_status") {
+            AddIfHeld(line);
+        } else {
+            Add(line);
+        }
+    };
+    for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) addOnce(line);
     Add("80211g_MSSID_supported = " + F.State.MssidSupported);
     Add("80211g_mssid_version = " + F.State.MssidVersion);
 }

@@ -53,6 +53,10 @@ public:
 protected:
     void Add(const std::string& line);
     void AddOnTop(const std::string& line);
+    // The line of a setting that not every firmware has, when the configuration read holds it: a
+    // setting it lacks is left out, so the device keeps its own (the key lines follow the same
+    // rule in WriteKeyLines).
+    void AddIfHeld(const std::string& line);
 
     // The lines of that name written so far take the value (each keeps its blank before "=").
     void Rewrite(const std::string& name, const std::string& value);
@@ -74,6 +78,11 @@ protected:
         const TStringList& keys = *F.KeyTable;
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string name = keys.Names(i);
+            if (!F.State.Holds(name)) {
+                // A setting the loaded configuration does not hold: the device keeps its own.
+                if (name == "device_name") ForgetWrittenName();
+                continue;
+            }
             const std::string value = keyValue(name, Trim(keys.ValueFromIndex(i)));
             if (name == "device_name") {
                 WrittenDeviceName = CharCoded(value, rules.UseAsciiCodes);
@@ -112,7 +121,7 @@ protected:
         // One line for the primary network's VLAN: the one this page keeps. The key line of the
         // VLAN edit (which shows whichever network's entry was edited last) gives way to it.
         const std::string& vlan = F.State.MasterVlanId;
-        if (!vlan.empty() || !Has("80211g_master_vlan_id")) {
+        if (!vlan.empty()) {
             Remove("80211g_master_vlan_id");
             Add("80211g_master_vlan_id =" + vlan);
         }
@@ -128,6 +137,10 @@ protected:
     TEditorFormBase& F;
     TListItem* Device;
     TStrings& Out;
+
+private:
+    // No name for the device's row: none is written.
+    static void ForgetWrittenName();
 };
 
 }  // namespace config_writer

@@ -364,16 +364,26 @@ protected:
     // the firmware's whole configuration, and its row.
     TListItem* SimulatedDevice(int host, const std::string& password, bool older, const std::string& mssidVersion,
                                const std::string& firmware) {
+        apsim::DeviceSettings s = SettingsOf(host);
+        s.Password = password;
+        if (older) s.MssidVersion = mssidVersion;
+        s.Config = older ? apsim::OlderWholeConfiguration(s) : apsim::WholeConfiguration(s);
+        return AddSimulated(s, firmware, true);
+    }
+    // A simulated device at 127.0.0.<host> named "AP <host>" (mask 255.0.0.0), not yet added.
+    static apsim::DeviceSettings SettingsOf(int host) {
         apsim::DeviceSettings s;
         s.Mac = MacOf(host);
         s.Ip = "127.0.0." + std::to_string(host);
         s.Netmask = "255.0.0.0";
         s.Name = "AP " + std::to_string(host);
-        s.Password = password;
-        if (older) s.MssidVersion = mssidVersion;
-        s.Config = older ? apsim::OlderWholeConfiguration(s) : apsim::WholeConfiguration(s);
+        return s;
+    }
+    // The device added to the simulator with its row (selected or not), which shows the firmware
+    // and the device's name.
+    TListItem* AddSimulated(const apsim::DeviceSettings& s, const std::string& firmware, bool selected) {
         Sim->AddDevice(s);
-        TListItem* row = ListRow(s.Mac, s.Ip);
+        TListItem* row = ListRow(s.Mac, s.Ip, selected);
         SetDeviceField(row, "F/W Version", firmware);
         SetDeviceField(row, "Device Name", s.Name);
         return row;

@@ -310,12 +310,16 @@ TEST_F(WriterTest, ADevicesWholeConfigurationComesBack) {
     }
 }
 
-// A device that has data-rate control but sent no rate states: each rate still has its place among
-// the nineteen words of the data status line.
+// A device that has data-rate control but sent no rate states keeps its own: no data status line,
+// whose rates would go out as empty fields. One that sent them gets each rate back in its place
+// among the nineteen words.
 TEST_F(WriterTest, EveryRateKeepsItsPlaceInTheDataStatusLine) {
     Device();
     ASSERT_EQ(Load({"80211g_data_control_supported=enable"}), 0);
+    EXPECT_EQ(LinesStarting(Save(), "80211g_data_status"), std::vector<std::string>{});
+    const std::string rates = "disable basic enable disable enable disable basic enable disable enable disable enable";
+    const std::string tail = " enable enable enable enable enable enable enable";
+    ASSERT_EQ(Load({"80211g_data_control_supported=enable", "80211g_data_status=" + rates + tail}), 0);
     EXPECT_EQ(LinesStarting(Save(), "80211g_data_status"),
-              std::vector<std::string>{"80211g_data_status = " + std::string(11, ' ') +
-                                       " enable enable enable enable enable enable enable"});
+              std::vector<std::string>{"80211g_data_status = " + rates + tail});
 }

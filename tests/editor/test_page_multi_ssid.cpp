@@ -16,13 +16,31 @@ protected:
     void SetUp() override {
         PageTest::SetUp();
         Device("V2.50us");
-        ASSERT_EQ(
-            Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=2", "80211g_ap_mode=normal",
-                  "80211g_ssid=\"primary\"", "80211g_auth_type=open", "80211g_wep_status=disable",
-                  "80211g_active_key_index=1", "80211g_multiple_ssid_state=enable", "80211g_vlan_state=enable",
-                  "80211g_master_vlan_id=3", "80211g_group_key_update_interval=1800", "80211g_radius_server=10.0.0.5",
-                  "80211g_radius_port=1812", "80211g_account_server=0.0.0.0", "80211g_account_port=1813"}),
-            0);
+        ASSERT_EQ(Load({"80211g_MSSID_supported=enable",
+                        "80211g_mssid_version=2",
+                        "80211g_ap_mode=normal",
+                        "80211g_ssid=\"primary\"",
+                        "80211g_auth_type=open",
+                        "80211g_wep_status=disable",
+                        "80211g_active_key_index=1",
+                        "80211g_multiple_ssid_state=enable",
+                        "80211g_vlan_state=enable",
+                        "80211g_master_vlan_id=3",
+                        "80211g_group_key_update_interval=1800",
+                        "80211g_radius_server=10.0.0.5",
+                        "80211g_radius_port=1812",
+                        "80211g_account_server=0.0.0.0",
+                        "80211g_account_port=1813",
+                        "80211g_mssid_secondary1_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary2_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary3_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary4_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary5_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary6_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary7_account_setting=disable 0.0.0.0 1813",
+                        "80211g_mssid_secondary_wmm=enable enable enable enable enable enable enable",
+                        "80211g_mssid_secondary_broadcast=enable enable enable enable enable enable enable"}),
+                  0);
         ASSERT_TRUE(Form->TabShtMultiSSIDver->TabVisible());
         ASSERT_TRUE(Form->ChkMultiSSIDver->Checked());
         Shown();

@@ -153,6 +153,9 @@ TEST_F(SecurityTest, PortsIntervalsAndSecretsAreChecked) {
         {Form->Ed11gSndRadiusPort, "0", "Secondary RADIUS Port must between 1 to 65535!\nPlease check...", "0"},
         {Form->Ed11gSndAccountingPort, "70000", "Secondary Accounting Port must between 1 to 65535!\nPlease check...",
          "70000"},
+        // A port left empty (as one the configuration read did not hold) is out of range too.
+        {Form->Ed11gSndRadiusPort, "", "Secondary RADIUS Port must between 1 to 65535!\nPlease check...", ""},
+        {Form->Ed11gAccountingPort, " ", "Accounting Port must between 1 to 65535!\nPlease check...", " "},
         {Form->Ed11gRadiusSecret, "s\x80", "Invalid value in Radius Secret.", "s\x80"},
         {Form->Ed11gSndRadiusSecret, "ok", nullptr, "ok"},
     };

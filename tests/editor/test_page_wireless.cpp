@@ -147,10 +147,12 @@ TEST_F(WirelessTest, DataRateControlLeavesTheBandsRatesToThePerson) {
         Texts Shown;          // per rate
     };
     const Case cases[] = {
+        // The band read: its fixed rates show what the device holds (5.5 and 11 Mb/s enabled).
         {"Mixed",
          "ddddeeeeeeee",
-         {"Basic", "Basic", "Basic", "Basic", "Enable", "Enable", "Disable", "Enable", "Enable", "Enable", "Enable",
+         {"Basic", "Basic", "Enable", "Enable", "Enable", "Enable", "Disable", "Enable", "Enable", "Enable", "Enable",
           "Disable"}},
+        // Another band: its fixed rates are basic.
         {"11g_only",
          "dddddededeee",
          {"Basic", "Basic", "Basic", "Basic", "Basic", "Enable", "Basic", "Enable", "Basic", "Enable", "Enable",

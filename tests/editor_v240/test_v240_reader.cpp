@@ -110,8 +110,8 @@ TEST_F(ReaderTest, ASecondaryKeyLineIsTheKeyOfTheSsidItNames) {
     EXPECT_EQ(Form->CBox11gKeySize3->Text(), "128");
     EXPECT_EQ(
         LinesStarting(Save(), "80211g_secondary"),
-        (Texts{"80211g_secondary1_wep64_key =keep 0x00 0x00 0x00 0x00",
-               "80211g_secondary2_wep64_key =0x01 0x02 0x03 0x04 0x05",
+        // The first SSID's key, which the device did not send, is left to the device.
+        (Texts{"80211g_secondary2_wep64_key =0x01 0x02 0x03 0x04 0x05",
                "80211g_secondary3_wep128_key =0x10 0x11 0x12 0x13 0x14 0x15 0x16 0x17 0x18 0x19 0x1A 0x1B 0x1C"}));
 }
 

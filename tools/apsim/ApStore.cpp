@@ -161,6 +161,12 @@ std::string MergedText(const std::string& stored, const std::string& written) {
     body.erase(std::remove_if(body.begin(), body.end(), [](const Entry& e) { return e.What.What == Slot::ListClear; }),
                body.end());
     for (const std::string& group : keyOrder) {
+        // A WEP key written as "keep" leaves the key the device holds (or none, when it holds none).
+        const std::vector<std::string>& written = keyLines[group];
+        if (group.find(":wep") != std::string::npos && written.size() == 1 &&
+            UpperCase(SplitConfigLine(written.front()).Value).find("KEEP") != std::string::npos) {
+            continue;
+        }
         const size_t at = firstOf(group);
         removeAll(group);
         std::vector<Entry> lines;

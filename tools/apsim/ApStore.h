@@ -2,7 +2,8 @@
 // write does not bring. A written configuration is merged into the stored one line by line: a key
 // the write holds takes the written line(s) in place of the stored one(s), a key it lacks keeps
 // its stored line, a new key is added at the end; the N-th WEP key line of a radio (or of a
-// secondary SSID) is its key N, whatever size its name gives, and replaces the stored key N; the
+// secondary SSID) is its key N, whatever size its name gives, and replaces the stored key N (a
+// key written as "keep ..." leaves the stored key N as it is); the
 // list lines (access control, remote APs, static pool) are added to their list, which a clearing
 // line empties (the clearing line itself is not kept). The
 // store keeps its own model line and its own form (plain or enciphered); when the write's quoted
