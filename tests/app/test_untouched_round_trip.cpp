@@ -62,24 +62,6 @@ const Rewrite TwiceWritten[] = {
      "first on top, before the key lines the device reads by it, and among the capabilities as reported"},
 };
 
-// Keys whose differences belong to other fixes in progress; each mark goes when its fix is in.
-struct Awaiting {
-    const char* Key;
-    const char* Fix;
-};
-const Awaiting AwaitingOtherFixes[] = {
-    {"device_name", "the Device Name box's rule for the name"},
-    {"ip_filter_admin_ip", "the one set of administrator ranges"},
-    {"dhcps_static_entry", "the static DHCP entries written back as they were"},
-};
-
-bool AwaitsOtherFix(const std::string& key) {
-    for (const Awaiting& a : AwaitingOtherFixes) {
-        if (key == a.Key) return true;
-    }
-    return false;
-}
-
 // The values as compared: in upper case where the write rewrites only the case.
 std::string Compared(const std::string& key, const std::string& value, bool older) {
     for (const Rewrite& r : CaseRewrites) {
@@ -106,7 +88,6 @@ std::vector<std::string> Differences(const KeyValues& before, const KeyValues& a
     };
     std::vector<std::string> differences;
     for (const std::string& key : keys) {
-        if (AwaitsOtherFix(key)) continue;
         const std::string was = joined(before, key);
         const std::string is = joined(after, key);
         if (was != is) differences.push_back(key + ": " + was + " -> " + is);
