@@ -325,7 +325,10 @@ KsTFTPServer::TOffer& KsTFTPServer::AddOffer(int mode, const std::string& folder
     if (TOffer* offer = OfferTo(mode, path, device)) return *offer;
     std::string sent = OfferName(Trim(name));
     while (OfferNamed(mode, sent, device)) sent = OfferName(Trim(name));
-    FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}});
+    auto movers = std::make_shared<TTFTPMovers>();
+    if (FOfferRecords.size() >= MaxCompletedOffers) FOfferRecords.pop_front();
+    FOfferRecords.push_back({mode, path, device, sent, movers});
+    FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}, movers});
     return FOffers.back();
 }
 
@@ -438,7 +441,42 @@ bool KsTFTPServer::Transferring(const std::string& sent) const {
 }
 
 bool KsTFTPServer::Completed(const std::string& sent) const {
-    return !sent.empty() && std::find(FCompletedOffers.begin(), FCompletedOffers.end(), sent) != FCompletedOffers.end();
+    return !sent.empty() && !Contested(sent) &&
+           std::find(FCompletedOffers.begin(), FCompletedOffers.end(), sent) != FCompletedOffers.end();
+}
+
+bool KsTFTPServer::Contested(const std::string& sent) const {
+    const TOfferRecord* record = RecordOf(sent);
+    return record && record->Movers->IsContested();
+}
+
+KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) {
+    if (sent.empty()) return nullptr;
+    const auto it = std::find_if(FOfferRecords.rbegin(), FOfferRecords.rend(),
+                                 [&](const TOfferRecord& r) { return r.SentName == sent; });
+    return it == FOfferRecords.rend() ? nullptr : &*it;
+}
+
+const KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) const {
+    return const_cast<KsTFTPServer*>(this)->RecordOf(sent);
+}
+
+void KsTFTPServer::NoteAsked(const KsTFTPMsg& request, const TInetAddress& from) {
+    TOfferRecord* record = RecordOf(request.FileName);
+    if (!record || record->Mode != request.Mode || record->PeerIP != request.PeerIP) return;
+    record->Movers->Asked(from);
+    SettleContest(record->SentName);
+}
+
+// The upload of a contested offer was put in place before the contest showed: it goes, as
+// nothing of such an offer is kept.
+void KsTFTPServer::SettleContest(const std::string& sent) {
+    TOfferRecord* record = RecordOf(sent);
+    if (!record || record->Removed || record->Mode != WRQ || !record->Movers->IsContested() ||
+        !record->Movers->Completed())
+        return;
+    record->Removed = true;
+    ::unlink(record->Path.c_str());
 }
 
 void KsTFTPServer::ReceiveRequest() {
@@ -454,6 +492,7 @@ void KsTFTPServer::ReceiveRequest() {
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
     if (!ParseRequest(data, length, from) || AskedBefore(from)) return;
+    NoteAsked(Info, from);
     // The request as it came: a status handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
     const std::weak_ptr<bool> life = FLife;
@@ -538,10 +577,12 @@ void KsTFTPServer::StartSession(const KsTFTPMsg& request, const TInetAddress& fr
     session->FPath = path;
     session->FClaim = claim;
     session->FOfferName = offerName;
+    session->FMovers = admittedBy ? admittedBy->Movers : nullptr;
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
         t->Retries = Retries;
         t->MaxUploadBytes = FMaxUploadBytes;
         t->Claim = claim;
+        t->Movers = session->FMovers;
         std::swap(t->File, opened.File);
         std::swap(t->Folder, opened.Folder);
         std::swap(t->TempName, opened.TempName);
@@ -607,7 +648,7 @@ bool KsTFTPServer::NotOffered(const KsTFTPMsg& request, TOffer* other, bool offe
 }
 
 // Another upload of the file runs whose peer has sent a block. An offered upload goes beside it:
-// which one is the device's shows only when one is whole.
+// should it move data too, the offer is contested and neither is kept.
 bool KsTFTPServer::BeingWrittenBeside(const KsTFTPMsg& request, bool offered, const std::string& path,
                                       TRefusal& refusal) const {
     if ((offered && request.Mode == WRQ) || !BeingWritten(path)) return false;
@@ -1003,6 +1044,7 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
         if (FClaim) FServer->EndUploadsBeside(*this);
         if (FState != Running) return;
     }
+    if (FServer && FMovers && FMovers->IsContested()) FServer->SettleContest(FOfferName);
     SetStatus(status.Code);
 }
 
