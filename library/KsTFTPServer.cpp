@@ -553,7 +553,8 @@ void KsTFTPServer::TurnAway(const KsTFTPMsg& request, const TInetAddress& from, 
         Refuse(from, refusal);
 }
 
-// Uploads of one file beside each other share one claim to it: the first whole one is kept.
+// Uploads of one file beside each other, not by an offer's name, share one claim to it: the first
+// whole one is kept.
 std::shared_ptr<std::atomic<bool>> KsTFTPServer::ClaimOf(const std::string& path) const {
     std::shared_ptr<std::atomic<bool>> claim;
     for (const _TFTPSession* s : FSessions) {
@@ -567,7 +568,9 @@ void KsTFTPServer::StartSession(const KsTFTPMsg& request, const TInetAddress& fr
     const std::string path = PathOf(request);
     const TOffer* admittedBy = OfferNamed(request.Mode, request.FileName, request.PeerIP);
     const std::string offerName = admittedBy ? admittedBy->SentName : std::string();
-    const std::shared_ptr<std::atomic<bool>> claim = request.Mode == WRQ ? ClaimOf(path) : nullptr;
+    // Uploads by an offer's name go beside each other without a claim: a second one that moves
+    // data makes the offer contested, whichever is whole first.
+    const std::shared_ptr<std::atomic<bool>> claim = request.Mode == WRQ && !admittedBy ? ClaimOf(path) : nullptr;
     Info.SessionNumber += 1;
     KsTFTPMsg numbered = request;
     numbered.SessionNumber = Info.SessionNumber;
@@ -1003,14 +1006,9 @@ bool _TFTPSession::GiveUpPlace() {
 // The peer's answer to the first packet is the next datagram in the session's socket: its thread
 // has not come to it yet (a loaded machine), but the peer has answered.
 bool _TFTPSession::AnswerWaiting() const {
-    if (!FSocket || !FSocket->IsOpen()) return false;
     uint8_t head[4];
-    sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t n = ::recvfrom(FSocket->Handle(), head, sizeof head, MSG_PEEK | MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&from), &length);
-    if (n < 4 || from.sin_family != AF_INET) return false;
-    const TInetAddress sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    TInetAddress sender;
+    if (!FSocket || !PeekTFTPHead(*FSocket, head, sender)) return false;
     const unsigned answer = FMsg.Mode == RRQ ? 4 : 3;  // ACK of DATA 1, or DATA 1
     return sender == FPeer && Get16(head) == answer && Get16(head + 2) == 1;
 }

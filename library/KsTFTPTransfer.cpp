@@ -50,6 +50,17 @@ void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const 
     socket.SendTo(packet, 5 + length, to);
 }
 
+bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from) {
+    if (!socket.IsOpen()) return false;
+    sockaddr_in sender{};
+    socklen_t length = sizeof sender;
+    const ssize_t n =
+        ::recvfrom(socket.Handle(), head, 4, MSG_PEEK | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &length);
+    if (n < 4 || sender.sin_family != AF_INET) return false;
+    from = TInetAddress{ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)};
+    return true;
+}
+
 void CloseTFTPFile(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -64,14 +75,9 @@ namespace {
 // The next datagram waiting in the socket is an ERROR from peer.
 bool ErrorWaiting(const std::weak_ptr<TUdpSocket>& weak, const TInetAddress& peer) {
     const std::shared_ptr<TUdpSocket> socket = weak.lock();
-    if (!socket || !socket->IsOpen()) return false;
     uint8_t head[4];
-    sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t n = ::recvfrom(socket->Handle(), head, sizeof head, MSG_PEEK | MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&from), &length);
-    return n >= 4 && from.sin_family == AF_INET && Get16(head) == ERROR &&
-           TInetAddress{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)} == peer;
+    TInetAddress from;
+    return socket && PeekTFTPHead(*socket, head, from) && from == peer && Get16(head) == ERROR;
 }
 
 }  // namespace

@@ -336,3 +336,6 @@ int DefaultTFTPWorkers();
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseTFTPFile(int& fd);
+// The first four bytes of the next datagram waiting in the socket, and its sender, without
+// taking it (the socket may be another thread's); false when none of four bytes waits.
+bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from);

@@ -1829,50 +1829,38 @@ TEST_F(TftpFlood, MakingRoomWaitsForNoWorker) {
 bool IsError(const std::optional<Bytes>& packet) { return packet && packet->size() >= 4 && (*packet)[1] == 5; }
 
 // Two peers at the device's address (its own socket and a second one bound there) move data for
-// one offer: beside each other, or the second asking once the first one's transfer is whole.
-// Whichever is the device, nothing of the offer is kept or counted: the sessions end with an
-// ERROR, an upload leaves the old file as it was (or, whole before the second asked, is removed),
-// and the offer reads contested, not completed.
+// one offer: beside each other, the second one's first block after the first one's transfer is
+// whole, or the second asking only then. Whichever is the device, nothing of the offer is kept or
+// counted: the sessions end with an ERROR, an upload leaves the old file as it was (or, whole
+// before the second moved, is removed), and the offer reads contested, not completed.
 TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
     server->SetTimeout(3000, 3);
     server->SetRestricted(true);
+    enum When { Beside, MovesAfterWhole, AsksAfterWhole };
     const struct {
         const char* what;
         int opcode;
-        bool afterWhole;  // the second asks once the first one's transfer is whole
+        When second;
     } cases[] = {
-        {"uploads beside each other", 2, false},
-        {"fetches beside each other", 1, false},
-        {"an upload whole before the second asks", 2, true},
-        {"a fetch whole before the second asks", 1, true},
+        {"uploads beside each other", 2, Beside},
+        {"fetches beside each other", 1, Beside},
+        {"an upload's second peer moving once the first's is whole", 2, MovesAfterWhole},
+        {"a fetch's second peer moving once the first's is whole", 1, MovesAfterWhole},
+        {"an upload's second peer asking once the first's is whole", 2, AsksAfterWhole},
+        {"a fetch's second peer asking once the first's is whole", 1, AsksAfterWhole},
     };
     for (const auto& c : cases) {
         dir.Write("dev.RD", "old");
         dir.Write("dev.WR", Pattern(1300));
         const std::string sent = server->Offer(c.opcode, dir.Path(), c.opcode == 1 ? "dev.WR" : "dev.RD", "127.0.0.11");
         Peer first(0x7F00000B), second(0x7F00000B);
-        const auto done = std::count(codes.begin(), codes.end(), 3);
-        if (c.afterWhole) {
-            if (c.opcode == 1) {
-                Download(first, sent);
-            } else {
-                first.SendTo(Request(2, sent), port);
-                ASSERT_EQ(first.Receive(), Ack(0)) << c.what;
-                first.Reply(Data(1, "forged"));
-                ASSERT_EQ(first.Receive(), Ack(1)) << c.what;
-            }
-            const uint64_t deadline = GetTickCount64() + 20000;
-            while (std::count(codes.begin(), codes.end(), 3) == done && GetTickCount64() < deadline)
-                Application->WaitMessage(5);
-            ASSERT_TRUE(server->Completed(sent)) << c.what;
-            second.SendTo(Request(c.opcode, sent), port);
-            EXPECT_TRUE(IsError(second.Receive())) << c.what;
-        } else {
+        const Bytes firstBlock = c.opcode == 1 ? Ack(1) : Data(1, Pattern(512, 7));
+        if (c.second == Beside) {
             // The first one has moved a block and goes on; the second one's first block ends both.
             for (Peer* p : {&first, &second}) {
                 p->SendTo(Request(c.opcode, sent), port);
                 ASSERT_TRUE(p->Receive()) << c.what;
-                p->Reply(c.opcode == 1 ? Ack(1) : Data(1, Pattern(512, p == &first ? 1 : 7)));
+                p->Reply(firstBlock);
                 if (p == &first) {
                     EXPECT_EQ(first.Receive(), c.opcode == 1 ? Data(2, Pattern(1300).substr(512, 512)) : Ack(1))
                         << c.what;
@@ -1881,11 +1869,35 @@ TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
             EXPECT_TRUE(IsError(second.Receive())) << c.what;
             first.Reply(c.opcode == 1 ? Ack(2) : Data(2, "end"));
             EXPECT_TRUE(IsError(first.Receive())) << c.what;
+        } else {
+            if (c.second == MovesAfterWhole) {
+                second.SendTo(Request(c.opcode, sent), port);
+                ASSERT_TRUE(second.Receive()) << c.what;
+            }
+            const auto done = std::count(codes.begin(), codes.end(), 3);
+            if (c.opcode == 1) {
+                Download(first, sent);
+            } else {
+                first.SendTo(Request(2, sent), port);
+                ASSERT_EQ(first.Receive(), Ack(0)) << c.what;
+                first.Reply(Data(1, "whole"));
+                ASSERT_EQ(first.Receive(), Ack(1)) << c.what;
+            }
+            const uint64_t deadline = GetTickCount64() + 20000;
+            while (std::count(codes.begin(), codes.end(), 3) == done && GetTickCount64() < deadline)
+                Application->WaitMessage(5);
+            ASSERT_TRUE(server->Completed(sent)) << c.what;
+            if (c.second == AsksAfterWhole) {
+                second.SendTo(Request(c.opcode, sent), port);
+            } else {
+                second.Reply(firstBlock);
+            }
+            EXPECT_TRUE(IsError(second.Receive())) << c.what;
         }
         Settle();
         EXPECT_TRUE(server->Contested(sent)) << c.what;
         EXPECT_FALSE(server->Completed(sent)) << c.what;
-        if (c.opcode == 2 && c.afterWhole) {
+        if (c.opcode == 2 && c.second != Beside) {
             EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.WR"}) << c.what;
         } else {
             EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.RD", "dev.WR"})) << c.what;
@@ -1919,12 +1931,12 @@ TEST_F(TftpServer, TheDevicesOwnRepeatsAndUnansweredRequestsBesideItAreNoContest
                 }
             }
         } else {
-            device.Reply(Data(1, Pattern(512)));
-            EXPECT_EQ(device.Receive(), Ack(1));
-            device.Reply(Data(1, Pattern(512)));
-            EXPECT_EQ(device.Receive(), Ack(1));
-            device.Reply(Data(2, "end"));
-            EXPECT_EQ(device.Receive(), Ack(2));
+            // Block 1 twice, as after a lost ACK.
+            const std::pair<unsigned, Bytes> blocks[] = {{1, Pattern(512)}, {1, Pattern(512)}, {2, "end"}};
+            for (const auto& [block, bytes] : blocks) {
+                device.Reply(Data(block, bytes));
+                EXPECT_EQ(device.Receive(), Ack(block)) << block;
+            }
         }
         const uint64_t deadline = GetTickCount64() + 20000;
         while (!server->Completed(sent) && GetTickCount64() < deadline) Application->WaitMessage(5);
