@@ -86,19 +86,35 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
         const char* Action;
         const char* Label;
         uint8_t Type;
+        const char* Step;  // its name in the log's failures
+        bool Upload;
     };
     static const Kind kinds[] = {
-        {"Write Config:1", "Get config ", CmdWriteConfig},
-        {"Read Config", "Put config ", CmdReadConfig},
-        {"Put SitSurvey", "Put sitesurvey ", CmdPutSiteSurvey},
-        {"Put Client Info", "Put Client Info ", CmdPutClientInfo},
+        {"Write Config:1", "Get config ", CmdWriteConfig, "Config", false},
+        {"Read Config", "Put config ", CmdReadConfig, "Read Config", true},
+        {"Put SitSurvey", "Put sitesurvey ", CmdPutSiteSurvey, "Put SitSurvey", true},
+        {"Put Client Info", "Put Client Info ", CmdPutClientInfo, "Put Client Info", true},
     };
     const std::string action = GetDeviceAction(row);
-    Kind kind{"", "Get firmware ", CmdUpdateFirmware};
+    Kind kind{"", "Get firmware ", CmdUpdateFirmware, "Update F/W", false};
     for (const Kind& k : kinds) {
         if (action == k.Action) kind = k;
     }
+    // The name the offer gave, as the request carried it.
+    const std::string sent = values && values->GetCount() > 1 ? values->Var(1)->Value : std::string();
 
+    // Whatever the answer says: a transfer two hosts answered for holds nothing.
+    if (GetDeviceStatus(row) == ".." && OfferContested(sent)) {
+        FailTwoHosts(row, kind.Step);
+        ReleaseHoldFor(result->Mac);
+        return;
+    }
+    if (result->Code == 0 && kind.Upload) {
+        // The answer proves nothing (anyone can send it in the device's name): the upload itself,
+        // landed through its offer, does.
+        AwaitUpload(row, sent, kind.Step);
+        return;
+    }
     if (result->Code == 0) {
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
@@ -118,7 +134,7 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
         // device writes it into the server's folder; the others by its path on the PC), found
         // from the name the offer gave, not from that name.
         const bool bare = kind.Type == CmdPutSiteSurvey || kind.Type == CmdPutClientInfo;
-        const std::string file = OfferedFile(values->Var(1)->Value, bare);
+        const std::string file = OfferedFile(sent, bare);
         Reissue(row, kind.Type, SettingTicks(time, tolerance), {result->Password, file});
         return;
     }

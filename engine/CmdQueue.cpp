@@ -48,6 +48,12 @@ CommandQueue::CommandQueue(TComponent* Owner) {
     FOfferTimer->SetEnabled(false);
     FOfferTimer->SetInterval(100);
     FOfferTimer->OnTimer = [this](TObject*) { EndOffersWhenDone(); };
+    FArrivalTimer = std::make_unique<TTimer>(nullptr);
+    FArrivalTimer->SetEnabled(false);
+    FArrivalTimer->SetInterval(20);
+    FArrivalTimer->OnTimer = [this](TObject*) {
+        if (FArrived && FArrived()) UnBlock();
+    };
     CommandClient = new KsQUMPClient(Owner);
 }
 
@@ -56,6 +62,7 @@ CommandQueue::~CommandQueue() {
     FItems.clear();
     FResponseTimer.reset();
     FOfferTimer.reset();
+    FArrivalTimer.reset();
     delete CommandClient;
     CommandClient = nullptr;
 }
@@ -93,6 +100,7 @@ void CommandQueue::Run() {
     });
     OfferedFiles.clear();
     DeviceFetches.clear();
+    DeviceUploads.clear();
     if (OnRun) OnRun(*this);
     while (!IsEmpty()) {
         if (IsBlocked()) {
@@ -159,6 +167,9 @@ bool CommandQueue::Wait(int ticks) {
 void CommandQueue::Block(TListItem* item, int ticks) {
     DebugTrace("Block\n");
     FResponseTimer->SetEnabled(false);
+    FArrivalTimer->SetEnabled(false);
+    FArrived = nullptr;
+    FMissed = nullptr;
     FAwaitedItem = item;
     FAwaitedAddress = item ? GetDeviceField(item, "IP Address") : std::string();
     FBlocked = true;
@@ -168,9 +179,23 @@ void CommandQueue::Block(TListItem* item, int ticks) {
     FResponseTimer->SetEnabled(true);
 }
 
+void CommandQueue::HoldUntil(std::function<bool()> arrived, std::function<void()> missed) {
+    if (!FBlocked) return;
+    if (arrived()) {
+        UnBlock();
+        return;
+    }
+    FArrived = std::move(arrived);
+    FMissed = std::move(missed);
+    FArrivalTimer->SetEnabled(true);
+}
+
 void CommandQueue::UnBlock() {
     DebugTrace("UnBlock\n");
     FResponseTimer->SetEnabled(false);
+    FArrivalTimer->SetEnabled(false);
+    FArrived = nullptr;
+    FMissed = nullptr;
     FBlocked = false;
     // The step that held for the device has ended: a late fetch or upload of it is refused.
     if (!FAwaitedAddress.empty() && MainForm && MainForm->TftpServer)
@@ -192,7 +217,11 @@ void CommandQueue::EndOffersWhenDone() {
 }
 
 void CommandQueue::ResponseTimerTimer(TObject*) {
-    if (FAwaitedItem && IsListedDevice(FAwaitedItem)) SetDeviceStatus(FAwaitedItem, "No Response!");
+    const std::function<void()> missed = std::move(FMissed);
+    FMissed = nullptr;
+    const bool listed = FAwaitedItem && IsListedDevice(FAwaitedItem);
+    if (missed && listed) missed();
+    if (listed) SetDeviceStatus(FAwaitedItem, "No Response!");
     UnBlock();
 }
 

@@ -132,6 +132,9 @@ public:
     // Both begin empty with each run.
     std::map<std::string, std::string> OfferedFiles;
     std::map<std::string, std::vector<std::string>> DeviceFetches;
+    // Per MAC address, the names of the configuration uploads this run asked of the device: a
+    // write over the device after them runs only when they landed.
+    std::map<std::string, std::vector<std::string>> DeviceUploads;
     // Called by Run before the first command executes, with the whole batch still queued (tests
     // look at what a workflow built through it).
     std::function<void(const CommandQueue& queue)> OnRun;
@@ -174,6 +177,10 @@ public:
     // offered the device by TFTP.
     void Block(TListItem* item, int ticks);
     void UnBlock();
+    // Keeps the hold on past the device's answer until arrived() (asked at once and then every
+    // 20 ms) returns true, having marked the row: the hold ends there. When the hold's time runs
+    // out first, missed() runs before the row reads "No Response!". An abort ends it as any hold.
+    void HoldUntil(std::function<bool()> arrived, std::function<void()> missed);
     void ResponseTimerTimer(TObject* Sender);
 
     // A row leaves the device list: the commands queued for it go, and no hold waits on it.
@@ -206,6 +213,9 @@ private:
     std::string FAwaitedAddress;  // of the row held for, whose offers end with the hold
     std::unique_ptr<TTimer> FResponseTimer;
     std::unique_ptr<TTimer> FOfferTimer;
+    std::unique_ptr<TTimer> FArrivalTimer;
+    std::function<bool()> FArrived;  // of HoldUntil
+    std::function<void()> FMissed;
 };
 
 // The text of the refusal of a second operation while one runs.

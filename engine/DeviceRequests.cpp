@@ -66,9 +66,12 @@ void Transfer(Command* command, const char* action, const char* actionText, int 
     // A configuration the device uploads is enciphered before it gets its name: its pass
     // phrases are never on disk in plain text.
     const bool upload = command->Type == CmdReadConfig;
+    if (!upload && !engine::BackupLanded(row, command->Type == CmdUpdateFirmware ? "Update F/W" : "Config", true))
+        return;
     vars.Var(1)->Value = engine::PrepareTransferFile(command->Args->Strings(1), upload, row,
                                                      upload ? TTFTPLanding(LandDeviceConfig) : TTFTPLanding());
     if (vars.Var(1)->Value.empty()) return;
+    if (upload) CommandQueue1->DeviceUploads[engine::MacOf(row)].push_back(vars.Var(1)->Value);
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
@@ -196,6 +199,85 @@ bool DeviceFetchedItsFile(TListItem* row) {
     }
 }
 
+bool OfferContested(const std::string& sent) {
+    const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    return server && server->Contested(sent);
+}
+
+bool AnyOfferContested(TListItem* row) {
+    for (const auto* offers : {&CommandQueue1->DeviceFetches, &CommandQueue1->DeviceUploads}) {
+        const auto it = offers->find(MacOf(row));
+        if (it != offers->end() && std::any_of(it->second.begin(), it->second.end(), OfferContested)) return true;
+    }
+    return false;
+}
+
+void FailTwoHosts(TListItem* row, const std::string& step) {
+    SetDeviceStatus(row, "Unsuccess!");
+    Log(MacOf(row) + " " + step + " failed: two hosts answered for the device at " + GetDeviceField(row, "IP Address") +
+        "; nothing of the transfer was kept.");
+}
+
+bool BackupLanded(TListItem* row, const std::string& step, bool holds) {
+    const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    if (!server) return true;
+    if (AnyOfferContested(row)) {
+        FailTwoHosts(row, step);
+        if (holds) CommandQueue1->UnBlock();
+        return false;
+    }
+    const auto it = CommandQueue1->DeviceUploads.find(MacOf(row));
+    if (it == CommandQueue1->DeviceUploads.end()) return true;
+    const auto landed = [server](const std::string& sent) { return server->Completed(sent); };
+    if (std::all_of(it->second.begin(), it->second.end(), landed)) return true;
+    SetDeviceStatus(row, "Unsuccess!");
+    Log(MacOf(row) + " " + step + " failed: the device's configuration backup did not arrive.");
+    if (holds) CommandQueue1->UnBlock();
+    return false;
+}
+
+namespace {
+
+// The log name of a write over the row's device that the queue holds after the running step.
+std::string WriteThatFollows(TListItem* row) {
+    for (int i = 0; i < CommandQueue1->Count(); ++i) {
+        const Command* c = CommandQueue1->Items(i);
+        if (c->Item != row) continue;
+        if (c->Type == CmdUpdateFirmware) return "Update F/W";
+        if (c->Type == CmdWriteConfig) return "Config";
+    }
+    return {};
+}
+
+}  // namespace
+
+void AwaitUpload(TListItem* row, const std::string& sent, const std::string& step) {
+    auto arrived = [row, sent, step] {
+        if (!IsListedDevice(row) || GetDeviceStatus(row) != "..") return true;
+        if (OfferContested(sent)) {
+            FailTwoHosts(row, step);
+            return true;
+        }
+        const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+        if (server && !server->Completed(sent)) return false;
+        ReadyIfWaiting(row);
+        SetDeviceField(row, "Retry", "0");
+        return true;
+    };
+    const std::string mac = MacOf(row);
+    TListItem* awaited = CommandQueue1->AwaitedItem();
+    if (!awaited || (IsListedDevice(awaited) && MacOf(awaited) != mac)) {
+        // A late answer: no hold waits for it any more.
+        arrived();
+        return;
+    }
+    const std::string write = WriteThatFollows(row);
+    CommandQueue1->HoldUntil(arrived, [mac, step, write] {
+        Log(mac + (write.empty() ? " " + step + " failed: the device's upload did not arrive."
+                                 : " " + write + " failed: the device's configuration backup did not arrive."));
+    });
+}
+
 bool ExecuteDeviceRequest(Command* command) {
     TListItem* row = command->Item;
     const TMainFormBase& m = Main();
@@ -238,6 +320,8 @@ bool ExecuteDeviceRequest(Command* command) {
                          SettingTicks(m.ConfigFlashUpdateTime));
             return true;
         case CmdFlashFirmware:
+            // The image goes to flash only while the backup before it still holds.
+            if (!engine::BackupLanded(row, "Update F/W", false)) return true;
             DeviceAction(command, "4", "Update F/W:2", &Command::OnFlashFirmwareAck, SettingTicks(m.FWFlashUpdateTime));
             return true;
         case CmdSaveConfig: {

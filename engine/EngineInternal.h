@@ -50,6 +50,24 @@ std::string OfferedFile(const std::string& sent, bool bare = false);
 // server: the device's own evidence that a write or upgrade reached it.
 bool DeviceFetchedItsFile(TListItem* row);
 
+// Whether two hosts moved data for the offer that gave this name, or for any offer this run made
+// to the row's device (the server's Contested): nothing of it counts.
+bool OfferContested(const std::string& sent);
+bool AnyOfferContested(TListItem* row);
+// The row fails ("Unsuccess!") and the log names the device and says that two hosts answered
+// for it in that step.
+void FailTwoHosts(TListItem* row, const std::string& step);
+// A write over the device (step: its log name): true when no other host has moved data for
+// anything this run offered the device and, after this run asked the device for its
+// configuration, every such upload landed whole through its offer; otherwise the row fails, the
+// log says why and, for a step that holds the queue, the hold ends.
+bool BackupLanded(TListItem* row, const std::string& step, bool holds);
+// The device answered an upload step (step: its log name) with success: the step ends when the
+// upload has landed whole through its offer (sent: the offer's name), however late within the
+// step's time; a contested offer fails the row at once, and a time-out first leaves the log
+// line that the upload (the backup, when a write over the device follows) did not arrive.
+void AwaitUpload(TListItem* row, const std::string& sent, const std::string& step);
+
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown
 // device is reported by an exception, otherwise nullptr tells the handler to ignore the answer.

@@ -177,12 +177,18 @@ void StoreConfigFile(Command* command) {
 
 // The last step of a configuration write or a firmware upgrade. The answers of the device prove
 // nothing (anyone on the LAN can send them in its name); that the device fetched its file whole
-// from our server is the one thing the program sees itself: without it the row fails.
+// from our server, and no other host moved data for what the run offered it, is the one thing
+// the program sees itself: without it the row fails.
 void Done(Command* command) {
     TListItem* row = command->Item;
     const std::string mac = MacOf(row);
     const bool firmware = command->Type == CmdFirmwareDone;
     try {
+        if (AnyOfferContested(row)) {
+            SetDeviceAction(row, firmware ? "Update F/W" : "Config");
+            FailTwoHosts(row, firmware ? "Update F/W" : "Config");
+            return;
+        }
         if (!DeviceFetchedItsFile(row)) {
             SetDeviceAction(row, firmware ? "Update F/W" : "Config");
             SetDeviceStatus(row, NotFetchedText);

@@ -325,7 +325,10 @@ KsTFTPServer::TOffer& KsTFTPServer::AddOffer(int mode, const std::string& folder
     if (TOffer* offer = OfferTo(mode, path, device)) return *offer;
     std::string sent = OfferName(Trim(name));
     while (OfferNamed(mode, sent, device)) sent = OfferName(Trim(name));
-    FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}});
+    auto movers = std::make_shared<TTFTPMovers>();
+    if (FOfferRecords.size() >= MaxCompletedOffers) FOfferRecords.pop_front();
+    FOfferRecords.push_back({mode, path, device, sent, movers});
+    FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}, movers});
     return FOffers.back();
 }
 
@@ -438,7 +441,42 @@ bool KsTFTPServer::Transferring(const std::string& sent) const {
 }
 
 bool KsTFTPServer::Completed(const std::string& sent) const {
-    return !sent.empty() && std::find(FCompletedOffers.begin(), FCompletedOffers.end(), sent) != FCompletedOffers.end();
+    return !sent.empty() && !Contested(sent) &&
+           std::find(FCompletedOffers.begin(), FCompletedOffers.end(), sent) != FCompletedOffers.end();
+}
+
+bool KsTFTPServer::Contested(const std::string& sent) const {
+    const TOfferRecord* record = RecordOf(sent);
+    return record && record->Movers->IsContested();
+}
+
+KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) {
+    if (sent.empty()) return nullptr;
+    const auto it = std::find_if(FOfferRecords.rbegin(), FOfferRecords.rend(),
+                                 [&](const TOfferRecord& r) { return r.SentName == sent; });
+    return it == FOfferRecords.rend() ? nullptr : &*it;
+}
+
+const KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) const {
+    return const_cast<KsTFTPServer*>(this)->RecordOf(sent);
+}
+
+void KsTFTPServer::NoteAsked(const KsTFTPMsg& request, const TInetAddress& from) {
+    TOfferRecord* record = RecordOf(request.FileName);
+    if (!record || record->Mode != request.Mode || record->PeerIP != request.PeerIP) return;
+    record->Movers->Asked(from);
+    SettleContest(record->SentName);
+}
+
+// The upload of a contested offer was put in place before the contest showed: it goes, as
+// nothing of such an offer is kept.
+void KsTFTPServer::SettleContest(const std::string& sent) {
+    TOfferRecord* record = RecordOf(sent);
+    if (!record || record->Removed || record->Mode != WRQ || !record->Movers->IsContested() ||
+        !record->Movers->Completed())
+        return;
+    record->Removed = true;
+    ::unlink(record->Path.c_str());
 }
 
 void KsTFTPServer::ReceiveRequest() {
@@ -454,6 +492,7 @@ void KsTFTPServer::ReceiveRequest() {
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
     if (!ParseRequest(data, length, from) || AskedBefore(from)) return;
+    NoteAsked(Info, from);
     // The request as it came: a status handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
     const std::weak_ptr<bool> life = FLife;
@@ -514,7 +553,8 @@ void KsTFTPServer::TurnAway(const KsTFTPMsg& request, const TInetAddress& from, 
         Refuse(from, refusal);
 }
 
-// Uploads of one file beside each other share one claim to it: the first whole one is kept.
+// Uploads of one file beside each other, not by an offer's name, share one claim to it: the first
+// whole one is kept.
 std::shared_ptr<std::atomic<bool>> KsTFTPServer::ClaimOf(const std::string& path) const {
     std::shared_ptr<std::atomic<bool>> claim;
     for (const _TFTPSession* s : FSessions) {
@@ -528,7 +568,9 @@ void KsTFTPServer::StartSession(const KsTFTPMsg& request, const TInetAddress& fr
     const std::string path = PathOf(request);
     const TOffer* admittedBy = OfferNamed(request.Mode, request.FileName, request.PeerIP);
     const std::string offerName = admittedBy ? admittedBy->SentName : std::string();
-    const std::shared_ptr<std::atomic<bool>> claim = request.Mode == WRQ ? ClaimOf(path) : nullptr;
+    // Uploads by an offer's name go beside each other without a claim: a second one that moves
+    // data makes the offer contested, whichever is whole first.
+    const std::shared_ptr<std::atomic<bool>> claim = request.Mode == WRQ && !admittedBy ? ClaimOf(path) : nullptr;
     Info.SessionNumber += 1;
     KsTFTPMsg numbered = request;
     numbered.SessionNumber = Info.SessionNumber;
@@ -538,10 +580,12 @@ void KsTFTPServer::StartSession(const KsTFTPMsg& request, const TInetAddress& fr
     session->FPath = path;
     session->FClaim = claim;
     session->FOfferName = offerName;
+    session->FMovers = admittedBy ? admittedBy->Movers : nullptr;
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
         t->Retries = Retries;
         t->MaxUploadBytes = FMaxUploadBytes;
         t->Claim = claim;
+        t->Movers = session->FMovers;
         std::swap(t->File, opened.File);
         std::swap(t->Folder, opened.Folder);
         std::swap(t->TempName, opened.TempName);
@@ -607,7 +651,7 @@ bool KsTFTPServer::NotOffered(const KsTFTPMsg& request, TOffer* other, bool offe
 }
 
 // Another upload of the file runs whose peer has sent a block. An offered upload goes beside it:
-// which one is the device's shows only when one is whole.
+// should it move data too, the offer is contested and neither is kept.
 bool KsTFTPServer::BeingWrittenBeside(const KsTFTPMsg& request, bool offered, const std::string& path,
                                       TRefusal& refusal) const {
     if ((offered && request.Mode == WRQ) || !BeingWritten(path)) return false;
@@ -964,14 +1008,9 @@ bool _TFTPSession::GiveUpPlace() {
 // The peer's answer to the first packet is the next datagram in the session's socket: its thread
 // has not come to it yet (a loaded machine), but the peer has answered.
 bool _TFTPSession::AnswerWaiting() const {
-    if (!FSocket || !FSocket->IsOpen()) return false;
     uint8_t head[4];
-    sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t n = ::recvfrom(FSocket->Handle(), head, sizeof head, MSG_PEEK | MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&from), &length);
-    if (n < 4 || from.sin_family != AF_INET) return false;
-    const TInetAddress sender{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    TInetAddress sender;
+    if (!FSocket || !PeekTFTPHead(*FSocket, head, sender)) return false;
     const unsigned answer = FMsg.Mode == RRQ ? 4 : 3;  // ACK of DATA 1, or DATA 1
     return sender == FPeer && Get16(head) == answer && Get16(head + 2) == 1;
 }
@@ -1005,6 +1044,7 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
         if (FClaim) FServer->EndUploadsBeside(*this);
         if (FState != Running) return;
     }
+    if (FServer && FMovers && FMovers->IsContested()) FServer->SettleContest(FOfferName);
     SetStatus(status.Code);
 }
 

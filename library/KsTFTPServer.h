@@ -17,10 +17,11 @@
 // to one device, only by the name the offer gave (a random tag that no one who has not seen it can
 // name) and only from that device's address (Offer). Anyone on the LAN can send from
 // that address, so a session that has not moved a block yet proves nothing: it never keeps out
-// a later request of its offer. Uploads of an offered file run beside each other, and the first
-// whole one is kept; at most MaxTFTPSessionsPerOffer sessions of one offer run at once, a newer
-// request taking the place of the oldest whose peer has not answered a block (whose port may
-// then not ask for the offer again).
+// a later request of its offer. Uploads of an offered file run beside each other, but an offer
+// that two peers (address and port) move data for is contested (TTFTPMovers): its sessions end
+// and nothing of it is kept or counted (Contested); at most MaxTFTPSessionsPerOffer sessions of
+// one offer run at once, a newer request taking the place of the oldest whose peer has not
+// answered a block (whose port may then not ask for the offer again).
 // A request that is not admitted is refused at once with an ERROR packet from the listening
 // socket and reported to OnRefused; no session is made for it.
 //
@@ -110,6 +111,7 @@ constexpr int MaxTFTPSessionsPerOffer = 32;  // of one offer (a device fetches o
 
 class _TFTPSession;  // NOLINT(bugprone-reserved-identifier)
 class TSocketNotifier;
+class TTFTPMovers;
 class TTFTPRecords;
 class TTFTPTransfer;
 class TTFTPVerdict;
@@ -182,6 +184,10 @@ public:
     // file, or its upload is in place. Still known after the offer has ended (the last
     // MaxCompletedOffers of them).
     bool Completed(const std::string& sentName) const;
+    // Whether two peers (address and port) moved data for the offer that gave this name: one
+    // beside another's running transfer, or asking for it after another's completed. Nothing of
+    // a contested offer is kept (an upload already in place is removed) or counted as completed.
+    bool Contested(const std::string& sentName) const;
     // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
     bool Transferring(const std::string& sentName) const;
     static constexpr size_t MaxCompletedOffers = 4096;
@@ -223,8 +229,27 @@ private:
         // The device's ports whose sessions were ended to make room: a request from one of them
         // is not admitted again (the device asks anew from a new port).
         std::vector<bool> EndedPorts;
-        TTFTPLanding Landing;  // uploads: what the upload becomes before it gets its name
+        TTFTPLanding Landing;                 // uploads: what the upload becomes before it gets its name
+        std::shared_ptr<TTFTPMovers> Movers;  // the peers that move data for it, shared with its sessions
     };
+    // What is known of an offer after it has ended (the last MaxCompletedOffers offers): its
+    // movers, so that a contest is seen also after a transfer completed, and whether an upload
+    // that a contest voided was removed.
+    struct TOfferRecord {
+        int Mode;
+        std::string Path;
+        std::string PeerIP;
+        std::string SentName;
+        std::shared_ptr<TTFTPMovers> Movers;
+        bool Removed = false;
+    };
+    TOfferRecord* RecordOf(const std::string& sent);
+    const TOfferRecord* RecordOf(const std::string& sent) const;
+    // A request by the name of an offer: counts as a second peer when another's transfer of it
+    // completed.
+    void NoteAsked(const KsTFTPMsg& request, const TInetAddress& from);
+    // A contested offer's upload that was put in place is removed.
+    void SettleContest(const std::string& sent);
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
     TOffer* OfferNamed(int mode, const std::string& sent, const std::string& peerIP);
     const TOffer* OfferNamed(int mode, const std::string& sent, const std::string& peerIP) const;
@@ -269,6 +294,7 @@ private:
     bool FRestricted = false;
     std::vector<TOffer> FOffers;
     std::deque<std::string> FCompletedOffers;  // the names of offers whose transfer completed
+    std::deque<TOfferRecord> FOfferRecords;    // every offer made, the last MaxCompletedOffers
     std::uintmax_t FMaxUploadBytes = MaxDeviceFileBytes;
     uint64_t FRefusalWindow = 0;           // start of the second being counted
     int FRefusalsReported = 0;             // in that second
@@ -363,6 +389,7 @@ private:
     TInetAddress FPeer;
     std::shared_ptr<TUdpSocket> FSocket;        // the transfer's, also once a worker has it
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it
+    std::shared_ptr<TTFTPMovers> FMovers;       // of the offer that admitted it
     // The transfer until a worker takes it over; for good without workers.
     std::unique_ptr<TTFTPTransfer> FTransfer;
     TTFTPWorker* FWorker = nullptr;          // the worker serving the transfer

@@ -50,6 +50,17 @@ void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const 
     socket.SendTo(packet, 5 + length, to);
 }
 
+bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from) {
+    if (!socket.IsOpen()) return false;
+    sockaddr_in sender{};
+    socklen_t length = sizeof sender;
+    const ssize_t n =
+        ::recvfrom(socket.Handle(), head, 4, MSG_PEEK | MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &length);
+    if (n < 4 || sender.sin_family != AF_INET) return false;
+    from = TInetAddress{ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)};
+    return true;
+}
+
 void CloseTFTPFile(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -57,12 +68,70 @@ void CloseTFTPFile(int& fd) {
 
 int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 
+// ---- Movers of an offer ----
+
+namespace {
+
+// The next datagram waiting in the socket is an ERROR from peer.
+bool ErrorWaiting(const std::weak_ptr<TUdpSocket>& weak, const TInetAddress& peer) {
+    const std::shared_ptr<TUdpSocket> socket = weak.lock();
+    uint8_t head[4];
+    TInetAddress from;
+    return socket && PeekTFTPHead(*socket, head, from) && from == peer && Get16(head) == ERROR;
+}
+
+}  // namespace
+
+bool TTFTPMovers::Moved(const TInetAddress& peer, const std::shared_ptr<TUdpSocket>& socket) {
+    const std::lock_guard<std::mutex> lock(FLock);
+    if (FContested.load(std::memory_order_relaxed)) return false;
+    std::erase_if(FMoving, [&](const TMover& m) { return !(m.Peer == peer) && ErrorWaiting(m.Socket, m.Peer); });
+    const bool other = (FCompleted && !(FCompletedBy == peer)) ||
+                       std::any_of(FMoving.begin(), FMoving.end(), [&](const TMover& m) { return !(m.Peer == peer); });
+    if (other) {
+        FContested.store(true, std::memory_order_release);
+        return false;
+    }
+    FMoving.push_back({peer, socket});
+    return true;
+}
+
+void TTFTPMovers::Left(const TInetAddress& peer) {
+    const std::lock_guard<std::mutex> lock(FLock);
+    std::erase_if(FMoving, [&](const TMover& m) { return m.Peer == peer; });
+}
+
+TTFTPMovers::TEnd TTFTPMovers::Complete(const TInetAddress& peer, const std::function<bool()>& keep) {
+    const std::lock_guard<std::mutex> lock(FLock);
+    std::erase_if(FMoving, [&](const TMover& m) { return m.Peer == peer; });
+    if (FContested.load(std::memory_order_relaxed)) return Contested;
+    if (FCompleted && !(FCompletedBy == peer)) {
+        FContested.store(true, std::memory_order_release);
+        return Contested;
+    }
+    if (keep && !keep()) return Failed;
+    FCompleted = true;
+    FCompletedBy = peer;
+    return Kept;
+}
+
+void TTFTPMovers::Asked(const TInetAddress& peer) {
+    const std::lock_guard<std::mutex> lock(FLock);
+    if (FCompleted && !(FCompletedBy == peer)) FContested.store(true, std::memory_order_release);
+}
+
+bool TTFTPMovers::Completed() const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FCompleted;
+}
+
 // ---- Transfer ----
 
 TTFTPTransfer::TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTPMsg& request)
     : Id(id), Msg(request), Peer(peer) {}
 
 TTFTPTransfer::~TTFTPTransfer() {
+    LeaveMovers();
     CloseFile();
     // The session may keep the socket a while: nothing of it calls this transfer any more.
     Socket->SetOnReadable(nullptr);
@@ -76,10 +145,18 @@ void TTFTPTransfer::SetStatus(int code) {
         KeepUntil = GetTickCount64() +
                     static_cast<uint64_t>(std::max(Msg.Timeout, 0)) * 10 * static_cast<uint64_t>(std::max(Retries, 1));
     } else if (code < 0) {
+        LeaveMovers();
         CloseFile();
         State = _TFTPSession::Failed;
     }
     if (OnStatus) OnStatus(*this);
+}
+
+// A transfer that moved data and ended without its file counts no more among the offer's movers.
+void TTFTPTransfer::LeaveMovers() {
+    if (!FMoving || !Movers) return;
+    FMoving = false;
+    Movers->Left(Peer);
 }
 
 void TTFTPTransfer::CloseFile() {
@@ -148,6 +225,7 @@ void TTFTPTransfer::SendError(int error, const char* text) { SendTFTPError(*Sock
 void TTFTPTransfer::Abandon(int error) {
     if (Ended()) return;
     Deadline = 0;
+    LeaveMovers();
     SendError(error);
     CloseFile();
     State = _TFTPSession::Failed;
@@ -204,11 +282,26 @@ bool TTFTPTransfer::FlushWrites() {
 // The last block has arrived: the whole upload landed on disk, then in place of the old file. 0,
 // or the TFTP error to end with: 3 when it cannot be written, 6 when another upload of the file
 // beside it was whole first (that one is kept).
+// An offered upload is put in place only while no other peer has moved data for its offer; a
+// contested one ends here (0, the transfer ended).
 int TTFTPTransfer::FinishUpload() {
     if (!FlushWrites() || !Land() || ::fdatasync(File) != 0) return 3;
     if (TFTPUploadStep) TFTPUploadStep("landed");
     if (Claim && Claim->exchange(true)) return 6;
-    if (!PutInPlace()) return 3;
+    if (Movers) {
+        FMoving = false;
+        switch (Movers->Complete(Peer, [this] { return PutInPlace(); })) {
+            case TTFTPMovers::Kept:
+                break;
+            case TTFTPMovers::Contested:
+                EndContested();
+                return 0;
+            case TTFTPMovers::Failed:
+                return 3;
+        }
+    } else if (!PutInPlace()) {
+        return 3;
+    }
     if (TFTPUploadStep) TFTPUploadStep("named");
     return 0;
 }
@@ -403,7 +496,7 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
         if (!reading) AcknowledgeAgain(number);
         return;
     }
-    if (!KeepPlace(block)) return;
+    if (!KeepPlace(block) || !KeepMoving()) return;
     Deadline = 0;
     FLastBlock = block;
     if (Cancel) {
@@ -463,6 +556,22 @@ bool TTFTPTransfer::KeepPlace(int64_t block) {
     return true;
 }
 
+// The peer moves data for the transfer's offer: false, and the transfer ended, when another peer
+// moves data for it too (the offer is contested).
+bool TTFTPTransfer::KeepMoving() {
+    if (!Movers) return true;
+    if (FMoving ? !Movers->IsContested() : (FMoving = Movers->Moved(Peer, Socket))) return true;
+    EndContested();
+    return false;
+}
+
+// Nothing of a contested offer is kept: the peer is told, and an upload leaves nothing.
+void TTFTPTransfer::EndContested() {
+    Deadline = 0;
+    SendError(0, "another host answered for this transfer");
+    SetStatus(-1101);
+}
+
 // A read: the peer acknowledged block, so the next one goes (or the transfer is done).
 void TTFTPTransfer::SendNextBlock(int64_t block) {
     const long n = ReadBlock(FSendBuf + 4);
@@ -472,6 +581,11 @@ void TTFTPTransfer::SendNextBlock(int64_t block) {
         return;
     }
     if (n == 0 && Msg.LastBlockSize < static_cast<int>(BlockSize)) {
+        FMoving = false;
+        if (Movers && Movers->Complete(Peer, {}) != TTFTPMovers::Kept) {
+            EndContested();
+            return;
+        }
         SetStatus(3);
         return;
     }
@@ -500,6 +614,7 @@ void TTFTPTransfer::StoreBlock(const uint8_t* bytes, size_t size, unsigned numbe
         return;
     }
     const int failed = !WriteAll(bytes, size) ? 3 : last ? FinishUpload() : 0;
+    if (Ended()) return;  // contested: ended there
     if (failed != 0) {
         SendError(failed);
         SetStatus(-1101 - failed);

@@ -45,6 +45,45 @@ private:
     std::atomic<uint8_t> FState{Go};
 };
 
+// The peers (address and port) that move data for one offer, shared by the offer's sessions on
+// whatever threads serve them. A peer moves data once it has answered a block. Two peers that
+// move data for one offer make it contested: the device and another host that answers in its
+// name cannot be told apart, so nothing of the offer is kept or counted. A session that moved
+// data counts while it runs and, once whole, for good; one that ended without its file (its
+// peer's ERROR, its peer's host saying the port is closed, a time-out) no longer counts, so that
+// a device that gave up and asks again from a new port is served.
+class TTFTPMovers {
+public:
+    enum TEnd : uint8_t { Kept, Contested, Failed };
+    // The peer has answered its first block on the transfer's socket; false when the offer is
+    // (now) contested. A peer whose ERROR waits unread in its own transfer's socket has left
+    // already (a device gives up with an ERROR and asks again at once: the new request's data may
+    // be handled before the ERROR is).
+    bool Moved(const TInetAddress& peer, const std::shared_ptr<TUdpSocket>& socket);
+    // The peer's session ended without its file.
+    void Left(const TInetAddress& peer);
+    // The peer's transfer is whole: keep (an upload put in place; none for a fetch) runs unless
+    // the offer is contested, and the transfer counts as completed when it succeeds.
+    TEnd Complete(const TInetAddress& peer, const std::function<bool()>& keep);
+    // A request for the offer from peer: after another peer's transfer completed, that makes the
+    // offer contested (the peer that completed it asking again from its own port does not).
+    void Asked(const TInetAddress& peer);
+    bool IsContested() const { return FContested.load(std::memory_order_acquire); }
+    // A transfer of the offer completed (an upload: was put in place), contested since or not.
+    bool Completed() const;
+
+private:
+    mutable std::mutex FLock;
+    struct TMover {
+        TInetAddress Peer;
+        std::weak_ptr<TUdpSocket> Socket;  // its transfer's
+    };
+    std::vector<TMover> FMoving;  // the peers whose sessions moved data and still run
+    bool FCompleted = false;
+    TInetAddress FCompletedBy;
+    std::atomic<bool> FContested{false};
+};
+
 // What a status change changes in a session's record.
 struct TTFTPStatus {
     int Code;
@@ -118,6 +157,8 @@ public:
     // Uploads of one file beside each other share it: the first whole one takes it and is put in
     // place; the others are ended and leave nothing.
     std::shared_ptr<std::atomic<bool>> Claim;
+    // The peers that move data for the offer that admitted the transfer (none without an offer).
+    std::shared_ptr<TTFTPMovers> Movers;
     // The session's place (_TFTPSession::PlaceOpen, PlaceMoved, PlaceGiven), shared with the
     // session: taken the moment the peer answers a block, before we answer it, unless the server
     // gave the place to a newer request first; then the transfer answers nothing more and waits
@@ -146,6 +187,9 @@ private:
     void EndAtPeersError(unsigned error);
     void AcknowledgeAgain(unsigned number);
     bool KeepPlace(int64_t block);
+    bool KeepMoving();
+    void EndContested();
+    void LeaveMovers();
     void SendNextBlock(int64_t block);
     void StoreBlock(const uint8_t* bytes, size_t size, unsigned number);
 
@@ -159,6 +203,7 @@ private:
     bool FPeerGone = false;    // the peer's host said that nothing listens at the peer's port
     bool FPlaceKept = false;   // the peer answered a block before the place was given away
     bool FPlaceGiven = false;  // the place was given to a newer request: nothing more is answered
+    bool FMoving = false;      // counted among the offer's movers (until it left them)
     TInetAddress FHeldFrom;
     std::unique_ptr<uint8_t[]> FReadBuf;
     std::vector<uint8_t> FWriteBuf;  // received data not yet written
@@ -291,3 +336,6 @@ int DefaultTFTPWorkers();
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseTFTPFile(int& fd);
+// The first four bytes of the next datagram waiting in the socket, and its sender, without
+// taking it (the socket may be another thread's); false when none of four bytes waits.
+bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from);

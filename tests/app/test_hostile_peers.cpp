@@ -4,7 +4,9 @@
 // a second writer and a reader of the file being uploaded, a stranger's packets inside the
 // device's session and a flood of requests. Each is refused or harmless and the upgrade succeeds.
 // And another host that asks all the time for what the device is to fetch or upload while its
-// configuration is read and written and its firmware upgraded: it gets nothing.
+// configuration is read and written and its firmware upgraded: it gets nothing. And a second
+// socket at the device's address that moves data for what the device is offered: the upgrade
+// fails, named in the log.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <set>
 #include <thread>
 
+#include "ApTftp.h"
 #include "OfferNames.h"
 #include "Timer.h"
 
@@ -330,6 +333,62 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
     after.Ask(1, "image.tfp", port);
     ASSERT_TRUE(PumpUntil([&] { return !after.Answers().empty(); }, 3000));
     EXPECT_EQ(after.Answers()[0], AccessViolation);
+}
+
+// A second socket at the device's own address moves data for what the upgrade offers the device,
+// as soon as the device has been told the offer's name: its configuration backup (an upload) or
+// the image (a fetch). Which one of the two is the device shows nowhere, so nothing of that
+// offer counts: the row fails, the log names the device and says that two hosts answered for it,
+// no contested backup is kept and nothing goes to flash after a contested backup.
+TEST_F(HostilePeers, ASecondPeerAtTheDevicesAddressFailsTheUpgradeNamedInTheLog) {
+    AddDevice(11);
+    std::string image = "2.60\r\n";
+    while (image.size() < 20000) image += static_cast<char>(image.size() * 7 % 251);
+    Dir.Write("firmware/image.tfp", image);
+    apsim::Device& device = DeviceOf(11);
+    const std::string ori = Temp(MacOf(11) + ".ORI");
+    const struct {
+        const char* what;
+        const char* hint;  // how the offer's name ends
+        bool upload;
+    } cases[] = {{"the backup", "ORI", true}, {"the image", "imagetfp", false}};
+    for (const auto& c : cases) {
+        Main->MO_ActionMessage->Items()->Clear();
+        device.Settings().Firmware = "V2.50";
+        const std::string before = device.State().RemoteFile;
+        std::unique_ptr<apsim::TftpTransfer> second;
+        bool secondEnded = false;
+        TTimer watch(nullptr);
+        watch.SetInterval(1);
+        watch.OnTimer = [&](TObject*) {
+            const std::string name = device.State().RemoteFile;
+            if (second || name == before || !name.ends_with(c.hint)) return;
+            const TInetAddress server{0x7F000001, TftpPort};
+            const auto ended = [&](bool, const std::string&) { secondEnded = true; };
+            second = c.upload ? apsim::TftpTransfer::Write(0x7F00000B, server, name, apsim::Bytes(8, 'x'), ended)
+                              : apsim::TftpTransfer::Read(0x7F00000B, server, name, ended);
+        };
+        watch.SetEnabled(true);
+        ScriptedDialogs().QueueFile(Dir.File("firmware/image.tfp"));
+        ScriptedDialogs().QueueReply(IDOK);
+        Main->TB_FWUpdate->UserClick();
+        watch.SetEnabled(false);
+        ASSERT_TRUE(second) << c.what;
+        EXPECT_TRUE(PumpUntil([&] { return secondEnded; }, 30000)) << c.what;
+        EXPECT_EQ(GetDeviceStatus(Row(0)), "Unsuccess!") << c.what;
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find(MacOf(11) + " ") != std::string::npos &&
+                   l.ends_with(
+                       " failed: two hosts answered for the device at 127.0.0.11; nothing of the transfer "
+                       "was kept.");
+        })) << c.what;
+        if (c.upload) {
+            EXPECT_FALSE(FileExists(ori)) << c.what;
+            EXPECT_EQ(device.Settings().Firmware, "V2.50") << c.what;
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
+    }
 }
 
 }  // namespace

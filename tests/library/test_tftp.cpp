@@ -1890,34 +1890,129 @@ TEST_F(TftpFlood, MakingRoomWaitsForNoWorker) {
     EXPECT_GE(Fetch(), 0);
 }
 
-// Uploads of an offered file run beside each other, whichever came first: the first whole one is
-// put in place, the other ended with ERROR 6 (the file exists), and nothing else is left.
-TEST_F(TftpServer, OfferedUploadsRunBesideEachOtherAndTheFirstWholeOneIsKept) {
+// The peer answered with a TFTP ERROR (of any code and text).
+bool IsError(const std::optional<Bytes>& packet) { return packet && packet->size() >= 4 && (*packet)[1] == 5; }
+
+// Two peers at the device's address (its own socket and a second one bound there) move data for
+// one offer: beside each other, the second one's first block after the first one's transfer is
+// whole, or the second asking only then. Whichever is the device, nothing of the offer is kept or
+// counted: the sessions end with an ERROR, an upload leaves the old file as it was (or, whole
+// before the second moved, is removed), and the offer reads contested, not completed.
+TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
     server->SetTimeout(3000, 3);
     server->SetRestricted(true);
-    for (bool deviceFirst : {true, false}) {
+    enum When { Beside, MovesAfterWhole, AsksAfterWhole };
+    const struct {
+        const char* what;
+        int opcode;
+        When second;
+    } cases[] = {
+        {"uploads beside each other", 2, Beside},
+        {"fetches beside each other", 1, Beside},
+        {"an upload's second peer moving once the first's is whole", 2, MovesAfterWhole},
+        {"a fetch's second peer moving once the first's is whole", 1, MovesAfterWhole},
+        {"an upload's second peer asking once the first's is whole", 2, AsksAfterWhole},
+        {"a fetch's second peer asking once the first's is whole", 1, AsksAfterWhole},
+    };
+    for (const auto& c : cases) {
         dir.Write("dev.RD", "old");
-        const std::string sent = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
-        Peer forged(0x7F00000B), device(0x7F00000B);
-        forged.SendTo(Request(2, sent), port);
-        ASSERT_EQ(forged.Receive(), Ack(0));
-        forged.Reply(Data(1, Pattern(512, 7)));
-        ASSERT_EQ(forged.Receive(), Ack(1));
-        device.SendTo(Request(2, sent), port);
-        ASSERT_EQ(device.Receive(), Ack(0));
-        device.Reply(Data(1, Pattern(512, 1)));
-        ASSERT_EQ(device.Receive(), Ack(1));
-        Peer& first = deviceFirst ? device : forged;
-        Peer& second = deviceFirst ? forged : device;
-        first.Reply(Data(2, "end"));
-        EXPECT_EQ(first.Receive(), Ack(2)) << deviceFirst;
-        EXPECT_EQ(second.Receive(), ErrorPacket(6)) << deviceFirst;
-        second.Reply(Data(2, "END"));
-        EXPECT_FALSE(second.Receive(100));
+        dir.Write("dev.WR", Pattern(1300));
+        const std::string sent = server->Offer(c.opcode, dir.Path(), c.opcode == 1 ? "dev.WR" : "dev.RD", "127.0.0.11");
+        Peer first(0x7F00000B), second(0x7F00000B);
+        const Bytes firstBlock = c.opcode == 1 ? Ack(1) : Data(1, Pattern(512, 7));
+        if (c.second == Beside) {
+            // The first one has moved a block and goes on; the second one's first block ends both.
+            for (Peer* p : {&first, &second}) {
+                p->SendTo(Request(c.opcode, sent), port);
+                ASSERT_TRUE(p->Receive()) << c.what;
+                p->Reply(firstBlock);
+                if (p == &first) {
+                    EXPECT_EQ(first.Receive(), c.opcode == 1 ? Data(2, Pattern(1300).substr(512, 512)) : Ack(1))
+                        << c.what;
+                }
+            }
+            EXPECT_TRUE(IsError(second.Receive())) << c.what;
+            first.Reply(c.opcode == 1 ? Ack(2) : Data(2, "end"));
+            EXPECT_TRUE(IsError(first.Receive())) << c.what;
+        } else {
+            if (c.second == MovesAfterWhole) {
+                second.SendTo(Request(c.opcode, sent), port);
+                ASSERT_TRUE(second.Receive()) << c.what;
+            }
+            const auto done = std::count(codes.begin(), codes.end(), 3);
+            if (c.opcode == 1) {
+                Download(first, sent);
+            } else {
+                first.SendTo(Request(2, sent), port);
+                ASSERT_EQ(first.Receive(), Ack(0)) << c.what;
+                first.Reply(Data(1, "whole"));
+                ASSERT_EQ(first.Receive(), Ack(1)) << c.what;
+            }
+            const uint64_t deadline = GetTickCount64() + 20000;
+            while (std::count(codes.begin(), codes.end(), 3) == done && GetTickCount64() < deadline)
+                Application->WaitMessage(5);
+            ASSERT_TRUE(server->Completed(sent)) << c.what;
+            if (c.second == AsksAfterWhole) {
+                second.SendTo(Request(c.opcode, sent), port);
+            } else {
+                second.Reply(firstBlock);
+            }
+            EXPECT_TRUE(IsError(second.Receive())) << c.what;
+        }
         Settle();
-        EXPECT_EQ(dir.Read("dev.RD"), Pattern(512, deviceFirst ? 1 : 7) + "end") << deviceFirst;
-        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.RD"});
+        EXPECT_TRUE(server->Contested(sent)) << c.what;
+        EXPECT_FALSE(server->Completed(sent)) << c.what;
+        if (c.opcode == 2 && c.second != Beside) {
+            EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.WR"}) << c.what;
+        } else {
+            EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.RD", "dev.WR"})) << c.what;
+            EXPECT_EQ(dir.Read("dev.RD"), "old") << c.what;
+        }
+        server->WithdrawOffers();
     }
+}
+
+// What is no second peer: the device's own repeats from its port (of its request, also once its
+// transfer is whole, and of its blocks), and requests in its name from other ports that never
+// answer a block.
+TEST_F(TftpServer, TheDevicesOwnRepeatsAndUnansweredRequestsBesideItAreNoContest) {
+    server->SetTimeout(3000, 3);
+    server->SetRestricted(true);
+    dir.Write("dev.WR", Pattern(1300));
+    for (int opcode : {1, 2}) {
+        const std::string sent = server->Offer(opcode, dir.Path(), opcode == 1 ? "dev.WR" : "dev.RD", "127.0.0.11");
+        Peer device(0x7F00000B), silent(0x7F00000B);
+        device.SendTo(Request(opcode, sent), port);
+        device.SendTo(Request(opcode, sent), port);
+        ASSERT_TRUE(device.Receive()) << opcode;
+        silent.SendTo(Request(opcode, sent), port);
+        ASSERT_TRUE(silent.Receive()) << opcode;
+        if (opcode == 1) {
+            for (unsigned block = 1; block <= 3; ++block) {
+                device.Reply(Ack(block));
+                device.Reply(Ack(block));
+                if (block < 3) {
+                    EXPECT_EQ(device.Receive(), Data(block + 1, Pattern(1300).substr(512 * block, 512))) << block;
+                }
+            }
+        } else {
+            // Block 1 twice, as after a lost ACK.
+            const std::pair<unsigned, Bytes> blocks[] = {{1, Pattern(512)}, {1, Pattern(512)}, {2, "end"}};
+            for (const auto& [block, bytes] : blocks) {
+                device.Reply(Data(block, bytes));
+                EXPECT_EQ(device.Receive(), Ack(block)) << block;
+            }
+        }
+        const uint64_t deadline = GetTickCount64() + 20000;
+        while (!server->Completed(sent) && GetTickCount64() < deadline) Application->WaitMessage(5);
+        device.SendTo(Request(opcode, sent), port);
+        device.Receive(200);
+        EXPECT_TRUE(server->Completed(sent)) << opcode;
+        EXPECT_FALSE(server->Contested(sent)) << opcode;
+    }
+    EXPECT_EQ(dir.Read("dev.RD"), Pattern(512) + "end");
+    server->WithdrawOffers();
+    server.reset();
 }
 
 // A request that takes an unmoved session's place gets its own offer's landing, also when the

@@ -165,6 +165,12 @@ void Simulator::InstallActions(Device& device) {
         device.DefineAction(upload.Code, [this, text](Device& d) {
             const std::string server = d.State().RemoteServer;
             const std::string name = d.State().RemoteFile;
+            if (const unsigned after = d.Settings().UploadAfterMs; after > 0) {
+                // Answered at once; the upload follows.
+                After(after,
+                      [this, &d, server, name, text] { Upload(d, server, name, d.Settings().*text, [](bool) {}); });
+                return true;
+            }
             d.Later([this, &d, server, name, text](std::function<void(bool)> done) {
                 Upload(d, server, name, d.Settings().*text, std::move(done));
             });

@@ -52,6 +52,10 @@ struct DeviceSettings {
     uint16_t ProductCode = 0x7350;
     Behaviour Mode = Behaviour::Normal;
     unsigned LateMs = 0;
+    // An upload starts this long after the device has answered its request (which then does not
+    // wait for it), as a device does that answers "OK" before it has sent its file; 0: the
+    // answer waits until the upload has ended.
+    unsigned UploadAfterMs = 0;
 };
 
 // Identifiers of the device's variables.

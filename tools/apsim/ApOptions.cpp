@@ -141,6 +141,10 @@ DeviceSettings ParseDeviceSpec(const std::string& spec) {
                  d.LateMs = static_cast<unsigned>(Number(v, "delay", 600000));
                  d.Mode = Behaviour::Late;
              }},
+            {"uploadafter",
+             [](DeviceSettings& d, const std::string& v) {
+                 d.UploadAfterMs = static_cast<unsigned>(Number(v, "delay", 600000));
+             }},
         };
         const auto setter = setters.find(key);
         if (setter == setters.end()) throw std::invalid_argument("unknown key: " + key);

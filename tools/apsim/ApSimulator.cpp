@@ -159,7 +159,17 @@ void Simulator::OnTick() {
         Send(FQueue.begin()->second);
         FQueue.erase(FQueue.begin());
     }
-    if (FQueue.empty()) FTimer->SetEnabled(false);
+    while (!FLater.empty() && FLater.begin()->first <= now) {
+        const std::function<void()> step = std::move(FLater.begin()->second);
+        FLater.erase(FLater.begin());
+        step();
+    }
+    if (FQueue.empty() && FLater.empty()) FTimer->SetEnabled(false);
+}
+
+void Simulator::After(unsigned delayMs, std::function<void()> step) {
+    FLater.emplace(GetTickCount64() + delayMs, std::move(step));
+    if (!FTimer->Enabled()) FTimer->SetEnabled(true);
 }
 
 void Simulator::Send(const Outgoing& outgoing) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -78,6 +79,8 @@ private:
     void Reply(const Device& device, const Request& request, uint8_t status, Bytes body, const TInetAddress& to,
                unsigned delayMs);
     void Send(const Outgoing& outgoing);
+    // Runs the step from the loop after delayMs.
+    void After(unsigned delayMs, std::function<void()> step);
 
     SimulatorOptions FOptions;
     TUdpSocket FSocket;
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<TTimer> FTimer;
     std::vector<std::unique_ptr<Device>> FDevices;
     std::multimap<uint64_t, Outgoing> FQueue;               // by due tick
+    std::multimap<uint64_t, std::function<void()>> FLater;  // steps a device takes after its answer, by due tick
     std::vector<std::unique_ptr<TftpTransfer>> FTransfers;  // ended ones are freed on the next tick
     std::vector<uint8_t> FBuffer;
     size_t FRequests = 0;

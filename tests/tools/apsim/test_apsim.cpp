@@ -107,7 +107,8 @@ TEST(Apsim, TheChannelListFollowsTheCountry) {
 
 TEST(Apsim, CommandLine) {
     vantrel::test::TempDir dir;
-    dir.Write("lan.txt", "# two devices\nmac=001122334455,mode=twice\r\n\nmac=001122334466,late=250 # slow\n");
+    dir.Write("lan.txt",
+              "# two devices\nmac=001122334455,mode=twice\r\n\nmac=001122334466,late=250,uploadafter=400 # slow\n");
     dir.Write("config.txt", "ip=10.0.0.2\r\n");
     const CommandLine line = ParseCommandLine({"--port", "0", "--spread", "100", "--devices", dir.File("lan.txt"),
                                                "--device", "config=@" + dir.File("config.txt"), "--generate", "2"});
@@ -118,6 +119,7 @@ TEST(Apsim, CommandLine) {
     EXPECT_EQ(line.Devices[0].Mode, Behaviour::Twice);
     EXPECT_EQ(line.Devices[1].Mode, Behaviour::Late);
     EXPECT_EQ(line.Devices[1].LateMs, 250u);
+    EXPECT_EQ(line.Devices[1].UploadAfterMs, 400u);
     EXPECT_EQ(line.Devices[2].Config, "ip=10.0.0.2\r\n");
     EXPECT_EQ(line.Devices[3].Mac, "020000000004");
     EXPECT_EQ(line.Devices[4].Name, "AP-5");
