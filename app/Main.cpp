@@ -149,6 +149,17 @@ double ThreadMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The six texts of every row of the list, in order, as the saved list holds them.
+std::vector<TSavedDevice> ListedDevices(TListItems* rows) {
+    std::vector<TSavedDevice> devices;
+    devices.reserve(static_cast<size_t>(rows->Count()));
+    for (int i = 0; i < rows->Count(); ++i) {
+        TSavedDevice& device = devices.emplace_back();
+        for (size_t k = 0; k < device.size(); ++k) device[k] = SubItem(rows->Item(i), static_cast<int>(k));
+    }
+    return devices;
+}
+
 // A row of the saved list, its cells reported to the list's watchers at once.
 void AddSavedRow(TListItems* items, const TSavedDevice& device) {
     TListItem* row = items->Add();
@@ -403,7 +414,11 @@ void TMainForm::FormClose(TObject*, TCloseAction& Action) {
     DropPresencePass();
     DeleteFile("ipconfig.tmp");
     if (TftpServer) TftpServer->Stop();
-    Application->Guard([this] { SaveDeviceInfo(); });
+    Application->Guard([this] {
+        // The window goes with its log: a failure is said where it stays.
+        const std::string failure = SaveDeviceInfo();
+        if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+    });
 }
 
 void TMainForm::FormDestroy(TObject*) {
@@ -438,6 +453,13 @@ void TMainForm::ForgetAllRows() {
 
 void TMainForm::TB_DiscoverClick(TObject*) {
     if (CommandQueue1) CommandQueue1->CheckIdle();
+    // The list before the pass, whole: what a close during the pass saves beside what it found.
+    const bool outerPass = !FListBeforePass;
+    if (outerPass)
+        FListBeforePass = std::make_unique<std::vector<TSavedDevice>>(ListedDevices(DeviceListView->Items()));
+    const ScopeExit passEnded([this, outerPass] {
+        if (outerPass) FListBeforePass.reset();
+    });
     DropSavedRows();
     MO_ActionMessage->Items()->Clear();
     ForgetAllRows();
@@ -497,6 +519,9 @@ void TMainForm::SavedListRead(TSavedList& list) {
             break;
         case TSavedList::Read:
             FDeviceListLoaded = true;
+            if (FLoad && FLoad->Dropped && FListBeforePass) {
+                FListBeforePass->insert(FListBeforePass->end(), list.Devices.begin(), list.Devices.end());
+            }
             if (!FLoad || FLoad->Dropped) break;
             FLoad->Read = true;
             FLoad->Rows = std::move(list.Devices);
@@ -550,6 +575,10 @@ void TMainForm::ListAllSavedRows() {
 
 void TMainForm::DropSavedRows() {
     if (!FLoad) return;
+    if (FListBeforePass && FLoad->Next < FLoad->Rows.size()) {
+        FListBeforePass->insert(FListBeforePass->end(), FLoad->Rows.begin() + static_cast<ptrdiff_t>(FLoad->Next),
+                                FLoad->Rows.end());
+    }
     FLoad->Dropped = true;
     FLoad->Rows = {};
     FLoad->Next = 0;
@@ -572,26 +601,17 @@ void TMainForm::SetAsideUnreadableList() {
                      "): it is kept as it is and is not rewritten when the program closes.");
 }
 
-void TMainForm::SaveDeviceInfo() {
+std::string TMainForm::SaveDeviceInfo() {
     // Nothing of the saved list is lost, however soon the program closes.
     ListAllSavedRows();
     // A list that was never read back must not replace (or remove) the saved one.
-    if (!FDeviceListLoaded) return;
-    TListItems* rows = DeviceListView->Items();
-    if (rows->Count() == 0) {
-        DeleteFile(DeviceInfoFileName);
-        return;
-    }
-    BuildDocumentXML();
-    for (int i = 0; i < rows->Count(); ++i) {
-        TListItem* row = rows->Item(i);
-        const std::string texts[6] = {SubItem(row, 0), SubItem(row, 1), SubItem(row, 2),
-                                      SubItem(row, 3), SubItem(row, 4), SubItem(row, 5)};
-        const DeviceInfoEntry entry = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
-                                       texts[3].c_str(), texts[4].c_str(), texts[5].c_str()};
-        CreateNode(&entry);
-    }
-    XMLSave();
+    if (!FDeviceListLoaded) return "";
+    std::vector<TSavedDevice> devices = ListedDevices(DeviceListView->Items());
+    // A discovery that has not ended shows only part of the devices.
+    if (FListBeforePass) devices = ListDuringPass(*FListBeforePass, devices);
+    const std::string failure = SaveDeviceList(devices);
+    if (!failure.empty()) AddActionMessage(failure);
+    return failure;
 }
 
 TListItem* TMainForm::FindRowByIP(const std::string& ip) const {

@@ -18,12 +18,12 @@
 #include "Main.form.h"
 #include "MainFormBase.h"
 #include "Menus.h"
+#include "SavedList.h"
 
 class KsQUMPRequest2EditsRepeat;
 class TNMUDP;
 struct KsTFTPMsg;
 struct TEchoPass;
-struct TSavedList;
 
 // The program's version texts (the About box shows them).
 extern const char* const ProgramVersion;     // "Version 2.50 "
@@ -87,8 +87,10 @@ public:
     // Whether rows of the saved list are still to come (read or listed).
     bool DeviceListLoading() const;
     // Writes the list to the saved list, or deletes that file when the list is empty. Rows of the
-    // saved list still to come are waited for and listed first.
-    void SaveDeviceInfo();
+    // saved list still to come are waited for and listed first. During a discovery the list before
+    // it is saved, with what the discovery has found so far (ListDuringPass). Empty when saved;
+    // else what failed (the file and the reason), also written to the log.
+    std::string SaveDeviceInfo();
     // The first row whose "IP Address" is exactly ip, or nullptr.
     TListItem* FindRowByIP(const std::string& ip) const;
     void Delete1Click(TObject* Sender);
@@ -212,8 +214,11 @@ private:
     void PostSavedRows();
     // Lists every row still to come, at once (the list is about to be saved).
     void ListAllSavedRows();
-    // A discovery lists anew: the rows not yet listed are not wanted.
+    // A discovery lists anew: the rows not yet listed are not wanted (but for the list before the
+    // discovery).
     void DropSavedRows();
+    // While a discovery runs: the list before it, with the rows of the saved list still to come.
+    std::unique_ptr<std::vector<TSavedDevice>> FListBeforePass;
     void EndSavedListLoad();
     // The presence pass that waits (none when no pass runs).
     struct TPresencePass;

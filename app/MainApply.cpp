@@ -81,17 +81,29 @@ bool WriteRowFile(TMainForm& m, const ApplyBatch& batch, TListItem* row, const s
     return false;
 }
 
+// What writing the rows' files gave: how many were written, and the address a single device's
+// file carries.
+struct WrittenFiles {
+    size_t Count = 0;
+    CarriedAddress Address;
+};
+
 // Writes every row's file, each while the writer knows how many devices it writes for (it leaves
-// out what no two devices may share). Returns the address a single device's file carries, read
-// from the lines the writer built in memory.
-CarriedAddress WriteFiles(TMainForm& m, const ApplyBatch& batch) {
+// out what no two devices may share). The address is read from the lines the writer built in
+// memory.
+WrittenFiles WriteFiles(TMainForm& m, const ApplyBatch& batch) {
     ConfigWriteDeviceCount = static_cast<int>(batch.Rows.size());
-    const ScopeExit written([] { ConfigWriteDeviceCount = 0; });
+    const ScopeExit done([] { ConfigWriteDeviceCount = 0; });
+    WrittenFiles written;
     bool lastWritten = false;
-    for (TListItem* row : batch.Rows) lastWritten = WriteRowFile(m, batch, row, DeviceFile(m.AppDir, row, ".WR"));
-    if (!batch.SingleDevice() || !lastWritten || !batch.Writer || !batch.Writer->ConfigListBox) return {};
+    for (TListItem* row : batch.Rows) {
+        lastWritten = WriteRowFile(m, batch, row, DeviceFile(m.AppDir, row, ".WR"));
+        written.Count += lastWritten;
+    }
+    if (!batch.SingleDevice() || !lastWritten || !batch.Writer || !batch.Writer->ConfigListBox) return written;
     const TStringList& lines = batch.Writer->ConfigListBox->Items()->List();
-    return {TConfig_Form::GetLinesValue(lines, "ip"), TConfig_Form::GetLinesValue(lines, "mask")};
+    written.Address = {TConfig_Form::GetLinesValue(lines, "ip"), TConfig_Form::GetLinesValue(lines, "mask")};
+    return written;
 }
 
 // Queues the batch: per device the write and the flash update behind one barrier, with
@@ -149,8 +161,10 @@ void TMainForm::ApplyConfiguration(const std::string& mode) {
         MessageBox(this, "After AP reboot, please input new password in system setting!", "warning", MB_OK);
     }
 
-    const CarriedAddress address = WriteFiles(*this, batch);
-    QueueWrites(*this, batch, address, newPassword);
+    const WrittenFiles written = WriteFiles(*this, batch);
+    // Every row failed before anything was sent (each has said why): nothing is left to wait for.
+    if (written.Count == 0) return;
+    QueueWrites(*this, batch, written.Address, newPassword);
 
     // The wizard's password is the devices' from their restart on; the one in use comes back
     // when the queue has run, whatever way it ended.

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <unordered_map>
 
 #include "Application.h"
 #include "ORDEL.h"
@@ -33,6 +36,46 @@ TSavedList ReadSavedList(const std::string& path) {
         list.Devices = {};
         list.Outcome = TSavedList::Failed;
         list.Failure = e.what();
+    }
+    return list;
+}
+
+std::string SaveDeviceList(const std::vector<TSavedDevice>& devices) {
+    const std::string file = std::string("The saved device list ") + DeviceInfoFileName;
+    const std::string kept = "): it holds the list saved before.";
+    if (devices.empty()) {
+        if (::unlink(DeviceInfoFileName) == 0 || errno == ENOENT) return "";
+        return file + " could not be removed (" + std::strerror(errno) + kept;
+    }
+    if (BuildDocumentXML() != 0) return file + " could not be written (" + std::strerror(ENOMEM) + kept;
+    for (const TSavedDevice& device : devices) {
+        const DeviceInfoEntry entry = {device[0].c_str(), device[1].c_str(), device[2].c_str(),
+                                       device[3].c_str(), device[4].c_str(), device[5].c_str()};
+        CreateNode(&entry);
+    }
+    if (XMLSave() == 0) return "";
+    return file + " could not be written (" + std::strerror(errno) + kept;
+}
+
+std::vector<TSavedDevice> ListDuringPass(const std::vector<TSavedDevice>& before,
+                                         const std::vector<TSavedDevice>& found) {
+    constexpr size_t Mac = 1;
+    std::unordered_map<std::string, size_t> foundAt;  // a MAC address's first row in found
+    for (size_t i = 0; i < found.size(); ++i) foundAt.emplace(found[i][Mac], i);
+    std::vector<bool> placed(found.size(), false);
+    std::vector<TSavedDevice> list;
+    list.reserve(before.size() + found.size());
+    for (const TSavedDevice& device : before) {
+        const auto at = foundAt.find(device[Mac]);
+        if (at != foundAt.end() && !device[Mac].empty() && !placed[at->second]) {
+            placed[at->second] = true;
+            list.push_back(found[at->second]);
+        } else {
+            list.push_back(device);
+        }
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!placed[i]) list.push_back(found[i]);
     }
     return list;
 }

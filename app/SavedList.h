@@ -34,6 +34,17 @@ struct TSavedList {
 // runs nothing else may read through them).
 TSavedList ReadSavedList(const std::string& path);
 
+// Saves the devices, in order, as the saved list (DeviceInfoFileName, replaced only by a whole new
+// file), or removes that file when there are none. Empty when done; else the line that tells the
+// log the file and the system's reason (the file then holds the list saved before).
+std::string SaveDeviceList(const std::vector<TSavedDevice>& devices);
+
+// The list to save while a discovery pass runs (it lists the devices anew, so the list shows only
+// what it has found so far): the list before the pass in its order, each device the pass has found
+// (by its MAC address) in place of its earlier row, and the devices new to it after them.
+std::vector<TSavedDevice> ListDuringPass(const std::vector<TSavedDevice>& before,
+                                         const std::vector<TSavedDevice>& found);
+
 class TSavedListReader {
 public:
     // Starts reading the file at path. OnRead runs once with what was read: from the message loop

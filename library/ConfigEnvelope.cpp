@@ -18,8 +18,8 @@
 #include <system_error>
 
 #include "Classes.h"
+#include "FileReplace.h"
 #include "KsDes.h"
-#include "ScopeExit.h"
 #include "SysUtils.h"
 
 const unsigned char ConfigFileKey[8] = {0x3a, 0x91, 0xc4, 0x5e, 0x07, 0xbd, 0x2f, 0x68};
@@ -138,17 +138,11 @@ void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
 
 std::function<void(const char* step)> ReplaceFileStep;
 
-std::string ReplacementName(const std::string& name) { return name + ".new"; }
+std::string ReplacementName(const std::string& name) { return filereplace::ReplacementName(name); }
 
-void RemoveReplacementLeftover(int folder, const std::string& name) {
-    (void)::unlinkat(folder, ReplacementName(name).c_str(), 0);
-}
+void RemoveReplacementLeftover(int folder, const std::string& name) { filereplace::RemoveLeftover(folder, name); }
 
 namespace {
-
-void Step(const char* step) {
-    if (ReplaceFileStep) ReplaceFileStep(step);
-}
 
 // A replacement that failed: the file and the system's reason (the error of the step that failed).
 EInOutError NotWritten(const std::string& shownName, int error) {
@@ -156,77 +150,19 @@ EInOutError NotWritten(const std::string& shownName, int error) {
                        ".");
 }
 
-// The unnamed file given the name in folder; false when it cannot be.
-bool NameUnnamedFile(int fd, int folder, const std::string& name) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    // Without /proc, the descriptor itself (a right the process may lack).
-    return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+void Step(const char* step) {
+    if (ReplaceFileStep) ReplaceFileStep(step);
 }
 
 }  // namespace
 
 void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& bytes, const std::string& shownName,
                         std::optional<mode_t> mode) {
-    const std::string temp = ReplacementName(name);
-    RemoveReplacementLeftover(folder, name);
-    bool named = false;
-    int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // A file system without unnamed files: the new file has its name from the start.
-        fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        named = fd >= 0;
-    }
-    if (fd < 0) throw NotWritten(shownName, errno);
-    bool replaced = false;
-    const ScopeExit cleanup([&] {
-        if (fd >= 0) ::close(fd);
-        if (named && !replaced) ::unlinkat(folder, temp.c_str(), 0);
-    });
-    // The rights kept exactly, whatever the process's mask takes away.
-    if (mode) (void)::fchmod(fd, *mode);
-    Step("created");
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw NotWritten(shownName, n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) throw NotWritten(shownName, errno);
-    Step("written");
-    if (!named) {
-        if (!NameUnnamedFile(fd, folder, temp)) throw NotWritten(shownName, errno);
-        named = true;
-    }
-    Step("named");
-    const bool closed = ::close(fd) == 0;
-    const int closeError = errno;
-    fd = -1;
-    if (!closed) throw NotWritten(shownName, closeError);
-    if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
-        throw NotWritten(shownName, errno);
-    }
-    replaced = true;
-    Step("replaced");
-    // The new name is lasting once its folder is synced too.
-    const int sync = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (sync >= 0) {
-        (void)::fsync(sync);
-        ::close(sync);
-    }
+    if (const int error = filereplace::ReplaceAt(folder, name, bytes, mode, Step)) throw NotWritten(shownName, error);
 }
 
 void ReplaceFileBytes(const std::string& fileName, const std::string& bytes) {
-    const std::string path = ExtractFilePath(fileName);
-    const int folder = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) throw NotWritten(fileName, errno);
-    const ScopeExit closeFolder([folder] { ::close(folder); });
-    const std::string name = ExtractFileName(fileName);
-    // A file that is there keeps its rights; a new one takes those the process gives.
-    struct stat old {};
-    std::optional<mode_t> mode;
-    if (::fstatat(folder, name.c_str(), &old, 0) == 0) mode = old.st_mode & 07777;
-    ReplaceFileBytesAt(folder, name, bytes, fileName, mode);
+    if (const int error = filereplace::Replace(fileName, bytes, Step)) throw NotWritten(fileName, error);
 }
 
 namespace {

@@ -8,16 +8,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FileReplace.h"
 #include "FileWalk.h"
 
 namespace {
@@ -127,36 +128,6 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { Out.append(static_cast<const char*>(data), size); }
     std::string& Out;
 };
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The new text replaces the file only when it is wholly on disk: it goes to a temporary file of
-// the same folder, which is flushed, renamed over the file, and the folder flushed after it. On
-// any failure the old file stays as it was and the temporary file is removed.
-void ReplaceFile(const char* name, const std::string& text) {
-    const std::string temp = std::string(name) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return;
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), name) != 0) {
-        std::remove(temp.c_str());
-        return;
-    }
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-}
 
 // The bytes of the file at path: opened by the walk every file from outside takes (FileWalk.h:
 // no link out of its folder, no second name, a regular file of at most MaxSavedListBytes); false
@@ -356,17 +327,26 @@ int CreateNode(const DeviceInfoEntry* entry) {
 }
 
 int XMLSave(void) {
-    if (!Document) return -1;
-    std::string text;
-    StringWriter writer(text);
+    if (!Document) {
+        errno = EINVAL;
+        return -1;
+    }
+    int error = 0;
     try {
+        std::string text;
+        StringWriter writer(text);
         Document->save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-        ReplaceFile(DeviceInfoFileName, text);
+        error = filereplace::Replace(DeviceInfoFileName, text);
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
     } catch (...) {
+        error = EIO;
     }
     Document.reset();
     Root = pugi::xml_node();
-    return 0;
+    if (error == 0) return 0;
+    errno = error;
+    return -1;
 }
 
 int OpenXMLDocument(const char* path) {

@@ -41,8 +41,9 @@ ORDEL_EXPORT int BuildDocumentXML(void);
 // Appends one device element to Root. 0, or -1 when there is no document or no entry.
 ORDEL_EXPORT int CreateNode(const struct DeviceInfoEntry* entry);
 // Saves the document as Deviceinfo.xml in the current directory and releases it. The file is
-// replaced only by a complete new one, flushed to disk before it takes the old one's place.
-// 0, or -1 when there was no document.
+// replaced only by a complete new one, flushed to disk before it takes the old one's place
+// (FileReplace.h). 0, or -1 with errno the reason when the file was not replaced (it then holds
+// what it held) or there was no document (EINVAL).
 ORDEL_EXPORT int XMLSave(void);
 
 // Reads the file at path into the table of devices (rows 1..count, every device the file holds)

@@ -11,6 +11,7 @@
 #include "Progress.h"
 #include "Timer.h"
 #include "WorkflowSupport.h"
+#include "WriteFailures.h"
 
 using namespace vantrel::test;
 
@@ -305,6 +306,38 @@ TEST_F(ApplyTest, SelectedDevicesFetchTheirOwnFilesAndAFailedRowSendsNothing) {
     // The re-save step leaves the written files enciphered for the next write.
     EXPECT_NE(Dir.Read("Config/Temp/" + MacOf(1) + ".WR"), ConfigOf(1));
     EXPECT_EQ(ProgressForm, nullptr);
+}
+
+// An apply whose every row fails before anything is sent (here its files cannot be written) ends
+// at once with each row's failure shown: no barrier, no reboot wait, no progress window, where
+// the default times would hold the window for the reboot wait.
+TEST_F(ApplyTest, AnApplyWhoseEveryRowFailsBeforeSendingEndsAtOnce) {
+    HoldBack = false;
+    for (int n = 1; n <= 3; ++n) Device(MacOf(n), "127.0.0." + std::to_string(n + 1), "old");
+    ForceDirectories(Dir.Path() + "Config/Temp/");
+    for (const int devices : {1, 3}) {
+        SCOPED_TRACE(std::to_string(devices) + " device(s)");
+        Main->DeviceListView->Items()->Clear();
+        Main->MO_ActionMessage->Items()->Clear();
+        for (int n = 1; n <= devices; ++n) ListRow(MacOf(n), "127.0.0." + std::to_string(n + 1));
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const ReadOnlyFolder readOnly(Dir.Path() + "Config/Temp/");
+            Main->ApplyConfiguration("upconfig");
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(10));
+        EXPECT_TRUE(Runs.empty());
+        EXPECT_EQ(ProgressForm, nullptr);
+        const std::vector<std::string> log = LogLines();
+        ASSERT_EQ(log.size(), static_cast<size_t>(devices));
+        for (int n = 1; n <= devices; ++n) {
+            EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(n - 1)), "Unsuccess!") << n;
+            EXPECT_NE(log[static_cast<size_t>(n - 1)].find(MacOf(n) + " Config failed: "), std::string::npos) << n;
+            EXPECT_TRUE(Sim->DeviceAt(static_cast<size_t>(n - 1)).Actions().empty()) << n;
+            EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Settings().Config, "old") << n;
+        }
+    }
 }
 
 TEST_F(ApplyTest, OneDeviceTakesItsNewAddressAndThenFetchesOverIt) {

@@ -1,7 +1,13 @@
 // The device list kept across runs in Deviceinfo.xml, and the presence check of the loaded rows.
 #include <pugixml.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -10,6 +16,7 @@
 #include "CmdQueue.h"
 #include "ORDEL.h"
 #include "Timer.h"
+#include "WriteFailures.h"
 
 using namespace vantrel::test;
 
@@ -60,6 +67,39 @@ protected:
         return PumpUntil([&] { return Listed() > 0 || !Main->DeviceListLoading(); }, 120000) && Listed() > 0 &&
                Listed() < devices;
     }
+};
+
+// What the program writes to standard error meanwhile, through a pipe (which a disk made full
+// does not stop); a few lines at most.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        EXPECT_EQ(::pipe2(FPipe, O_CLOEXEC), 0);
+        std::fflush(stderr);
+        FSaved = ::dup(2);
+        ::dup2(FPipe[1], 2);
+    }
+    ~StandardErrorCapture() { Take(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    std::string Take() {
+        if (FSaved < 0) return FText;
+        std::fflush(stderr);
+        ::dup2(FSaved, 2);
+        ::close(FSaved);
+        ::close(FPipe[1]);
+        FSaved = -1;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(FPipe[0], buffer, sizeof buffer)) > 0;)
+            FText.append(buffer, static_cast<size_t>(n));
+        ::close(FPipe[0]);
+        return FText;
+    }
+
+private:
+    int FPipe[2] = {-1, -1};
+    int FSaved = -1;
+    std::string FText;
 };
 
 std::vector<std::vector<std::string>> Rows(TListView* list) {
@@ -346,6 +386,118 @@ TEST_F(SavedListTest, AClosePartWayThroughTheListSavesEveryRowOnce) {
         if (!c.DeleteSecond) {
             EXPECT_EQ(Dir.Read(DeviceInfoFileName), saved);
         }
+    }
+}
+
+// A save that fails at the close says so, naming the file and the system's reason, in the log
+// and on standard error (the window goes), and the saved list stays as it was: a full disk, a
+// read-only folder, and a list emptied whose file cannot be removed.
+TEST_F(SavedListTest, AFailedSaveIsToldAndKeepsTheSavedList) {
+    const std::string saved = WriteSavedList(2);
+    struct Case {
+        const char* When;
+        bool ReadOnly;
+        bool Emptied;
+        const char* Said;
+    };
+    for (const Case& c :
+         {Case{"a full disk", false, false, "could not be written (File too large)"},
+          Case{"a read-only folder", true, false, "could not be written (Permission denied)"},
+          Case{"a read-only folder, the list emptied", true, true, "could not be removed (Permission denied)"}}) {
+        SCOPED_TRACE(c.When);
+        Start();
+        if (c.Emptied) {
+            Main->DeviceListView->Items()->Clear();
+        } else {
+            AddRow("VNX-7350AP", "020000000099", "127.0.0.99");
+        }
+        const std::string line =
+            std::string("The saved device list Deviceinfo.xml ") + c.Said + ": it holds the list saved before.";
+        StandardErrorCapture standardError;
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            std::unique_ptr<DiskFullAfter> full;
+            if (c.ReadOnly) {
+                readOnly = std::make_unique<ReadOnlyFolder>(Dir.Path());
+            } else {
+                full = std::make_unique<DiskFullAfter>(64);
+            }
+            Close();
+        }
+        const std::string stderrText = standardError.Take();
+        ASSERT_FALSE(LogLines().empty());
+        EXPECT_EQ(LogLines().back().substr(12), line);
+        EXPECT_NE(stderrText.find(line + "\n"), std::string::npos) << stderrText;
+        DestroyStartupForms();
+        Main = nullptr;
+        EXPECT_EQ(Dir.Read(DeviceInfoFileName), saved);
+        EXPECT_FALSE(FileExists(Dir.File(std::string(DeviceInfoFileName) + ".new")));
+    }
+}
+
+// A close during a discovery (which lists the devices anew) keeps every device of the list before
+// it: a slow device that has not answered yet and one gone from the LAN stay saved beside what
+// the discovery found so far, whether the saved list was listed, part-way listed or not yet read
+// when the discovery began.
+TEST_F(SavedListTest, ACloseDuringADiscoveryKeepsEveryDeviceOfTheListBefore) {
+    constexpr int devices = 5000;
+    const std::string saved = WriteSavedList(devices);
+    apsim::Simulator lan(apsim::SimulatorOptions{});
+    SetQUMPAddress("127.0.0.1:" + std::to_string(lan.Port()));
+    const std::string moved = "127.0.0.9";  // the address a device of the list has now
+    apsim::DeviceSettings device;
+    device.Mac = Mac(devices - 1);
+    device.Ip = moved;
+    lan.AddDevice(device);
+    device.Mac = "02000000FFFF";  // new to the list
+    lan.AddDevice(device);
+    device.Mac = Mac(1);
+    device.Mode = apsim::Behaviour::Late;  // answers long after the close
+    device.LateMs = 600000;
+    lan.AddDevice(device);
+    std::vector<std::string> expected = Macs(devices);
+    expected.push_back("02000000FFFF");
+
+    enum When { Listed, PartWay, Unread };
+    for (const When when : {Listed, PartWay, Unread}) {
+        SCOPED_TRACE(when == Listed ? "listed" : when == PartWay ? "part-way" : "before the file is read");
+        Dir.Write(DeviceInfoFileName, saved);
+        if (when == Listed) {
+            Start();
+        } else {
+            BeginStart();
+        }
+        Main->Timer1->SetEnabled(false);
+        if (when == PartWay) {
+            ASSERT_TRUE(this->PartWay(devices));
+        }
+        // The close comes once the two quick devices are listed, while the discovery still waits.
+        bool closed = false;
+        TTimer closer(nullptr);
+        closer.SetInterval(10);
+        closer.OnTimer = [&](TObject*) {
+            const std::vector<std::string> macs = ListedMacs();
+            if (closed || std::count(macs.begin(), macs.end(), "02000000FFFF") == 0 ||
+                std::count(macs.begin(), macs.end(), Mac(devices - 1)) == 0)
+                return;
+            closed = true;
+            Close();
+        };
+        Main->DiscoveryTimeout = 300;
+        Main->TB_Discover->UserClick();
+        closer.SetEnabled(false);
+        ASSERT_TRUE(closed);
+        DestroyStartupForms();
+        Main = nullptr;
+        EXPECT_EQ(SavedMacs(), expected);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(Dir.File(DeviceInfoFileName).c_str()));
+        std::vector<std::string> addresses;
+        for (const pugi::xml_node row : doc.child("Root").children("device"))
+            addresses.push_back(row.child("IPAddress").attribute("Value").value());
+        ASSERT_EQ(addresses.size(), expected.size());
+        EXPECT_EQ(addresses[devices - 1], moved);  // as the discovery found it
+        EXPECT_EQ(addresses[1], "127.1.0.2");      // as the list held it
     }
 }
 

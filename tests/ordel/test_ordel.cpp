@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "ORDEL.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
+#include "WriteFailures.h"
 
 using vantrel::test::TempDir;
 
@@ -77,6 +82,15 @@ protected:
         Fields f;
         for (int i = 0; i < 6; ++i) f[i] = buffers[i];
         return f;
+    }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string Previous = GetCurrentDir();
@@ -176,7 +190,7 @@ TEST_F(DeviceInfoStore, KeepsEveryDeviceAndNeverWritesPastTheBuffers) {
     ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 5000);
     for (int i = 2; i <= 5000; ++i) ASSERT_EQ(Read(i), devices[static_cast<size_t>(i - 1)]) << i;
     EXPECT_EQ(Read(5001), Untouched);
-    EXPECT_FALSE(FileExists(Dir.File("Deviceinfo.xml.tmp")));
+    EXPECT_FALSE(FileExists(Dir.File("Deviceinfo.xml.new")));
 
     // Long texts are cut to 127 characters and their zero; the byte after the 128 stays.
     char buffers[6][200];
@@ -211,13 +225,53 @@ TEST_F(DeviceInfoStore, FailuresLeaveTheTableAndTheFile) {
     // Without a document nothing is written.
     const DeviceInfoEntry entry{"a", "b", "c", "d", "e", "f"};
     EXPECT_EQ(CreateNode(&entry), -1);
+    errno = 0;
     EXPECT_EQ(XMLSave(), -1);
+    EXPECT_EQ(errno, EINVAL);
     EXPECT_EQ(Dir.Read("Deviceinfo.xml"), saved);
+}
 
-    // A save that cannot be completed keeps the previous file.
-    ASSERT_TRUE(CreateDir(Dir.File("Deviceinfo.xml.tmp")));
+// A save that cannot be completed says why (errno) and leaves the previous file whole, with
+// nothing beside it; the next save that can be completed is.
+TEST_F(DeviceInfoStore, AFailedSaveSaysWhyAndKeepsThePreviousFile) {
+    Write({{"M", "A", "I", "N", "F", "D"}});
+    const std::string saved = Dir.Read("Deviceinfo.xml");
+    struct Case {
+        const char* Where;
+        int Error;
+        std::function<std::shared_ptr<void>()> Fail;
+    };
+    const Case cases[] = {
+        {"a full disk", EFBIG, [] { return std::make_shared<vantrel::test::DiskFullAfter>(16); }},
+        {"a read-only folder", EACCES, [this] { return std::make_shared<vantrel::test::ReadOnlyFolder>(Dir.Path()); }},
+        {"a folder at the replacement's name", EEXIST,
+         [this] {
+             EXPECT_TRUE(CreateDir(Dir.File("Deviceinfo.xml.new")));
+             return std::shared_ptr<void>(nullptr,
+                                          [this](void*) { std::filesystem::remove(Dir.File("Deviceinfo.xml.new")); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Where);
+        int error = 0;
+        {
+            const std::shared_ptr<void> failure = c.Fail();
+            const std::vector<std::string> before = Names();
+            ASSERT_EQ(BuildDocumentXML(), 0);
+            const DeviceInfoEntry entry{"M2", "A2", "I2", "N2", "F2", "D2"};
+            ASSERT_EQ(CreateNode(&entry), 0);
+            EXPECT_EQ(XMLSave(), -1);
+            error = errno;
+            EXPECT_EQ(Names(), before);
+        }
+        EXPECT_EQ(error, c.Error) << std::strerror(error);
+        EXPECT_EQ(Dir.Read("Deviceinfo.xml"), saved);
+    }
     Write({{"M2", "A2", "I2", "N2", "F2", "D2"}});
-    EXPECT_EQ(Dir.Read("Deviceinfo.xml"), saved);
+    ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1);
+    EXPECT_EQ(Read(1), (Fields{"M2", "A2", "I2", "N2", "F2", "D2"}));
+    XMLClose();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Deviceinfo.xml"});
 }
 
 // A list as long as discovery makes is read; one device more, a larger file or a FIFO is not
