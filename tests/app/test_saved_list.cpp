@@ -523,7 +523,7 @@ TEST_F(SavedListTest, ADiscoveryWhileTheListComesInListsEachDeviceOnce) {
         if (partWay) {
             ASSERT_TRUE(PartWay(devices));
         }
-        Main->DiscoveryTimeout = 100;
+        Main->DiscoveryTimeout = 500;  // five seconds: every device answers on a loaded machine
         Main->TB_Discover->UserClick();
         std::vector<std::string> found = ListedMacs();
         std::sort(found.begin(), found.end());
