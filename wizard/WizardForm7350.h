@@ -40,7 +40,9 @@ public:
     // The channels the device offers, separated by blanks or commas; "6" is selected when there.
     void SetChannelList(const std::string& channels) override;
     // Writes the wizard's configuration text for the device (its model name first; none without
-    // a row): 0, or -1 when it could not be written.
+    // a row): only the settings its pages set, so that the device keeps every other one (the
+    // fields of the security choices not taken, its channel while it scans for one, its auto
+    // channel scan state): 0, or -1 when it could not be written.
     virtual int SaveWizardConfigFile(TListItem* device, const std::string& fileName);
     // "0x" before every blank-separated group of a key ("01 02" gives "0x01 0x02").
     static std::string WepKeyToDevice(const std::string& key);
