@@ -343,6 +343,7 @@ void TWizardForm7350::CBoxAutoChannelScanChange(TObject*) {
 void TWizardForm7350::ReadDeviceConfig() {
     // Nothing of an earlier run survives into this one, whatever the read brings.
     WriteCharCodes = false;
+    ChannelScanOff = false;
     WizardPassPhrase.clear();
     LBoxCfgFile->Items()->Clear();
     CBoxAutoChannelScan->SetText("Disable");
@@ -369,6 +370,7 @@ void TWizardForm7350::RequestChannelList() {
 
 int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
     WriteCharCodes = false;
+    ChannelScanOff = false;
     WizardPassPhrase.clear();
     TStrings* lines = LBoxCfgFile->Items();
     lines->Clear();
@@ -397,6 +399,7 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
         if (line.Name == "80211g_channel_scan") {
             if (line.Value == "enable") CBoxAutoChannelScan->SetText("Enable");
             if (line.Value == "disable") CBoxAutoChannelScan->SetText("Disable");
+            if (line.Value == "enable" || line.Value == "disable") ChannelScanOff = line.Value == "disable";
         }
         if (line.Value == "USEASCII") WriteCharCodes = true;
     }
@@ -446,7 +449,10 @@ int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& 
         for (int i = 0; i < KeyTable->Count(); ++i) {
             const auto* control = static_cast<const TWinControl*>(KeyTable->Objects(i));
             const std::optional<ConfigLine> line = WizardLine(KeyTable->Strings(i), control, WizardPassPhrase, ascii);
-            if (line) lines->Add(DeviceLineText(line->Name, line->Value));
+            if (!line) continue;
+            lines->Add(DeviceLineText(line->Name, line->Value));
+            // A device of the run that scans for its channel keeps to the one chosen.
+            if (line->Name == "80211g_channel" && ChannelScanOff) lines->Add("80211g_channel_scan =disable");
         }
         // What switches the device to the security chosen; WEP makes its one key the active one.
         if (RB_nosecurity->Checked()) {

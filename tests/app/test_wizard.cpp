@@ -142,7 +142,8 @@ TEST_F(WizardRun, TheDeviceFetchesWhatTheWizardWroteAndAnswersToItsNewPassword) 
     EXPECT_EQ(Boxes(),
               std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
     const std::string written =
-        "VNX-7350AP\r\nUSEASCII\r\n80211g_channel =11\r\n80211g_ssid =\"076 111 098 098 121 \"\r\n"
+        "VNX-7350AP\r\nUSEASCII\r\n80211g_channel =11\r\n80211g_channel_scan =disable\r\n80211g_ssid =\"076 111 098 "
+        "098 121 \"\r\n"
         "80211g_wep_status =Enable\r\npassword =\"110 051 119 \"\r\n"
         "80211g_passphrase =\"097 098 099 100 101 102 103 104 \"\r\n80211g_group_key_update_interval =3600\r\n"
         "80211g_auth_type = wpa-psk\r\n80211g_cipher_type = tkip\r\n80211g_ap_mode =normal\r\n";

@@ -351,7 +351,7 @@ TEST_F(Wizard, SecurityChoicesEnableTheirFields) {
 
 // The written text, line by line; every line ends in CR LF. Only what the pages set is written:
 // not the fields of the security choices not taken, nor a channel while the device scans for one
-// or when none is selected, nor the device's auto channel scan state.
+// or when none is selected; a channel goes with the scan's "disable" only when the device said so.
 TEST_F(Wizard, TheConfigurationItWrites) {
     const std::vector<std::string> wep = {"80211g_auth_type = open", "80211g_active_key_index = 1",
                                           "80211g_ap_mode =normal"};
@@ -364,8 +364,8 @@ TEST_F(Wizard, TheConfigurationItWrites) {
         {"defaults",
          "VNX-7350AP\r\n80211g_channel_scan=disable\r\n",
          nullptr,
-         {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Disable",
-          "password =\"\"", "80211g_auth_type = open", "80211g_ap_mode =normal"}},
+         {"VNX-7350AP", "80211g_channel =6", "80211g_channel_scan =disable", "80211g_ssid =\"kestrune\"",
+          "80211g_wep_status =Disable", "password =\"\"", "80211g_auth_type = open", "80211g_ap_mode =normal"}},
         {"WPA-PSK",
          "VNX-7350AP\r\n",
          [](auto* w) {
