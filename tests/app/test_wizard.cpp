@@ -186,7 +186,7 @@ TEST_F(WizardRun, TheDeviceKeepsEverySettingTheWizardDoesNotSet) {
         Lines own;                                       // the device's lines in place of its own
         std::string channel;                             // picked; none: the one shown
         std::function<void(TWizardForm7350*)> security;  // on the security page
-        Lines set;                                       // what the device holds after, by the wizard
+        Lines set;  // what the device holds after, by the security page (and by the channel chosen)
     } cases[] = {
         {"no security over WPA-PSK",
          false,
@@ -194,12 +194,7 @@ TEST_F(WizardRun, TheDeviceKeepsEverySettingTheWizardDoesNotSet) {
          {{"80211g_auth_type", "wpa-psk"}, {"80211g_wep_status", "enable"}},
          "11",
          [](TWizardForm7350* w) { w->RB_nosecurity->UserClick(); },
-         {{"80211g_channel", "11"},
-          {"80211g_ssid", QuotedDeviceText("Lobby", true)},
-          {"password", QuotedDeviceText("n3w", true)},
-          {"80211g_wep_status", "Disable"},
-          {"80211g_auth_type", "open"},
-          {"80211g_ap_mode", "normal"}}},
+         {{"80211g_channel", "11"}, {"80211g_wep_status", "Disable"}, {"80211g_auth_type", "open"}}},
         {"WEP with a key typed",
          true,
          settings("us", false, true),
@@ -211,25 +206,17 @@ TEST_F(WizardRun, TheDeviceKeepsEverySettingTheWizardDoesNotSet) {
              w->EdFirstKey->UserType("a1b2c3d4e5");
          },
          {{"80211g_channel", "3"},
-          {"80211g_ssid", "\"Lobby\""},
-          {"password", "\"n3w\""},
           {"80211g_wep_status", "Enable"},
           {"80211g WEP key (1)", "0xA1 0xB2 0xC3 0xD4 0xE5"},
           {"80211g_auth_type", "open"},
-          {"80211g_active_key_index", "1"},
-          {"80211g_ap_mode", "normal"}}},
+          {"80211g_active_key_index", "1"}}},
         {"WEP with the key left empty, the device scanning for its channel",
          false,
          settings("us", false, false),
          {{"80211g_channel_scan", "enable"}},
          "",
          [](TWizardForm7350* w) { w->RB_wep->UserClick(); },
-         {{"80211g_ssid", "\"Lobby\""},
-          {"password", "\"n3w\""},
-          {"80211g_wep_status", "Enable"},
-          {"80211g_auth_type", "open"},
-          {"80211g_active_key_index", "1"},
-          {"80211g_ap_mode", "normal"}}},
+         {{"80211g_wep_status", "Enable"}, {"80211g_auth_type", "open"}, {"80211g_active_key_index", "1"}}},
         {"WPA-PSK without channel 6 and none chosen",
          true,
          settings("fr", true, false),
@@ -240,14 +227,11 @@ TEST_F(WizardRun, TheDeviceKeepsEverySettingTheWizardDoesNotSet) {
              Retype(w->EdPassPhrase, "abcdefgh");
              Retype(w->Edupdateinterval, "3600");
          },
-         {{"80211g_ssid", QuotedDeviceText("Lobby", true)},
-          {"password", QuotedDeviceText("n3w", true)},
-          {"80211g_wep_status", "Enable"},
+         {{"80211g_wep_status", "Enable"},
           {"80211g_passphrase", QuotedDeviceText("abcdefgh", true)},
           {"80211g_group_key_update_interval", "3600"},
           {"80211g_auth_type", "wpa-psk"},
-          {"80211g_cipher_type", "tkip"},
-          {"80211g_ap_mode", "normal"}}},
+          {"80211g_cipher_type", "tkip"}}},
     };
     int host = 20;
     for (const auto& c : cases) {
@@ -259,7 +243,11 @@ TEST_F(WizardRun, TheDeviceKeepsEverySettingTheWizardDoesNotSet) {
         ASSERT_EQ(GetDeviceStatus(Row(0)), "OK");
         ASSERT_EQ(device.Settings().Password, "n3w");
 
+        // Every run sets the SSID and the password and sets the device up as an access point.
         std::map<std::string, std::string> expected = before;
+        expected["80211g_ssid"] = QuotedDeviceText("Lobby", c.device.UseAscii);
+        expected["password"] = QuotedDeviceText("n3w", c.device.UseAscii);
+        expected["80211g_ap_mode"] = "normal";
         for (const auto& [name, value] : c.set) expected[name] = value;
         const std::map<std::string, std::string> after = SettingsOf(device);
         for (const auto& [name, value] : expected) {
