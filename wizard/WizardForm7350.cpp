@@ -1,6 +1,7 @@
 #include "WizardForm7350.h"
 
 #include <exception>
+#include <optional>
 
 #include "Application.h"
 #include "CmdQueue.h"
@@ -67,7 +68,6 @@ void TWizardForm7350::FormCreate(TObject*) {
     RegisterEdit("password=", EdPassword, 12);
     RegisterEdit("80211g_passphrase=", EdPassPhrase, 63);
     RegisterEdit("80211g_group_key_update_interval=", Edupdateinterval, 7);
-    RegisterCombo("80211g_channel_scan=", CBoxAutoChannelScan);
 
     CBoxChannel->SetItemIndex(CBoxChannel->Items()->Count() > 5 ? 5 : -1);
     CBoxKeySize->SetText("64");
@@ -188,7 +188,6 @@ void TWizardForm7350::Finish() {
     if (!CheckFirstWepKeyLength(ComBoxKeyType, CBoxKeySize, EdFirstKey)) return;
     ExitControl(EdFirstKey);
     ExitControl(Edupdateinterval);
-    ExitControl(CBoxAutoChannelScan);
     const auto refresh = [this](const char* key, const std::string& value) {
         const int index = IndexOfKey(key);
         if (index >= 0) KeyTable->SetString(index, std::string(key) + "=" + value);
@@ -344,6 +343,7 @@ void TWizardForm7350::CBoxAutoChannelScanChange(TObject*) {
 void TWizardForm7350::ReadDeviceConfig() {
     // Nothing of an earlier run survives into this one, whatever the read brings.
     WriteCharCodes = false;
+    ChannelScanOff = false;
     WizardPassPhrase.clear();
     LBoxCfgFile->Items()->Clear();
     CBoxAutoChannelScan->SetText("Disable");
@@ -370,6 +370,7 @@ void TWizardForm7350::RequestChannelList() {
 
 int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
     WriteCharCodes = false;
+    ChannelScanOff = false;
     WizardPassPhrase.clear();
     TStrings* lines = LBoxCfgFile->Items();
     lines->Clear();
@@ -398,6 +399,7 @@ int TWizardForm7350::LoadWizardConfigFile(const std::string& fileName) {
         if (line.Name == "80211g_channel_scan") {
             if (line.Value == "enable") CBoxAutoChannelScan->SetText("Enable");
             if (line.Value == "disable") CBoxAutoChannelScan->SetText("Disable");
+            if (line.Value == "enable" || line.Value == "disable") ChannelScanOff = line.Value == "disable";
         }
         if (line.Value == "USEASCII") WriteCharCodes = true;
     }
@@ -415,35 +417,22 @@ std::string TWizardForm7350::WepKeyToDevice(const std::string& key) { return ::W
 
 namespace {
 
-// The name and value of a key-table entry; the value only while its control is enabled.
-ConfigLine KeyTableEntry(const std::string& text, const TWinControl* control) {
+// A key-table entry as the wizard writes it, or nothing when its pages did not set it this run:
+// a disabled control sets nothing (the fields of the security choices not taken, the channel
+// while the device scans for one), nor does a channel left unselected, so the device keeps its
+// own. The key goes as the editors write a key (left empty, the device keeps its own), the texts
+// in quotes (under character codes when ascii), the pass phrase from the one the user typed.
+std::optional<ConfigLine> WizardLine(const std::string& text, const TWinControl* control, const std::string& passPhrase,
+                                     bool ascii) {
+    if (!control || !control->Enabled()) return std::nullopt;
     const size_t eq = text.find('=');
-    const bool valued = eq != std::string::npos && control && control->Enabled();
-    return {text.substr(0, eq), valued ? Trim(text.substr(eq + 1)) : ""};
-}
-
-// The wizard's one WEP key as the device takes it, named by its size; a key edit left empty or as
-// its template holds no key.
-ConfigLine WizardKeyLine(std::string key) {
-    if (IsUntouchedKeyTemplate(key)) key.clear();
-    if (key.empty()) return {"80211g_wep64_key", "0x00 0x00 0x00 0x00"};
-    if (key == "empty") return {"80211g_wep64_key", "empty 0x00 0x00 0x00 0x00"};
-    return {WepKeyLineName("80211g_", key.size()), TWizardForm7350::WepKeyToDevice(key)};
-}
-
-// A key-table entry as the wizard writes it: the key, the texts in quotes (under character codes
-// when ascii), the pass phrase from the one the user typed.
-ConfigLine WizardLine(ConfigLine entry, const std::string& passPhrase, bool ascii) {
-    const std::string upper = UpperCase(entry.Name);
-    if (upper.find("KEY") != std::string::npos && upper.find("WEP") != std::string::npos) {
-        return WizardKeyLine(entry.Value);
-    }
+    ConfigLine entry{text.substr(0, eq), eq == std::string::npos ? "" : Trim(text.substr(eq + 1))};
+    if (WepKeyKindOf(entry.Name) != WepKeyKind::None) return DeviceKeyLine(entry.Name, entry.Value, {ascii, ""});
+    // An empty password is one the user chose.
+    if (entry.Name == "password") return ConfigLine{entry.Name, QuotedDeviceText(entry.Value, ascii)};
+    if (entry.Name == "80211g_passphrase") entry.Value = passPhrase;
+    if (entry.Value.empty()) return std::nullopt;
     if (entry.Name == "80211g_ssid" || entry.Name == "80211g_passphrase") {
-        if (entry.Name == "80211g_passphrase") entry.Value = passPhrase;
-        if (!entry.Value.empty()) entry.Value = QuotedDeviceText(entry.Value, ascii);
-    } else if (entry.Name == "80211g_channel_scan") {
-        entry.Value = LowerCase(entry.Value);
-    } else if (entry.Name == "password") {
         entry.Value = QuotedDeviceText(entry.Value, ascii);
     }
     return entry;
@@ -459,10 +448,16 @@ int TWizardForm7350::SaveWizardConfigFile(TListItem* device, const std::string& 
         lines->Clear();
         for (int i = 0; i < KeyTable->Count(); ++i) {
             const auto* control = static_cast<const TWinControl*>(KeyTable->Objects(i));
-            const ConfigLine line = WizardLine(KeyTableEntry(KeyTable->Strings(i), control), WizardPassPhrase, ascii);
-            lines->Add(DeviceLineText(line.Name, line.Value));
+            const std::optional<ConfigLine> line = WizardLine(KeyTable->Strings(i), control, WizardPassPhrase, ascii);
+            if (!line) continue;
+            lines->Add(DeviceLineText(line->Name, line->Value));
+            // A device of the run that scans for its channel keeps to the one chosen.
+            if (line->Name == "80211g_channel" && ChannelScanOff) lines->Add("80211g_channel_scan =disable");
         }
-        if (RB_nosecurity->Checked() || RB_wep->Checked()) {
+        // What switches the device to the security chosen; WEP makes its one key the active one.
+        if (RB_nosecurity->Checked()) {
+            lines->Add("80211g_auth_type = open");
+        } else if (RB_wep->Checked()) {
             lines->Add("80211g_auth_type = open");
             lines->Add("80211g_active_key_index = 1");
         } else if (RB_wpapsk->Checked()) {

@@ -22,14 +22,18 @@ public:
     // The configuration last loaded for the wizard held a "USEASCII" line: the SSID, the pass
     // phrase and the password are written as character codes.
     bool WriteCharCodes = false;
+    // The configuration last loaded for the wizard said the device's auto channel scan is off
+    // ("disable"): the channel written goes with that state, so that every device of the run
+    // keeps to the channel chosen.
+    bool ChannelScanOff = false;
     // The pass phrase last accepted; it, not its key line, is written.
     std::string WizardPassPhrase;
 
     // ---- The device exchange ----
-    // Starts a run afresh (no character codes, auto channel scan off, no pass phrase, no lines)
-    // and has the selected device upload its configuration into Config/Temp/<MAC>.RD, which the
-    // load step hands to LoadWizardConfigFile; runs the queue (no progress window). The row reads
-    // "OK" when the configuration was read and loaded.
+    // Starts a run afresh (no character codes, auto channel scan off with no state read, no pass
+    // phrase, no lines) and has the selected device upload its configuration into
+    // Config/Temp/<MAC>.RD, which the load step hands to LoadWizardConfigFile; runs the queue (no
+    // progress window). The row reads "OK" when the configuration was read and loaded.
     void ReadDeviceConfig();
     // Asks the selected device for its channel list; the reply comes later (SetChannelList).
     void RequestChannelList();
@@ -40,7 +44,9 @@ public:
     // The channels the device offers, separated by blanks or commas; "6" is selected when there.
     void SetChannelList(const std::string& channels) override;
     // Writes the wizard's configuration text for the device (its model name first; none without
-    // a row): 0, or -1 when it could not be written.
+    // a row): only the settings its pages set, so that the device keeps every other one (the
+    // fields of the security choices not taken, its channel while it scans for one or when none
+    // is selected): 0, or -1 when it could not be written.
     virtual int SaveWizardConfigFile(TListItem* device, const std::string& fileName);
     // "0x" before every blank-separated group of a key ("01 02" gives "0x01 0x02").
     static std::string WepKeyToDevice(const std::string& key);

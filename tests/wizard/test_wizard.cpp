@@ -349,10 +349,12 @@ TEST_F(Wizard, SecurityChoicesEnableTheirFields) {
     EXPECT_EQ(W->EdFirstKey->Text(), "x y z");
 }
 
-// The written text, line by line; every line ends in CR LF.
+// The written text, line by line; every line ends in CR LF. Only what the pages set is written:
+// not the fields of the security choices not taken, nor a channel while the device scans for one
+// or when none is selected; a channel goes with the scan's "disable" only when the device said so.
 TEST_F(Wizard, TheConfigurationItWrites) {
-    const std::vector<std::string> tail = {"80211g_auth_type = open", "80211g_active_key_index = 1",
-                                           "80211g_ap_mode =normal"};
+    const std::vector<std::string> wep = {"80211g_auth_type = open", "80211g_active_key_index = 1",
+                                          "80211g_ap_mode =normal"};
     const struct {
         const char* what;
         const char* device;  // the device's configuration as read
@@ -362,9 +364,8 @@ TEST_F(Wizard, TheConfigurationItWrites) {
         {"defaults",
          "VNX-7350AP\r\n80211g_channel_scan=disable\r\n",
          nullptr,
-         {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Disable",
-          "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"\"", "80211g_passphrase =",
-          "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1], tail[2]}},
+         {"VNX-7350AP", "80211g_channel =6", "80211g_channel_scan =disable", "80211g_ssid =\"kestrune\"",
+          "80211g_wep_status =Disable", "password =\"\"", "80211g_auth_type = open", "80211g_ap_mode =normal"}},
         {"WPA-PSK",
          "VNX-7350AP\r\n",
          [](auto* w) {
@@ -374,9 +375,8 @@ TEST_F(Wizard, TheConfigurationItWrites) {
              w->EdVfPassword->SetText("s3cret");
          },
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
-          "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"s3cret\"", "80211g_passphrase =\"abcdefgh\"",
-          "80211g_group_key_update_interval =1800", "80211g_channel_scan =disable", "80211g_auth_type = wpa-psk",
-          "80211g_cipher_type = tkip", "80211g_ap_mode =normal"}},
+          "password =\"s3cret\"", "80211g_passphrase =\"abcdefgh\"", "80211g_group_key_update_interval =1800",
+          "80211g_auth_type = wpa-psk", "80211g_cipher_type = tkip", "80211g_ap_mode =normal"}},
         {"character codes and auto channel scan",
          "VNX-7350AP\r\nUSEASCII\r\n80211g_channel_scan = enable\r\n",
          [](auto* w) {
@@ -384,9 +384,8 @@ TEST_F(Wizard, TheConfigurationItWrites) {
              w->EdPassword->SetText("pw");
              w->EdVfPassword->SetText("pw");
          },
-         {"VNX-7350AP", "USEASCII", "80211g_channel =", "80211g_ssid =\"065 080 \"", "80211g_wep_status =Disable",
-          "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"112 119 \"", "80211g_passphrase =",
-          "80211g_group_key_update_interval =", "80211g_channel_scan =enable", tail[0], tail[1], tail[2]}},
+         {"VNX-7350AP", "USEASCII", "80211g_ssid =\"065 080 \"", "80211g_wep_status =Disable", "password =\"112 119 \"",
+          "80211g_auth_type = open", "80211g_ap_mode =normal"}},
         {"WEP key of 13 bytes",
          "VNX-7350AP\r\n",
          [](auto* w) {
@@ -397,8 +396,7 @@ TEST_F(Wizard, TheConfigurationItWrites) {
          },
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
           "80211g_wep128_key =0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09 0x0A 0x0B 0x0C 0x0D", "password =\"\"",
-          "80211g_passphrase =", "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1],
-          tail[2]}},
+          wep[0], wep[1], wep[2]}},
         {"WEP key of 16 characters",
          "VNX-7350AP\r\n",
          [](auto* w) {
@@ -410,23 +408,20 @@ TEST_F(Wizard, TheConfigurationItWrites) {
          },
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
           "80211g_wep152_key =0x41 0x42 0x43 0x44 0x45 0x46 0x47 0x48 0x49 0x4A 0x4B 0x4C 0x4D 0x4E 0x4F 0x50",
-          "password =\"\"", "80211g_passphrase =", "80211g_group_key_update_interval =", "80211g_channel_scan =disable",
-          tail[0], tail[1], tail[2]}},
-        {"WEP key left as its template",
+          "password =\"\"", wep[0], wep[1], wep[2]}},
+        {"WEP key left as its template: the device keeps its key",
          "VNX-7350AP\r\n",
          [](auto* w) { w->RB_wep->SetChecked(true); },
          {"VNX-7350AP", "80211g_channel =6", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
-          "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"\"", "80211g_passphrase =",
-          "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1], tail[2]}},
-        {"pass phrase kept after a change to WEP",
+          "80211g_wep64_key =keep 0x00 0x00 0x00 0x00", "password =\"\"", wep[0], wep[1], wep[2]}},
+        {"WEP after a change from WPA-PSK with a pass phrase, no channel selected",
          "VNX-7350AP\r\n",
          [](auto* w) {
              w->RB_wpapsk->SetChecked(true);
              w->EdPassPhrase->SetText("abcdefgh");
          },
-         {"VNX-7350AP", "80211g_channel =", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
-          "80211g_wep64_key =0x00 0x00 0x00 0x00", "password =\"\"", "80211g_passphrase =\"abcdefgh\"",
-          "80211g_group_key_update_interval =", "80211g_channel_scan =disable", tail[0], tail[1], tail[2]}},
+         {"VNX-7350AP", "80211g_ssid =\"kestrune\"", "80211g_wep_status =Enable",
+          "80211g_wep64_key =keep 0x00 0x00 0x00 0x00", "password =\"\"", wep[0], wep[1], wep[2]}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
