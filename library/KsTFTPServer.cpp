@@ -468,12 +468,9 @@ bool KsTFTPServer::Completed(const std::string& sent) const {
 
 bool KsTFTPServer::Contested(const std::string& sent) const {
     const TOfferRecord* record = RecordOf(sent);
-    return record && (record->Live ? record->Movers->IsContested() : record->ContestedAtEnd);
-}
-
-bool KsTFTPServer::UploadedAgain(const std::string& sent) const {
-    const TOfferRecord* record = RecordOf(sent);
-    return record && !record->AskedAgainFrom.empty();
+    // A fetch lands nothing: one that another peer asks for after its transfer completed stays
+    // in doubt, also once its offer has ended.
+    return record && (record->Live || record->Mode == RRQ ? record->Movers->IsContested() : record->ContestedAtEnd);
 }
 
 KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) {
@@ -493,7 +490,7 @@ void KsTFTPServer::NoteAsked(const KsTFTPMsg& request, const TInetAddress& from)
     if (record->Mode == WRQ) {
         // What landed may be the device's or another host's: it stays, and the owner is told.
         if (record->Movers->CompletedByAnother(from)) NoteSecondUpload(*record, request);
-    } else if (record->Live) {
+    } else {
         record->Movers->Asked(from);
     }
 }

@@ -189,14 +189,12 @@ public:
     // file, or its upload is in place. Still known after the offer has ended (the last
     // MaxCompletedOffers of them).
     bool Completed(const std::string& sentName) const;
-    // Whether two peers (address and port) moved data for the offer that gave this name while
-    // it stood: one beside another's running transfer, or (a fetch) asking for it after
-    // another's completed. Nothing of a contested offer is kept or counted as completed: an
-    // upload it put in place already is removed, that file only (not one a later offer put at
-    // the same name), and only while the offer stands.
+    // Whether two peers (address and port) moved data for the offer that gave this name: one
+    // beside another's running transfer while the offer stood, or (a fetch, also later) asking
+    // for it after another's completed. Nothing of a contested offer is kept or counted as
+    // completed: an upload it put in place already is removed, that file only (not one a later
+    // offer put at the same name), and only while the offer stands.
     bool Contested(const std::string& sentName) const;
-    // Whether the offer's upload was asked for again after it was in place (OnSecondUpload).
-    bool UploadedAgain(const std::string& sentName) const;
     // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
     bool Transferring(const std::string& sentName) const;
     static constexpr size_t MaxCompletedOffers = 4096;
@@ -267,8 +265,8 @@ private:
     };
     TOfferRecord* RecordOf(const std::string& sent);
     const TOfferRecord* RecordOf(const std::string& sent) const;
-    // A request by the name of an offer: while a fetch's offer stands, counts as a second peer
-    // when another's transfer of it completed; for an upload in place, a second upload.
+    // A request by the name of an offer: for a fetch, counts as a second peer when another's
+    // transfer of it completed; for an upload in place, a second upload.
     void NoteAsked(const KsTFTPMsg& request, const TInetAddress& from);
     void NoteSecondUpload(TOfferRecord& record, const KsTFTPMsg& request);
     // A session of the offer moved data only after another's upload was in place.

@@ -2039,7 +2039,6 @@ TEST_F(TftpServer, ALandedUploadStaysWhateverComesInItsNameLater) {
         // stands, that is a contest.
         if (c.later != MovesAfterALaterOffer) {
             EXPECT_EQ(secondUploads, (std::vector<std::pair<std::string, int>>{{sent, other.Port()}})) << c.what;
-            EXPECT_TRUE(server->UploadedAgain(sent)) << c.what;
         } else {
             EXPECT_TRUE(secondUploads.empty()) << c.what;
         }
