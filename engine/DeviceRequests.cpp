@@ -153,6 +153,7 @@ std::string PrepareTransferFile(const std::string& path, bool upload, TListItem*
     const std::string device = GetDeviceField(row, "IP Address");
     std::string sent;
     if (upload) {
+        server->OnSecondUpload = SecondUploadArrived;
         sent = server->Offer(2, server->RootDir, name, device, std::move(landing));
     } else {
         // A configuration written for the device is served from memory: on disk it is only
@@ -216,6 +217,32 @@ void FailTwoHosts(TListItem* row, const std::string& step) {
     SetDeviceStatus(row, "Unsuccess!");
     Log(MacOf(row) + " " + step + " failed: two hosts answered for the device at " + GetDeviceField(row, "IP Address") +
         "; nothing of the transfer was kept.");
+}
+
+void SecondUploadArrived(const std::string& sent, const KsTFTPMsg& request) {
+    std::string mac;
+    for (const auto& [device, names] : CommandQueue1->DeviceUploads) {
+        if (std::find(names.begin(), names.end(), sent) != names.end()) mac = device;
+    }
+    const std::string asker = request.PeerIP + ":" + IntToStr(request.PeerPort);
+    if (mac.empty()) {
+        Log("[Tftp] A second upload of " + sent + " from " + asker + " came after its step ended; what landed stays.");
+        return;
+    }
+    // The upgrade's backup, or a configuration read.
+    const bool backup = OfferedFile(sent).ends_with(".ORI");
+    const std::string step = mac + (backup ? " Update F/W" : " Read Config");
+    const std::string what =
+        "two uploads arrived for the device at " + request.PeerIP + " (the second from " + asker + ")";
+    const std::string doubt =
+        std::string(backup ? "the backup" : "the configuration read") + " may not be the device's own.";
+    TListItem* row = FindSelectedDevice(mac);
+    if (!CommandQueue1->IsRunning() || !row || !HasProgressColumns(row)) {
+        Log(step + ": " + what + " after its operation ended; " + doubt);
+        return;
+    }
+    SetDeviceStatus(row, "Unsuccess!");
+    Log(step + " failed: " + what + "; " + doubt);
 }
 
 bool BackupLanded(TListItem* row, const std::string& step, bool holds) {

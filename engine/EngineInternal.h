@@ -57,6 +57,12 @@ bool AnyOfferContested(TListItem* row);
 // The row fails ("Unsuccess!") and the log names the device and says that two hosts answered
 // for it in that step.
 void FailTwoHosts(TListItem* row, const std::string& step);
+// The device's configuration upload offered under the name sent was asked for again after
+// another landed (the server's OnSecondUpload): while the run that asked for it runs, its row
+// fails ("Unsuccess!") and the log names the device and says that two uploads arrived for it and
+// that the backup or the configuration read may not be the device's own; later the log says so
+// only. What landed stays either way.
+void SecondUploadArrived(const std::string& sent, const KsTFTPMsg& request);
 // A write over the device (step: its log name): true when no other host has moved data for
 // anything this run offered the device and, after this run asked the device for its
 // configuration, every such upload landed whole through its offer; otherwise the row fails, the

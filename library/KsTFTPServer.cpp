@@ -327,7 +327,12 @@ KsTFTPServer::TOffer& KsTFTPServer::AddOffer(int mode, const std::string& folder
     while (OfferNamed(mode, sent, device)) sent = OfferName(Trim(name));
     auto movers = std::make_shared<TTFTPMovers>();
     if (FOfferRecords.size() >= MaxCompletedOffers) FOfferRecords.pop_front();
-    FOfferRecords.push_back({mode, path, device, sent, movers});
+    TOfferRecord& record = FOfferRecords.emplace_back();
+    record.Mode = mode;
+    record.Path = path;
+    record.PeerIP = device;
+    record.SentName = sent;
+    record.Movers = movers;
     FOffers.push_back({mode, path, device, sent, nullptr, {}, {}, {}, movers});
     return FOffers.back();
 }
@@ -380,10 +385,26 @@ std::string KsTFTPServer::OfferOpened(const std::string& folder, const std::stri
     return Offer(folder, name, peerIP, file.TakeFile());
 }
 
-void KsTFTPServer::WithdrawOffers() { FOffers.clear(); }
+void KsTFTPServer::WithdrawOffers() {
+    FOffers.clear();
+    EndRecords({});
+}
 
 void KsTFTPServer::WithdrawOffers(const std::string& peerIP) {
-    std::erase_if(FOffers, [device = Trim(peerIP)](const TOffer& o) { return o.PeerIP == device; });
+    const std::string device = Trim(peerIP);
+    std::erase_if(FOffers, [&device](const TOffer& o) { return o.PeerIP == device; });
+    EndRecords(device);
+}
+
+// A contest the workers saw before the withdrawal still counts (and is settled now); what
+// happens to the offer after it no longer does.
+void KsTFTPServer::EndRecords(const std::string& peerIP) {
+    for (TOfferRecord& record : FOfferRecords) {
+        if (!record.Live || (!peerIP.empty() && record.PeerIP != peerIP)) continue;
+        SettleContest(record.SentName);
+        record.ContestedAtEnd = record.Movers->IsContested();
+        record.Live = false;
+    }
 }
 
 void KsTFTPServer::UseUpOffer(int mode, const std::string& path, const std::string& peerIP) {
@@ -447,7 +468,9 @@ bool KsTFTPServer::Completed(const std::string& sent) const {
 
 bool KsTFTPServer::Contested(const std::string& sent) const {
     const TOfferRecord* record = RecordOf(sent);
-    return record && record->Movers->IsContested();
+    // A fetch lands nothing: one that another peer asks for after its transfer completed stays
+    // in doubt, also once its offer has ended.
+    return record && (record->Live || record->Mode == RRQ ? record->Movers->IsContested() : record->ContestedAtEnd);
 }
 
 KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) {
@@ -464,19 +487,52 @@ const KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent
 void KsTFTPServer::NoteAsked(const KsTFTPMsg& request, const TInetAddress& from) {
     TOfferRecord* record = RecordOf(request.FileName);
     if (!record || record->Mode != request.Mode || record->PeerIP != request.PeerIP) return;
-    record->Movers->Asked(from);
-    SettleContest(record->SentName);
+    if (record->Mode == WRQ) {
+        // What landed may be the device's or another host's: it stays, and the owner is told.
+        if (record->Movers->CompletedByAnother(from)) NoteSecondUpload(*record, request);
+    } else {
+        record->Movers->Asked(from);
+    }
 }
 
-// The upload of a contested offer was put in place before the contest showed: it goes, as
-// nothing of such an offer is kept.
+void KsTFTPServer::NoteMovedLate(const std::string& sent, const KsTFTPMsg& request) {
+    TOfferRecord* record = RecordOf(sent);
+    if (record && !record->Live) NoteSecondUpload(*record, request);
+}
+
+void KsTFTPServer::NoteSecondUpload(TOfferRecord& record, const KsTFTPMsg& request) {
+    std::vector<int>& ports = record.AskedAgainFrom;
+    if (std::find(ports.begin(), ports.end(), request.PeerPort) != ports.end() || ports.size() >= RefusedPerOffer)
+        return;
+    ports.push_back(request.PeerPort);
+    if (!OnSecondUpload) return;
+    const auto handler = OnSecondUpload;
+    const std::string sent = record.SentName;  // the handler may make offers meanwhile
+    if (Application)
+        Application->Guard([&] { handler(sent, request); });
+    else
+        handler(sent, request);
+}
+
+// The upload of a contested offer was put in place before the contest showed: while the offer
+// stands it goes, as nothing of such an offer is kept; only the file it became, never one that
+// a later upload put at the same name.
 void KsTFTPServer::SettleContest(const std::string& sent) {
     TOfferRecord* record = RecordOf(sent);
-    if (!record || record->Removed || record->Mode != WRQ || !record->Movers->IsContested() ||
-        !record->Movers->Completed())
-        return;
+    if (!record || !record->Live || record->Removed || record->Mode != WRQ || !record->Movers->IsContested()) return;
+    const TTFTPMovers::TFileId placed = record->Movers->Placed();
+    if (!placed.Known) return;
     record->Removed = true;
-    ::unlink(record->Path.c_str());
+    const size_t slash = record->Path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? std::string(".") : record->Path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? record->Path : record->Path.substr(slash + 1);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    struct stat st {};
+    if (::fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_dev) == placed.Device && static_cast<uint64_t>(st.st_ino) == placed.Inode)
+        ::unlinkat(folder, base.c_str(), 0);
+    ::close(folder);
 }
 
 void KsTFTPServer::ReceiveRequest() {
@@ -492,10 +548,14 @@ void KsTFTPServer::ReceiveRequest() {
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
     if (!ParseRequest(data, length, from) || AskedBefore(from)) return;
-    NoteAsked(Info, from);
-    // The request as it came: a status handler that pumps messages meanwhile may take the next.
+    // The request as it came: a handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
     const std::weak_ptr<bool> life = FLife;
+    NoteAsked(request, from);
+    if (life.expired()) return;
+    const int number = Info.SessionNumber;
+    Info = request;
+    Info.SessionNumber = number;
     TOpened opened;
     TRefusal refusal;
     const bool admitted = OpenFor(request, opened, refusal);
@@ -1044,7 +1104,16 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
         if (FClaim) FServer->EndUploadsBeside(*this);
         if (FState != Running) return;
     }
-    if (FServer && FMovers && FMovers->IsContested()) FServer->SettleContest(FOfferName);
+    if (FServer && FMovers && FMovers->IsContested()) {
+        FServer->SettleContest(FOfferName);
+        // Moving data only after another's upload was in place: once the offer has ended, that
+        // is a second upload, as a request that came then.
+        if (FMsg.Mode == 2 && status.Code < 0 && FMovers->MovedLate(FPeer)) {
+            const std::weak_ptr<bool> life = FServer->FLife;  // its handler may delete the server
+            FServer->NoteMovedLate(FOfferName, FMsg);
+            if (life.expired() || FState != Running) return;
+        }
+    }
     SetStatus(status.Code);
 }
 

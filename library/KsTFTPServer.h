@@ -19,7 +19,10 @@
 // that address, so a session that has not moved a block yet proves nothing: it never keeps out
 // a later request of its offer. Uploads of an offered file run beside each other, but an offer
 // that two peers (address and port) move data for is contested (TTFTPMovers): its sessions end
-// and nothing of it is kept or counted (Contested); at most MaxTFTPSessionsPerOffer sessions of
+// and nothing of it is kept or counted (Contested), as long as the offer stands (until it is
+// withdrawn: its step has ended, and what it landed may be in use); an upload's request that
+// comes only after the offer's upload is in place is a second upload (OnSecondUpload), which
+// removes nothing. At most MaxTFTPSessionsPerOffer sessions of
 // one offer run at once, a newer request taking the place of the oldest whose peer has not
 // answered a block (whose port may then not ask for the offer again).
 // A request that is not admitted is refused at once with an ERROR packet from the listening
@@ -174,9 +177,11 @@ public:
     // with why (the file's name and the reason, for the log), when the file is not taken.
     std::string OfferOpened(const std::string& folder, const std::string& name, const std::string& peerIP,
                             std::string& refusal);
-    // The operation has ended: nothing is offered any more. Running sessions go on.
+    // The operation has ended: nothing is offered any more. Running sessions go on, but what
+    // they do no longer changes whether an offer is contested, and nothing an offer landed is
+    // removed from here on.
     void WithdrawOffers();
-    // The step of the device at peerIP has ended: nothing is offered to it any more.
+    // The step of the device at peerIP has ended: nothing is offered to it any more (as above).
     void WithdrawOffers(const std::string& peerIP);
     bool Offered(int mode, const std::string& path, const std::string& peerIP) const;
     void UseUpOffer(int mode, const std::string& path, const std::string& peerIP);
@@ -185,8 +190,10 @@ public:
     // MaxCompletedOffers of them).
     bool Completed(const std::string& sentName) const;
     // Whether two peers (address and port) moved data for the offer that gave this name: one
-    // beside another's running transfer, or asking for it after another's completed. Nothing of
-    // a contested offer is kept (an upload already in place is removed) or counted as completed.
+    // beside another's running transfer while the offer stood, or (a fetch, also later) asking
+    // for it after another's completed. Nothing of a contested offer is kept or counted as
+    // completed: an upload it put in place already is removed, that file only (not one a later
+    // offer put at the same name), and only while the offer stands.
     bool Contested(const std::string& sentName) const;
     // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
     bool Transferring(const std::string& sentName) const;
@@ -206,6 +213,14 @@ public:
     KsTFTPMsg Info;           // the template of every new session
     TTFTPStatusEvent OnStatus;
     TTFTPRefusalEvent OnRefused;
+    // An upload offer whose upload is in place was asked for again from its device's address by
+    // another peer (address and port): the device's own upload after another host's landed
+    // first, or the device asking again after our last ACK was lost; nothing tells the two
+    // apart. The request is refused as one not offered (a session admitted before that moves
+    // data only now, once the offer has ended, is ended) and what landed stays. Told with the
+    // offer's name, also after the offer has ended, once per asking port (of at most 16 ports per
+    // offer).
+    std::function<void(const std::string& sentName, const KsTFTPMsg& request)> OnSecondUpload;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
 
     // One datagram that arrived at the listening socket.
@@ -232,24 +247,34 @@ private:
         TTFTPLanding Landing;                 // uploads: what the upload becomes before it gets its name
         std::shared_ptr<TTFTPMovers> Movers;  // the peers that move data for it, shared with its sessions
     };
-    // What is known of an offer after it has ended (the last MaxCompletedOffers offers): its
-    // movers, so that a contest is seen also after a transfer completed, and whether an upload
-    // that a contest voided was removed.
+    // What is known of an offer, also after it was used up or withdrawn (the last
+    // MaxCompletedOffers offers): its movers, so that a contest is seen also after a transfer
+    // completed, whether it still stands (Live: until withdrawn) or was contested when withdrawn,
+    // whether an upload that a contest voided was removed, and the ports that asked for its
+    // upload again.
     struct TOfferRecord {
         int Mode;
         std::string Path;
         std::string PeerIP;
         std::string SentName;
         std::shared_ptr<TTFTPMovers> Movers;
+        bool Live = true;
+        bool ContestedAtEnd = false;
         bool Removed = false;
+        std::vector<int> AskedAgainFrom;
     };
     TOfferRecord* RecordOf(const std::string& sent);
     const TOfferRecord* RecordOf(const std::string& sent) const;
-    // A request by the name of an offer: counts as a second peer when another's transfer of it
-    // completed.
+    // A request by the name of an offer: for a fetch, counts as a second peer when another's
+    // transfer of it completed; for an upload in place, a second upload.
     void NoteAsked(const KsTFTPMsg& request, const TInetAddress& from);
-    // A contested offer's upload that was put in place is removed.
+    void NoteSecondUpload(TOfferRecord& record, const KsTFTPMsg& request);
+    // A session of the offer moved data only after another's upload was in place.
+    void NoteMovedLate(const std::string& sent, const KsTFTPMsg& request);
+    // A contested offer's upload that was put in place is removed while the offer stands.
     void SettleContest(const std::string& sent);
+    // The records of the offers withdrawn (to peerIP; empty: to any) stand no more.
+    void EndRecords(const std::string& peerIP);
     TOffer* OfferTo(int mode, const std::string& path, const std::string& peerIP);
     TOffer* OfferNamed(int mode, const std::string& sent, const std::string& peerIP);
     const TOffer* OfferNamed(int mode, const std::string& sent, const std::string& peerIP) const;

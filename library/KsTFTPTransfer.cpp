@@ -72,6 +72,8 @@ int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 
 namespace {
 
+constexpr size_t MaxLateMovers = 16;
+
 // The next datagram waiting in the socket is an ERROR from peer.
 bool ErrorWaiting(const std::weak_ptr<TUdpSocket>& weak, const TInetAddress& peer) {
     const std::shared_ptr<TUdpSocket> socket = weak.lock();
@@ -89,6 +91,7 @@ bool TTFTPMovers::Moved(const TInetAddress& peer, const std::shared_ptr<TUdpSock
     const bool other = (FCompleted && !(FCompletedBy == peer)) ||
                        std::any_of(FMoving.begin(), FMoving.end(), [&](const TMover& m) { return !(m.Peer == peer); });
     if (other) {
+        if (FCompleted && !(FCompletedBy == peer) && FLate.size() < MaxLateMovers) FLate.push_back(peer);
         FContested.store(true, std::memory_order_release);
         return false;
     }
@@ -101,7 +104,7 @@ void TTFTPMovers::Left(const TInetAddress& peer) {
     std::erase_if(FMoving, [&](const TMover& m) { return m.Peer == peer; });
 }
 
-TTFTPMovers::TEnd TTFTPMovers::Complete(const TInetAddress& peer, const std::function<bool()>& keep) {
+TTFTPMovers::TEnd TTFTPMovers::Complete(const TInetAddress& peer, const std::function<bool(TFileId&)>& keep) {
     const std::lock_guard<std::mutex> lock(FLock);
     std::erase_if(FMoving, [&](const TMover& m) { return m.Peer == peer; });
     if (FContested.load(std::memory_order_relaxed)) return Contested;
@@ -109,9 +112,11 @@ TTFTPMovers::TEnd TTFTPMovers::Complete(const TInetAddress& peer, const std::fun
         FContested.store(true, std::memory_order_release);
         return Contested;
     }
-    if (keep && !keep()) return Failed;
+    TFileId placed;
+    if (keep && !keep(placed)) return Failed;
     FCompleted = true;
     FCompletedBy = peer;
+    FPlaced = placed;
     return Kept;
 }
 
@@ -123,6 +128,21 @@ void TTFTPMovers::Asked(const TInetAddress& peer) {
 bool TTFTPMovers::Completed() const {
     const std::lock_guard<std::mutex> lock(FLock);
     return FCompleted;
+}
+
+bool TTFTPMovers::CompletedByAnother(const TInetAddress& peer) const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FCompleted && !(FCompletedBy == peer);
+}
+
+bool TTFTPMovers::MovedLate(const TInetAddress& peer) const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return std::find(FLate.begin(), FLate.end(), peer) != FLate.end();
+}
+
+TTFTPMovers::TFileId TTFTPMovers::Placed() const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FPlaced;
 }
 
 // ---- Transfer ----
@@ -290,7 +310,14 @@ int TTFTPTransfer::FinishUpload() {
     if (Claim && Claim->exchange(true)) return 6;
     if (Movers) {
         FMoving = false;
-        switch (Movers->Complete(Peer, [this] { return PutInPlace(); })) {
+        const auto keep = [this](TTFTPMovers::TFileId& placed) {
+            if (!PutInPlace()) return false;
+            struct stat st {};
+            if (::fstat(File, &st) == 0)
+                placed = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), true};
+            return true;
+        };
+        switch (Movers->Complete(Peer, keep)) {
             case TTFTPMovers::Kept:
                 break;
             case TTFTPMovers::Contested:

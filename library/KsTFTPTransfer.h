@@ -55,6 +55,13 @@ private:
 class TTFTPMovers {
 public:
     enum TEnd : uint8_t { Kept, Contested, Failed };
+    // The file an upload was put in place as (its device and inode numbers), so that what
+    // another upload put at the same name later is told apart from it.
+    struct TFileId {
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+        bool Known = false;
+    };
     // The peer has answered its first block on the transfer's socket; false when the offer is
     // (now) contested. A peer whose ERROR waits unread in its own transfer's socket has left
     // already (a device gives up with an ERROR and asks again at once: the new request's data may
@@ -62,15 +69,23 @@ public:
     bool Moved(const TInetAddress& peer, const std::shared_ptr<TUdpSocket>& socket);
     // The peer's session ended without its file.
     void Left(const TInetAddress& peer);
-    // The peer's transfer is whole: keep (an upload put in place; none for a fetch) runs unless
-    // the offer is contested, and the transfer counts as completed when it succeeds.
-    TEnd Complete(const TInetAddress& peer, const std::function<bool()>& keep);
-    // A request for the offer from peer: after another peer's transfer completed, that makes the
-    // offer contested (the peer that completed it asking again from its own port does not).
+    // The peer's transfer is whole: keep (an upload put in place, which tells the file it
+    // became; none for a fetch) runs unless the offer is contested, and the transfer counts as
+    // completed when it succeeds.
+    TEnd Complete(const TInetAddress& peer, const std::function<bool(TFileId& placed)>& keep);
+    // A request for a fetch's offer from peer: after another peer's transfer completed, that
+    // makes the offer contested (the peer that completed it asking again from its own port does
+    // not).
     void Asked(const TInetAddress& peer);
     bool IsContested() const { return FContested.load(std::memory_order_acquire); }
     // A transfer of the offer completed (an upload: was put in place), contested since or not.
     bool Completed() const;
+    // A transfer of the offer completed, by another peer than this one.
+    bool CompletedByAnother(const TInetAddress& peer) const;
+    // The file the offer's upload was put in place as; not Known before.
+    TFileId Placed() const;
+    // The peer answered its first block only after another peer's transfer had completed.
+    bool MovedLate(const TInetAddress& peer) const;
 
 private:
     mutable std::mutex FLock;
@@ -81,6 +96,8 @@ private:
     std::vector<TMover> FMoving;  // the peers whose sessions moved data and still run
     bool FCompleted = false;
     TInetAddress FCompletedBy;
+    TFileId FPlaced;
+    std::vector<TInetAddress> FLate;  // the peers that MovedLate (a few: each is told once)
     std::atomic<bool> FContested{false};
 };
 

@@ -23,6 +23,8 @@
 #include <thread>
 
 #include "ApTftp.h"
+#include "ConfigEnvelope.h"
+#include "ForgedTraffic.h"
 #include "OfferNames.h"
 #include "Timer.h"
 
@@ -339,7 +341,9 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
 // as soon as the device has been told the offer's name: its configuration backup (an upload) or
 // the image (a fetch). Which one of the two is the device shows nowhere, so nothing of that
 // offer counts: the row fails, the log names the device and says that two hosts answered for it,
-// no contested backup is kept and nothing goes to flash after a contested backup.
+// no contested backup is kept and nothing goes to flash after a contested backup. (A backup
+// whose upload was whole before the second one asked is a second upload: the row fails all the
+// same, and what landed stays.)
 TEST_F(HostilePeers, ASecondPeerAtTheDevicesAddressFailsTheUpgradeNamedInTheLog) {
     AddDevice(11);
     std::string image = "2.60\r\n";
@@ -377,15 +381,157 @@ TEST_F(HostilePeers, ASecondPeerAtTheDevicesAddressFailsTheUpgradeNamedInTheLog)
         EXPECT_TRUE(PumpUntil([&] { return secondEnded; }, 30000)) << c.what;
         EXPECT_EQ(GetDeviceStatus(Row(0)), "Unsuccess!") << c.what;
         const std::vector<std::string> lines = LogLines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.find(MacOf(11) + " ") != std::string::npos &&
-                   l.ends_with(
-                       " failed: two hosts answered for the device at 127.0.0.11; nothing of the transfer "
-                       "was kept.");
-        })) << c.what;
-        if (c.upload) {
+        const auto logged = [&](const std::string& start, const std::string& end) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.find(start) != std::string::npos && l.ends_with(end);
+            });
+        };
+        const bool contested = logged(MacOf(11) + " ",
+                                      " failed: two hosts answered for the device at 127.0.0.11; nothing of the "
+                                      "transfer was kept.");
+        if (c.upload && !contested) {
+            EXPECT_TRUE(logged(MacOf(11) + " Update F/W failed: two uploads arrived for the device at 127.0.0.11",
+                               "; the backup may not be the device's own."))
+                << c.what;
+            const std::string kept = ReadConfigFileText(ori);
+            EXPECT_TRUE(kept == ConfigOf(11) || kept == "xxxxxxxx") << c.what;
+        } else {
+            EXPECT_TRUE(contested) << c.what;
+        }
+        if (c.upload && contested) {
             EXPECT_FALSE(FileExists(ori)) << c.what;
             EXPECT_EQ(device.Settings().Firmware, "V2.50") << c.what;
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
+    }
+}
+
+// The sockets of a host that sends from the device's address, each request from a port of its
+// own, never read.
+class AtTheDevicesAddress {
+public:
+    ~AtTheDevicesAddress() {
+        for (int fd : FSockets) ::close(fd);
+    }
+    void Ask(int opcode, const std::string& name, uint16_t port) {
+        FSockets.push_back(BoundSocketAt(0x7F00000B));
+        EXPECT_TRUE(SendToLoopback(FSockets.back(), TftpRequest(opcode, name), port));
+    }
+
+private:
+    std::vector<int> FSockets;
+};
+
+// The device answers the request for its backup at once and uploads it a little later. Requests
+// in the backup's name from other ports at its address come before its upload (no data moves
+// for them) and after the upgrade ended "OK": the backup the device uploaded stays whole, the row
+// "OK", and the log only says that a second upload came after the operation, blaming no second
+// host.
+TEST_F(HostilePeers, ALandedBackupStaysWhateverAsksInItsNameLater) {
+    AddDevice(11);
+    Dir.Write("firmware/image.tfp", "2.60\r\nimage");
+    apsim::Device& device = DeviceOf(11);
+    device.Settings().Firmware = "V2.50";
+    device.Settings().UploadAfterMs = 500;
+    const std::string ori = Temp(MacOf(11) + ".ORI");
+    AtTheDevicesAddress other;
+    std::string name;
+    TTimer watch(nullptr);
+    watch.SetInterval(1);
+    watch.OnTimer = [&](TObject*) {
+        const std::string told = device.State().RemoteFile;
+        if (!name.empty() || !told.ends_with("ORI")) return;
+        name = told;
+        for (int i = 0; i < 3; ++i) other.Ask(2, name, TftpPort);
+    };
+    watch.SetEnabled(true);
+    ScriptedDialogs().QueueFile(Dir.File("firmware/image.tfp"));
+    ScriptedDialogs().QueueReply(IDOK);
+    Main->TB_FWUpdate->UserClick();
+    watch.SetEnabled(false);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    EXPECT_EQ(device.Settings().Firmware, "2.60");
+    for (int i = 0; i < 3; ++i) other.Ask(2, name, TftpPort);
+    const std::string after = MacOf(11) + " Update F/W: two uploads arrived for the device at 127.0.0.11";
+    const auto afterLines = [&] {
+        const std::vector<std::string> lines = LogLines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(after) != std::string::npos &&
+                   l.ends_with(" after its operation ended; the backup may not be the device's own.");
+        });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return afterLines() == 3; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
+    EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), EncipherConfigText(ConfigOf(11)));
+    EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
+    for (const std::string& line : LogLines()) EXPECT_EQ(line.find("two hosts"), std::string::npos) << line;
+}
+
+// A host that sends from, and receives at, the device's address lands a configuration of its own
+// first, by the name the device was told, while the device, which answered at once, uploads a
+// moment later: the device's own upload is refused, and its row fails at once while the
+// operation runs, the log saying that two uploads arrived for the device and that the backup or
+// the configuration read may not be the device's own. What landed stays; a read's configuration
+// is not loaded.
+TEST_F(HostilePeers, AnUploadThatLandsBeforeTheDevicesOwnFailsItsRow) {
+    Dir.Write("firmware/image.tfp", "2.60\r\nimage");
+    AtRun = [] {  // the operation still runs when the device's upload comes
+        for (int i = 0; i < CommandQueue1->Count(); ++i) {
+            Command* step = CommandQueue1->Items(i);
+            if (step->Type == CmdDelay) step->Ticks = std::max(step->Ticks, 300);
+        }
+    };
+    const struct {
+        const char* what;
+        int host;
+        const char* firmware;
+        const char* file;
+        const char* doubt;
+    } cases[] = {
+        {"an upgrade's backup", 11, "V2.50", ".ORI", "Update F/W failed: two uploads arrived for the device at "},
+        {"a configuration read", 12, "V2.45", ".RD", "Read Config failed: two uploads arrived for the device at "},
+    };
+    for (const auto& c : cases) {
+        Main->MO_ActionMessage->Items()->Clear();
+        for (int i = 0; i < Main->DeviceListView->Items()->Count(); ++i) Row(i)->SetSelected(false);
+        TListItem* row = AddDevice(c.host, c.firmware);
+        apsim::Device& device = DeviceOf(c.host);
+        device.Settings().UploadAfterMs = 700;
+        const std::string ip = "127.0.0." + std::to_string(c.host);
+        const std::string forged = ConfigOf(13);
+        std::unique_ptr<apsim::TftpTransfer> first;
+        bool landed = false;
+        TTimer watch(nullptr);
+        watch.SetInterval(1);
+        watch.OnTimer = [&](TObject*) {
+            const std::string told = device.State().RemoteFile;
+            if (first || !told.ends_with(std::string(c.file).substr(1))) return;
+            first = apsim::TftpTransfer::Write(static_cast<uint32_t>(0x7F000000 + c.host), {0x7F000001, TftpPort}, told,
+                                               apsim::Bytes(forged.begin(), forged.end()),
+                                               [&](bool ok, const std::string&) { landed = ok; });
+        };
+        watch.SetEnabled(true);
+        if (c.file == std::string(".ORI")) {
+            ScriptedDialogs().QueueFile(Dir.File("firmware/image.tfp"));
+            ScriptedDialogs().QueueReply(IDOK);
+            Main->TB_FWUpdate->UserClick();
+        } else {
+            Main->TB_ConfigUpdate->UserClick();
+        }
+        watch.SetEnabled(false);
+        ASSERT_TRUE(first) << c.what;
+        EXPECT_TRUE(landed) << c.what;
+        EXPECT_EQ(GetDeviceStatus(row), "Unsuccess!") << c.what;
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(MacOf(c.host) + " " + c.doubt + ip + " (the second from " + ip + ":") != std::string::npos &&
+                   l.ends_with(std::string("); ") + (c.host == 11 ? "the backup" : "the configuration read") +
+                               " may not be the device's own.");
+        })) << c.what;
+        EXPECT_EQ(ReadConfigFileText(Temp(MacOf(c.host) + c.file)), forged) << c.what;
+        if (c.host == 12) {
+            EXPECT_FALSE(Older->LoadedContent) << c.what;
         }
         ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
     }

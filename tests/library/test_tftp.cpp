@@ -1895,9 +1895,9 @@ bool IsError(const std::optional<Bytes>& packet) { return packet && packet->size
 
 // Two peers at the device's address (its own socket and a second one bound there) move data for
 // one offer: beside each other, the second one's first block after the first one's transfer is
-// whole, or the second asking only then. Whichever is the device, nothing of the offer is kept or
-// counted: the sessions end with an ERROR, an upload leaves the old file as it was (or, whole
-// before the second moved, is removed), and the offer reads contested, not completed.
+// whole, or (a fetch) the second asking only then. Whichever is the device, nothing of the offer
+// is kept or counted: the sessions end with an ERROR, an upload leaves the old file as it was
+// (or, whole before the second moved, is removed), and the offer reads contested, not completed.
 TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
     server->SetTimeout(3000, 3);
     server->SetRestricted(true);
@@ -1911,7 +1911,6 @@ TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
         {"fetches beside each other", 1, Beside},
         {"an upload's second peer moving once the first's is whole", 2, MovesAfterWhole},
         {"a fetch's second peer moving once the first's is whole", 1, MovesAfterWhole},
-        {"an upload's second peer asking once the first's is whole", 2, AsksAfterWhole},
         {"a fetch's second peer asking once the first's is whole", 1, AsksAfterWhole},
     };
     for (const auto& c : cases) {
@@ -1968,6 +1967,84 @@ TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
             EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"dev.RD", "dev.WR"})) << c.what;
             EXPECT_EQ(dir.Read("dev.RD"), "old") << c.what;
         }
+        server->WithdrawOffers();
+    }
+}
+
+// What an upload landed through its offer stays, whatever comes in the offer's name later from
+// the device's address: a request from another port (the device asking again after our last
+// ACK was lost, or its own upload after another host's landed first) while the offer stands or
+// after it was withdrawn, which is told as a second upload; a session admitted before the upload
+// landed that moves data only after the offer was withdrawn; and, while the offer stands, such a
+// session (a contest) removes only the file its offer landed, not the one a later offer landed
+// at the same name.
+TEST_F(TftpServer, ALandedUploadStaysWhateverComesInItsNameLater) {
+    server->SetTimeout(3000, 3);
+    server->SetRestricted(true);
+    std::vector<std::pair<std::string, int>> secondUploads;  // the offer's name, the asking port
+    server->OnSecondUpload = [&](const std::string& sent, const KsTFTPMsg& request) {
+        secondUploads.emplace_back(sent, request.PeerPort);
+    };
+    enum Later { AsksAgain, MovesLate, MovesAfterALaterOffer };
+    const struct {
+        const char* what;
+        Later later;
+        bool withdrawn;
+    } cases[] = {
+        {"asked again from another port while the offer stands", AsksAgain, false},
+        {"asked again from another port once the offer was withdrawn", AsksAgain, true},
+        {"a session admitted before moving data once the offer was withdrawn", MovesLate, true},
+        {"a session admitted before moving data once a later offer landed", MovesAfterALaterOffer, false},
+    };
+    for (const auto& c : cases) {
+        secondUploads.clear();
+        dir.Write("dev.RD", "old");
+        const std::string sent = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+        Peer device(0x7F00000B), other(0x7F00000B);
+        if (c.later != AsksAgain) {
+            other.SendTo(Request(2, sent), port);
+            ASSERT_EQ(other.Receive(), Ack(0)) << c.what;
+        }
+        device.SendTo(Request(2, sent), port);
+        ASSERT_EQ(device.Receive(), Ack(0)) << c.what;
+        device.Reply(Data(1, "whole"));
+        ASSERT_EQ(device.Receive(), Ack(1)) << c.what;
+        const uint64_t deadline = GetTickCount64() + 20000;
+        while (!server->Completed(sent) && GetTickCount64() < deadline) Application->WaitMessage(5);
+        ASSERT_TRUE(server->Completed(sent)) << c.what;
+        if (c.withdrawn) server->WithdrawOffers("127.0.0.11");
+        std::string kept = "whole";
+        if (c.later == MovesAfterALaterOffer) {
+            const std::string again = server->Offer(2, dir.Path(), "dev.RD", "127.0.0.11");
+            ASSERT_NE(again, sent) << c.what;
+            Peer later(0x7F00000B);
+            later.SendTo(Request(2, again), port);
+            ASSERT_EQ(later.Receive(), Ack(0)) << c.what;
+            later.Reply(Data(1, "later"));
+            ASSERT_EQ(later.Receive(), Ack(1)) << c.what;
+            while (!server->Completed(again) && GetTickCount64() < deadline) Application->WaitMessage(5);
+            kept = "later";
+        }
+        if (c.later == AsksAgain) {
+            other.SendTo(Request(2, sent), port);
+            other.SendTo(Request(2, sent), port);  // told once per port
+        } else {
+            other.Reply(Data(1, "forged"));
+        }
+        EXPECT_TRUE(IsError(other.Receive())) << c.what;
+        Settle();
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.RD"}) << c.what;
+        EXPECT_EQ(dir.Read("dev.RD"), kept) << c.what;
+        // Once the offer has ended, data moved for it is told as a second upload too; while it
+        // stands, that is a contest.
+        if (c.later != MovesAfterALaterOffer) {
+            EXPECT_EQ(secondUploads, (std::vector<std::pair<std::string, int>>{{sent, other.Port()}})) << c.what;
+        } else {
+            EXPECT_TRUE(secondUploads.empty()) << c.what;
+        }
+        // A contest counts while the offer stands: the one after the withdrawal voids nothing.
+        EXPECT_EQ(server->Contested(sent), c.later == MovesAfterALaterOffer) << c.what;
+        EXPECT_EQ(server->Completed(sent), c.later != MovesAfterALaterOffer) << c.what;
         server->WithdrawOffers();
     }
 }
