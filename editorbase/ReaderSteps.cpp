@@ -27,6 +27,7 @@
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WriterSteps.h"
 
 int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                                          const std::function<int(const TStringList* read, bool deviceFile)>& load) {
@@ -63,6 +64,9 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     if (!deviceFile) KeepFormAddress(read, f);
     const int result = load(&read, deviceFile);
     f.LoadedContent = result == 0;
+    // What the writer writes for the form as the load left it: a setting the configuration does
+    // not hold is written only when the user changes it from this.
+    if (f.LoadedContent) config_writer::TakeLoadedLines(f);
     return result;
 }
 
