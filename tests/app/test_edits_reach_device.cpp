@@ -143,7 +143,7 @@ TEST_F(EditsReachDeviceTest, EditsInTheNewerEditorOfAnOlderConfigurationReachThe
     TConfig_VNX_7350* f = Newer;
     TWinControl* away = f->BtnWriteConfig;
     const std::vector<Edit> edits = {
-        {"band mode", [=] { ChooseAnother(f->CBox11gOnly, away); }, {"80211g_bg_mode"}},
+        {"band mode", [=] { ChooseIn(f->CBox11gOnly, "11g_only", away); }, {"80211g_bg_mode"}},
         {"IGMP snooping", [=] { ChooseIn(f->CB_IGMP, "Enable", away); }, {"IGMPSNP"}},
         {"management over wireless", [=] { ChooseIn(f->CBAdminWlan, "Disable", away); }, {"manage_wlan_status"}},
         {"management VLAN",
