@@ -51,11 +51,10 @@ protected:
                             newer ? apsim::OlderWholeConfiguration(plain) : apsim::WholeConfiguration(plain)});
         const std::string whole250 = apsim::WholeConfiguration(plain);
         variants.push_back({"accounting port empty", apsim::WithKeyValues(whole250, {{"80211g_account_port", ""}})});
-        variants.push_back(
-            {"a secondary's accounting empty",
-             apsim::WithKeyValues(whole250, {{"80211g_account_port", ""},
-                                             {"80211g_mssid_secondary1_account_setting", ""},
-                                             {"80211g_mssid_secondary2_account_setting", ""}})});
+        variants.push_back({"a secondary's accounting empty",
+                            apsim::WithKeyValues(whole250, {{"80211g_account_port", ""},
+                                                            {"80211g_mssid_secondary1_account_setting", ""},
+                                                            {"80211g_mssid_secondary2_account_setting", ""}})});
         return variants;
     }
 
@@ -98,7 +97,7 @@ TYPED_TEST(SavedFileTest, AFileSavedAfterEditsOnEveryPageOpensToTheSameConfigura
         this->Pick(f->CBox11gRate54M, "Disable");
         this->Pick(f->CBox11gSSIDSuppress, f->CBox11gSSIDSuppress->Items()->Strings(1));
         this->Pick(f->CBox11gAPMode, "Access Point");  // AP Mode
-        f->Chk11bAclMode->SetChecked(true);  // Filters
+        f->Chk11bAclMode->SetChecked(true);            // Filters
         this->Pick(f->CBox11bAclMode, f->CBox11bAclMode->Items()->Strings(1));
         f->Ed11bAclMac->SetText("00a0c5000077");
         f->Btn11bAclMacAdd->UserClick();
