@@ -98,18 +98,18 @@ void ApplySteps::RootSsidOfClientModes() {
 void ApplySteps::RadiusServers() {
     if (!IsEapAuthType(F.CBox11gAuthType->Text())) return;
     if (!IsValidIPAddress(F.Ed11gRadiusServer->Caption())) Refuse("The Radius Server's IP is illegal.");
-    // A server the configuration read does not hold is not written (the device keeps its own), so
-    // it is not checked either.
-    const TEditorState& read = F.State;
-    if (F.chk11gSndRadiusMode->Checked() && read.Holds("80211g_radius_2ndserver") &&
+    // A server that is not written (the device keeps its own) is not checked either.
+    const auto written = [this](const char* key, const TPanel* panel) { return F.State.Writes(key, panel->Caption()); };
+    if (F.chk11gSndRadiusMode->Checked() && written("80211g_radius_2ndserver", F.Panel11gSndRadiusServer) &&
         !IsValidIPAddress(F.Panel11gSndRadiusServer->Caption())) {
         Refuse("The Secondary Radius Server's IP is illegal.");
     }
     if (!F.Chk11gAccountingMode->Checked()) return;
-    if (read.Holds("80211g_account_server") && !IsValidIPAddress(F.Panel11gAccountServer->Caption())) {
+    if (written("80211g_account_server", F.Panel11gAccountServer) &&
+        !IsValidIPAddress(F.Panel11gAccountServer->Caption())) {
         Refuse("The Accounting Server's IP is illegal.");
     }
-    if (F.Chk11gSndAccountingMode->Checked() && read.Holds("80211g_account_2ndserver") &&
+    if (F.Chk11gSndAccountingMode->Checked() && written("80211g_account_2ndserver", F.Panel11gSndAccountingServer) &&
         !IsValidIPAddress(F.Panel11gSndAccountingServer->Caption())) {
         Refuse("The Secondary Accounting Server's IP is illegal.");
     }
@@ -151,8 +151,8 @@ void ApplySteps::RefusedFieldValues() {
          F.Chk11gAccountingMode->Checked() && F.Chk11gSndAccountingMode->Checked()},
     };
     for (const auto& p : ports) {
-        // A port the configuration read does not hold is not written.
-        if (!p.Checked || !p.Edit->Enabled() || !F.State.Holds(p.Key)) continue;
+        // A port that is not written is not checked.
+        if (!p.Checked || !p.Edit->Enabled() || !F.State.Writes(p.Key, p.Edit->Text())) continue;
         const std::string problem = PortProblem(p.Name, StrToIntDef(Trim(p.Edit->Text()), 0));
         if (!problem.empty()) {
             ShowMessage(problem);

@@ -138,11 +138,11 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     f.State.ConfigLoaded = true;
     ShowLastPage(f.PageConfig, f.State.LastPageIndex);
     if (f.CBoxDHCPSvrControl->Text() == "Enable" && f.DynaIP->Caption() == "0.0.0.0") f.ChkDynaPool->SetChecked(false);
-    if (m.DeviceFile && !m.BgMode.empty()) {
-        pages::SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
-        SelectItem(f.CBox11gOnly, m.BgMode);
-        f.Label11gOnly->SetCaption("Wireless B/G Mode");
-    }
+    // The switch is this editor's band mode ("80211g_bg_mode") whatever the configuration: one that
+    // holds none (an older device's) shows none, which a write leaves out unless the user chooses.
+    pages::SetItems(f.CBox11gOnly, {"Mixed", "11b_only", "11g_only"});
+    SelectItem(f.CBox11gOnly, m.BgMode);
+    f.Label11gOnly->SetCaption("Wireless B/G Mode");
 }
 
 // ---------------------------------------------------------------------------------------------

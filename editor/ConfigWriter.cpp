@@ -9,6 +9,7 @@
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigContent.h"
 #include "ConfigState.h"
 #include "ConfigText.h"
 #include "Config_VNX_7350.h"
@@ -82,6 +83,7 @@ void ConfigWriter::Build() {
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) {
         Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     }
+    KeepWrittenSettings(WholeConfigurationLines250);
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 
@@ -107,47 +109,53 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
 
 void ConfigWriter::WriteStates() {
     Add(std::string("snmp_status_notification = ") + EnableWord(F.ChkLBS->Checked()));
-    // The settings of firmware 2.50 and later: a configuration of older firmware holds none of them.
-    AddIfHeld(std::string("managent_vlan_status = ") + EnableWord(F.CbxAdminVID->ItemIndex() == 0));
-    AddIfHeld(std::string("80211g_radius_2ndmode = ") + EnableWord(F.chk11gSndRadiusMode->Checked()));
-    AddIfHeld(std::string("80211g_account_mode = ") + EnableWord(F.Chk11gAccountingMode->Checked()));
-    AddIfHeld(std::string("80211g_account_2ndmode = ") + EnableWord(F.Chk11gSndAccountingMode->Checked()));
+    Add(std::string("managent_vlan_status = ") + EnableWord(F.CbxAdminVID->ItemIndex() == 0));
+    Add(std::string("80211g_radius_2ndmode = ") + EnableWord(F.chk11gSndRadiusMode->Checked()));
+    Add(std::string("80211g_account_mode = ") + EnableWord(F.Chk11gAccountingMode->Checked()));
+    Add(std::string("80211g_account_2ndmode = ") + EnableWord(F.Chk11gSndAccountingMode->Checked()));
     Add(std::string("ip_filter_State = ") + EnableWord(F.ChkLimitIp->Checked()));
     Add(AdminIpLine(F.AdminRanges()));
 }
 
-// The secondary SSIDs' accounting, WMM and broadcast, one line each for the seven (settings of
-// firmware 2.50 and later).
+// The secondary SSIDs' accounting, WMM and broadcast: an accounting line for each of the seven,
+// then one WMM and one broadcast line (settings of firmware 2.50 and later).
 void ConfigWriter::WriteMssidAccountLines() {
     std::vector<std::string> wmm;
     std::vector<std::string> broadcast;
     TListItems* settings = F.LVAddMultiSSID11g->Items();
+    const auto setting = [settings](int n) { return n - 1 < settings->Count() ? settings->Item(n - 1) : nullptr; };
+    // The accounting as the secondary's row holds it (as read, or as its profile set it).
+    const auto held = [&setting](int n) {
+        const TListItem* row = setting(n);
+        return row ? LowerCase(Trim(SubItemText(row, 0))) : std::string();
+    };
     WalkProfiles(
         F.LVMultiSSID,
         [&](TListItem*, int n) {
-            const TListItem* setting = n - 1 < settings->Count() ? settings->Item(n - 1) : nullptr;
-            const std::string account = setting ? LowerCase(SubItemText(setting, 0)) : std::string();
-            if (!account.empty()) AddIfHeld(MssidAccountLine(n, account));
-            wmm.push_back(setting ? SubItemText(setting, 1) : std::string());
-            broadcast.push_back(setting ? SubItemText(setting, 2) : std::string());
+            Add(MssidAccountLine(n, held(n)));
+            wmm.push_back(setting(n) ? SubItemText(setting(n), 1) : std::string());
+            broadcast.push_back(setting(n) ? SubItemText(setting(n), 2) : std::string());
         },
         [&](int k) {
             // A secondary without a profile has no accounting of its own: the primary's server
-            // and port, when there are both (a line with an empty field would be misread).
+            // and port when there are both, else its row's (a line with an empty field would be
+            // misread).
             const std::string server = Trim(F.Panel11gAccountServer->Caption());
             const std::string port = Trim(F.Ed11gAccountingPort->Text());
-            if (!server.empty() && !port.empty()) AddIfHeld(MssidAccountLine(k, "disable " + server + " " + port));
+            Add(MssidAccountLine(k, !server.empty() && !port.empty() ? "disable " + server + " " + port : held(k)));
             wmm.emplace_back("enable");
             broadcast.emplace_back("enable");
         });
-    AddIfHeld(MssidWmmLine(wmm));
-    AddIfHeld(MssidBroadcastLine(broadcast));
+    Add(MssidWmmLine(wmm));
+    Add(MssidBroadcastLine(broadcast));
 }
 
 }  // namespace
 
+void TConfig_VNX_7350::BuildConfigLines(TListItem* device) { ConfigWriter(*this, device).Build(); }
+
 int TConfig_VNX_7350::SaveConfigFile(TListItem* device, const std::string& fileName) {
-    return config_writer::SaveConfigText(*this, fileName, [this, device] { ConfigWriter(*this, device).Build(); });
+    return config_writer::SaveConfigText(*this, fileName, [this, device] { BuildConfigLines(device); });
 }
 
 void TConfig_VNX_7350::WriteMssidParaLines() {

@@ -50,6 +50,7 @@ public:
     int LoadLines(const TStringList* read, bool deviceFile) override;
     // The form's configuration text into the file; with a device row its model name comes first.
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    void BuildConfigLines(TListItem* device) override;
     // The multi-SSID profile lines of the text being written.
     void WriteMssidParaLines();
     // Re-runs the change handlers that derive enabled and visible states from the values.

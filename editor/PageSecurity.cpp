@@ -168,6 +168,8 @@ void TConfig_VNX_7350::Ed11gSndAccountingPortExit(TObject*) {
 }
 
 void TConfig_VNX_7350::Ed11gAccountingPortExit(TObject*) {
+    // The port's key line takes what the field holds (Apply checks it again before a write).
+    ExitControl(Ed11gAccountingPort);
     const bool inRange = CheckPort(*this, Ed11gAccountingPort, "Accounting Port");
     if (inRange || !Ed11gRadiusPort->Enabled()) Ed11gMAccountPort->SetText(Ed11gAccountingPort->Text());
 }
@@ -177,5 +179,6 @@ void TConfig_VNX_7350::Ed11gSndRadiusSecretExit(TObject*) {
 }
 
 void TConfig_VNX_7350::Panel11gAccountServerExit(TObject*) {
+    ExitControl(Panel11gAccountServer);
     KsEditConstraintExt::SetPanelText(Panel11gMAccountServer, Panel11gAccountServer->Caption());
 }

@@ -9,6 +9,7 @@
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigContent.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
 #include "EditorLinks.h"
@@ -55,6 +56,7 @@ void ConfigWriter::Build() {
     Add("ip_filter_admin_ip =" + F.PanelAdminIP1->Caption() + " " + F.PanelAdminIP2->Caption());
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported])
         Add(CapabilityLine(Capability::ApModeStringChangeSupported));
+    KeepWrittenSettings(WholeConfigurationLinesV240);
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 
@@ -77,8 +79,10 @@ std::string ConfigWriter::KeyValue(const std::string& name, const std::string& v
 
 }  // namespace
 
+void TVNX_7350V240::BuildConfigLines(TListItem* device) { ConfigWriter(*this, device).Build(); }
+
 int TVNX_7350V240::SaveConfigFile(TListItem* device, const std::string& fileName) {
-    return config_writer::SaveConfigText(*this, fileName, [this, device] { ConfigWriter(*this, device).Build(); });
+    return config_writer::SaveConfigText(*this, fileName, [this, device] { BuildConfigLines(device); });
 }
 
 void TVNX_7350V240::BuildMssidParaLines() {

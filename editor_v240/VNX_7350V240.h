@@ -55,6 +55,7 @@ public:
     // enciphered when the configuration came enciphered. Written beside the file and renamed into
     // place. 0, or -1 on any failure (the file is then as it was).
     int SaveConfigFile(TListItem* device, const std::string& fileName) override;
+    void BuildConfigLines(TListItem* device) override;
     // The seven "80211g_mssid_secondary<N>_para=" lines of the page with VLANs, from its list.
     void BuildMssidParaLines();
     // -- end of the writer's section --

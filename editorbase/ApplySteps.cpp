@@ -16,6 +16,14 @@
 #include "SysUtils.h"
 #include "WepKeyCheck.h"
 
+void config_apply::ShareWpaValues(TEditorFormBase& f) {
+    TEditorState& state = f.State;
+    state.GroupKeyInterval11g = f.Ed11gGrpKeyUpdInteval->Text();
+    state.RadiusServer11g = f.Ed11gRadiusServer->Caption();
+    state.RadiusPort11g = f.Ed11gRadiusPort->Text();
+    state.RadiusSecret11g = f.Ed11gRadiusSecret->Text();
+}
+
 [[noreturn]] void config_apply::ApplyStepsBase::Refuse(const std::string& message) {
     ShowMessage(message);
     throw Stop{};
@@ -163,11 +171,7 @@ void config_apply::ApplyStepsBase::RogueSecurity() {
 void config_apply::ApplyStepsBase::SharedValues() {
     Commit(F.CBox11gAuthType);
     Commit(F.Ed11gGrpKeyUpdInteval);
-    TEditorState& state = F.State;
-    state.GroupKeyInterval11g = F.Ed11gGrpKeyUpdInteval->Text();
-    state.RadiusServer11g = F.Ed11gRadiusServer->Caption();
-    state.RadiusPort11g = F.Ed11gRadiusPort->Text();
-    state.RadiusSecret11g = F.Ed11gRadiusSecret->Text();
+    ShareWpaValues(F);
     for (TObject* c : {static_cast<TObject*>(F.EdUserLimit), static_cast<TObject*>(F.CBoxAutoChannelScan),
                        static_cast<TObject*>(F.CBox11gWepStatus), static_cast<TObject*>(F.CBox11gAuthType)}) {
         Commit(c);

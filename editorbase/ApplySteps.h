@@ -13,6 +13,10 @@
 
 namespace config_apply {
 
+// The primary network's WPA settings as their controls show them become the remembered ones of
+// the shared state, which the writer and the multi-SSID pages read.
+void ShareWpaValues(TEditorFormBase& f);
+
 // Ends Apply: the message has been shown, and the page and focus changes of the step made.
 struct Stop {};
 

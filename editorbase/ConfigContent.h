@@ -7,10 +7,11 @@
 // form: it would reset the form to its defaults, and Apply would then write those to a device.
 //
 // A file is taken only when it is whole: it holds every line that a whole configuration of its own
-// generation holds (MissingConfigurationLine): the lines that generation's writer writes whatever
-// the form shows, which a device of that generation writes too. They come last in the text, so a
-// file cut anywhere lacks one. The digest of an envelope shows only that the envelope is intact,
-// not that the text inside is whole, so a plain file and its enciphered copy are judged alike.
+// generation holds (MissingConfigurationLine): the lines a device of that generation writes, and
+// which that generation's writer writes into every file it saves, whatever the form shows or the
+// loaded configuration held (config_writer::WriterSteps::KeepWrittenSettings takes these lists). They come last in the
+// text, so a file cut anywhere lacks one. The digest of an envelope shows only that the envelope is intact, not that
+// the text inside is whole, so a plain file and its enciphered copy are judged alike.
 #pragma once
 
 #include <string>

@@ -98,6 +98,9 @@ public:
     virtual void QueueRead(TListItem* row, const std::string& file) = 0;
     // Apply's checks of the pages in the editor's order: true when every check passed.
     virtual bool RunApplySteps() = 0;
+    // The writer's text for the form into LBoxCfgFile (the device row's model line first when
+    // there is a row); throws when a line cannot be written.
+    virtual void BuildConfigLines(TListItem* device) = 0;
     // The lines read into the form (none: the form only reset) and the view after them: 0, or
     // -1. deviceFile: a device's upload, else a file the user opened.
     virtual int LoadLines(const TStringList* read, bool deviceFile) = 0;

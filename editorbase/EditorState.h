@@ -8,8 +8,10 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DeviceConfigText.h"
 #include "EditorLinks.h"
@@ -68,18 +70,37 @@ struct TEditorState {
     // The page of PageConfig shown last (the page switch keeps it); a load shows it again.
     int LastPageIndex = 0;
     // The names (upper-cased) of the lines the last load read, as the form keeps them (a WEP key
-    // line under its key's name). The writer leaves out a setting the loaded configuration does
-    // not hold, so the device keeps its own value; before any load every setting is written.
+    // line under its key's name); before any load every setting counts as held.
     std::set<std::string> HeldKeys;
     bool HeldKeysKnown = false;
     // Whether the loaded configuration holds a line of that name (ignoring case).
     bool Holds(const std::string& name) const { return !HeldKeysKnown || HeldKeys.count(UpperCase(name)) > 0; }
+    // What the writer wrote for the form as the last load left it, before any edit, the held
+    // rule aside: each line's name (upper-cased) with its values in the order written
+    // (config_writer::TakeLoadedLines, at the end of every load that succeeded).
+    std::map<std::string, std::vector<std::string>> LoadedLines;
+    // A setting is written when the loaded configuration holds it or the user changed it: its
+    // values differ from those the writer wrote right after the load. A setting neither held nor
+    // changed stays out, so the device keeps its own value. Apply checks what is written.
+    bool Writes(const std::string& name, const std::vector<std::string>& values) const;
+    bool Writes(const std::string& name, const std::string& value) const {
+        const std::string written = Trim(value);
+        return Writes(name, written.empty() ? std::vector<std::string>{} : std::vector<std::string>{written});
+    }
 
     // ---- Set by the writer ----
     // The "80211g_data_status" value last written: the twelve rate states and seven "enable".
     std::string WrittenDataStatus;
+    // While the writer takes the loaded lines (config_writer::TakeLoadedLines): every line stays.
+    bool TakingLoadedLines = false;
 
     // ---- Set by the pages ----
     bool DhcpClientEnabled = false;          // the DHCP client page
     std::array<int, 8> RogueSecurityBits{};  // Apply: the rogue-AP security kinds, one bit each
 };
+
+inline bool TEditorState::Writes(const std::string& name, const std::vector<std::string>& values) const {
+    if (Holds(name)) return true;
+    const auto loaded = LoadedLines.find(UpperCase(name));
+    return loaded == LoadedLines.end() ? !values.empty() : loaded->second != values;
+}

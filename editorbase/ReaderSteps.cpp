@@ -27,12 +27,14 @@
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WriterSteps.h"
 
 int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                                          const std::function<int(const TStringList* read, bool deviceFile)>& load) {
     if (fileName.empty()) {
         load(nullptr, deviceFile);
         f.LoadedContent = false;
+        f.State.LoadedLines.clear();
         return -1;
     }
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
@@ -56,13 +58,23 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
         // A device's upload that failed leaves a form the read has reset: Apply writes none of it
         // until a load succeeds. A file the user opened and the reader refused changed nothing:
         // the form, and what Apply writes, stay as they were.
-        if (deviceFile) f.LoadedContent = false;
+        if (deviceFile) {
+            f.LoadedContent = false;
+            f.State.LoadedLines.clear();
+        }
         return -1;
     }
     // An opened file is often another device's: the form keeps the address it held.
     if (!deviceFile) KeepFormAddress(read, f);
     const int result = load(&read, deviceFile);
     f.LoadedContent = result == 0;
+    // What the writer writes for the form as the load left it: a setting the configuration does
+    // not hold is written only when the user changes it from this.
+    if (f.LoadedContent) {
+        config_writer::TakeLoadedLines(f);
+    } else {
+        f.State.LoadedLines.clear();
+    }
     return result;
 }
 

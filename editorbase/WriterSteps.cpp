@@ -1,11 +1,14 @@
 #include "WriterSteps.h"
 
 #include <exception>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ApplySteps.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigEnvelope.h"
@@ -89,8 +92,77 @@ void config_writer::WriterSteps::ForgetWrittenName() {
     WrittenDeviceMac.clear();
 }
 
-void config_writer::WriterSteps::AddIfHeld(const std::string& line) {
-    if (F.State.Holds(SplitConfigLine(line).Name)) Add(line);
+void config_writer::WriterSteps::AddListLine(const std::string& line) {
+    ListNames.insert(UpperCase(SplitConfigLine(line).Name));
+    Add(line);
+}
+
+void config_writer::WriterSteps::KeepWrittenSettings(const std::vector<std::string>& whole) {
+    const TEditorState& state = F.State;
+    if (state.TakingLoadedLines) return;
+    const bool file = !Device;
+    std::map<std::string, std::vector<std::string>> values;
+    for (int i = 0; i < Out.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(Out.Strings(i));
+        if (!line.Name.empty()) values[UpperCase(line.Name)].push_back(line.Value);
+    }
+    std::set<std::string> wholeNames;
+    if (file) {
+        for (const std::string& name : whole) wholeNames.insert(UpperCase(name));
+    }
+    TStringList kept;
+    for (int i = 0; i < Out.Count(); ++i) {
+        const std::string name = SplitConfigLine(Out.Strings(i)).Name;
+        const std::string upper = UpperCase(name);
+        if (name.empty() || ListNames.count(upper) || HeldLineNames.count(upper) || wholeNames.count(upper) ||
+            state.Writes(name, values[upper])) {
+            kept.Add(Out.Strings(i));
+        } else if (name == "device_name") {
+            ForgetWrittenName();
+        }
+    }
+    Out.Assign(kept);
+    for (const std::string& name : whole) {
+        if (file && !Has(name)) throw std::runtime_error("the configuration's line " + name + " was not written");
+    }
+}
+
+void config_writer::TakeLoadedLines(TEditorFormBase& f) {
+    TEditorState& state = f.State;
+    TStringList& keys = *f.KeyTable;
+    for (int i = 0; i < keys.Count(); ++i) {
+        if (keys.Objects(i) && !state.Holds(keys.Names(i))) f.ExitControl(static_cast<TObject*>(keys.Objects(i)));
+    }
+    const TEditorState stateBefore = state;
+    TStringList keysBefore;
+    keysBefore.Assign(keys);
+    TStrings& shown = *f.LBoxCfgFile->Items();
+    TStringList shownBefore;
+    shownBefore.Assign(shown.List());
+    const std::string name = WrittenDeviceName;
+    const bool nameCoded = WrittenDeviceNameCoded;
+    const std::string mac = WrittenDeviceMac;
+    state.TakingLoadedLines = true;
+    try {
+        // Apply hands the writer the primary network's WPA settings as the controls show them.
+        config_apply::ShareWpaValues(f);
+        f.BuildConfigLines(nullptr);
+    } catch (const std::exception&) {
+        // A text that cannot be written (a static entry no line carries) fails Apply's write
+        // too; what was built so far stands for the load.
+    }
+    std::map<std::string, std::vector<std::string>> loaded;
+    for (int i = 0; i < shown.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(shown.Strings(i));
+        if (!line.Name.empty()) loaded[UpperCase(line.Name)].push_back(line.Value);
+    }
+    state = stateBefore;
+    for (int i = 0; i < keys.Count(); ++i) keys.SetString(i, keysBefore.Strings(i));
+    shown.Assign(shownBefore);
+    WrittenDeviceName = name;
+    WrittenDeviceNameCoded = nameCoded;
+    WrittenDeviceMac = mac;
+    state.LoadedLines = std::move(loaded);
 }
 
 void config_writer::WriterSteps::WriteLists() {
@@ -100,11 +172,11 @@ void config_writer::WriterSteps::WriteLists() {
                                                    {F.LB11gRemoteAPMac, MacList::RemoteAp11g}};
     for (const auto& [box, list] : lists) {
         if (!box->Enabled()) continue;
-        Add(MacListClearLine(list));
-        for (int i = 0; i < box->Items()->Count(); ++i) Add(MacListAddLine(list, box->Items()->Strings(i)));
+        AddListLine(MacListClearLine(list));
+        for (int i = 0; i < box->Items()->Count(); ++i) AddListLine(MacListAddLine(list, box->Items()->Strings(i)));
     }
     if (!F.LVStaticPool->Enabled()) return;
-    if (Device) Add(StaticPoolClearLine);
+    if (Device) AddListLine(StaticPoolClearLine);
     TListItems* rows = F.LVStaticPool->Items();
     for (int i = 0; i < rows->Count(); ++i) {
         // Every entry goes as it stands; one that no line can carry (Apply refuses it first)
@@ -113,7 +185,7 @@ void config_writer::WriterSteps::WriteLists() {
         if (!StaticPoolEntryCarried(entry)) {
             throw std::runtime_error("the static DHCP entry of " + rows->Item(i)->Caption() + " cannot be written");
         }
-        Add(StaticPoolLine(entry));
+        AddListLine(StaticPoolLine(entry));
     }
 }
 
@@ -187,18 +259,11 @@ void config_writer::WriterSteps::WriteTraps() {
 void config_writer::WriterSteps::WriteCapabilityLines() {
     const DeviceCapabilitySet& capabilities = F.State.DeviceCapabilities;
     if (F.State.UseAsciiCodes) AddOnTop("USEASCII");
-    // A capability the multi-SSID page wrote already ("80211g_client_info") is not written twice;
-    // the rate states only when the device sent its own (none would go out as empty fields). The
-    // multi-SSID support stands here as the device reported it, besides on top where the page put
-    // it for the key lines the device reads by it.
+    // A capability the multi-SSID page wrote already ("80211g_client_info") is not written twice.
+    // The multi-SSID support stands here as the device reported it, besides on top where the page
+    // put it for the key lines the device reads by it.
     auto addOnce = [this](const std::string& line) {
-        const std::string name = SplitConfigLine(line).Name;
-        if (Has(name)) return;
-        if (name == "80211g_data_status") {
-            AddIfHeld(line);
-        } else {
-            Add(line);
-        }
+        if (!Has(SplitConfigLine(line).Name)) Add(line);
     };
     for (const std::string& line : capabilities.WrittenLines(F.State.WrittenDataStatus)) addOnce(line);
     Add("80211g_MSSID_supported = " + F.State.MssidSupported);

@@ -7,7 +7,9 @@
 // (WriteDeviceConfig); a device fetches the text enciphered only when it came enciphered.
 #pragma once
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "CmdQueue.h"
 #include "ConfigEnvelope.h"
@@ -53,10 +55,6 @@ public:
 protected:
     void Add(const std::string& line);
     void AddOnTop(const std::string& line);
-    // The line of a setting that not every firmware has, when the configuration read holds it: a
-    // setting it lacks is left out, so the device keeps its own (the key lines follow the same
-    // rule in WriteKeyLines).
-    void AddIfHeld(const std::string& line);
 
     // The lines of that name written so far take the value (each keeps its blank before "=").
     void Rewrite(const std::string& name, const std::string& value);
@@ -78,11 +76,6 @@ protected:
         const TStringList& keys = *F.KeyTable;
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string name = keys.Names(i);
-            if (!F.State.Holds(name)) {
-                // A setting the loaded configuration does not hold: the device keeps its own.
-                if (name == "device_name") ForgetWrittenName();
-                continue;
-            }
             const std::string value = keyValue(name, Trim(keys.ValueFromIndex(i)));
             if (name == "device_name") {
                 WrittenDeviceName = CharCoded(value, rules.UseAsciiCodes);
@@ -90,6 +83,8 @@ protected:
                 WrittenDeviceMac = Device ? GetDeviceField(Device, "Mac Address") : std::string();
             }
             const ConfigLine line = keyLine(name, value, rules);
+            // A key line may go under another name than its key's (a WEP key under its size's).
+            if (F.State.Holds(name)) HeldLineNames.insert(UpperCase(line.Name));
             Add(DeviceLineText(line.Name, line.Value));
         }
     }
@@ -106,8 +101,17 @@ protected:
     void DropEmptyLines();
 
     // The MAC lists and the static pool, each while its list is enabled; a static entry no line
-    // can carry (StaticPoolEntryCarried) fails the write (throws).
+    // can carry (StaticPoolEntryCarried) fails the write (throws). Their lines are a list's
+    // commands (clear, then add each entry), written whole: KeepWrittenSettings leaves them be.
     void WriteLists();
+
+    // The last step of every write: a setting's lines stay when the loaded configuration holds
+    // the setting or the user changed it (TEditorState::Writes); the others go, so the device
+    // keeps its own. A file the user saves (no device row) keeps every line of `whole` as well,
+    // the lines every whole configuration of the editor's generation holds, which Open demands
+    // (MissingConfigurationLine): a save that lacks one fails rather than leave a file that does
+    // not open again. While the loaded lines are taken (TakeLoadedLines) every line stays.
+    void KeepWrittenSettings(const std::vector<std::string>& whole);
 
     // The three secondary SSIDs of the multi-SSID page without VLANs.
     void WriteMultiSsid();
@@ -141,6 +145,19 @@ protected:
 private:
     // No name for the device's row: none is written.
     static void ForgetWrittenName();
+
+    void AddListLine(const std::string& line);
+    // The names (upper-cased) of the list lines written, and of the key lines whose key the
+    // loaded configuration holds.
+    std::set<std::string> ListNames;
+    std::set<std::string> HeldLineNames;
 };
+
+// Right after a load that succeeded: what the writer writes for the form as the load left it,
+// every line and the held rule aside, into TEditorState::LoadedLines. A key the configuration
+// does not hold first takes the value its control shows (the value Apply or the user's leaving
+// the control would give it), so that an untouched setting compares equal. The form, its key
+// table, its View File lines and its state are otherwise left as they were.
+void TakeLoadedLines(TEditorFormBase& f);
 
 }  // namespace config_writer

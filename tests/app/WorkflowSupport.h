@@ -338,6 +338,25 @@ protected:
         edit->UserType(text);
         next->SetFocus();
     }
+    // A person types the address into the panel's four fields and leaves it for `next`.
+    static void TypeAddress(TPanel* panel, const std::string& address, TWinControl* next) {
+        Reveal(panel);
+        std::vector<std::string> parts(1);
+        for (char c : address) {
+            if (c == '.')
+                parts.emplace_back();
+            else
+                parts.back() += c;
+        }
+        for (int i = 0; i < panel->ControlCount(); ++i) {
+            auto* octet = dynamic_cast<TEdit*>(panel->Controls(i));
+            if (!octet || octet->Tag() < 0 || octet->Tag() > 3) continue;
+            octet->SetFocus();
+            octet->SelectAll();
+            octet->UserType(parts[static_cast<size_t>(octet->Tag())]);
+        }
+        next->SetFocus();
+    }
     // A person chooses a combo's item and leaves the combo.
     static void ChooseIn(TComboBox* combo, const std::string& text, TWinControl* next) {
         Reveal(combo);

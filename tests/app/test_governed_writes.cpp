@@ -252,25 +252,6 @@ protected:
         NoAddressDelay();
     }
 
-    // A person types the address into the panel's four fields and leaves it for `next`.
-    static void TypeAddress(TPanel* panel, const std::string& address, TWinControl* next) {
-        Reveal(panel);
-        std::vector<std::string> parts(1);
-        for (char c : address) {
-            if (c == '.')
-                parts.emplace_back();
-            else
-                parts.back() += c;
-        }
-        for (int i = 0; i < panel->ControlCount(); ++i) {
-            auto* octet = dynamic_cast<TEdit*>(panel->Controls(i));
-            if (!octet || octet->Tag() < 0 || octet->Tag() > 3) continue;
-            octet->SetFocus();
-            octet->SelectAll();
-            octet->UserType(parts[static_cast<size_t>(octet->Tag())]);
-        }
-        next->SetFocus();
-    }
     static std::string Shown(const TConfig_VNX_7350* f) {
         return f->PanelAdminIP1->Caption() + " " + f->PanelAdminIP2->Caption();
     }
