@@ -173,8 +173,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(1)->Value = server;
             vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true, row);
             vars.Var(3)->Value = rogue ? "19" : "20";
-            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout,
-                   true);
+            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout, true);
             return true;
         }
         case CmdPutSystemLog: {

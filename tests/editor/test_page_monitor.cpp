@@ -62,8 +62,7 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
         {Form->BT_Log,
-         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}},
-          {CmdLoadLog, "device", 0, {Temp("Log")}}},
+         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}}, {CmdLoadLog, "device", 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
         // The clear's answer is awaited for as long as the request may take (set time-out, 5 s and

@@ -78,8 +78,7 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
         {[&] { Press(f.BT_Log); },
-         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}},
-          {CmdLoadLog, "device", 0, {Temp("Log")}}},
+         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}}, {CmdLoadLog, "device", 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
     };
