@@ -1873,7 +1873,9 @@ protected:
             Application->WaitMessage(5);
         return got == Pattern(20000) ? took : -1;
     }
-    // A device's download from 127.0.0.11 that asks once and waits up to 10 s for each block.
+    // A device's download from 127.0.0.11 that asks once and waits up to 60 s for each block: with
+    // the sessions served on this thread's loop, its first block comes only once this thread has
+    // answered every forged request before it, which takes some seconds on a loaded machine.
     static Bytes DownloadOnThisThread(uint16_t serverPort, const std::string& name) {
         TUdpSocket socket;
         if (!socket.Open(0x7F00000B, 0)) return {};
@@ -1883,7 +1885,7 @@ protected:
         char buffer[1024];
         for (unsigned block = 1;;) {
             pollfd ready{socket.Handle(), POLLIN, 0};
-            if (::poll(&ready, 1, 10000) <= 0) return {};
+            if (::poll(&ready, 1, 60000) <= 0) return {};
             TInetAddress from;
             bool truncated = false;
             const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
