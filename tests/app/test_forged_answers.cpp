@@ -84,6 +84,14 @@ protected:
         const std::vector<std::string> lines = this->LogLines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(text); });
     }
+    // The person upgrades the selected devices' firmware to an image of version 2.70.
+    void Upgrade() {
+        ForceDirectories(this->Dir.File("firmware"));
+        this->Dir.Write("firmware/image.tfp", "2.70\r\nimage");
+        ScriptedDialogs().QueueFile(this->Dir.File("firmware/image.tfp"));
+        ScriptedDialogs().QueueReply(IDOK);
+        this->Main->TB_FWUpdate->UserClick();
+    }
     std::unique_ptr<ForgedAnswers> Forge(int host) {
         return std::make_unique<ForgedAnswers>(Sim->Port(), CommandClient->Socket->LocalPort(),
                                                std::vector<std::string>{MacOf(host)});
@@ -131,12 +139,8 @@ TYPED_TEST(ForgedAnswersTest, AnUpgradeWithoutTheDevicesBackupFlashesNothing) {
     apsim::Device& device = this->DeviceOf(11);
     const std::string firmware = device.Settings().Firmware;
     device.Settings().Mode = apsim::Behaviour::Silent;
-    ForceDirectories(this->Dir.File("firmware"));
-    this->Dir.Write("firmware/image.tfp", "2.70\r\nimage");
     const auto forger = this->Forge(11);
-    ScriptedDialogs().QueueFile(this->Dir.File("firmware/image.tfp"));
-    ScriptedDialogs().QueueReply(IDOK);
-    this->Main->TB_FWUpdate->UserClick();
+    this->Upgrade();
     EXPECT_GT(forger->Sent(), 0);
     EXPECT_EQ(device.State().Fetches, 0);
     EXPECT_EQ(device.Settings().Firmware, firmware);
@@ -164,12 +168,8 @@ TYPED_TEST(ForgedAnswersTest, AnUpgradeWhoseImageWasNeverFetchedDoesNotEndOk) {
         if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
     };
     watch.SetEnabled(true);
-    ForceDirectories(this->Dir.File("firmware"));
-    this->Dir.Write("firmware/image.tfp", "2.70\r\nimage");
     const auto forger = this->Forge(11);
-    ScriptedDialogs().QueueFile(this->Dir.File("firmware/image.tfp"));
-    ScriptedDialogs().QueueReply(IDOK);
-    this->Main->TB_FWUpdate->UserClick();
+    this->Upgrade();
     watch.SetEnabled(false);
     EXPECT_GT(forger->Sent(), 0);
     EXPECT_EQ(device.State().Fetches, 0);

@@ -116,7 +116,7 @@ TYPED_TEST(BothMonitorsTest, AFetchThatFailsSaysSo) {
 
 // A device that answers at once and uploads a second later: every upload step (the read's
 // configuration and, in the newer editor, its AP list; the site survey, the client list, the
-// rogue-AP scan, the system log) ends when its file has landed: not at the answer, and without a
+// rogue-AP scan, the system log, an Add and a Delete) ends when its files have landed: not at the answer, and without a
 // wait of its own after the landing (4 s for the site survey and the client list, the log's 15 s).
 TYPED_TEST(BothMonitorsTest, EachUploadStepEndsWhenItsFileHasLanded) {
     using Form = typename TypeParam::Form;
@@ -149,6 +149,15 @@ TYPED_TEST(BothMonitorsTest, EachUploadStepEndsWhenItsFileHasLanded) {
             EXPECT_GE(step.Seconds(), 0.9) << c.What;
             EXPECT_LT(step.Seconds(), 3.0) << c.What;
             EXPECT_EQ(GetDeviceStatus(this->Row), "OK") << c.What;
+        }
+        // An Add and a Delete: the AP list they change comes a second after the answer.
+        for (TButton* button : {e.BtnRogueAPAdd, e.BtnRogueAPDel}) {
+            const Stopwatch step;
+            this->PickAndPress(button == e.BtnRogueAPAdd ? e.LVRogueAPList : e.LVAPList, 0, button);
+            EXPECT_EQ(RowsOf(e.LVAPList), Expected(s.ApList, IsQuotedDataLine, ParseApListLine)) << button->Name();
+            EXPECT_GE(step.Seconds(), 0.9) << button->Name();
+            EXPECT_LT(step.Seconds(), 3.0) << button->Name();
+            EXPECT_EQ(GetDeviceStatus(this->Row), "OK") << button->Name();
         }
     });
     // One upload or, in the newer editor, two, each a second after the answer.
