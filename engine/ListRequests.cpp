@@ -68,6 +68,11 @@ void SendEx(Command* command, KsQUMPVarListEx& vars, TQUMPResponseExEvent handle
 
 std::string Arg(Command* command, int index) { return command->Args->Strings(index); }
 
+// The text of an answer's variable, the request's as sent; empty for one the answer lacks.
+std::string VarText(const KsQUMPVarListEx* values, int index) {
+    return values && index < values->GetCount() ? values->Var(index)->Value : std::string();
+}
+
 // The handlers of the add and delete requests and of the log clearing share one shape. An add or
 // delete has the device upload the lists it changed (step: its log name): the step ends when they
 // have landed.
@@ -76,8 +81,8 @@ void ListAck(KsQUMPError* result, KsQUMPVarListEx* values, uint8_t type, const s
     TListItem* row = AckRow(*result, uploads);
     if (!row) return;
     if (result->Code == 0 && uploads) {
-        std::vector<std::string> sent{values->Var(2)->Value};
-        if (type == CmdAddRogueAP) sent.push_back(values->Var(4)->Value);
+        std::vector<std::string> sent{VarText(values, 2)};
+        if (type == CmdAddRogueAP) sent.push_back(VarText(values, 4));
         AwaitUpload(row, sent, step, type);
         return;
     }
@@ -211,9 +216,9 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     if (!row) return;
     // A scan carries seven variables (three filters, its actions, the result's name), an AP list
     // upload three.
-    const bool scan = values->GetCount() >= 7;
+    const bool scan = values && values->GetCount() >= 7;
     if (result->Code == 0) {
-        AwaitUpload(row, {values->Var(scan ? 5 : 1)->Value}, scan ? "Detect" : "AP List",
+        AwaitUpload(row, {VarText(values, scan ? 5 : 1)}, scan ? "Detect" : "AP List",
                     scan ? CmdDetectRogue : CmdGetAPList);
         return;
     }
@@ -255,7 +260,7 @@ void Command::OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     TListItem* row = AckRow(*result, true);
     if (!row) return;
     if (result->Code == 0) {
-        AwaitUpload(row, {values->Var(4)->Value}, "Put System Log", CmdPutSystemLog);
+        AwaitUpload(row, {VarText(values, 4)}, "Put System Log", CmdPutSystemLog);
         return;
     }
     // No retry: the failure shows in the row and the log, as for the sibling requests.
