@@ -363,13 +363,13 @@ int TEditorFormBase::LoadClientInfoFile(const std::string& fileName) {
 int TEditorFormBase::LoadLogFile(const std::string& fileName) { return LoadMonitorLog(fileName, LBLog, LVLog); }
 
 void TEditorFormBase::BT_SitSurveyClick(TObject*) {
-    FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", MainForm->SiteSurveyTime,
-                     "Get site survey", "Get sitesurvey...", "The site survey", LVSiteSurvey);
+    FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", "Get site survey", "Get sitesurvey...",
+                     "The site survey", LVSiteSurvey);
 }
 
 void TEditorFormBase::BT_ClientClick(TObject*) {
-    FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", MainForm->ClientInfoTime,
-                     "Get Client Info", "Get Client Info...", "The client list");
+    FetchMonitorList(this, CmdPutClientInfo, CmdLoadClientInfo, "clientinfo", "Get Client Info", "Get Client Info...",
+                     "The client list");
 }
 
 void TEditorFormBase::LVSiteSurveySelectItem(TObject*, TListItem* Item, bool) {
@@ -418,7 +418,6 @@ void TEditorFormBase::AddSelectedRogueAp() {
     LVRogueAPList->Items()->Clear();
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdAddRogueAP, row, 0, MainForm->AccessPassword, std::to_string(n), rogueList, apList);
-    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 2000, "..");
     CommandQueue1->AddCommand(CmdLoadRogueAndAPList, row, 0, rogueList, apList);
     RunMonitorQueue(this, row, "Add to Rogue AP", "Add to Rogue AP...", {rogueList, apList},
                     "The rogue AP and AP lists", "the rogue AP list");
@@ -436,7 +435,6 @@ void TEditorFormBase::DeleteSelectedEntry(TListView* list) {
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(rogue ? CmdDeleteRogueAP : CmdDeleteAPListEntry, row, 0, MainForm->AccessPassword,
                               std::to_string(n), file);
-    CommandQueue1->AddCommand(CmdWaitAll, nullptr, 1500, "..");
     CommandQueue1->AddCommand(rogue ? CmdLoadRogueList : CmdLoadAPList, row, 0, file);
     RunMonitorQueue(this, row, title, title + "...", {file}, rogue ? "The rogue AP list" : "The AP list", "the list");
 }
@@ -472,7 +470,6 @@ void TEditorFormBase::BT_LogClick(TObject*) {
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(CmdPutSystemLog, row, 0, MainForm->AccessPassword, level(CBoxSystem), level(CBoxWireless),
                               level(CBoxNotice), file);
-    CommandQueue1->AddCommand(CmdDelay, nullptr, 1500);
     CommandQueue1->AddCommand(CmdLoadLog, row, 0, file);
     RunMonitorQueue(this, row, "Log", "Logging ...", {file}, "The system log");
 }

@@ -76,7 +76,7 @@ void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& tit
     RunQueue(editor, row, title, prompt, files, what, emptied);
 }
 
-void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
+void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file,
                       const std::string& title, const std::string& prompt, const std::string& what,
                       TListView* emptyFirst) {
     CommandQueue1->CheckIdle();
@@ -85,7 +85,6 @@ void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const s
     if (emptyFirst) emptyFirst->Items()->Clear();
     SetDeviceStatus(row, ".....");
     CommandQueue1->AddCommand(upload, row, MonitorUploadTicks(), MainForm->AccessPassword, file);
-    CommandQueue1->AddCommand(CmdDelay, nullptr, SettingTicks(waitTime));
     CommandQueue1->AddCommand(load, row, 0, MonitorFile(file));
     RunQueue(editor, row, title, prompt, {MonitorFile(file)}, what, emptyFirst ? "the list" : "");
 }

@@ -38,10 +38,11 @@ int SelectedEntryNumber(TListView* view, const std::string& done);
 void RunMonitorQueue(TWinControl* editor, TListItem* row, const std::string& title, const std::string& prompt,
                      const std::vector<std::string>& files, const std::string& what,
                      const std::string& emptied = std::string());
-// Queues the upload of one list (`file`, a bare name), a wait of `waitTime` ticks and its load
-// for the selected device row, and runs them; nothing without a selected row. `emptyFirst`, when
-// given, is emptied before the device is asked, so that only this run's list can show.
-void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file, double waitTime,
+// Queues the upload of one list (`file`, a bare name) and its load for the selected device row,
+// and runs them; nothing without a selected row. The upload step ends when the file has landed
+// or its time after the device's answer has run out. `emptyFirst`, when given, is emptied before
+// the device is asked, so that only this run's list can show.
+void FetchMonitorList(TWinControl* editor, uint8_t upload, uint8_t load, const std::string& file,
                       const std::string& title, const std::string& prompt, const std::string& what,
                       TListView* emptyFirst = nullptr);
 

@@ -112,7 +112,7 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
     if (result->Code == 0 && kind.Upload) {
         // The answer proves nothing (anyone can send it in the device's name): the upload itself,
         // landed through its offer, does.
-        AwaitUpload(row, sent, kind.Step);
+        AwaitUpload(row, {sent}, kind.Step, kind.Type);
         return;
     }
     if (result->Code == 0) {

@@ -179,7 +179,7 @@ void CommandQueue::Block(TListItem* item, int ticks) {
     FResponseTimer->SetEnabled(true);
 }
 
-void CommandQueue::HoldUntil(std::function<bool()> arrived, std::function<void()> missed) {
+void CommandQueue::HoldUntil(std::function<bool()> arrived, std::function<void()> missed, int ticks) {
     if (!FBlocked) return;
     if (arrived()) {
         UnBlock();
@@ -187,6 +187,12 @@ void CommandQueue::HoldUntil(std::function<bool()> arrived, std::function<void()
     }
     FArrived = std::move(arrived);
     FMissed = std::move(missed);
+    if (ticks != StepTimeLeft) {
+        // Counted from now; no time at all still ends it on the next turn of the loop.
+        FResponseTimer->SetEnabled(false);
+        FResponseTimer->SetInterval(static_cast<unsigned>(std::clamp<int64_t>(int64_t{ticks} * 10, 1, INT_MAX)));
+        FResponseTimer->SetEnabled(true);
+    }
     FArrivalTimer->SetEnabled(true);
 }
 

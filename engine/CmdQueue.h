@@ -178,9 +178,12 @@ public:
     void Block(TListItem* item, int ticks);
     void UnBlock();
     // Keeps the hold on past the device's answer until arrived() (asked at once and then every
-    // 20 ms) returns true, having marked the row: the hold ends there. When the hold's time runs
-    // out first, missed() runs before the row reads "No Response!". An abort ends it as any hold.
-    void HoldUntil(std::function<bool()> arrived, std::function<void()> missed);
+    // 20 ms) returns true, having marked the row: the hold ends there. ticks: the longest the hold
+    // lasts from now (x 10 ms), or StepTimeLeft for what its step's time has left. When that time
+    // runs out first, missed() runs before the row reads "No Response!". An abort ends it as any
+    // hold.
+    static constexpr int StepTimeLeft = -1;
+    void HoldUntil(std::function<bool()> arrived, std::function<void()> missed, int ticks = StepTimeLeft);
     void ResponseTimerTimer(TObject* Sender);
 
     // A row leaves the device list: the commands queued for it go, and no hold waits on it.

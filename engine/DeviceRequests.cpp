@@ -278,15 +278,34 @@ std::string WriteThatFollows(TListItem* row) {
 
 }  // namespace
 
-void AwaitUpload(TListItem* row, const std::string& sent, const std::string& step) {
+int UploadWait(uint8_t type) {
+    switch (type) {
+        case CmdPutSiteSurvey:
+            return SettingTicks(Main().SiteSurveyTime);
+        case CmdPutClientInfo:
+            return SettingTicks(Main().ClientInfoTime);
+        case CmdPutSystemLog:
+            return LogUploadTicks;
+        case CmdAddRogueAP:
+            return AddUploadTicks;
+        case CmdDeleteRogueAP:
+        case CmdDeleteAPListEntry:
+            return DeleteUploadTicks;
+        default:
+            return CommandQueue::StepTimeLeft;
+    }
+}
+
+void AwaitUpload(TListItem* row, const std::vector<std::string>& sent, const std::string& step, uint8_t type) {
     auto arrived = [row, sent, step] {
         if (!IsListedDevice(row) || GetDeviceStatus(row) != "..") return true;
-        if (OfferContested(sent)) {
+        if (std::any_of(sent.begin(), sent.end(), OfferContested)) {
             FailTwoHosts(row, step);
             return true;
         }
         const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
-        if (server && !server->Completed(sent)) return false;
+        const auto landed = [server](const std::string& name) { return server->Completed(name); };
+        if (server && !std::all_of(sent.begin(), sent.end(), landed)) return false;
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
         return true;
@@ -299,10 +318,13 @@ void AwaitUpload(TListItem* row, const std::string& sent, const std::string& ste
         return;
     }
     const std::string write = WriteThatFollows(row);
-    CommandQueue1->HoldUntil(arrived, [mac, step, write] {
-        Log(mac + (write.empty() ? " " + step + " failed: the device's upload did not arrive."
-                                 : " " + write + " failed: the device's configuration backup did not arrive."));
-    });
+    CommandQueue1->HoldUntil(
+        arrived,
+        [mac, step, write] {
+            Log(mac + (write.empty() ? " " + step + " failed: the device's upload did not arrive."
+                                     : " " + write + " failed: the device's configuration backup did not arrive."));
+        },
+        UploadWait(type));
 }
 
 bool ExecuteDeviceRequest(Command* command) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "CmdQueue.h"
 #include "KsTFTPServer.h"
@@ -68,11 +69,22 @@ void SecondUploadArrived(const std::string& sent, const KsTFTPMsg& request);
 // configuration, every such upload landed whole through its offer; otherwise the row fails, the
 // log says why and, for a step that holds the queue, the hold ends.
 bool BackupLanded(TListItem* row, const std::string& step, bool holds);
-// The device answered an upload step (step: its log name) with success: the step ends when the
-// upload has landed whole through its offer (sent: the offer's name), however late within the
-// step's time; a contested offer fails the row at once, and a time-out first leaves the log
-// line that the upload (the backup, when a write over the device follows) did not arrive.
-void AwaitUpload(TListItem* row, const std::string& sent, const std::string& step);
+// The device answered an upload step (step: its log name) with success. The answer proves
+// nothing: the step ends when every upload it asked for has landed whole through its offer
+// (sent: the offers' names) or when its time has run out, whichever comes first. Its time after
+// the answer is UploadWait(type) of the step's command type. A contested offer fails the row at
+// once, and a time-out first leaves the log line that the upload (the backup, when a write over
+// the device follows) did not arrive.
+void AwaitUpload(TListItem* row, const std::vector<std::string>& sent, const std::string& step, uint8_t type);
+// The longest an upload step of that type waits for its files after the device's answer (10 ms
+// ticks): the site survey's and the client list's own settings, the system log's fixed wait, and
+// for the others what the step's time has left (CommandQueue::StepTimeLeft).
+int UploadWait(uint8_t type);
+// How long the uploads of the system log, of an Add (the rogue-AP and AP lists) and of a Delete
+// (the list it changed) may take after the device's answer.
+inline constexpr int LogUploadTicks = 1500;
+inline constexpr int AddUploadTicks = 2000;
+inline constexpr int DeleteUploadTicks = 1500;
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown

@@ -68,10 +68,24 @@ void SendEx(Command* command, KsQUMPVarListEx& vars, TQUMPResponseExEvent handle
 
 std::string Arg(Command* command, int index) { return command->Args->Strings(index); }
 
-// The handlers of the add and delete requests and of the log clearing share one shape.
-void ListAck(KsQUMPError* result, KsQUMPVarListEx* values, uint8_t type) {
-    TListItem* row = AckRow(*result, false);
+// The text of an answer's variable, the request's as sent; empty for one the answer lacks.
+std::string VarText(const KsQUMPVarListEx* values, int index) {
+    return values && index < values->GetCount() ? values->Var(index)->Value : std::string();
+}
+
+// The handlers of the add and delete requests and of the log clearing share one shape. An add or
+// delete has the device upload the lists it changed (step: its log name): the step ends when they
+// have landed.
+void ListAck(KsQUMPError* result, KsQUMPVarListEx* values, uint8_t type, const std::string& step = {}) {
+    const bool uploads = type != CmdDeleteSystemLog;
+    TListItem* row = AckRow(*result, uploads);
     if (!row) return;
+    if (result->Code == 0 && uploads) {
+        std::vector<std::string> sent{VarText(values, 2)};
+        if (type == CmdAddRogueAP) sent.push_back(VarText(values, 4));
+        AwaitUpload(row, sent, step, type);
+        return;
+    }
     if (result->Code == 0) {
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
@@ -80,6 +94,7 @@ void ListAck(KsQUMPError* result, KsQUMPVarListEx* values, uint8_t type) {
     const int retry = RetryCount(row);
     if (retry <= 0) {
         FailIfWaiting(row, result->Message);
+        if (uploads) ReleaseHoldFor(result->Mac);
         return;
     }
     SetDeviceField(row, "Retry", IntToStr(retry - 1));
@@ -101,6 +116,11 @@ bool ExecuteListRequest(Command* command) {
     TListItem* row = command->Item;
     const TMainFormBase& m = *MainForm;
     const int setTimeout = SettingTicks(m.QumpSetTimeout, 500.0);
+    // A step whose upload it waits for holds the queue: for its ticks, or with none given, until
+    // its request has been answered or has timed out (timeout) and a little more.
+    const auto hold = [&](int timeout) {
+        CommandQueue1->Block(row, command->Ticks > 0 ? command->Ticks : SettingTicks(timeout, m.TimingTolerance));
+    };
     std::string server;
     switch (command->Type) {
         case CmdDetectRogue: {
@@ -132,6 +152,7 @@ bool ExecuteListRequest(Command* command) {
             return true;
         }
         case CmdAddRogueAP: {
+            hold(setTimeout);
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Add Rogue AP");
             KsQUMPVarListEx vars(AddRogueTable);
@@ -142,12 +163,13 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(3)->Value = "19";
             vars.Var(4)->Value = PrepareTransferFile(Arg(command, 3), true, row);
             vars.Var(5)->Value = "20";
-            SendEx(command, vars, &Command::OnAddRogueAPAck, setTimeout, false);
+            SendEx(command, vars, &Command::OnAddRogueAPAck, setTimeout, true);
             return true;
         }
         case CmdDeleteRogueAP:
         case CmdDeleteAPListEntry: {
             const bool rogue = command->Type == CmdDeleteRogueAP;
+            hold(setTimeout);
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, rogue ? "Delect form Rogue AP" : "Delect form AP List");
             KsQUMPVarListEx vars(rogue ? DeleteRogueTable : DeleteApListTable);
@@ -156,11 +178,11 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(1)->Value = server;
             vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true, row);
             vars.Var(3)->Value = rogue ? "19" : "20";
-            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout,
-                   false);
+            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout, true);
             return true;
         }
         case CmdPutSystemLog: {
+            hold(SettingTicks(m.ConfigUploadTime));
             KsQUMPVarListEx vars(PutLogTable);
             vars.Var(0)->Value = Arg(command, 1);
             vars.Var(1)->Value = Arg(command, 2);
@@ -171,7 +193,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(5)->Value = "21";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Put System Log");
-            SendEx(command, vars, &Command::OnPutSystemLogAck, SettingTicks(m.ConfigUploadTime), false);
+            SendEx(command, vars, &Command::OnPutSystemLogAck, SettingTicks(m.ConfigUploadTime), true);
             return true;
         }
         case CmdDeleteSystemLog: {
@@ -192,19 +214,19 @@ bool ExecuteListRequest(Command* command) {
 void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     TListItem* row = AckRow(*result, true);
     if (!row) return;
+    // A scan carries seven variables (three filters, its actions, the result's name), an AP list
+    // upload three.
+    const bool scan = values && values->GetCount() >= 7;
     if (result->Code == 0) {
-        ReadyIfWaiting(row);
-        SetDeviceField(row, "Retry", "0");
-        ReleaseHoldFor(result->Mac);
+        AwaitUpload(row, {VarText(values, scan ? 5 : 1)}, scan ? "Detect" : "AP List",
+                    scan ? CmdDetectRogue : CmdGetAPList);
         return;
     }
     const int retry = RetryCount(row);
     if (retry > 0) {
         SetDeviceField(row, "Retry", IntToStr(retry - 1));
-        // A scan carries seven variables (three filters, its actions, the result's name), an AP
-        // list upload three.
         const int ticks = SettingTicks(MainForm->ConfigUploadTime, SettingTicks(MainForm->TimingTolerance));
-        if (values->GetCount() >= 7) {
+        if (scan) {
             Reissue(row, CmdDetectRogue, ticks,
                     {result->Password, values->Var(0)->Value, values->Var(1)->Value, values->Var(2)->Value,
                      OfferedFile(values->Var(5)->Value)});
@@ -218,30 +240,31 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     ReleaseHoldFor(result->Mac);
 }
 
-void Command::OnAddRogueAPAck(KsQUMPError* result, KsQUMPVarListEx* values) { ListAck(result, values, CmdAddRogueAP); }
+void Command::OnAddRogueAPAck(KsQUMPError* result, KsQUMPVarListEx* values) {
+    ListAck(result, values, CmdAddRogueAP, "Add Rogue AP");
+}
 
 void Command::OnDeleteRogueAPAck(KsQUMPError* result, KsQUMPVarListEx* values) {
-    ListAck(result, values, CmdDeleteRogueAP);
+    ListAck(result, values, CmdDeleteRogueAP, "Delete from Rogue AP");
 }
 
 void Command::OnDeleteAPListAck(KsQUMPError* result, KsQUMPVarListEx* values) {
-    ListAck(result, values, CmdDeleteAPListEntry);
+    ListAck(result, values, CmdDeleteAPListEntry, "Delete from AP List");
 }
 
 void Command::OnDeleteSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     ListAck(result, values, CmdDeleteSystemLog);
 }
 
-void Command::OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx*) {
+void Command::OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     TListItem* row = AckRow(*result, true);
     if (!row) return;
     if (result->Code == 0) {
-        ReadyIfWaiting(row);
-        SetDeviceField(row, "Retry", "0");
-        ReleaseHoldFor(result->Mac);
+        AwaitUpload(row, {VarText(values, 4)}, "Put System Log", CmdPutSystemLog);
         return;
     }
     // No retry: the failure shows in the row and the log, as for the sibling requests.
     FailIfWaiting(row, result->Message);
     Log(result->Mac + " Qump Ack: Put System Log " + CleanMessage(result->Message));
+    ReleaseHoldFor(result->Mac);
 }

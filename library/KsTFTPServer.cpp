@@ -130,6 +130,7 @@ struct KsTFTPServer::TRefusal {
     int Error = 2;
     int Code = -1103;
     std::string Reason;
+    std::string Message;  // a failure's own status message, when it has one
     Report Reporting = Counted;
 };
 
@@ -608,7 +609,7 @@ void KsTFTPServer::TurnAway(const KsTFTPMsg& request, const TInetAddress& from, 
     Info = request;
     Info.SessionNumber = number;
     if (refusal.Reason.empty())
-        FailAtOnce(from, refusal.Error, refusal.Code);
+        FailAtOnce(from, refusal.Error, refusal.Code, refusal.Message);
     else
         Refuse(from, refusal);
 }
@@ -683,7 +684,12 @@ bool KsTFTPServer::OpenFor(const KsTFTPMsg& request, TOpened& opened, TRefusal& 
     }
     std::string base;
     if (!OpenFolderOf(path, byOffer, opened, base, refusal)) return false;
-    return reading ? OpenToRead(base, opened, refusal) : OpenUpload(base, landing, opened, refusal);
+    if (reading) return OpenToRead(base, opened, refusal);
+    errno = 0;
+    if (OpenUpload(base, landing, opened, refusal)) return true;
+    // The file's own failure (a read-only folder, no room): the file and the system's reason.
+    if (refusal.Reason.empty() && errno != 0) refusal.Message = TFTPStoreFailure(path, errno);
+    return false;
 }
 
 // A name that leads out of the root folder (an offer's name stands for its own file).
@@ -844,7 +850,7 @@ void KsTFTPServer::Refuse(const TInetAddress& to, const TRefusal& refusal) {
 // An admitted request whose file cannot be opened or created: told to the device from the
 // listening socket and reported as a session's life (connected, the failure, disconnected)
 // without making one.
-void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code) {
+void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code, const std::string& message) {
     SendTFTPError(FSocket, error, to);
     Info.SessionNumber += 1;
     KsTFTPMsg msg = Info;
@@ -854,7 +860,7 @@ void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code) {
     const TTFTPStatusEvent handler = OnStatus;
     for (int status : {1, code, 0}) {
         msg.Code = status;
-        msg.Message = GetTFTPMessage(status);
+        msg.Message = status == code && !message.empty() ? message : GetTFTPMessage(status);
         bool cancel = false;
         if (Application)
             Application->Guard([&] { handler(&msg, &cancel); });
@@ -1075,9 +1081,9 @@ bool _TFTPSession::AnswerWaiting() const {
     return sender == FPeer && Get16(head) == answer && Get16(head + 2) == 1;
 }
 
-void _TFTPSession::SetStatus(int code) {
+void _TFTPSession::SetStatus(int code, const std::string& message) {
     FMsg.Code = code;
-    FMsg.Message = GetTFTPMessage(code);
+    FMsg.Message = message.empty() ? GetTFTPMessage(code) : message;
     if (FOnStatus) {
         ++FBusy;
         // An exception of the handler is shown and does not disturb the transfer's bookkeeping.
@@ -1114,7 +1120,7 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
             if (life.expired() || FState != Running) return;
         }
     }
-    SetStatus(status.Code);
+    SetStatus(status.Code, status.StoreError != 0 ? TFTPStoreFailure(FPath, status.StoreError) : std::string());
 }
 
 void _TFTPSession::Start() {

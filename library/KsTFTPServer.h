@@ -296,7 +296,7 @@ private:
     bool LoopIsTaken(const _TFTPSession* except) const;
     void KeepFinalAck(_TFTPSession& session);
     void Refuse(const TInetAddress& to, const TRefusal& refusal);
-    void FailAtOnce(const TInetAddress& to, int error, int code);
+    void FailAtOnce(const TInetAddress& to, int error, int code, const std::string& message = {});
     // The steps of OnRequest.
     bool ParseRequest(const uint8_t* data, size_t length, const TInetAddress& from);
     bool AskedBefore(const TInetAddress& from) const;
@@ -386,7 +386,7 @@ public:
 
 private:
     friend class KsTFTPServer;
-    void SetStatus(int code);
+    void SetStatus(int code, const std::string& message = {});  // message: GetTFTPMessage(code) when empty
     // A status change of the transfer: the record's fields as they were when the status changed.
     void Deliver(const TTFTPStatus& status);
     // Ends a running transfer at once with this status, its peer told by an ERROR of error.

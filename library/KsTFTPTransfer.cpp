@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "SysUtils.h"
 #include "WakeEvent.h"
@@ -290,6 +291,7 @@ bool TTFTPTransfer::FlushWrites() {
     while (length > 0) {
         const ssize_t n = ::write(File, data, length);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing written: no room
         if (n <= 0) return false;
         data += n;
         length -= static_cast<size_t>(n);
@@ -305,7 +307,8 @@ bool TTFTPTransfer::FlushWrites() {
 // An offered upload is put in place only while no other peer has moved data for its offer; a
 // contested one ends here (0, the transfer ended).
 int TTFTPTransfer::FinishUpload() {
-    if (!FlushWrites() || !Land() || ::fdatasync(File) != 0) return 3;
+    errno = 0;
+    if (!FlushWrites() || !Land() || ::fdatasync(File) != 0) return StoreFailed();
     if (TFTPUploadStep) TFTPUploadStep("landed");
     if (Claim && Claim->exchange(true)) return 6;
     if (Movers) {
@@ -324,13 +327,24 @@ int TTFTPTransfer::FinishUpload() {
                 EndContested();
                 return 0;
             case TTFTPMovers::Failed:
-                return 3;
+                return StoreFailed();
         }
     } else if (!PutInPlace()) {
-        return 3;
+        return StoreFailed();
     }
     if (TFTPUploadStep) TFTPUploadStep("named");
     return 0;
+}
+
+// The upload cannot be stored: why is kept for the status (the system's error of the call that
+// failed, or an input/output error when none said more); the TFTP error to end with, 3.
+int TTFTPTransfer::StoreFailed() {
+    FStoreError = errno != 0 ? errno : EIO;
+    return 3;
+}
+
+std::string TFTPStoreFailure(const std::string& path, int error) {
+    return "(KsTFTP) The file \"" + path + "\" was not stored: " + std::generic_category().message(error) + ".";
 }
 
 namespace {
@@ -640,7 +654,8 @@ void TTFTPTransfer::StoreBlock(const uint8_t* bytes, size_t size, unsigned numbe
         SetStatus(-1104);
         return;
     }
-    const int failed = !WriteAll(bytes, size) ? 3 : last ? FinishUpload() : 0;
+    errno = 0;
+    const int failed = !WriteAll(bytes, size) ? StoreFailed() : last ? FinishUpload() : 0;
     if (Ended()) return;  // contested: ended there
     if (failed != 0) {
         SendError(failed);

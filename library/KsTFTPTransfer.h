@@ -107,8 +107,13 @@ struct TTFTPStatus {
     int64_t BytesTransferred;
     int LastBlockSize;
     int SendCount;
-    bool Moved;  // the peer has answered a block: it receives what the transfer sends
+    bool Moved;      // the peer has answered a block: it receives what the transfer sends
+    int StoreError;  // an upload that could not be stored: the system's error number; else 0
 };
+
+// The status message of an upload that could not be stored: the file on disk (path) and the
+// system's reason (error, an errno value).
+std::string TFTPStoreFailure(const std::string& path, int error);
 
 // One transfer with one device: the file, the socket, block numbers and the time-out.
 class TTFTPTransfer {
@@ -140,7 +145,9 @@ public:
     // An ended upload keeps answering its repeated last block until then (monotonic ms).
     bool Answering(uint64_t now) const { return State == _TFTPSession::Done && Msg.Mode == 2 && now < KeepUntil; }
     bool Ended() const { return State != _TFTPSession::Running; }
-    TTFTPStatus Status() const { return {Msg.Code, Msg.BytesTransferred, Msg.LastBlockSize, Msg.SendCount, Moved()}; }
+    TTFTPStatus Status() const {
+        return {Msg.Code, Msg.BytesTransferred, Msg.LastBlockSize, Msg.SendCount, Moved(), FStoreError};
+    }
 
     // Called at every status change, Msg.Code holding the new status.
     std::function<void(TTFTPTransfer&)> OnStatus;
@@ -195,6 +202,7 @@ private:
     bool WriteAll(const uint8_t* data, size_t length);
     bool FlushWrites();
     int FinishUpload();
+    int StoreFailed();
     bool Land();
     bool PutInPlace();
     int64_t BlockOf(unsigned number) const;
@@ -218,6 +226,7 @@ private:
     uint8_t FRecvBuf[2048];
     size_t FHeldLength = 0;    // of the datagram in FRecvBuf that Hold kept
     bool FPeerGone = false;    // the peer's host said that nothing listens at the peer's port
+    int FStoreError = 0;       // why the upload could not be stored (an errno value)
     bool FPlaceKept = false;   // the peer answered a block before the place was given away
     bool FPlaceGiven = false;  // the place was given to a newer request: nothing more is answered
     bool FMoving = false;      // counted among the offer's movers (until it left them)

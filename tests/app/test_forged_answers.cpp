@@ -2,7 +2,8 @@
 // request the program may have sent it (the QUMP answers carry no proof of who sent them): an
 // Apply, in either editor, and a firmware upgrade do not end "OK" for a device that never fetched
 // its file, and an upgrade offers no image before the device's own configuration backup has
-// arrived, however late within its step. The row says so, and the log.
+// arrived, however late within its step, nor ends "OK" when the device never fetched its image.
+// The row says so, and the log.
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,6 +84,14 @@ protected:
         const std::vector<std::string> lines = this->LogLines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(text); });
     }
+    // The person upgrades the selected devices' firmware to an image of version 2.70.
+    void Upgrade() {
+        ForceDirectories(this->Dir.File("firmware"));
+        this->Dir.Write("firmware/image.tfp", "2.70\r\nimage");
+        ScriptedDialogs().QueueFile(this->Dir.File("firmware/image.tfp"));
+        ScriptedDialogs().QueueReply(IDOK);
+        this->Main->TB_FWUpdate->UserClick();
+    }
     std::unique_ptr<ForgedAnswers> Forge(int host) {
         return std::make_unique<ForgedAnswers>(Sim->Port(), CommandClient->Socket->LocalPort(),
                                                std::vector<std::string>{MacOf(host)});
@@ -130,12 +139,8 @@ TYPED_TEST(ForgedAnswersTest, AnUpgradeWithoutTheDevicesBackupFlashesNothing) {
     apsim::Device& device = this->DeviceOf(11);
     const std::string firmware = device.Settings().Firmware;
     device.Settings().Mode = apsim::Behaviour::Silent;
-    ForceDirectories(this->Dir.File("firmware"));
-    this->Dir.Write("firmware/image.tfp", "2.70\r\nimage");
     const auto forger = this->Forge(11);
-    ScriptedDialogs().QueueFile(this->Dir.File("firmware/image.tfp"));
-    ScriptedDialogs().QueueReply(IDOK);
-    this->Main->TB_FWUpdate->UserClick();
+    this->Upgrade();
     EXPECT_GT(forger->Sent(), 0);
     EXPECT_EQ(device.State().Fetches, 0);
     EXPECT_EQ(device.Settings().Firmware, firmware);
@@ -143,6 +148,37 @@ TYPED_TEST(ForgedAnswersTest, AnUpgradeWithoutTheDevicesBackupFlashesNothing) {
     EXPECT_EQ(GetDeviceStatus(row), "No Response!");
     EXPECT_EQ(GetDeviceAction(row), "Read Config");
     EXPECT_TRUE(this->Logged(MacOf(11) + " Update F/W failed: the device's configuration backup did not arrive."));
+    EXPECT_FALSE(this->Logged(MacOf(11) + " Update F/W OK."));
+}
+
+// The device's backup lands, then the device falls silent before it fetches the image: the forged
+// answers carry the fetch, the flash and the restart to their end, but at no moment does the row
+// read "OK" without the device's own fetch; the backup stays.
+TYPED_TEST(ForgedAnswersTest, AnUpgradeWhoseImageWasNeverFetchedDoesNotEndOk) {
+    TListItem* row = TypeParam::Older ? this->OlderDevice(11) : this->WholeDevice(11);
+    apsim::Device& device = this->DeviceOf(11);
+    const std::string firmware = device.Settings().Firmware;
+    const std::string backup = this->Temp(MacOf(11) + ".ORI");
+    std::vector<std::string> statuses;
+    TTimer watch(nullptr);
+    watch.SetInterval(1);
+    watch.OnTimer = [&](TObject*) {
+        if (FileExists(backup)) device.Settings().Mode = apsim::Behaviour::Silent;
+        const std::string status = HasProgressColumns(row) ? GetDeviceStatus(row) : std::string();
+        if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
+    };
+    watch.SetEnabled(true);
+    const auto forger = this->Forge(11);
+    this->Upgrade();
+    watch.SetEnabled(false);
+    EXPECT_GT(forger->Sent(), 0);
+    EXPECT_EQ(device.State().Fetches, 0);
+    EXPECT_EQ(device.Settings().Firmware, firmware);
+    EXPECT_EQ(this->Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), EncipherConfigText(device.Settings().Config));
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "OK"), 0) << statuses.size() << " statuses";
+    EXPECT_EQ(GetDeviceStatus(row), NotFetchedText);
+    EXPECT_EQ(GetDeviceAction(row), "Update F/W");
+    EXPECT_TRUE(this->Logged(MacOf(11) + " Update F/W failed: the device did not fetch its image."));
     EXPECT_FALSE(this->Logged(MacOf(11) + " Update F/W OK."));
 }
 

@@ -1,11 +1,13 @@
 // The editors' monitor pages against simulated devices on loopback, as a person uses them: the
 // editor opened on a device through the main window, each page's button pressed, and every row
 // compared with the file the device uploaded. The site survey, the client list, a fetch that
-// fails, the two lists an Add brings, a rogue-AP run the device does not answer and an entry a
+// fails, uploads that come late or never (each step ends when its file lands or at its time), the
+// two lists an Add brings, a rogue-AP run the device does not answer and an entry a
 // request cannot name run over both editors; rogue-AP detection with filters, accepting and
 // deleting entries, and fetching and clearing the system log are the newer editor's here
 // (test_v240_monitor.cpp: the older one's).
 #include <algorithm>
+#include <chrono>
 
 #include "ApConfig.h"
 #include "ApLists.h"
@@ -15,6 +17,15 @@
 using namespace vantrel::test;
 
 namespace {
+
+// Seconds since it was made.
+class Stopwatch {
+public:
+    double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count(); }
+
+private:
+    std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+};
 
 using MonitorTest = MonitorWorkflowTest<NewerMonitor>;
 
@@ -101,6 +112,99 @@ TYPED_TEST(BothMonitorsTest, AFetchThatFailsSaysSo) {
             this->Plain("The site survey did not arrive from the device (No Response!); the list is empty."),
             this->Plain("The client list did not arrive from the device (No Response!); the list is unchanged.")}));
     EXPECT_EQ(ProgressForm, nullptr);
+}
+
+// A device that answers at once and uploads a second later: every upload step (the read's
+// configuration and, in the newer editor, its AP list; the site survey, the client list, the
+// rogue-AP scan, the system log, an Add and a Delete) ends when its files have landed: not at the answer, and without a
+// wait of its own after the landing (4 s for the site survey and the client list, the log's 15 s).
+TYPED_TEST(BothMonitorsTest, EachUploadStepEndsWhenItsFileHasLanded) {
+    using Form = typename TypeParam::Form;
+    this->Main->SiteSurveyTime = 400;
+    this->Main->ClientInfoTime = 400;
+    const apsim::DeviceSettings& s = this->Ap().Settings();
+    this->Ap().Settings().UploadAfterMs = 1000;
+    const struct {
+        const char* What;
+        TButton* Form::*Button;
+        TListView* Form::*List;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {"site survey", &Form::BT_SitSurvey, &Form::LVSiteSurvey,
+         Expected(s.SiteSurvey, IsQuotedDataLine, ParseSiteSurveyLine)},
+        {"client list", &Form::BT_Client, &Form::LVClientInfo,
+         Expected(s.ClientInfo, IsClientDataLine, ParseClientInfoLine)},
+        {"rogue APs", &Form::BtnRogueAPDetect, &Form::LVRogueAPList,
+         Expected(s.RogueList, IsQuotedDataLine, ParseApListLine)},
+        {"system log", &Form::BT_Log, &Form::LVLog, ExpectedLog(s.SystemLog)},
+    };
+    const Stopwatch read;
+    double readTook = 0;
+    this->WhileOpen([&](Form& e) {
+        readTook = read.Seconds();
+        for (const auto& c : cases) {
+            const Stopwatch step;
+            this->Press(e.*c.Button);
+            EXPECT_EQ(RowsOf(e.*c.List), c.Rows) << c.What;
+            EXPECT_GE(step.Seconds(), 0.9) << c.What;
+            EXPECT_LT(step.Seconds(), 3.0) << c.What;
+            EXPECT_EQ(GetDeviceStatus(this->Row), "OK") << c.What;
+        }
+        // An Add and a Delete: the AP list they change comes a second after the answer.
+        for (TButton* button : {e.BtnRogueAPAdd, e.BtnRogueAPDel}) {
+            const Stopwatch step;
+            this->PickAndPress(button == e.BtnRogueAPAdd ? e.LVRogueAPList : e.LVAPList, 0, button);
+            EXPECT_EQ(RowsOf(e.LVAPList), Expected(s.ApList, IsQuotedDataLine, ParseApListLine)) << button->Name();
+            EXPECT_GE(step.Seconds(), 0.9) << button->Name();
+            EXPECT_LT(step.Seconds(), 3.0) << button->Name();
+            EXPECT_EQ(GetDeviceStatus(this->Row), "OK") << button->Name();
+        }
+    });
+    // One upload or, in the newer editor, two, each a second after the answer.
+    EXPECT_GE(readTook, TestFixture::IsNewer ? 1.9 : 0.9);
+    EXPECT_LT(readTook, 5.0);
+    EXPECT_TRUE(this->Boxes().empty());
+}
+
+// A device that answers at once and never uploads: each step ends at its own time (the site
+// survey's and the client list's settings counted from the answer, the rogue-AP scan's step time),
+// the log names the step and the page says what did not arrive.
+TYPED_TEST(BothMonitorsTest, AnUploadThatNeverComesEndsItsStepAtItsTime) {
+    using Form = typename TypeParam::Form;
+    this->Main->SiteSurveyTime = 200;
+    this->Main->ClientInfoTime = 150;
+    const struct {
+        const char* Step;
+        TButton* Form::*Button;
+        double Time;  // seconds
+        const char* Box;
+    } cases[] = {
+        {"Put SitSurvey", &Form::BT_SitSurvey, 2.0,
+         "The site survey did not arrive from the device (No Response!); the list is empty."},
+        {"Put Client Info", &Form::BT_Client, 1.5,
+         "The client list did not arrive from the device (No Response!); the list is unchanged."},
+        {"Detect", &Form::BtnRogueAPDetect, 3.5,
+         "The rogue AP list did not arrive from the device (No Response!); the list is empty."},
+    };
+    std::vector<std::string> boxes;
+    this->WhileOpen([&](Form& e) {
+        this->Ap().Settings().UploadAfterMs = 600000;
+        for (const auto& c : cases) {
+            const Stopwatch step;
+            this->Press(e.*c.Button);
+            EXPECT_GE(step.Seconds(), c.Time - 0.05) << c.Step;
+            EXPECT_LT(step.Seconds(), c.Time + 1.5) << c.Step;
+            EXPECT_EQ(GetDeviceStatus(this->Row), "No Response!") << c.Step;
+            const std::vector<std::string> lines = this->LogLines();
+            const std::string line =
+                MacOf(TypeParam::Host) + " " + c.Step + " failed: the device's upload did not arrive.";
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.ends_with(line);
+            })) << line;
+            boxes.push_back(this->Plain(c.Box));
+        }
+    });
+    EXPECT_EQ(this->Boxes(), boxes);
 }
 
 // Add: the device uploads its rogue-AP list (Action 19) under the request's first name and its AP

@@ -48,13 +48,11 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
     const Case cases[] = {
         {Form->BT_SitSurvey,
          {{CmdPutSiteSurvey, "device", up, {"pw", "sitesurvey"}},
-          {CmdDelay, "", 1000, {}},
           {CmdLoadSiteSurvey, "device", 0, {Temp("sitesurvey")}}},
          "Get site survey|Get sitesurvey...",
          "The site survey"},
         {Form->BT_Client,
          {{CmdPutClientInfo, "device", up, {"pw", "clientinfo"}},
-          {CmdDelay, "", 600, {}},
           {CmdLoadClientInfo, "device", 0, {Temp("clientinfo")}}},
          "Get Client Info|Get Client Info...",
          "The client list"},
@@ -64,9 +62,7 @@ TEST_F(MonitorTest, EachButtonQueuesItsSequenceForTheSelectedDeviceInItsOwnWindo
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
         {Form->BT_Log,
-         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}},
-          {CmdDelay, "", 1500, {}},
-          {CmdLoadLog, "device", 0, {Temp("Log")}}},
+         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}}, {CmdLoadLog, "device", 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
         // The clear's answer is awaited for as long as the request may take (set time-out, 5 s and
@@ -181,7 +177,6 @@ TEST_F(MonitorTest, AddTakesTheSelectedRogueRowWhileTheApListHasRoom) {
     ASSERT_EQ(Batches.size(), 1u);
     EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{
                               {CmdAddRogueAP, "device", 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
-                              {CmdWaitAll, "", 2000, {".."}},
                               {CmdLoadRogueAndAPList, "device", 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}},
                           }));
     EXPECT_EQ(Main->Windows, std::vector<std::string>{"Add to Rogue AP|Add to Rogue AP..."});
@@ -206,7 +201,6 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
     ASSERT_EQ(Batches.size(), 1u);
     EXPECT_EQ(Batches[0],
               (std::vector<QueuedStep>{{CmdDeleteAPListEntry, "device", 0, {"pw", "5", Temp("delfromaplist")}},
-                                       {CmdWaitAll, "", 1500, {".."}},
                                        {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}));
     EXPECT_EQ(f.DeleteListChoice, 0);
     EXPECT_TRUE(f.BtnRogueAPDel->Enabled());
@@ -225,7 +219,6 @@ TEST_F(MonitorTest, DelActsOnTheListSelectedLastAndOnlyOnce) {
     f.BtnRogueAPDel->UserClick();
     ASSERT_EQ(Batches.size(), 2u);
     EXPECT_EQ(Batches[1], (std::vector<QueuedStep>{{CmdDeleteRogueAP, "device", 0, {"pw", "1", Temp("delfromrogueap")}},
-                                                   {CmdWaitAll, "", 1500, {".."}},
                                                    {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}));
     EXPECT_EQ(Main->Windows.back(), "Delect from Rogue AP|Delect from Rogue AP...");
 }

@@ -63,13 +63,11 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
     const Case cases[] = {
         {[&] { Press(f.BT_SitSurvey); },
          {{CmdPutSiteSurvey, "device", Upload, {"pw", "sitesurvey"}},
-          {CmdDelay, "", 1000, {}},
           {CmdLoadSiteSurvey, "device", 0, {Temp("sitesurvey")}}},
          "Get site survey|Get sitesurvey...",
          "The site survey"},
         {[&] { Press(f.BT_Client); },
          {{CmdPutClientInfo, "device", Upload, {"pw", "clientinfo"}},
-          {CmdDelay, "", 600, {}},
           {CmdLoadClientInfo, "device", 0, {Temp("clientinfo")}}},
          "Get Client Info|Get Client Info...",
          "The client list"},
@@ -80,9 +78,7 @@ TEST_F(V240MonitorTest, EachButtonQueuesItsStepsForTheSelectedDeviceInTheEditors
          "Rogue AP|Rogue AP...",
          "The rogue AP list"},
         {[&] { Press(f.BT_Log); },
-         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}},
-          {CmdDelay, "", 1500, {}},
-          {CmdLoadLog, "device", 0, {Temp("Log")}}},
+         {{CmdPutSystemLog, "device", 0, {"pw", "1", "0", "0", Temp("Log")}}, {CmdLoadLog, "device", 0, {Temp("Log")}}},
          "Log|Logging ...",
          "The system log"},
     };
@@ -300,7 +296,6 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
     // The device writes its rogue list under the first name, its AP list under the second.
     EXPECT_EQ(Batches[0], (std::vector<QueuedStep>{
                               {CmdAddRogueAP, "device", 0, {"pw", "3", Temp("addfromrougeap"), Temp("addtoroguelist")}},
-                              {CmdWaitAll, "", 2000, {".."}},
                               {CmdLoadRogueAndAPList, "device", 0, {Temp("addfromrougeap"), Temp("addtoroguelist")}}}));
     EXPECT_EQ(Main->Windows.back(), "Add to Rogue AP|Add to Rogue AP...");
     EXPECT_EQ(Shown(), Texts{"The rogue AP and AP lists did not arrive from the device; the rogue AP list is empty."});
@@ -320,13 +315,11 @@ TEST_F(V240MonitorTest, AddSendsTheRowsPositionAndDelActsOnTheListLastLeft) {
          2,
          true,
          {{CmdDeleteAPListEntry, "device", 0, {"pw", "3", Temp("delfromaplist")}},
-          {CmdWaitAll, "", 1500, {".."}},
           {CmdLoadAPList, "device", 0, {Temp("delfromaplist")}}}},
         {0,
          -1,
          false,
          {{CmdDeleteRogueAP, "device", 0, {"pw", "1", Temp("delfromrogueap")}},
-          {CmdWaitAll, "", 1500, {".."}},
           {CmdLoadRogueList, "device", 0, {Temp("delfromrogueap")}}}},
     };
     for (const Case& c : cases) {

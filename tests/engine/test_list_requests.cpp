@@ -198,7 +198,8 @@ TEST_F(ListRequests, FailuresAndRetries) {
     EXPECT_EQ(GetDeviceField(Row, "Retry"), "0");
     EXPECT_EQ(GetDeviceStatus(Row), ".....");
 
-    // Final failures: the text in Status; the scan and the log upload log a line and release.
+    // Final failures: the text in Status and the hold released; the scan and the log upload log a
+    // line.
     const struct {
         void (*handler)(KsQUMPError*, KsQUMPVarListEx*);
         const char* log;
@@ -214,8 +215,7 @@ TEST_F(ListRequests, FailuresAndRetries) {
         f.handler(&failed, &values);
         EXPECT_EQ(GetDeviceStatus(Row), "Password Error!");
         EXPECT_EQ(Form->Log(), f.log ? std::vector<std::string>{f.log} : std::vector<std::string>{});
-        EXPECT_EQ(CommandQueue1->IsBlocked(),
-                  f.handler == &Command::OnDeleteRogueAPAck || f.handler == &Command::OnPutSystemLogAck);
+        EXPECT_FALSE(CommandQueue1->IsBlocked());
         CommandQueue1->UnBlock();
     }
 

@@ -39,11 +39,13 @@
 #include "ConfigEnvelope.h"
 #include "KsFileLimits.h"
 #include "KsTFTPServer.h"
+#include "KsTFTPTransfer.h"
 #include "OfferNames.h"
 #include "ScopeExit.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 #include "UdpSocket.h"
+#include "WriteFailures.h"
 
 namespace {
 
@@ -1006,6 +1008,45 @@ TEST_F(TftpServer, AnUploadPastTheBoundIsEndedAndNothingOfItIsKept) {
     }
 }
 
+// An upload that cannot be stored (a folder nothing may be written in, a full disk) ends with a
+// TFTP error as before; its failure names the file and the system's reason, and the old file stays.
+TEST_F(TftpServer, AnUploadThatCannotBeStoredSaysWhichFileAndWhy) {
+    const std::string file = dir.File("dev.RD");
+    std::vector<std::string> failures;
+    onStatus = [&](KsTFTPMsg* m, bool*) {
+        if (m->Code < 0) failures.push_back(m->Message);
+    };
+    const struct {
+        const char* what;
+        int error;
+        std::function<std::shared_ptr<void>()> fault;
+    } cases[] = {
+        {"read-only folder", EACCES, [&] { return std::make_shared<vantrel::test::ReadOnlyFolder>(dir.Path()); }},
+        {"full disk", EFBIG, [] { return std::make_shared<vantrel::test::DiskFullAfter>(4096); }},
+    };
+    for (const auto& c : cases) {
+        dir.Write("dev.RD", "old");
+        failures.clear();
+        {
+            const std::shared_ptr<void> fault = c.fault();
+            Peer peer;
+            peer.SendTo(Request(2, "dev.RD"), port);
+            for (unsigned block = 1; block <= 20; ++block) {
+                const std::optional<Bytes> answer = peer.Receive();
+                if (answer != Ack(block - 1)) {
+                    EXPECT_TRUE(answer && answer->size() >= 4 && (*answer)[1] == 5) << c.what;
+                    break;
+                }
+                peer.Reply(Data(block, Pattern(block < 20 ? 512 : 100)));
+            }
+            Settle();
+        }
+        EXPECT_EQ(failures, std::vector<std::string>{TFTPStoreFailure(file, c.error)}) << c.what;
+        EXPECT_EQ(dir.Read("dev.RD"), "old") << c.what;
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.RD"}) << c.what;
+    }
+}
+
 TEST_F(TftpServer, AFloodOfRefusalsIsReportedAtMostTenTimesASecond) {
     server->SetRestricted(true);
     Peer peer;
@@ -1832,7 +1873,9 @@ protected:
             Application->WaitMessage(5);
         return got == Pattern(20000) ? took : -1;
     }
-    // A device's download from 127.0.0.11 that asks once and waits up to 10 s for each block.
+    // A device's download from 127.0.0.11 that asks once and waits up to 60 s for each block: with
+    // the sessions served on this thread's loop, its first block comes only once this thread has
+    // answered every forged request before it, which takes some seconds on a loaded machine.
     static Bytes DownloadOnThisThread(uint16_t serverPort, const std::string& name) {
         TUdpSocket socket;
         if (!socket.Open(0x7F00000B, 0)) return {};
@@ -1842,7 +1885,7 @@ protected:
         char buffer[1024];
         for (unsigned block = 1;;) {
             pollfd ready{socket.Handle(), POLLIN, 0};
-            if (::poll(&ready, 1, 10000) <= 0) return {};
+            if (::poll(&ready, 1, 60000) <= 0) return {};
             TInetAddress from;
             bool truncated = false;
             const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
