@@ -67,7 +67,7 @@ TEST_F(ConfigureTest, AnotherModelIsNamedAndNothingIsRead) {
 }
 
 TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
-    AddDevice(11, "V2.45");
+    OlderDevice(11);
     // An icon that cannot be read does not keep the editor shut.
     Dir.Write("bmp/WriteConfig.ico", "not an icon");
     Main->TB_ConfigUpdate->UserClick();
@@ -216,8 +216,8 @@ TEST_F(ConfigureTest, CopyAndPasteRefusals) {
 }
 
 TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddress) {
-    TListItem* source = AddDevice(11, "V2.45");
-    TListItem* target = AddDevice(12, "V2.60");
+    TListItem* source = OlderDevice(11);
+    TListItem* target = WholeDevice(12);
     SelectOnly(source);
     Main->CopyCFG1->UserClick();
     SelectOnly(target);
@@ -243,9 +243,9 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
 }
 
 TEST_F(ConfigureTest, APastedConfigurationIsWrittenToTheTargetAndTheRowsAfterItNotToTheSource) {
-    TListItem* source = AddDevice(11);
-    TListItem* target = AddDevice(12);
-    AddDevice(13);
+    TListItem* source = WholeDevice(11);
+    TListItem* target = WholeDevice(12);
+    WholeDevice(13);
     SelectOnly(source);
     Main->CopyCFG1->UserClick();
     SelectOnly(target);
@@ -354,8 +354,8 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
 }
 
 TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
-    AddDevice(11, "V2.60");
-    AddDevice(12, "V2.45")->SetSelected(false);
+    WholeDevice(11);
+    OlderDevice(12)->SetSelected(false);
     SelectOnly(Row(0));
     StartDrag(0);
     const TPoint at = CentreOf(1);
