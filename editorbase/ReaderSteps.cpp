@@ -37,8 +37,13 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     }
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
-    const std::function<bool(const TStringList&)> takes = [&f, &fileName, deviceFile](const TStringList& lines) {
+    // A device's upload is judged whole when an operation loads it (the engine's load step, while
+    // the command queue runs): that is how every read of a device reaches the editor.
+    const bool judgeWhole = !deviceFile || (CommandQueue1 && CommandQueue1->IsRunning());
+    const std::function<bool(const TStringList&)> takes = [&f, &fileName, deviceFile,
+                                                           judgeWhole](const TStringList& lines) {
         if (!deviceFile && !IsEditorConfiguration(lines, f)) return false;
+        if (!judgeWhole) return true;
         // A configuration cut short, plain or enciphered (the digest vouches only for the
         // envelope), a device's upload as much as a file, would reset every setting it lost, and
         // Apply would strip the device of them.
