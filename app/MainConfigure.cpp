@@ -1,8 +1,11 @@
 // The main window's ways into the configuration editors and the setup wizard: read the first
 // selected device's configuration into the editor that fits its firmware and open it; copy one
 // device's configuration to another by the list's popup menu or by dragging a row onto another
-// with Shift held.
+// with Shift held. The editor goes by the version the device runs: a row that shows none asks
+// its device first (KnowFirmware).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
@@ -11,6 +14,7 @@
 #include "Dialogs.h"
 #include "EditorForms.h"
 #include "EditorLinks.h"
+#include "FirmwareVersion.h"
 #include "Main.h"
 #include "Menus.h"
 #include "Progress.h"
@@ -21,19 +25,74 @@
 namespace {
 
 const char* const OwnModel = "VNX-7350AP";
-// The first firmware text that the newer editor serves.
-const std::string NewerEditorFirmware = "2.50";
+// The first firmware that the newer editor serves.
+const char* const NewerEditorFirmware = "2.50";
 
 // Characters 2 to 5 of the row's "F/W Version" (fewer when the column is shorter, none under two
-// characters). Firmware texts compare as byte strings.
+// characters): the text the editors judge their per-version rules from (ReadRowFirmware).
 std::string FirmwareText(TListItem* row) {
     const std::string version = GetDeviceField(row, "F/W Version");
     return version.size() < 2 ? std::string() : version.substr(1, 4);
 }
 
+bool KnownFirmware(TListItem* row) { return IsFirmwareVersion(FirmwareText(row)); }
+
+// The editor whose rules fit the firmware, compared by its version number ("10.1" is after
+// "2.50"); none for a text that holds no version.
 TConfig_Form* EditorForFirmware(const std::string& firmware) {
-    if (firmware < NewerEditorFirmware) return VNX_7350V240;
-    return Config_VNX_7350;
+    if (!IsFirmwareVersion(firmware)) return nullptr;
+    return FirmwareAtLeast(firmware, NewerEditorFirmware) ? static_cast<TConfig_Form*>(Config_VNX_7350)
+                                                          : static_cast<TConfig_Form*>(VNX_7350V240);
+}
+
+// Each row whose firmware text holds no version (after an upgrade it reads "Updated:<country>" or
+// "Unknown") asks its device, which tells the version it runs (the engine's version request
+// writes it into the row). The rows asked keep their Status and selection unless the device did
+// not answer. False, with the user told, when a row's version is still not known: no editor may
+// open with its rules judged from such a text.
+bool KnowFirmware(TMainForm& main, const std::vector<TListItem*>& rows) {
+    std::vector<TListItem*> asked;
+    for (TListItem* row : rows) {
+        if (row && !KnownFirmware(row) && std::find(asked.begin(), asked.end(), row) == asked.end()) {
+            asked.push_back(row);
+        }
+    }
+    if (asked.empty()) return true;
+    std::vector<std::string> statuses;
+    std::vector<TListItem*> selectedHere;  // the answer finds its row among the selected ones
+    for (TListItem* row : asked) {
+        statuses.push_back(HasProgressColumns(row) ? GetDeviceStatus(row) : std::string());
+        if (!row->Selected()) {
+            row->SetSelected(true);
+            selectedHere.push_back(row);
+        }
+        SetDeviceStatus(row, ".....");
+        CommandQueue1->AddCommand(CmdSetRetry, row, 0, "0");
+        CommandQueue1->AddCommand(CmdGetVersion, row, SettingTicks(main.QumpSetTimeout, main.TimingTolerance),
+                                  main.AccessPassword);
+    }
+    // The answers are awaited before the run ends.
+    CommandQueue1->AddCommand(CmdWaitAll, nullptr, SettingTicks(main.QumpSetTimeout, main.TimingTolerance), "..");
+    {
+        const ScopeExit cleanup(FreeProgressForm);
+        ShowQueueProgress(&main, "Get config", "Get config...");
+        CommandQueue1->Run();
+    }
+    for (TListItem* row : selectedHere) {
+        if (IsListedDevice(row)) row->SetSelected(false);
+    }
+    for (size_t i = 0; i < asked.size(); ++i) {
+        TListItem* row = asked[i];
+        if (!IsListedDevice(row)) return false;
+        if (!KnownFirmware(row)) {
+            ShowMessage("The firmware version of the device " + GetDeviceField(row, "Mac Address") +
+                        " is not known: its row reads \"" + GetDeviceField(row, "F/W Version") +
+                        "\" and the device did not tell it. Discover the devices again, then retry.");
+            return false;
+        }
+        SetDeviceStatus(row, statuses[i]);
+    }
+    return true;
 }
 
 // A read succeeded: the row is still listed and reads "OK".
@@ -68,12 +127,14 @@ void ClearPastePending() { PasteTarget.PastePending = false; }
 int TMainForm::SelectEditorForRow() {
     TListItem* row = DeviceListView->Selected();
     if (!row) return -1;
-    CurrentEditor = EditorForFirmware(FirmwareText(row));
     const std::string model = GetDeviceField(row, "Model Name");
     if (model != OwnModel) {
+        if (TConfig_Form* editor = EditorForFirmware(FirmwareText(row))) CurrentEditor = editor;
         ShowMessage("Unknown Model:" + model);
         return -1;
     }
+    if (!KnowFirmware(*this, {row})) return -1;
+    CurrentEditor = EditorForFirmware(FirmwareText(row));
     return 0;
 }
 
@@ -212,7 +273,8 @@ void TMainForm::PasteCFG1Click(TObject*) {
         ShowMessage("target or Source no selected,please select again");
         return;
     }
-    if (FirmwareText(TargetItem) < FirmwareText(SourceItem)) {
+    if (!KnowFirmware(*this, {TargetItem, SourceItem})) return;
+    if (!FirmwareAtLeast(FirmwareText(TargetItem), FirmwareText(SourceItem))) {
         ShowMessage("The F/W Version of target is older than Source,please select again");
         return;
     }
@@ -242,6 +304,7 @@ void TMainForm::DeviceListViewMouseDown(TObject*, TMouseButton Button, TShiftSta
 void TMainForm::ChooseEditorForSelection() {
     // A running operation's load steps go to CurrentEditor: it changes only while none runs (the
     // copy, the paste and the drop refuse to start meanwhile anyway).
+    // A row whose firmware holds no version chooses none: the drop asks its device.
     TListItem* first = DeviceListView->Selected();
     if (first && !CommandQueue1->IsRunning()) CurrentEditor = EditorForFirmware(FirmwareText(first));
 }
@@ -261,10 +324,15 @@ void TMainForm::DeviceListViewDragDrop(TObject*, TObject* Source, int X, int Y) 
     if (!dynamic_cast<TListView*>(Source)) return;
     CommandQueue1->CheckIdle();
     TargetItem = DeviceListView->GetItemAt(X, Y);
+    // The row the drag chose the editor by.
+    TListItem* chosenBy = DeviceListView->Selected();
     if (TargetItem) TargetItem->SetSelected(true);
     if (!TargetItem || !SourceItem) {
         ShowMessage("target or Source no selected,please select again");
         return;
     }
+    if (!chosenBy) chosenBy = TargetItem;
+    if (!KnowFirmware(*this, {chosenBy, TargetItem})) return;
+    if (!CurrentEditor) CurrentEditor = EditorForFirmware(FirmwareText(chosenBy));
     CopyIntoEditor();
 }

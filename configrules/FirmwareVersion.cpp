@@ -46,3 +46,5 @@ bool FirmwareAtLeast(const std::string& version, const std::string& least) {
     const std::optional<VersionNumber> b = VersionNumberOf(least);
     return a && b && Compare(*a, *b) >= 0;
 }
+
+bool IsFirmwareVersion(const std::string& text) { return VersionNumberOf(text).has_value(); }

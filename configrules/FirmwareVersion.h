@@ -10,3 +10,7 @@
 // as a decimal number ("V2.05us" is 2.05, "v2.9" is 2.9, after 2.10; "V10.1" is 10.1). A text
 // without digits there has no version and is at least nothing.
 bool FirmwareAtLeast(const std::string& version, const std::string& least);
+
+// Whether the text holds a version number FirmwareAtLeast can judge: a row's firmware after an
+// upgrade ("Updated:us", "Unknown") holds none, and no rule may be judged from it.
+bool IsFirmwareVersion(const std::string& text);

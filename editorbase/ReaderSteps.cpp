@@ -39,21 +39,25 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     }
     const ScopeExit pasted([] { PasteTarget.PastePending = false; });
     TStringList read;
-    std::function<bool(const TStringList&)> takes;
-    if (!deviceFile) {
-        takes = [&f, &fileName](const TStringList& lines) {
-            if (!IsEditorConfiguration(lines, f)) return false;
-            // A file cut short, plain or enciphered (the digest vouches only for the envelope),
-            // would reset every setting it lost, and Apply would strip the device of them.
-            const std::string missing = MissingConfigurationLine(lines);
-            if (missing.empty()) return true;
-            if (ConfigFileLog) {
-                ConfigFileLog("The file \"" + fileName + "\" was not opened: it lacks the line \"" + missing +
-                              "\" that every configuration holds.");
-            }
-            return false;
-        };
-    }
+    // A device's upload is judged whole when an operation loads it (the engine's load step, while
+    // the command queue runs): that is how every read of a device reaches the editor.
+    const bool judgeWhole = !deviceFile || (CommandQueue1 && CommandQueue1->IsRunning());
+    const std::function<bool(const TStringList&)> takes = [&f, &fileName, deviceFile,
+                                                           judgeWhole](const TStringList& lines) {
+        if (!deviceFile && !IsEditorConfiguration(lines, f)) return false;
+        if (!judgeWhole) return true;
+        // A configuration cut short, plain or enciphered (the digest vouches only for the
+        // envelope), a device's upload as much as a file, would reset every setting it lost, and
+        // Apply would strip the device of them.
+        const std::string missing = MissingConfigurationLine(lines);
+        if (missing.empty()) return true;
+        if (ConfigFileLog) {
+            ConfigFileLog((deviceFile ? "The configuration the device sent, \"" + fileName + "\", was refused"
+                                      : "The file \"" + fileName + "\" was not opened") +
+                          ": it lacks the line \"" + missing + "\" that every configuration holds.");
+        }
+        return false;
+    };
     if (f.ReadConfigFileLines(read, fileName, deviceFile, takes) != 0) {
         // A device's upload that failed leaves a form the read has reset: Apply writes none of it
         // until a load succeeds. A file the user opened and the reader refused changed nothing:

@@ -18,14 +18,14 @@ namespace config_reader {
 
 // ---- Loading ----
 
-// The file is read and checked before the form is reset: a file that cannot be read, or a file
-// the user opened whose lines are no configuration the editor takes (IsEditorConfiguration, and
-// every line of its generation's whole configuration, MissingConfigurationLine, the first one
-// missing named in the main window's log; a device's upload is the device's own text), leaves the form as
-// it was. A refused upload leaves nothing for Apply to write; a refused Open leaves what Apply
-// writes as it was. `load(read, deviceFile)` loads the lines read (none: the form only reset). A
-// paste's address serves only the file it was meant for; an opened file's address is the form's
-// (KeepFormAddress).
+// The file is read and checked before the form is reset: a file that cannot be read, a file the
+// user opened whose lines are no configuration the editor takes (IsEditorConfiguration), or
+// either one, a device's upload too, that lacks a line of its generation's whole configuration
+// (MissingConfigurationLine, the first one missing named in the main window's log) leaves the
+// form as it was. A refused upload leaves nothing for Apply to write (the engine's load step
+// then fails the row); a refused Open leaves what Apply writes as it was. `load(read, deviceFile)` loads the lines read
+// (none: the form only reset). A paste's address serves only the file it was meant for; an opened file's address is the
+// form's (KeepFormAddress).
 int LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                           const std::function<int(const TStringList* read, bool deviceFile)>& load);
 

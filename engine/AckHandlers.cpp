@@ -32,9 +32,13 @@ void ActionAck(KsQUMPError* result, uint8_t type) {
 
 }  // namespace
 
-void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList*) {
+void Command::OnGetVersionAck(KsQUMPError* result, KsQUMPVarList* values) {
     TListItem* row = AckRow(*result, false);
     if (!row) return;
+    // The version the device tells is the row's from now on: after an upgrade the row shows none.
+    if (result->Code == 0 && values && values->GetCount() > 0 && !values->Var(0)->Value.empty()) {
+        SetDeviceField(row, "F/W Version", values->Var(0)->Value);
+    }
     if (result->Code == 0 || result->Code == -1012) {
         Log(result->Mac +
             (result->Code == 0 ? " Qump Ack: Get Version OK." : " Qump Ack: Get Version not done, but alive."));

@@ -1,6 +1,7 @@
 // Reading a device's configuration into the editor that fits it, the setup wizard, and copying a
 // configuration from one device to another by the popup menu or by drag and drop, against
 // simulated devices on loopback.
+#include "FirmwareVersion.h"
 #include "OfferNames.h"
 #include "WorkflowSupport.h"
 
@@ -34,26 +35,63 @@ protected:
     }
 };
 
-TEST_F(ConfigureTest, TheEditorFollowsTheFirmwareTextComparedAsText) {
-    TListItem* row = AddDevice(11);
+// The editor is chosen by the firmware's version number, and opens with rules judged from a
+// version: a row whose firmware holds none (after an upgrade it reads "Updated:<country>" or
+// "Unknown") asks its device and shows what the device tells; a device that tells nothing is
+// refused with the reason, and nothing is read.
+TEST_F(ConfigureTest, TheEditorFollowsTheVersionOfTheFirmwareTheDeviceRuns) {
     const struct {
-        const char* Version;
-        bool Newer;
+        const char* Row;     // the row's "F/W Version" before
+        const char* Device;  // what the device runs ("": it does not answer)
+        const char* Editor;  // the editor opened ("": refused)
     } cases[] = {
-        {"V2.45", false}, {"V2.50", true}, {"V2.6", true}, {"V2.50b7", true},
-        {"V10.0", false}, {"V", false},    {"", false},
+        {"V2.45us", "V2.45us", "VNX_7350V240"},
+        {"V2.50us", "V2.50us", "Config_VNX_7350"},
+        {"V2.6", "V2.6", "Config_VNX_7350"},
+        {"V10.1", "V10.1", "Config_VNX_7350"},
+        {"Updated:us", "V2.60us", "Config_VNX_7350"},
+        {"Updated:", "V2.45us", "VNX_7350V240"},
+        {"Unknown", "V2.50us", "Config_VNX_7350"},
+        {"", "V2.45us", "VNX_7350V240"},
+        {"Updated:eu", "", ""},
     };
+    int host = 11;
     for (const auto& c : cases) {
-        row->SubItems()->SetString(4, c.Version);
+        SCOPED_TRACE(std::string(c.Row) + " / " + c.Device);
+        ScriptedDialogs().Reset();
+        Main->DeviceListView->ClearSelection();
         Main->CurrentEditor = nullptr;
-        EXPECT_EQ(Main->SelectEditorForRow(), 0) << c.Version;
-        EXPECT_EQ(Main->CurrentEditor, c.Newer ? static_cast<TConfig_Form*>(Newer) : Older) << c.Version;
+        const bool silent = *c.Device == 0;
+        const bool older = !silent && !FirmwareAtLeast(std::string(c.Device).substr(1), "2.50");
+        TListItem* row = older ? OlderDevice(host) : WholeDevice(host);
+        apsim::Device& device = DeviceOf(host++);
+        device.Settings().Firmware = silent ? "V2.50us" : c.Device;
+        if (silent) device.Settings().Mode = apsim::Behaviour::Silent;
+        SetDeviceField(row, "F/W Version", c.Row);
+        Main->DeviceListView->SetSelected(row);
+
+        Main->TB_ConfigUpdate->UserClick();
+
+        if (silent) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{
+                                   Plain("The firmware version of the device " + device.Settings().Mac +
+                                         " is not known: its row reads \"Updated:eu\" and the device did not tell it. "
+                                         "Discover the devices again, then retry.")});
+            EXPECT_TRUE(Modals().empty());
+            EXPECT_EQ(Main->CurrentEditor, nullptr);
+            EXPECT_TRUE(device.State().Uploaded.empty());
+            continue;
+        }
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Modals(), std::vector<std::string>{c.Editor});
+        EXPECT_EQ(GetDeviceStatus(row), "OK");
+        EXPECT_EQ(GetDeviceField(row, "F/W Version"), c.Device);
+        // The bridge modes of firmware 2.10 and later, judged from the device's version.
+        const TConfig_Form* editor = Main->CurrentEditor;
+        const TComboBox* apModes = older ? Older->CBox11gAPMode : Newer->CBox11gAPMode;
+        EXPECT_EQ(editor, older ? static_cast<TConfig_Form*>(Older) : Newer);
+        EXPECT_GE(apModes->Items()->IndexOf("WDS with AP"), 0) << apModes->Items()->CommaText();
     }
-    // No row: nothing chosen.
-    row->SetSelected(false);
-    EXPECT_EQ(Main->SelectEditorForRow(), -1);
-    EXPECT_EQ(Main->CurrentEditor, Older);
-    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ConfigureTest, AnotherModelIsNamedAndNothingIsRead) {
@@ -67,7 +105,7 @@ TEST_F(ConfigureTest, AnotherModelIsNamedAndNothingIsRead) {
 }
 
 TEST_F(ConfigureTest, ConfigurationReadsTheFirstDeviceIntoItsEditorAndOpensIt) {
-    AddDevice(11, "V2.45");
+    OlderDevice(11);
     // An icon that cannot be read does not keep the editor shut.
     Dir.Write("bmp/WriteConfig.ico", "not an icon");
     Main->TB_ConfigUpdate->UserClick();
@@ -215,9 +253,69 @@ TEST_F(ConfigureTest, CopyAndPasteRefusals) {
     EXPECT_TRUE(Runs.empty());
 }
 
+// A paste and a drop compare and choose by the versions the devices run: a row that shows none
+// asks its device first; the target's editor opens with rules judged from a version.
+TEST_F(ConfigureTest, ACopyGoesByTheVersionsTheDevicesRun) {
+    const std::string older = "The F/W Version of target is older than Source,please select again";
+    const struct {
+        bool Drop;
+        const char* SourceRow;
+        const char* Source;
+        const char* TargetRow;
+        const char* Target;
+        const char* Editor;  // "": refused as older
+    } cases[] = {
+        {true, "Updated:us", "V2.45us", "V2.45us", "V2.45us", "VNX_7350V240"},
+        {true, "V2.50us", "V2.50us", "Updated:", "V2.60us", "Config_VNX_7350"},
+        {false, "V2.50us", "V2.50us", "V10.1", "V10.1", "Config_VNX_7350"},
+        {false, "V10.1", "V10.1", "V2.50us", "V2.50us", ""},
+        {false, "V2.45us", "V2.45us", "Unknown", "V2.45us", "VNX_7350V240"},
+        {false, "V2.50us", "V2.50us", "Updated:us", "V2.60us", "Config_VNX_7350"},
+        {false, "Updated:us", "V2.60us", "V2.50us", "V2.50us", ""},
+    };
+    int host = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Drop ? "drop " : "paste ") + c.SourceRow + " onto " + c.TargetRow);
+        ScriptedDialogs().Reset();
+        Main->DeviceListView->Items()->Clear();  // a Shift-click selects from the first row on
+        const auto simulated = [this, &host](const char* row, const char* runs) {
+            const bool old = !FirmwareAtLeast(std::string(runs).substr(1), "2.50");
+            TListItem* item = old ? OlderDevice(host) : WholeDevice(host);
+            DeviceOf(host++).Settings().Firmware = runs;
+            SetDeviceField(item, "F/W Version", row);
+            item->SetSelected(false);
+            return item;
+        };
+        TListItem* source = simulated(c.SourceRow, c.Source);
+        TListItem* target = simulated(c.TargetRow, c.Target);
+        SelectOnly(source);
+        if (c.Drop) {
+            StartDrag(0);
+            const TPoint at = CentreOf(1);
+            EXPECT_TRUE(TControl::UserDragDrop(Main->DeviceListView, at.x, at.y));
+        } else {
+            Main->CopyCFG1->UserClick();
+            SelectOnly(target);
+            Main->PasteCFG1->UserClick();
+        }
+        EXPECT_EQ(GetDeviceField(source, "F/W Version"), c.Source);
+        EXPECT_EQ(GetDeviceField(target, "F/W Version"), c.Target);
+        if (*c.Editor == 0) {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{Plain(older)});
+            EXPECT_TRUE(Modals().empty());
+            continue;
+        }
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Modals(), std::vector<std::string>{c.Editor});
+        EXPECT_EQ(GetDeviceStatus(target), "OK");
+        const TComboBox* apModes = *c.Editor == 'V' ? Older->CBox11gAPMode : Newer->CBox11gAPMode;
+        EXPECT_GE(apModes->Items()->IndexOf("WDS with AP"), 0) << apModes->Items()->CommaText();
+    }
+}
+
 TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddress) {
-    TListItem* source = AddDevice(11, "V2.45");
-    TListItem* target = AddDevice(12, "V2.60");
+    TListItem* source = OlderDevice(11);
+    TListItem* target = WholeDevice(12);
     SelectOnly(source);
     Main->CopyCFG1->UserClick();
     SelectOnly(target);
@@ -243,9 +341,9 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
 }
 
 TEST_F(ConfigureTest, APastedConfigurationIsWrittenToTheTargetAndTheRowsAfterItNotToTheSource) {
-    TListItem* source = AddDevice(11);
-    TListItem* target = AddDevice(12);
-    AddDevice(13);
+    TListItem* source = WholeDevice(11);
+    TListItem* target = WholeDevice(12);
+    WholeDevice(13);
     SelectOnly(source);
     Main->CopyCFG1->UserClick();
     SelectOnly(target);
@@ -354,8 +452,8 @@ TEST_F(ConfigureTest, ARowDroppedOnItselfIsReadForItselfAndWrittenBack) {
 }
 
 TEST_F(ConfigureTest, ADropOntoAnotherRowSelectsItAndCopiesIntoIt) {
-    AddDevice(11, "V2.60");
-    AddDevice(12, "V2.45")->SetSelected(false);
+    WholeDevice(11);
+    OlderDevice(12)->SetSelected(false);
     SelectOnly(Row(0));
     StartDrag(0);
     const TPoint at = CentreOf(1);

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "ApConfig.h"
+#include "ApStore.h"
 #include "KsEditConstraintExt.h"
 #include "QtRenderer.h"
 #include "WidgetApplication.h"
@@ -288,7 +289,8 @@ TEST_F(KeyboardInTheWindowTest, TheAdministratorAddressesFollowEachDeviceRead) {
         Press(Main, Qt::Key_Return);
     };
     readAndLook();
-    DeviceOf(31).Settings().Config = ConfigOf(31);  // a device without administrator ranges
+    // A device without administrator ranges.
+    DeviceOf(31).Settings().Config = apsim::WithKeyValues(DeviceOf(31).Settings().Config, {{"ip_filter_admin_ip", ""}});
     readAndLook();
     EXPECT_EQ(shown, (std::vector<std::string>{"127.0.0.1 127.0.0.9", "0.0.0.0 0.0.0.0"}));
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
