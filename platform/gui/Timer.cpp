@@ -5,6 +5,9 @@
 #include "Application.h"
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FTimer(std::make_unique<QTimer>()) {
+    // A coarse timer may fire up to a twentieth of its interval early; a time-out counted by one
+    // (a step's longest wait for its device) must never end before its time.
+    FTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(FTimer.get(), &QTimer::timeout, [this] {
         if (!OnTimer) return;
         if (Application)

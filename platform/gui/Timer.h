@@ -1,4 +1,4 @@
-// TTimer: fires OnTimer every Interval milliseconds while enabled. An interval of 0, or a
+// TTimer: fires OnTimer every Interval milliseconds while enabled, never before the interval. An interval of 0, or a
 // disabled timer, never fires; setting Interval or Enabled restarts the count. Timers are served
 // by every message pump, nested ones included.
 #pragma once
