@@ -192,7 +192,8 @@ TEST_F(ListRequests, FailuresAndRetries) {
     SetDeviceStatus(Row, "..");
     SetDeviceField(Row, "Retry", "1");
     Command::OnDeleteRogueAPAck(&failed, &values);
-    ASSERT_TRUE(PumpUntil([] { return CommandClient->PendingEx.empty(); }, 5000));
+    // The retry is answered, and then its list lands: the step sees the landing on a later turn.
+    ASSERT_TRUE(PumpUntil([this] { return CommandClient->PendingEx.empty() && GetDeviceStatus(Row) != ".."; }, 20000));
     EXPECT_EQ(LastSet(*Device), (std::vector<std::string>{"1/16=4", "0/92=127.0.0.1", "0/93=rogue", "0/5=19"}));
     EXPECT_EQ(Dir.Read("Config/Temp/rogue"), "rogue list\r\n");
     EXPECT_EQ(GetDeviceField(Row, "Retry"), "0");
