@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "Application.h"
 #include "FileWalk.h"
@@ -37,6 +38,22 @@ constexpr size_t RefusedPerOffer = 16;      // other askers of one offer reporte
 int PortOverride = -2;  // -2: not taken from the environment yet
 
 unsigned Get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
+
+// A file's path as its folder (with its "/"; "" for the current folder) and its name in it.
+struct TPathParts {
+    std::string Folder;
+    std::string Base;
+};
+TPathParts SplitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The folder of a path opened (the current folder for none); -1 when it cannot be.
+int OpenFolder(const std::string& folder) {
+    return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 // A requested name stays inside the root folder: not absolute and no step to a parent.
 bool InsideRoot(const std::string& requested) {
@@ -524,15 +541,13 @@ void KsTFTPServer::SettleContest(const std::string& sent) {
     const TTFTPMovers::TFileId placed = record->Movers->Placed();
     if (!placed.Known) return;
     record->Removed = true;
-    const size_t slash = record->Path.rfind('/');
-    const std::string folderPath = slash == std::string::npos ? std::string(".") : record->Path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? record->Path : record->Path.substr(slash + 1);
-    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const TPathParts parts = SplitPath(record->Path);
+    const int folder = OpenFolder(parts.Folder);
     if (folder < 0) return;
     struct stat st {};
-    if (::fstatat(folder, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+    if (::fstatat(folder, parts.Base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
         static_cast<uint64_t>(st.st_dev) == placed.Device && static_cast<uint64_t>(st.st_ino) == placed.Inode)
-        ::unlinkat(folder, base.c_str(), 0);
+        ::unlinkat(folder, parts.Base.c_str(), 0);
     ::close(folder);
 }
 
@@ -751,11 +766,11 @@ bool KsTFTPServer::TooManySessions(const KsTFTPMsg& request, bool offered, const
 // lies outside the root folder (an offered file: outside the offer's own folder), refused.
 bool KsTFTPServer::OpenFolderOf(const std::string& path, bool byOffer, TOpened& opened, std::string& base,
                                 TRefusal& refusal) const {
-    const size_t slash = path.rfind('/');
-    base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    TPathParts parts = SplitPath(path);
+    base = std::move(parts.Base);
+    const std::string& folder = parts.Folder;
     if (base.empty()) return false;
-    opened.Folder = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    opened.Folder = OpenFolder(folder);
     if (opened.Folder < 0) return false;
     if (FolderInside(opened.Folder, RealPathOf(byOffer ? folder : RootDir))) return true;
     refusal.Error = 2;
@@ -1114,7 +1129,7 @@ void _TFTPSession::Deliver(const TTFTPStatus& status) {
         FServer->SettleContest(FOfferName);
         // Moving data only after another's upload was in place: once the offer has ended, that
         // is a second upload, as a request that came then.
-        if (FMsg.Mode == 2 && status.Code < 0 && FMovers->MovedLate(FPeer)) {
+        if (FMsg.Mode == WRQ && status.Code < 0 && FMovers->MovedLate(FPeer)) {
             const std::weak_ptr<bool> life = FServer->FLife;  // its handler may delete the server
             FServer->NoteMovedLate(FOfferName, FMsg);
             if (life.expired() || FState != Running) return;
