@@ -231,7 +231,7 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
                     {result->Password, values->Var(0)->Value, values->Var(1)->Value, values->Var(2)->Value,
                      OfferedFile(values->Var(5)->Value)});
         } else {
-            Reissue(row, CmdGetAPList, ticks, {result->Password, OfferedFile(values->Var(1)->Value)});
+            Reissue(row, CmdGetAPList, ticks, {result->Password, OfferedFile(VarText(values, 1))});
         }
         return;
     }
