@@ -108,7 +108,7 @@ WrittenFiles WriteFiles(TMainForm& m, const ApplyBatch& batch) {
 
 // Queues the batch: per device the write and the flash update behind one barrier, with
 // ApplyReset the re-save and the reset (under resetPassword, the devices' from their restart on)
-// and the reboot wait, then each row's last step.
+// and the reboot wait when any device restarts, then each row's last step.
 void QueueWrites(const TMainForm& m, const ApplyBatch& batch, const CarriedAddress& address,
                  const std::string& resetPassword) {
     CommandQueue& queue = *CommandQueue1;
@@ -130,11 +130,14 @@ void QueueWrites(const TMainForm& m, const ApplyBatch& batch, const CarriedAddre
     queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(m.ConfigFlashUpdateTime, m.TimingTolerance), "..");
 
     if (m.ApplyReset) {
+        queue.AddCommand(CmdResetCount, nullptr, 0);
         for (TListItem* row : batch.Rows) {
             if (!batch.Copy) queue.AddCommand(CmdStoreConfigFile, row, 0, DeviceFile(m.AppDir, row, ".WR"));
             queue.AddCommand(CmdSetRetry, row, 0, "1");
             queue.AddCommand(CmdReset, row, 0, resetPassword);
         }
+        // No device restarts (every one failed before): the run ends here, without the reboot wait.
+        queue.AddCommand(CmdClearIfCount, nullptr, 0, "0");
         queue.AddCommand(CmdDelay, nullptr, SettingTicks(m.RebootTime));
     }
     for (TListItem* row : batch.Rows) {

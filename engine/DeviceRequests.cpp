@@ -284,13 +284,6 @@ int UploadWait(uint8_t type) {
             return SettingTicks(Main().SiteSurveyTime);
         case CmdPutClientInfo:
             return SettingTicks(Main().ClientInfoTime);
-        case CmdPutSystemLog:
-            return LogUploadTicks;
-        case CmdAddRogueAP:
-            return AddUploadTicks;
-        case CmdDeleteRogueAP:
-        case CmdDeleteAPListEntry:
-            return DeleteUploadTicks;
         default:
             return CommandQueue::StepTimeLeft;
     }

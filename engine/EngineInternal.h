@@ -77,14 +77,29 @@ bool BackupLanded(TListItem* row, const std::string& step, bool holds);
 // the device follows) did not arrive.
 void AwaitUpload(TListItem* row, const std::vector<std::string>& sent, const std::string& step, uint8_t type);
 // The longest an upload step of that type waits for its files after the device's answer (10 ms
-// ticks): the site survey's and the client list's own settings, the system log's fixed wait, and
-// for the others what the step's time has left (CommandQueue::StepTimeLeft).
+// ticks): the site survey's and the client list's own settings, and for the others what the
+// step's time has left (CommandQueue::StepTimeLeft).
 int UploadWait(uint8_t type);
-// How long the uploads of the system log, of an Add (the rogue-AP and AP lists) and of a Delete
-// (the list it changed) may take after the device's answer.
-inline constexpr int LogUploadTicks = 1500;
-inline constexpr int AddUploadTicks = 2000;
-inline constexpr int DeleteUploadTicks = 1500;
+// The whole time (10 ms ticks) of the steps that fetch the system log, add an entry to the AP
+// list (the device uploads the rogue-AP and AP lists) or delete an entry (it uploads the list it
+// changed), from the request to the last upload, however late the device answers; 0 for any
+// other type.
+inline constexpr int LogStepTicks = 1500;
+inline constexpr int AddStepTicks = 2000;
+inline constexpr int DeleteStepTicks = 1500;
+inline constexpr int StepTicks(uint8_t type) {
+    switch (type) {
+        case CmdPutSystemLog:
+            return LogStepTicks;
+        case CmdAddRogueAP:
+            return AddStepTicks;
+        case CmdDeleteRogueAP:
+        case CmdDeleteAPListEntry:
+            return DeleteStepTicks;
+        default:
+            return 0;
+    }
+}
 
 // The row of an acknowledgement: the first selected row of the answer's MAC. With none, the
 // queue's hold on that device is released first when asked; in the engineering view the unknown

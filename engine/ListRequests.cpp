@@ -1,6 +1,8 @@
 // The requests of the rogue-AP and log pages: one extended set request each, carrying the
 // command's values, the PC's address and the names under which the device uploads its lists,
 // and one or two "Action" codes that the device performs in order.
+#include <algorithm>
+
 #include "CmdQueue.h"
 #include "EngineInternal.h"
 #include "MainFormBase.h"
@@ -116,11 +118,15 @@ bool ExecuteListRequest(Command* command) {
     TListItem* row = command->Item;
     const TMainFormBase& m = *MainForm;
     const int setTimeout = SettingTicks(m.QumpSetTimeout, 500.0);
-    // A step whose upload it waits for holds the queue: for its ticks, or with none given, until
-    // its request has been answered or has timed out (timeout) and a little more.
-    const auto hold = [&](int timeout) {
-        CommandQueue1->Block(row, command->Ticks > 0 ? command->Ticks : SettingTicks(timeout, m.TimingTolerance));
+    // An add, a delete and the log's upload hold the queue for their ticks or, with none given,
+    // for the step's own time (StepTicks): the answer and the uploads it asks for all come within
+    // it, or the step ends there. The request waits for its answer no longer than its step.
+    int stepTicks = 0;
+    const auto hold = [&] {
+        stepTicks = command->Ticks > 0 ? command->Ticks : StepTicks(command->Type);
+        CommandQueue1->Block(row, stepTicks);
     };
+    const auto within = [&](int timeout) { return std::min(timeout, stepTicks); };
     std::string server;
     switch (command->Type) {
         case CmdDetectRogue: {
@@ -152,7 +158,7 @@ bool ExecuteListRequest(Command* command) {
             return true;
         }
         case CmdAddRogueAP: {
-            hold(setTimeout);
+            hold();
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Add Rogue AP");
             KsQUMPVarListEx vars(AddRogueTable);
@@ -163,13 +169,13 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(3)->Value = "19";
             vars.Var(4)->Value = PrepareTransferFile(Arg(command, 3), true, row);
             vars.Var(5)->Value = "20";
-            SendEx(command, vars, &Command::OnAddRogueAPAck, setTimeout, true);
+            SendEx(command, vars, &Command::OnAddRogueAPAck, within(setTimeout), true);
             return true;
         }
         case CmdDeleteRogueAP:
         case CmdDeleteAPListEntry: {
             const bool rogue = command->Type == CmdDeleteRogueAP;
-            hold(setTimeout);
+            hold();
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, rogue ? "Delect form Rogue AP" : "Delect form AP List");
             KsQUMPVarListEx vars(rogue ? DeleteRogueTable : DeleteApListTable);
@@ -178,11 +184,12 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(1)->Value = server;
             vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true, row);
             vars.Var(3)->Value = rogue ? "19" : "20";
-            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck, setTimeout, true);
+            SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck,
+                   within(setTimeout), true);
             return true;
         }
         case CmdPutSystemLog: {
-            hold(SettingTicks(m.ConfigUploadTime));
+            hold();
             KsQUMPVarListEx vars(PutLogTable);
             vars.Var(0)->Value = Arg(command, 1);
             vars.Var(1)->Value = Arg(command, 2);
@@ -193,7 +200,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(5)->Value = "21";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Put System Log");
-            SendEx(command, vars, &Command::OnPutSystemLogAck, SettingTicks(m.ConfigUploadTime), true);
+            SendEx(command, vars, &Command::OnPutSystemLogAck, within(SettingTicks(m.ConfigUploadTime)), true);
             return true;
         }
         case CmdDeleteSystemLog: {

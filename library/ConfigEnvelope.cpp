@@ -138,8 +138,6 @@ void WriteFileBytes(const std::string& fileName, const std::string& bytes) {
 
 std::function<void(const char* step)> ReplaceFileStep;
 
-std::string ReplacementName(const std::string& name) { return filereplace::ReplacementName(name); }
-
 void RemoveReplacementLeftover(int folder, const std::string& name) { filereplace::RemoveLeftover(folder, name); }
 
 namespace {

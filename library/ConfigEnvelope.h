@@ -46,11 +46,12 @@ bool CameEnciphered(const std::string& envelope);
 // Whole-file helpers; both throw EInOutError when the file cannot be read or written.
 std::string ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::string& bytes);
-// A file's content replaced. The bytes are written whole into an unnamed file of its folder,
-// synced, named ReplacementName(name) and renamed over the file; where the file system has no
-// unnamed files, the file of that name is written instead. A kill at any moment leaves the old
-// file or the new one, and at most the replacement name beside it (the new bytes, whole with an
-// unnamed file), which the next replacement of that file removes, as does
+// A file's content replaced (FileReplace.h). The bytes are written whole into an unnamed file of
+// its folder, synced, given a name drawn afresh beside the file ("<name>.new-" and eight hex
+// digits, so nothing that stands in the folder is in its way) and renamed over the file; where
+// the file system has no unnamed files, the file of that name is written instead. A kill at any
+// moment leaves the old file or the new one, and at most such a name beside it (the new bytes,
+// whole with an unnamed file), which the next replacement of that file removes, as does
 // RemoveReplacementLeftover. The new file takes the rights of the one it replaces (for a new file,
 // those the process gives). EInOutError when any step fails; the file then holds what it held and
 // nothing is left beside it.
@@ -59,10 +60,8 @@ void ReplaceFileBytes(const std::string& fileName, const std::string& bytes);
 // those the process gives a new file); shownName names the file in messages.
 void ReplaceFileBytesAt(int folder, const std::string& name, const std::string& bytes, const std::string& shownName,
                         std::optional<mode_t> mode);
-// The name a replacement of the file name takes in its folder before it is renamed over it.
-std::string ReplacementName(const std::string& name);
-// What a replacement of the file name that was stopped (the program killed) left in the folder of
-// the descriptor is removed.
+// What replacements of the file name that were stopped (the program killed) left in the folder of
+// the descriptor is removed (also the "<name>.new" of replacements before names were drawn).
 void RemoveReplacementLeftover(int folder, const std::string& name);
 
 // A configuration written for a device (or saved): on disk only its envelope, written whole over

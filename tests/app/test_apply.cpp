@@ -39,6 +39,8 @@ const Step SetRetry0(int row) { return {CmdSetRetry, row, 0, {"0"}}; }
 const Step FirstBarrier{CmdWaitAll, -1, 1000, {".."}};
 const Step FiveSeconds{CmdDelay, -1, 500, {}};
 const Step FlashBarrier{CmdWaitAll, -1, 6500, {".."}};
+const Step ResetCount{CmdResetCount, -1, 0, {}};
+const Step NoRestartEnds{CmdClearIfCount, -1, 0, {"0"}};
 const Step RebootWait{CmdDelay, -1, 5000, {}};
 
 TEST_F(ApplyTest, OneDeviceFirstTakesTheAddressOfItsNewConfiguration) {
@@ -53,9 +55,11 @@ TEST_F(ApplyTest, OneDeviceFirstTakesTheAddressOfItsNewConfiguration) {
                                           {CmdWriteConfig, 0, 3500, {"pw", Wr(1)}},
                                           {CmdFlashConfig, 0, 0, {"pw"}},
                                           FlashBarrier,
+                                          ResetCount,
                                           {CmdStoreConfigFile, 0, 0, {Wr(1)}},
                                           {CmdSetRetry, 0, 0, {"1"}},
                                           {CmdReset, 0, 0, {"pw"}},
+                                          NoRestartEnds,
                                           RebootWait,
                                           {CmdReplaceStatus, 0, 0, {"..", "....."}},
                                           {CmdConfigDone, 0, 0, {Wr(1), Rd(1)}}}));
@@ -102,12 +106,14 @@ TEST_F(ApplyTest, SeveralDevicesShareOneBarrierAndOneRebootWait) {
                                           {CmdWriteConfig, 2, 1245, {"", Wr(3)}},
                                           {CmdFlashConfig, 2, 0, {""}},
                                           {CmdWaitAll, -1, 6010, {".."}},
+                                          ResetCount,
                                           {CmdStoreConfigFile, 0, 0, {Wr(1)}},
                                           {CmdSetRetry, 0, 0, {"1"}},
                                           {CmdReset, 0, 0, {""}},
                                           {CmdStoreConfigFile, 2, 0, {Wr(3)}},
                                           {CmdSetRetry, 2, 0, {"1"}},
                                           {CmdReset, 2, 0, {""}},
+                                          NoRestartEnds,
                                           RebootWait,
                                           {CmdReplaceStatus, 0, 0, {"..", "....."}},
                                           {CmdConfigDone, 0, 0, {Wr(1), Rd(1)}},
@@ -150,10 +156,12 @@ TEST_F(ApplyTest, CopyModeWritesTheTargetAndTheSelectedRowsAfterItButNotTheSourc
             want.push_back({CmdFlashConfig, r, 0, {"pw"}});
         }
         want.push_back(FlashBarrier);
+        want.push_back(ResetCount);
         for (int r : c.Written) {
             want.push_back({CmdSetRetry, r, 0, {"1"}});
             want.push_back({CmdReset, r, 0, {"pw"}});
         }
+        want.push_back(NoRestartEnds);
         want.push_back(RebootWait);
         for (int r : c.Written) {
             want.push_back({CmdReplaceStatus, r, 0, {"..", "....."}});
@@ -176,8 +184,8 @@ TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterT
     wizard->EdPassword->SetText("old");
     Main->ApplyConfiguration("wizard");
     EXPECT_TRUE(Boxes().empty());
-    ASSERT_EQ(Batch().size(), 16u);
-    EXPECT_EQ(Batch()[7], (Step{CmdReset, 0, 0, {"old"}}));
+    ASSERT_EQ(Batch().size(), 18u);
+    EXPECT_EQ(Batch()[8], (Step{CmdReset, 0, 0, {"old"}}));
 
     // A new one: the warning, the old password for write and flash, the new one for the resets,
     // and the old one back after the run.
@@ -190,11 +198,11 @@ TEST_F(ApplyTest, TheWizardsNewPasswordIsUsedFromTheRestartsOnAndGivenBackAfterT
               std::vector<std::string>{"warning|After AP reboot, please input new password in system setting!"});
     EXPECT_EQ(ScriptedDialogs().Messages()[0].Flags, MB_OK);
     const std::vector<Step> batch = Batch();
-    ASSERT_EQ(batch.size(), 16u);
+    ASSERT_EQ(batch.size(), 18u);
     EXPECT_EQ(batch[0], (Step{CmdWriteConfig, 0, 3500, {"old", Wr(1)}}));
     EXPECT_EQ(batch[3], (Step{CmdFlashConfig, 1, 0, {"old"}}));
-    EXPECT_EQ(batch[7], (Step{CmdReset, 0, 0, {"new"}}));
-    EXPECT_EQ(batch[10], (Step{CmdReset, 1, 0, {"new"}}));
+    EXPECT_EQ(batch[8], (Step{CmdReset, 0, 0, {"new"}}));
+    EXPECT_EQ(batch[11], (Step{CmdReset, 1, 0, {"new"}}));
     EXPECT_EQ(duringRun, "new");
     EXPECT_EQ(Main->AccessPassword, "old");
     // The wizard wrote both devices' files (on disk only enciphered).
@@ -338,6 +346,40 @@ TEST_F(ApplyTest, AnApplyWhoseEveryRowFailsBeforeSendingEndsAtOnce) {
             EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Settings().Config, "old") << n;
         }
     }
+}
+
+// An apply whose files were written but whose every device then fails (each refuses the
+// password) has no device left to restart: it ends without the reboot wait, each row showing its
+// failure. One device that succeeds keeps the wait.
+TEST_F(ApplyTest, AnApplyWhoseEveryDeviceFailsEndsWithoutTheRebootWait) {
+    HoldBack = false;
+    ShortTimes();
+    Main->RebootTime = 6000;  // one minute
+    for (int n = 1; n <= 3; ++n) {
+        apsim::Device& device = Device(MacOf(n), "127.0.0." + std::to_string(n + 1), "old");
+        device.Settings().Password = "secret";
+        ListRow(MacOf(n), "127.0.0." + std::to_string(n + 1));
+        Editor->Texts[MacOf(n)] = ConfigOf(n);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Main->ApplyConfiguration("upconfig");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(n - 1)), "Password Error!") << n;
+        EXPECT_EQ(Sim->DeviceAt(static_cast<size_t>(n - 1)).Settings().Config, "old") << n;
+        EXPECT_TRUE(Sim->DeviceAt(static_cast<size_t>(n - 1)).Actions().empty()) << n;
+    }
+    EXPECT_EQ(ProgressForm, nullptr);
+
+    // The first device takes the password: the run waits for its restart.
+    Sim->DeviceAt(0).Settings().Password.clear();
+    Main->RebootTime = 300;
+    const auto again = std::chrono::steady_clock::now();
+    Main->ApplyConfiguration("upconfig");
+    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::seconds(3));
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(0)), "OK");
+    EXPECT_EQ(Sim->DeviceAt(0).Actions(), (std::vector<int>{10, 4, 1}));
+    EXPECT_EQ(GetDeviceStatus(Main->DeviceListView->Items()->Item(1)), "Password Error!");
 }
 
 TEST_F(ApplyTest, OneDeviceTakesItsNewAddressAndThenFetchesOverIt) {

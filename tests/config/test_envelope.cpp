@@ -491,9 +491,13 @@ TEST(FileReplacement, AKillAtAnyStepLeavesTheOldFileOrTheNewOne) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << step;
         EXPECT_EQ(dir.Read("k.dcf"), std::strcmp(step, "replaced") == 0 ? after : before) << step;
         const std::string left = Shell("ls -A " + dir.Path());
-        EXPECT_TRUE(left == "k.dcf\n" || left == "k.dcf\nk.dcf.new\n") << step << ": " << left;
-        if (left != "k.dcf\n") {
-            EXPECT_EQ(dir.Read("k.dcf.new"), after) << step;
+        // Beside the file, at most its new bytes under a name of the replacement's own.
+        const std::string beside = left.substr(std::min(left.size(), std::string("k.dcf\n").size()));
+        EXPECT_EQ(left.substr(0, 6), "k.dcf\n") << step;
+        EXPECT_TRUE(beside.empty() || (beside.size() == 19 && beside.substr(0, 10) == "k.dcf.new-"))
+            << step << ": " << left;
+        if (!beside.empty()) {
+            EXPECT_EQ(dir.Read(beside.substr(0, 18)), after) << step;
         }
         ReplaceFileBytes(file, before);
         EXPECT_EQ(Shell("ls -A " + dir.Path()), "k.dcf\n") << step;

@@ -135,18 +135,19 @@ TEST_F(OperationsTest, SaveNamesTheFileDcfAndWritesItWholeAndEnciphered) {
     EXPECT_EQ(Shown(), Texts{});
 }
 
-TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFile) {
+TEST_F(OperationsTest, ASaveThatFailsSaysSoAndLeavesNoFileAndNothingBesideTheFileFailsIt) {
     LoadWhole();
     const std::string nowhere = Dir.File("missing-folder/site.dcf");
     EXPECT_EQ(SaveConfigToFile(Form.get(), nowhere), -1);
     EXPECT_EQ(Shown(), Texts{"The file \"" + nowhere + "\" was not written: No such file or directory."});
     EXPECT_FALSE(FileExists(nowhere));
-    // A file in the way of the new one is left as it was.
+    // A folder at the name a new file once took is in the way of nothing, and stays as it was.
     Dir.Write("Config/kept.dcf", "old");
     ForceDirectories(Dir.File("Config/kept.dcf.new") + "/in-the-way");
-    EXPECT_EQ(SaveConfigToFile(Form.get(), Dir.File("Config/kept.dcf")), -1);
-    EXPECT_EQ(Dir.Read("Config/kept.dcf"), "old");
-    EXPECT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(SaveConfigToFile(Form.get(), Dir.File("Config/kept.dcf")), 0);
+    EXPECT_NE(DcfText("Config/kept.dcf"), "");
+    EXPECT_TRUE(DirectoryExists(Dir.File("Config/kept.dcf.new/in-the-way")));
+    EXPECT_EQ(Shown(), Texts{});
 }
 
 // A file that is read but holds no configuration the editor takes is refused alike, plain or
@@ -212,7 +213,8 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
             if (name == "p.dcf") continue;
             EXPECT_EQ(bytes.find("device_name"), std::string::npos) << step << ": " << name;
             if (name == "k.dcf") continue;
-            EXPECT_EQ(name, target + ".new") << step;
+            EXPECT_EQ(name.substr(0, target.size() + 5), target + ".new-") << step;
+            EXPECT_EQ(name.size(), target.size() + 13) << step;
             EXPECT_NE(DcfText("Config/" + name), "") << step << ": " << name;
         }
     };
@@ -227,13 +229,17 @@ TEST_F(OperationsTest, SaveAndOpenStoppedAtAnyStepLeaveNoPlainTextAndNoOtherFile
     EXPECT_EQ(Dir.Read("Config/p.dcf"), apsim::WholeConfiguration(porch));
 
     // What a kill left beside a file goes when the file is next saved; an Open leaves it.
-    for (const char* file : {"k.dcf", "p.dcf"}) Dir.Write("Config/" + std::string(file) + ".new", "left by a kill");
+    for (const char* left : {".new", ".new-0123abcd"}) {
+        for (const char* file : {"k.dcf", "p.dcf"}) Dir.Write("Config/" + std::string(file) + left, "left by a kill");
+    }
     Open(folder + "p.dcf");
     ScriptedDialogs().QueueReply(IDOK);
     Save(folder + "k.dcf");
     EXPECT_EQ(Shown(), Texts{"The file is already exist.Replace it?"});
     EXPECT_EQ(Dir.Read("Config/p.dcf.new"), "left by a kill");
+    EXPECT_EQ(Dir.Read("Config/p.dcf.new-0123abcd"), "left by a kill");
     EXPECT_FALSE(FileExists(folder + "k.dcf.new"));
+    EXPECT_FALSE(FileExists(folder + "k.dcf.new-0123abcd"));
 }
 
 // A device's upload that is damaged or out of bounds is refused whole: the form keeps what it

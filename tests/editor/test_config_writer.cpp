@@ -1,6 +1,8 @@
 // The configuration writer: key lines and pages in, the device's lines out; and the round trip of
 // a device's whole configuration.
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "ApConfig.h"
@@ -190,11 +192,11 @@ TEST_F(WriterTest, AnEncipheredConfigurationIsWrittenEnciphered) {
 
 TEST_F(WriterTest, AFileThatCannotBeWrittenGivesMinusOneAndKeepsWhatWasThere) {
     EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("no such folder/x.WR")), -1);
-    Dir.Write("kept.dcf", "old");
-    // A folder in the way of the file's name: nothing replaces it, nothing is left beside it.
-    CreateDir(Dir.File("kept.dcf.new"));
-    EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("kept.dcf")), -1);
-    EXPECT_EQ(Dir.Read("kept.dcf"), "old");
+    // A folder in place of the file: nothing replaces it, nothing is left beside it.
+    ASSERT_TRUE(ForceDirectories(Dir.File("kept/kept.dcf")));
+    EXPECT_EQ(Form->SaveConfigFile(nullptr, Dir.File("kept/kept.dcf")), -1);
+    EXPECT_TRUE(DirectoryExists(Dir.File("kept/kept.dcf")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.File("kept")), {}), 1);
 }
 
 namespace {

@@ -244,12 +244,6 @@ TEST_F(DeviceInfoStore, AFailedSaveSaysWhyAndKeepsThePreviousFile) {
     const Case cases[] = {
         {"a full disk", EFBIG, [] { return std::make_shared<vantrel::test::DiskFullAfter>(16); }},
         {"a read-only folder", EACCES, [this] { return std::make_shared<vantrel::test::ReadOnlyFolder>(Dir.Path()); }},
-        {"a folder at the replacement's name", EEXIST,
-         [this] {
-             EXPECT_TRUE(CreateDir(Dir.File("Deviceinfo.xml.new")));
-             return std::shared_ptr<void>(nullptr,
-                                          [this](void*) { std::filesystem::remove(Dir.File("Deviceinfo.xml.new")); });
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Where);
@@ -272,6 +266,32 @@ TEST_F(DeviceInfoStore, AFailedSaveSaysWhyAndKeepsThePreviousFile) {
     EXPECT_EQ(Read(1), (Fields{"M2", "A2", "I2", "N2", "F2", "D2"}));
     XMLClose();
     EXPECT_EQ(Names(), std::vector<std::string>{"Deviceinfo.xml"});
+}
+
+// Nothing that stands beside the list is in the way of a save: not a folder (with a file in it, so
+// it cannot be removed) at the name the new list once took, nor one at a name like those a save
+// draws for its new list. Those stay as they were; a file a stopped save left, under either kind
+// of name, goes.
+TEST_F(DeviceInfoStore, WhatStandsBesideTheListIsNeverInTheWayOfASave) {
+    Write({{"M", "A", "I", "N", "F", "D"}});
+    ASSERT_TRUE(ForceDirectories(Dir.File("Deviceinfo.xml.new/kept")));
+    ASSERT_TRUE(ForceDirectories(Dir.File("Deviceinfo.xml.new-0000beef/kept")));
+    for (int save = 0; save < 3; ++save) {
+        Dir.Write("Deviceinfo.xml.new-12ab34cd", "left by a stopped save");
+        Dir.Write("Deviceinfo.xml.new-12ab34c", "a file of the user's");
+        const std::string n = std::to_string(save);
+        Write({{"M" + n, "A", "I", "N", "F", "D"}});
+        ASSERT_EQ(OpenXMLDocument("Deviceinfo.xml"), 1) << save;
+        EXPECT_EQ(Read(1)[0], "M" + n);
+        XMLClose();
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Deviceinfo.xml", "Deviceinfo.xml.new",
+                                                     "Deviceinfo.xml.new-0000beef", "Deviceinfo.xml.new-12ab34c"}));
+    }
+    std::filesystem::remove_all(Dir.File("Deviceinfo.xml.new"));
+    Dir.Write("Deviceinfo.xml.new", "left by a save of an older version");
+    Write({{"M", "A", "I", "N", "F", "D"}});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Deviceinfo.xml", "Deviceinfo.xml.new-0000beef",
+                                                 "Deviceinfo.xml.new-12ab34c"}));
 }
 
 // A list as long as discovery makes is read; one device more, a larger file or a FIFO is not
