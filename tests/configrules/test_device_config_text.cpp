@@ -210,6 +210,9 @@ TEST(ConfigWriting, ShownTextsBecomeDeviceTokens) {
         {"80211g_preamble=Long Only", {}, "80211g_preamble =Long"},
         {"80211g_acl_mode=Accept", {}, "80211g_acl_mode =allow"},
         {"80211a_acl_mode=Reject", {}, "80211a_acl_mode =deny"},
+        // The 802.11a list shows the modes in lower case: the device's words all the same.
+        {"80211a_acl_mode=accept", {}, "80211a_acl_mode =allow"},
+        {"80211a_acl_mode=reject", {}, "80211a_acl_mode =deny"},
         {"80211g_acl_mode=Disable", {}, "80211g_acl_mode =Disable"},
         {"80211g_ap_mode=WDS", afterMbridge, "80211g_ap_mode =mbridge_without_ap"},
         {"80211g_ap_mode=WDS", {}, "80211g_ap_mode =bridge_without_ap"},
