@@ -152,10 +152,10 @@ TEST(ConfigReading, FirmwareVersionsCompareByTheirNumber) {
         bool AtLeast210;
         bool AtLeast250;
     } cases[] = {
-        {"V2.05us", false, false}, {"V2.10", true, false},  {"v2.9", true, true},      {"2.10", true, false},
-        {"V10.1", true, true},     {"V2.50us", true, true}, {"V2.1", true, false},     {"V2", false, false},
-        {"V02.100", true, false},  {"", false, false},      {"garbage", false, false}, {"V.10", false, false},
-        {"Vx.yyus", false, false},
+        {"V2.05us", false, false}, {"V2.10", true, false},  {"v2.9", true, true},         {"2.10", true, false},
+        {"V10.1", true, true},     {"V2.50us", true, true}, {"V2.1", true, false},        {"V2", false, false},
+        {"V02.100", true, false},  {"", false, false},      {"garbage", false, false},    {"V.10", false, false},
+        {"Vx.yyus", false, false}, {"2.60", true, true},    {"Updated:u2", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirmwareAtLeast(c.Version, "2.10"), c.AtLeast210) << c.Version;
@@ -163,6 +163,11 @@ TEST(ConfigReading, FirmwareVersionsCompareByTheirNumber) {
     }
     // A least that is no version is reached by none.
     EXPECT_FALSE(FirmwareAtLeast("V9.99", "garbage"));
+    // Where the version starts: after the leading letters, or at once.
+    EXPECT_EQ(FirmwareVersionFrom("V2.05us"), "2.05us");
+    EXPECT_EQ(FirmwareVersionFrom("2.60"), "2.60");
+    EXPECT_EQ(FirmwareVersionFrom("Updated:us"), "");
+    EXPECT_EQ(FirmwareVersionFrom("Updated:u2"), "");
 }
 
 TEST(ConfigReading, QuotedTextsLoseOnePairOfQuotesAndAreDecodedUnderUseAscii) {
