@@ -22,14 +22,11 @@
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WirelessPage.h"
 
 std::string config_writer::DataRatesText(const TEditorFormBase& f) {
     std::vector<std::string> rates;
-    for (TComboBox* combo :
-         {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M, f.CBox11gRate6M, f.CBox11gRate9M,
-          f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M}) {
-        rates.push_back(combo->Text());
-    }
+    for (const TComboBox* combo : DataRateCombos(f)) rates.push_back(combo->Text());
     return DataStatusText(rates);
 }
 
