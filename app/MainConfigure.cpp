@@ -28,12 +28,9 @@ const char* const OwnModel = "VNX-7350AP";
 // The first firmware that the newer editor serves.
 const char* const NewerEditorFirmware = "2.50";
 
-// Characters 2 to 5 of the row's "F/W Version" (fewer when the column is shorter, none under two
-// characters): the text the editors judge their per-version rules from (ReadRowFirmware).
-std::string FirmwareText(TListItem* row) {
-    const std::string version = GetDeviceField(row, "F/W Version");
-    return version.size() < 2 ? std::string() : version.substr(1, 4);
-}
+// The row's "F/W Version", whose version number the comparisons read wherever its digits start
+// ("V2.60us" and "2.60" alike).
+std::string FirmwareText(TListItem* row) { return GetDeviceField(row, "F/W Version"); }
 
 bool KnownFirmware(TListItem* row) { return IsFirmwareVersion(FirmwareText(row)); }
 

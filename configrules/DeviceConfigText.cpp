@@ -53,14 +53,18 @@ const ReadVocabulary ReadVocabularies[] = {
 };
 
 // The per-key vocabularies of the writer: a shown text and the token written for it; other texts
-// pass unchanged.
+// pass unchanged. `AnyCase`: the shown text is recognised whatever its letter case.
 struct WriteVocabulary {
     std::initializer_list<const char*> Keys;
     std::initializer_list<TokenText> Rows;
+    bool AnyCase = false;
 };
 
 const WriteVocabulary SuperGTokens = {{"80211g_superg"}, SuperGRows};
-const WriteVocabulary AclTokens = {{"80211a_acl_mode", "80211g_acl_mode"}, {{"allow", "Accept"}, {"deny", "Reject"}}};
+// The access-control modes: the 802.11g list shows "Accept" and "Reject", the 802.11a list "accept"
+// and "reject"; the device's words for both radios are "allow" and "deny".
+const WriteVocabulary AclTokens = {
+    {"80211a_acl_mode", "80211g_acl_mode"}, {{"allow", "Accept"}, {"deny", "Reject"}}, true};
 const WriteVocabulary LateTokens[] = {
     {{"80211g_tx_power"}, {{"half", "Half(-3dB)"}, {"quarter", "Quarter(-6dB)"}, {"eighth", "Eighth(-9dB)"}}},
     {{"80211g_preamble"}, {{"Short", "Short and Long"}, {"Long", "Long Only"}}},
@@ -100,7 +104,7 @@ bool HasKey(const std::initializer_list<const char*>& keys, const std::string& n
 std::string Written(const WriteVocabulary& vocabulary, const std::string& name, const std::string& value) {
     if (!HasKey(vocabulary.Keys, name)) return value;
     for (const TokenText& row : vocabulary.Rows) {
-        if (value == row.Text) return row.Token;
+        if (vocabulary.AnyCase ? SameText(value, row.Text) : value == row.Text) return row.Token;
     }
     return value;
 }

@@ -80,8 +80,9 @@ struct WritingRules {
 };
 
 // The device line of one key line of the key map, converted as the device reads it: Super G
-// tokens, WEP key lines (renamed by the key's size), quoted and coded texts, access-control and
-// AP-mode tokens, power, rate and preamble tokens, the inverted 802.11g broadcast setting and the
+// tokens, WEP key lines (renamed by the key's size), quoted and coded texts, access-control modes
+// (either radio's "Accept" and "Reject", in any letter case, as "allow" and "deny"), AP-mode
+// tokens, power, rate and preamble tokens, the inverted 802.11g broadcast setting and the
 // lower-cased switches. The values that the writer takes from elsewhere (the pass phrase, the
 // root SSID, the shared RADIUS settings) are given as value.
 ConfigLine DeviceKeyLine(const std::string& name, const std::string& value, const WritingRules& rules);

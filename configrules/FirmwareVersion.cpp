@@ -12,12 +12,18 @@ struct VersionNumber {
     std::string Fraction;  // without trailing zeros
 };
 
-std::optional<VersionNumber> VersionNumberOf(const std::string& text) {
+// Where the version's digits start: after the leading letters; npos when no digit stands there.
+size_t VersionStart(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && IsLetter(text[i])) ++i;
-    const size_t wholeStart = i;
+    return i < text.size() && IsDigit(text[i]) ? i : std::string::npos;
+}
+
+std::optional<VersionNumber> VersionNumberOf(const std::string& text) {
+    const size_t wholeStart = VersionStart(text);
+    if (wholeStart == std::string::npos) return std::nullopt;
+    size_t i = wholeStart;
     while (i < text.size() && IsDigit(text[i])) ++i;
-    if (i == wholeStart) return std::nullopt;
     VersionNumber number;
     number.Whole = text.substr(wholeStart, i - wholeStart);
     number.Whole.erase(0, number.Whole.find_first_not_of('0'));
@@ -48,3 +54,8 @@ bool FirmwareAtLeast(const std::string& version, const std::string& least) {
 }
 
 bool IsFirmwareVersion(const std::string& text) { return VersionNumberOf(text).has_value(); }
+
+std::string FirmwareVersionFrom(const std::string& text) {
+    const size_t start = VersionStart(text);
+    return start == std::string::npos ? std::string() : text.substr(start);
+}

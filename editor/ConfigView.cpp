@@ -15,6 +15,7 @@
 #include "GuestSsidPage.h"
 #include "KsEditConstraintExt.h"
 #include "PageControls.h"
+#include "PageWireless.h"
 #include "ReaderSteps.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -67,6 +68,7 @@ void ShowDataRates(TConfig_VNX_7350& f) {
     Show(f.CBox11gshortpreamble, Has(f, Capability::PreambleSupported));
     Show(f.GBoxAdminIp, Has(f, Capability::IpFilterSupported));
     config_reader::ShowDataRates(f, Has(f, Capability::DataControlSupported), f.State.DataRateTokens);
+    ShowEveryRateState(f);
 }
 
 // The General page's groups under the console stand one under the other, whichever of them the

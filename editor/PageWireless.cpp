@@ -2,6 +2,7 @@
 // and the 802.11g data rates; with them the load-balance switch of the General page, the exit of
 // the 802.11g authentication type and the page control's change.
 #include "PageWireless.h"
+
 #include "ApModeRules.h"
 #include "ChannelLists.h"
 #include "CmdQueue.h"
@@ -19,13 +20,11 @@ using namespace pages;
 
 namespace {
 
-// The twelve rate combos in rate order: 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48, 54 Mb/s.
+// The twelve rate combos in rate order (DataRateCombos): 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48,
+// 54 Mb/s.
 enum Rate { R1, R2, R5, R11, R6, R9, R12, R18, R24, R36, R48, R54, RateCount };
 
-std::vector<TComboBox*> RateCombos(const TConfig_VNX_7350& f) {
-    return {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M, f.CBox11gRate6M,  f.CBox11gRate9M,
-            f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
-}
+std::vector<TComboBox*> RateCombos(const TConfig_VNX_7350& f) { return DataRateCombos(f); }
 
 // The band mode: 0 mixed, 1 802.11b only, 2 802.11g only (the item's position).
 int BandMode(const TConfig_VNX_7350& f) { return f.CBox11gOnly->ItemIndex(); }
@@ -35,19 +34,19 @@ struct BandRates {
     std::vector<Rate> Basic;
     std::vector<Rate> Chosen;
 };
-const BandRates* RatesOfBand(int bandMode) {
+// A band that shows none (a configuration without it) counts as mixed: the band a device starts
+// in, whose rates are the older firmware's, so that rate control still frees the rates.
+const BandRates& RatesOfBand(int bandMode) {
     static const BandRates mixed{{R1, R2, R5, R11}, {R6, R9, R12, R18, R24, R36, R48, R54}};
     static const BandRates bOnly{{R1, R2}, {R5, R11}};
     static const BandRates gOnly{{R1, R2, R5, R11, R6, R12, R24}, {R9, R18, R36, R48, R54}};
     switch (bandMode) {
-        case 0:
-            return &mixed;
         case 1:
-            return &bOnly;
+            return bOnly;
         case 2:
-            return &gOnly;
+            return gOnly;
         default:
-            return nullptr;
+            return mixed;
     }
 }
 
@@ -178,11 +177,10 @@ void TConfig_VNX_7350::CBox11gRateControlChange(TObject*) {
     } else {
         CBox11gRate->SetItemIndex(0);
         CBox11gRate->SetEnabled(false);
-        if (const BandRates* band = RatesOfBand(BandMode(*this))) {
-            for (Rate r : band->Basic) rates[r]->SetEnabled(false);
-            for (Rate r : band->Chosen) rates[r]->SetEnabled(true);
-            BtnResetRate->SetEnabled(true);
-        }
+        const BandRates& band = RatesOfBand(BandMode(*this));
+        for (Rate r : band.Basic) rates[r]->SetEnabled(false);
+        for (Rate r : band.Chosen) rates[r]->SetEnabled(true);
+        BtnResetRate->SetEnabled(true);
     }
     ApplyBasicRates();
 }
@@ -191,8 +189,8 @@ void TConfig_VNX_7350::ApplyBasicRates() {
     const std::vector<TComboBox*> rates = RateCombos(*this);
     for (TComboBox* combo : rates) {
         if (!combo->Visible()) continue;
-        // A rate keeps its state where its new items hold it: without a band mode no rule below
-        // chooses again, and a blank rate would reach the device as none.
+        // A rate keeps its state where its new items hold it; one they do not hold shows the state
+        // Reset gives it (below), never none.
         const std::string shown = combo->Text();
         if (combo->Enabled()) {
             SetItems(combo, {"Disable", "Enable"});
@@ -202,16 +200,15 @@ void TConfig_VNX_7350::ApplyBasicRates() {
         SelectText(combo, shown);
     }
     const int bandMode = BandMode(*this);
-    const BandRates* band = RatesOfBand(bandMode);
-    if (!band) return;
+    const BandRates& band = RatesOfBand(bandMode);
     // The band's basic rates are fixed as "Basic"; in the band the device was read in, each shows
     // the state the device holds, so that a read and an Apply give it back unchanged.
     const bool bandRead = SameText(CBox11gOnly->Text(), State.DataRateBandRead);
-    for (Rate r : band->Basic) {
+    for (Rate r : band.Basic) {
         if (bandRead) SelectText(rates[r], State.DataRateTokensRead[r]);
         if (!bandRead || rates[r]->ItemIndex() < 0) rates[r]->SetItemIndex(2);
     }
-    for (Rate r : band->Chosen) {
+    for (Rate r : band.Chosen) {
         const std::string& token = State.DataRateTokensRead[r];
         // In the mixed and 802.11b modes a basic rate among the chosen ones shows as enabled.
         if (SameText(token, "basic") && bandMode != 2) {
@@ -220,18 +217,25 @@ void TConfig_VNX_7350::ApplyBasicRates() {
             SelectText(rates[r], token);
         }
     }
+    ShowEveryRateState(*this);
+}
+
+void ShowEveryRateState(TConfig_VNX_7350& f) {
+    const std::vector<TComboBox*> rates = RateCombos(f);
+    std::vector<TComboBox*> basic;
+    for (Rate r : RatesOfBand(BandMode(f)).Basic) basic.push_back(rates[r]);
+    ShowEveryRateState(f, basic);
 }
 
 void TConfig_VNX_7350::BtnResetRateClick(TObject*) {
-    const BandRates* band = RatesOfBand(BandMode(*this));
-    if (!band) return;
+    const BandRates& band = RatesOfBand(BandMode(*this));
     if (::MessageBox(this, "It will Reset Date Rate Settings to Default Status! Continue?", "Warning",
                      MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
         return;
     }
     const std::vector<TComboBox*> rates = RateCombos(*this);
-    for (Rate r : band->Basic) rates[r]->SetItemIndex(2);
-    for (Rate r : band->Chosen) rates[r]->SetItemIndex(1);
+    for (Rate r : band.Basic) rates[r]->SetItemIndex(2);
+    for (Rate r : band.Chosen) rates[r]->SetItemIndex(1);
 }
 
 // ---- General page, Security page, page control ----

@@ -11,3 +11,6 @@ void ApplyChannelRule(TConfig_VNX_7350& form);
 // The 802.11g channel combo takes the 802.11g channel list and keeps its channel (the first
 // channel when its own is not in the list).
 void RefillChannels11g(TConfig_VNX_7350& form);
+// Every 802.11g rate shows a state (ShowEveryRateState), the band's basic ones "Basic" where none
+// was read.
+void ShowEveryRateState(TConfig_VNX_7350& form);

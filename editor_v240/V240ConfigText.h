@@ -10,8 +10,7 @@
 namespace Vnx_7350v240 {
 
 // A key line as this editor writes it: as the newer firmware's, except that "snmp_status" and
-// "80211g_channel_scan" keep the shown text, and the 802.11a access-control mode, whose list shows
-// "accept" and "reject" in lower case, is written as the device's "allow" and "deny" too.
+// "80211g_channel_scan" keep the shown text.
 ConfigLine V240DeviceKeyLine(const std::string& name, const std::string& value, const WritingRules& rules);
 
 }  // namespace Vnx_7350v240

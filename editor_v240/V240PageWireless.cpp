@@ -25,10 +25,6 @@ std::vector<TComboBox*> ChosenRates(const TVNX_7350V240& f) {
     return {f.CBox11gRate6M,  f.CBox11gRate9M,  f.CBox11gRate12M, f.CBox11gRate18M,
             f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
 }
-// The four rates that are always basic: 1, 2, 5.5, 11 Mb/s.
-std::vector<TComboBox*> BasicRates(const TVNX_7350V240& f) {
-    return {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M};
-}
 
 }  // namespace
 
@@ -102,6 +98,7 @@ void TVNX_7350V240::CBox11aSuperAChange(TObject*) {
 // ---- Advance data rates ----
 
 void TVNX_7350V240::CBox11gRateControlChange(TObject*) {
+    ShowEveryRateState(*this, AlwaysBasicRates(*this));
     // The eight rates are free only while the switch is on and may be used.
     bool ratesFree = false;
     if (!CBox11gRateControl->Enabled()) {
@@ -125,6 +122,6 @@ void TVNX_7350V240::BtnResetRateClick(TObject*) {
                      MB_OKCANCEL | MB_ICONWARNING) != IDOK) {
         return;
     }
-    for (TComboBox* combo : BasicRates(*this)) SelectText(combo, "Basic");
+    for (TComboBox* combo : AlwaysBasicRates(*this)) SelectText(combo, "Basic");
     for (TComboBox* combo : ChosenRates(*this)) SelectText(combo, "Enable");
 }

@@ -28,6 +28,7 @@
 #include "V240State.h"
 #include "VNX_7350V240.h"
 #include "WepKeyPage.h"
+#include "WirelessPage.h"
 
 using namespace Vnx_7350v240;
 
@@ -195,6 +196,7 @@ void ShowDataRates(TVNX_7350V240& f) {
     Show(f.GroupAdminIP, f.State.DeviceCapabilities[Capability::IpFilterSupported]);
     config_reader::ShowDataRates(f, f.State.DeviceCapabilities[Capability::DataControlSupported],
                                  f.State.DataRateTokens);
+    ShowEveryRateState(f, AlwaysBasicRates(f));
 }
 
 // Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.

@@ -104,6 +104,7 @@ void TEditorFormBase::ReadConfiguration() {
     if (!row || !CommandQueue1) return;
     const DeviceWork busy(*this);
     SetDeviceStatus(row, ".....");
+    ForgetMonitorLists();
     LoadConfigFile("");
     QueueRead(row, DeviceFile(MainForm->AppDir, row, ".RD"));
     CommandQueue1->Run();
@@ -362,6 +363,11 @@ int TEditorFormBase::LoadClientInfoFile(const std::string& fileName) {
 
 int TEditorFormBase::LoadLogFile(const std::string& fileName) { return LoadMonitorLog(fileName, LBLog, LVLog); }
 
+void TEditorFormBase::ForgetMonitorLists() {
+    for (TListView* view : {LVSiteSurvey, LVClientInfo, LVRogueAPList, LVAPList, LVLog}) view->Items()->Clear();
+    for (TListBox* lines : {LBSiteSurey, LBClientInfo, LBLog}) lines->Items()->Clear();
+}
+
 void TEditorFormBase::BT_SitSurveyClick(TObject*) {
     FetchMonitorList(this, CmdPutSiteSurvey, CmdLoadSiteSurvey, "sitesurvey", "Get site survey", "Get sitesurvey...",
                      "The site survey", LVSiteSurvey);
@@ -515,6 +521,7 @@ bool TEditorFormBase::CopyRowsGiven(const TListItem* source, const TListItem* ta
 
 void TEditorFormBase::QueueCopy(TListItem* source, TListItem* target) {
     SetDeviceStatus(source, ".....");
+    ForgetMonitorLists();
     LoadConfigFile("");
     const std::string file = DeviceFile(MainForm->AppDir, source, ".RD");
     CommandQueue1->AddCommand(CmdReadConfig, source, UploadTicks(), MainForm->AccessPassword, file);

@@ -286,6 +286,10 @@ public:
     int LoadApListFile(const std::string& fileName) override;
     int LoadClientInfoFile(const std::string& fileName) override;
     int LoadLogFile(const std::string& fileName) override;
+    // Every monitor list empty (the site survey, the clients, the rogue APs, the AP list, the
+    // system log, with the lines each was read from): a read of a device starts with them so, and
+    // no device's editor shows another device's lists.
+    void ForgetMonitorLists();
 
     // ---- Monitor pages: site survey, client information, rogue-AP filters, system log ----
     void BT_SitSurveyClick(TObject*);

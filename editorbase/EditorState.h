@@ -83,6 +83,9 @@ struct TEditorState {
     // values differ from those the writer wrote right after the load. A setting neither held nor
     // changed stays out, so the device keeps its own value. Apply checks what is written.
     bool Writes(const std::string& name, const std::vector<std::string>& values) const;
+    // Whether the user changed the setting: its values differ from those the writer wrote right
+    // after the last load.
+    bool Changed(const std::string& name, const std::vector<std::string>& values) const;
     bool Writes(const std::string& name, const std::string& value) const {
         const std::string written = Trim(value);
         return Writes(name, written.empty() ? std::vector<std::string>{} : std::vector<std::string>{written});
@@ -100,7 +103,10 @@ struct TEditorState {
 };
 
 inline bool TEditorState::Writes(const std::string& name, const std::vector<std::string>& values) const {
-    if (Holds(name)) return true;
+    return Holds(name) || Changed(name, values);
+}
+
+inline bool TEditorState::Changed(const std::string& name, const std::vector<std::string>& values) const {
     const auto loaded = LoadedLines.find(UpperCase(name));
     return loaded == LoadedLines.end() ? !values.empty() : loaded->second != values;
 }

@@ -1,7 +1,9 @@
 #include "WirelessPage.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ApModeRules.h"
 #include "ChannelLists.h"
@@ -30,6 +32,23 @@ void RefillChannels(TConfig_Form& f, TComboBox* combo, const std::string& listTe
     SetItems(combo, ChannelItems(listText));
     SelectText(combo, channel);
     if (combo->ItemIndex() < 0 && fallbackFirst) combo->SetItemIndex(0);
+}
+
+std::vector<TComboBox*> DataRateCombos(const TEditorFormBase& f) {
+    return {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M, f.CBox11gRate6M,  f.CBox11gRate9M,
+            f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+}
+
+std::vector<TComboBox*> AlwaysBasicRates(const TEditorFormBase& f) {
+    return {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M};
+}
+
+void ShowEveryRateState(const TEditorFormBase& f, const std::vector<TComboBox*>& basic) {
+    for (TComboBox* rate : DataRateCombos(f)) {
+        if (rate->ItemIndex() >= 0) continue;
+        const bool isBasic = std::find(basic.begin(), basic.end(), rate) != basic.end();
+        SelectText(rate, isBasic && rate->Items()->IndexOf("Basic") >= 0 ? "Basic" : "Enable");
+    }
 }
 
 void ApplySsidBroadcastRule(TComboBox* apMode, TComboBox* broadcast, bool canHide) {

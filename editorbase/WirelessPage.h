@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ChannelLists.h"
 
@@ -29,6 +30,17 @@ void RefillChannels(TConfig_Form& form, TComboBox* combo, const std::string& lis
 // the plain channel list and a free rate.
 void ApplySuperAChoice(TConfig_Form& form, TComboBox* superA, TComboBox* xr, TComboBox* channel, TComboBox* rate,
                        const ChannelLists& lists);
+
+// The twelve 802.11g rate combos in rate order: 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48, 54 Mb/s.
+std::vector<TComboBox*> DataRateCombos(const TEditorFormBase& f);
+// The 1, 2, 5.5 and 11 Mb/s combos: the basic rates of firmware below 2.50 (and of the newer
+// firmware's mixed band).
+std::vector<TComboBox*> AlwaysBasicRates(const TEditorFormBase& f);
+// The 802.11g data rates each show a state: one that shows none (its state was missing from the
+// configuration, or is no item of its list) shows the state Reset gives it, "Basic" for those of
+// `basic` whose list has that item, else "Enable". The rate status line is written from what the
+// rates show: so it is written whole. The view of every load ends with it.
+void ShowEveryRateState(const TEditorFormBase& f, const std::vector<TComboBox*>& basic);
 
 // A numeric edit being left (the sender): a blank text keeps the focus (and is emptied when
 // emptyBlankText); a text that check accepts is stored in the key table; any other text has been

@@ -22,14 +22,11 @@
 #include "StaticPool.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WirelessPage.h"
 
 std::string config_writer::DataRatesText(const TEditorFormBase& f) {
     std::vector<std::string> rates;
-    for (TComboBox* combo :
-         {f.CBox11gRate1M, f.CBox11gRate2M, f.CBox11gRate5M, f.CBox11gRate11M, f.CBox11gRate6M, f.CBox11gRate9M,
-          f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M}) {
-        rates.push_back(combo->Text());
-    }
+    for (const TComboBox* combo : DataRateCombos(f)) rates.push_back(combo->Text());
     return DataStatusText(rates);
 }
 
@@ -60,6 +57,14 @@ void config_writer::WriterSteps::DropEmptyLines() {
     const bool authBeforeNext = F.Generation.AuthLineBeforeNext;
     const bool several = Device && ConfigWriteDeviceCount > 1;
     const bool multipleMode = several && !F.CopyMode;
+    // Besides its address and name, a device's channel and turbo option lists describe it alone
+    // (they follow its country): written to several devices, one device's lists would become all
+    // of theirs. They go to several only as the user changed them.
+    const auto ownList = [this](const ConfigLine& line) {
+        return pages::OneOf(line.Name, {"80211a_channel_option", "80211a_static_turbo_option",
+                                        "80211a_dynamic_turbo_option", "80211g_channel_option"}) &&
+               !F.State.Changed(line.Name, {line.Value});
+    };
     // A device keeps its own address and name unless the user ticked their boxes: a configuration
     // read from another device or a file must not give it that device's address or name.
     const bool ownAddress = Device && !F.ChkIP->Checked();
@@ -71,7 +76,8 @@ void config_writer::WriterSteps::DropEmptyLines() {
         const bool address = pages::OneOf(line.Name, {"ip", "mask", "gateway"});
         const bool name = line.Name == "device_name";
         const bool unique = address || (multipleMode && name);
-        if (line.Value.empty() || (several && unique) || (ownAddress && address) || (ownName && name)) {
+        if (line.Value.empty() || (several && (unique || ownList(line))) || (ownAddress && address) ||
+            (ownName && name)) {
             // A name left out is no name for the device's row either.
             if (name) ForgetWrittenName();
         } else if (authBeforeNext && pages::OneOf(line.Name, {"80211a_auth_type", "80211g_auth_type"}) &&

@@ -1,6 +1,7 @@
 #include "EditorLinks.h"
 
 #include "CmdQueue.h"
+#include "FirmwareVersion.h"
 #include "SysUtils.h"
 
 std::string WrittenDeviceName;
@@ -13,9 +14,8 @@ TPasteTarget PasteTarget;
 void ReadRowFirmware(TRowFirmware& firmware, TListItem* row) {
     if (!row) return;
     firmware.FirmwareVersionText = GetDeviceField(row, "F/W Version");
-    firmware.FirmwareVersion = Copy(firmware.FirmwareVersionText, 2, 4);
-    const std::string& text = firmware.FirmwareVersionText;
-    const char major = text.size() > 1 ? text[1] : '\0';
-    firmware.FirmwareMajor = major >= '0' && major <= '9' ? major - '0' : -1;
+    const std::string version = FirmwareVersionFrom(firmware.FirmwareVersionText);
+    firmware.FirmwareVersion = Copy(version, 1, 4);
+    firmware.FirmwareMajor = version.empty() ? -1 : version[0] - '0';
     if (GetDeviceField(row, "Model Name") == "VNX-7450AP") firmware.FirmwareMajor = 2;
 }

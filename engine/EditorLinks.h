@@ -25,7 +25,8 @@ extern int ConfigWriteDeviceCount;
 extern std::function<int(const std::string& fileName)> WizardLoadConfigFile;
 
 // The selected device row's firmware as an editor read it at its last load: the row's
-// "F/W Version" text, its characters 2 to 5, and its character 2 as a digit (-1 when it is none).
+// "F/W Version" text, the four characters where its version number starts (FirmwareVersionFrom:
+// "2.05" of "V2.05us", "2.60" of "2.60"), and the first digit there (-1 when it holds no version).
 // Kept while no row is selected. Each editor keeps its own in its state: what one editor read
 // never changes what the other offers.
 struct TRowFirmware {

@@ -2,14 +2,18 @@
 // the local steps (loading fetched files into the current editor, enciphering, Retry, the final
 // marks of a batch).
 
+#include <functional>
+
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "ConfigText.h"
 #include "Dialogs.h"
 #include "EditorLinks.h"
 #include "EngineInternal.h"
 #include "MainFormBase.h"
+#include "ScopeExit.h"
 #include "SysUtils.h"
 
 namespace engine {
@@ -115,33 +119,48 @@ void WaitAll(Command* command) {
     }
 }
 
-// A load step of the current editor: 0 from the loader is success.
-void LoadStep(Command* command, int (TConfig_Form::*load)(const std::string&), const std::string& successLog,
-              const std::string& failureLog) {
-    TListItem* row = command->Item;
-    const std::string file = command->Args->Strings(0);
-    TConfig_Form* editor = MainForm ? MainForm->CurrentEditor : nullptr;
-    const int result = editor ? (editor->*load)(file) : -1;
+// The result of `load`, and whether it logged why (a configuration that arrived and was refused
+// says so through ConfigFileLog): that line is then the one true line of a failure.
+template <class Load>
+int LoadSaying(Load load, bool& said) {
+    said = false;
+    const std::function<void(const std::string&)> log = ConfigFileLog;
+    ConfigFileLog = [&said, &log](const std::string& text) {
+        said = true;
+        if (log) log(text);
+    };
+    const ScopeExit restore([&log] { ConfigFileLog = log; });
+    return load();
+}
+
+// The row after a load step: "OK" on 0; otherwise, while it still waits, "Unsuccess!" with the
+// log's `failureLog` line, unless the loader has said why.
+void EndLoadStep(TListItem* row, int result, bool said, const std::string& successLog, const std::string& file,
+                 const std::string& failureLog) {
     if (result == 0) {
         if (EngineeringView()) Log(successLog + file);
         SetDeviceStatus(row, "OK");
     } else if (GetDeviceStatus(row) == ".....") {
-        Log(MacOf(row) + failureLog);
+        if (!said) Log(MacOf(row) + failureLog);
         SetDeviceStatus(row, "Unsuccess!");
     }
 }
 
-void WizardLoad(Command* command) {
-    TListItem* row = command->Item;
+// A load step of the current editor: 0 from the loader is success.
+void LoadStep(Command* command, int (TConfig_Form::*load)(const std::string&), const std::string& successLog,
+              const std::string& failureLog) {
     const std::string file = command->Args->Strings(0);
-    const int result = WizardLoadConfigFile ? WizardLoadConfigFile(file) : -1;
-    if (result == 0) {
-        if (EngineeringView()) Log("Load config :" + file);
-        SetDeviceStatus(row, "OK");
-    } else if (GetDeviceStatus(row) == ".....") {
-        Log(MacOf(row) + " Config file not exist!");
-        SetDeviceStatus(row, "Unsuccess!");
-    }
+    TConfig_Form* editor = MainForm ? MainForm->CurrentEditor : nullptr;
+    bool said = false;
+    const int result = LoadSaying([&] { return editor ? (editor->*load)(file) : -1; }, said);
+    EndLoadStep(command->Item, result, said, successLog, file, failureLog);
+}
+
+void WizardLoad(Command* command) {
+    const std::string file = command->Args->Strings(0);
+    bool said = false;
+    const int result = LoadSaying([&] { return WizardLoadConfigFile ? WizardLoadConfigFile(file) : -1; }, said);
+    EndLoadStep(command->Item, result, said, "Load config :", file, " Config file not exist!");
 }
 
 void LoadRogueAndApList(Command* command) {

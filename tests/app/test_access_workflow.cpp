@@ -5,6 +5,7 @@
 #include "ApConfig.h"
 #include "Config_VNX_7350.h"
 #include "KsEditConstraintExt.h"
+#include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -154,6 +155,45 @@ TEST_F(AccessWorkflowTest, ProfilesAnAccessEntryAndAnAdminRangeReachTheDeviceAnd
     EXPECT_EQ(ranges, (Texts{"127.0.0.1-127.0.0.9", "192.168.5.30-192.168.5.40"}));
     EXPECT_EQ(printersKey, "0A0B0C0D0E");
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// Either editor's 802.11a access control reaches the device in the device's words, as the 802.11g
+// one does ("allow", "deny"), and the device's words show again as the list names the modes.
+TEST_F(AccessWorkflowTest, AccessControlModesReachTheDeviceInItsWords) {
+    const struct {
+        const char* Shown;
+        const char* Written;
+    } modes[] = {{"accept", "allow"}, {"reject", "deny"}};
+    int host = 40;
+    for (const bool older : {false, true}) {
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(older ? "older editor, " : "newer editor, ") + m.Shown);
+            ScriptedDialogs().Reset();
+            Main->DeviceListView->ClearSelection();
+            const int h = host++;
+            TListItem* row = older ? OlderDevice(h) : WorkflowTest::WholeDevice(h);
+            TEditorFormBase* editor = older ? static_cast<TEditorFormBase*>(Older) : Newer;
+            ApplyWhenOpened(editor->BtnWriteConfig, [&] {
+                Reveal(editor->Chk11aAclMode);
+                if (!editor->Chk11aAclMode->Checked()) editor->Chk11aAclMode->UserClick();
+                Choose(editor->CBox11aAclMode, m.Shown);
+                editor->BtnWriteConfig->SetFocus();
+            });
+            Main->TB_ConfigUpdate->UserClick();
+            EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+            EXPECT_EQ(GetDeviceStatus(row), "OK");
+            EXPECT_EQ(Trim(LineValue(DeviceOf(h).Settings().Config, "80211a_acl_mode")), m.Written);
+
+            std::string shown = "<not opened>";
+            ScriptedDialogs().QueueModal([&](TForm& form) {
+                Application->ProcessMessages();
+                shown = editor->CBox11aAclMode->Text();
+                form.SetModalResult(mrCancel);
+            });
+            Main->TB_ConfigUpdate->UserClick();
+            EXPECT_EQ(shown, m.Shown);
+        }
+    }
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ TEST_F(ConfigureTest, TheEditorFollowsTheVersionOfTheFirmwareTheDeviceRuns) {
         {"V2.6", "V2.6", "Config_VNX_7350"},
         {"V10.1", "V10.1", "Config_VNX_7350"},
         {"Updated:us", "V2.60us", "Config_VNX_7350"},
+        // A version told without a letter before it.
+        {"2.60", "2.60", "Config_VNX_7350"},
+        {"Updated:us", "2.60", "Config_VNX_7350"},
+        {"Unknown", "2.45", "VNX_7350V240"},
         {"Updated:", "V2.45us", "VNX_7350V240"},
         {"Unknown", "V2.50us", "Config_VNX_7350"},
         {"", "V2.45us", "VNX_7350V240"},
@@ -62,7 +66,7 @@ TEST_F(ConfigureTest, TheEditorFollowsTheVersionOfTheFirmwareTheDeviceRuns) {
         Main->DeviceListView->ClearSelection();
         Main->CurrentEditor = nullptr;
         const bool silent = *c.Device == 0;
-        const bool older = !silent && !FirmwareAtLeast(std::string(c.Device).substr(1), "2.50");
+        const bool older = !silent && !FirmwareAtLeast(c.Device, "2.50");
         TListItem* row = older ? OlderDevice(host) : WholeDevice(host);
         apsim::Device& device = DeviceOf(host++);
         device.Settings().Firmware = silent ? "V2.50us" : c.Device;

@@ -8,6 +8,7 @@
 // (test_v240_monitor.cpp: the older one's).
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "ApConfig.h"
 #include "ApLists.h"
@@ -293,6 +294,65 @@ TYPED_TEST(BothMonitorsTest, ARunTheDeviceDoesNotAnswerLeavesTheListItChangesEmp
                      this->Plain("The rogue AP list did not arrive from the device (No Response!); the list is empty."),
                      this->Plain("The AP list did not arrive from the device (No Response!); the list is empty.")}));
     EXPECT_EQ(boxes[4].rfind(this->Plain("The system log did not arrive from the device"), 0), 0u) << boxes[4];
+}
+
+// An editor shows its device's lists or none: opened for a second device after the first one's
+// lists were fetched, it shows none of them, and a fetch the second device does not answer leaves
+// its list empty.
+TYPED_TEST(BothMonitorsTest, AnEditorNeverShowsAnotherDevicesLists) {
+    using Form = typename TypeParam::Form;
+    using Texts = std::vector<std::string>;
+    this->WhileOpen([&](Form& e) {
+        this->Press(e.BT_SitSurvey);
+        this->Press(e.BT_Client);
+        this->Press(e.BtnRogueAPDetect);
+        this->Press(e.BT_Log);
+        EXPECT_EQ(e.LVClientInfo->Items()->Count(), 24);
+        EXPECT_GT(e.LVLog->Items()->Count(), 0);
+    });
+    const int host = TypeParam::Host + 20;
+    TListItem* second = nullptr;
+    if constexpr (TestFixture::IsNewer) {
+        second = this->AddDevice(host);
+        apsim::DeviceSettings s = this->DeviceOf(host).Settings();
+        this->DeviceOf(host).Settings().Config = apsim::WholeConfiguration(s);
+    } else {
+        second = this->OlderDevice(host);
+    }
+    this->Main->DeviceListView->ClearSelection();
+    this->Main->DeviceListView->SetSelected(second);
+    apsim::Device& other = this->DeviceOf(host);
+    // Each list at the second device's opening, then after a client list and a log it did not send.
+    std::map<std::string, Texts> opened;
+    std::map<std::string, Texts> after;
+    const auto lists = [](Form& e) {
+        return std::map<std::string, TListView*>{{"site survey", e.LVSiteSurvey},
+                                                 {"clients", e.LVClientInfo},
+                                                 {"rogue APs", e.LVRogueAPList},
+                                                 {"AP list", e.LVAPList},
+                                                 {"log", e.LVLog}};
+    };
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        auto& e = dynamic_cast<Form&>(form);
+        Application->ProcessMessages();
+        for (const auto& [name, view] : lists(e)) opened[name] = RowsOf(view);
+        opened["log lines"] = LinesOf(e.LBLog->Items()->Text());
+        other.Settings().Mode = apsim::Behaviour::Silent;
+        this->Press(e.BT_Client);
+        this->Press(e.BT_Log);
+        for (const auto& [name, view] : lists(e)) after[name] = RowsOf(view);
+        form.SetModalResult(mrCancel);
+    });
+    this->Main->TB_ConfigUpdate->UserClick();
+    ASSERT_FALSE(opened.empty());
+    // The newer editor's read brings the device's own AP list.
+    const Texts ownApList =
+        TestFixture::IsNewer ? Expected(other.Settings().ApList, IsQuotedDataLine, ParseApListLine) : Texts{};
+    for (auto* seen : {&opened, &after}) {
+        for (const auto& [name, rows] : *seen) {
+            EXPECT_EQ(rows, name == "AP list" ? ownApList : Texts{}) << name << (seen == &opened ? "" : ", after");
+        }
+    }
 }
 
 // An entry number travels in one signed byte: entry 257 would reach the device as 1, 128 as -128.

@@ -1,7 +1,8 @@
 // A device whose configuration is cut short (it holds only its first lines) is refused as an opened
-// file would be: the read fails its row, the log names a line the text lacks, no editor opens on
-// it and the device is left as it was, whether the configuration is read to edit it or to paste
-// it onto another device, in the editors of both firmware generations.
+// file would be: the read fails its row, the log names a line the text lacks (and says nothing of a
+// file that did not arrive), no editor opens on it and the device is left as it was, whether the
+// configuration is read to edit it or to paste it onto another device, in the editors of both
+// firmware generations.
 #include <string>
 #include <vector>
 
@@ -86,6 +87,13 @@ TEST_F(WholeReadTest, ACutConfigurationFailsTheReadAndOpensNoEditor) {
             const std::string missing = NamedMissingLine(LogLines());
             ASSERT_FALSE(missing.empty());
             EXPECT_EQ(LineValue(cutText, missing), "<none>") << missing;
+            // The file arrived: the refusal is the one line that says why the read failed.
+            int refusals = 0;
+            for (const std::string& line : LogLines()) {
+                refusals += line.find("was refused: it lacks the line") != std::string::npos;
+                EXPECT_EQ(line.find("not exist"), std::string::npos) << line;
+            }
+            EXPECT_EQ(refusals, 1);
             // The devices uploaded what they were asked for and were given nothing.
             for (const int h : {cutHost, targetHost}) {
                 if (h == 0) continue;

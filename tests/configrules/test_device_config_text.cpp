@@ -152,10 +152,10 @@ TEST(ConfigReading, FirmwareVersionsCompareByTheirNumber) {
         bool AtLeast210;
         bool AtLeast250;
     } cases[] = {
-        {"V2.05us", false, false}, {"V2.10", true, false},  {"v2.9", true, true},      {"2.10", true, false},
-        {"V10.1", true, true},     {"V2.50us", true, true}, {"V2.1", true, false},     {"V2", false, false},
-        {"V02.100", true, false},  {"", false, false},      {"garbage", false, false}, {"V.10", false, false},
-        {"Vx.yyus", false, false},
+        {"V2.05us", false, false}, {"V2.10", true, false},  {"v2.9", true, true},         {"2.10", true, false},
+        {"V10.1", true, true},     {"V2.50us", true, true}, {"V2.1", true, false},        {"V2", false, false},
+        {"V02.100", true, false},  {"", false, false},      {"garbage", false, false},    {"V.10", false, false},
+        {"Vx.yyus", false, false}, {"2.60", true, true},    {"Updated:u2", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirmwareAtLeast(c.Version, "2.10"), c.AtLeast210) << c.Version;
@@ -163,6 +163,11 @@ TEST(ConfigReading, FirmwareVersionsCompareByTheirNumber) {
     }
     // A least that is no version is reached by none.
     EXPECT_FALSE(FirmwareAtLeast("V9.99", "garbage"));
+    // Where the version starts: after the leading letters, or at once.
+    EXPECT_EQ(FirmwareVersionFrom("V2.05us"), "2.05us");
+    EXPECT_EQ(FirmwareVersionFrom("2.60"), "2.60");
+    EXPECT_EQ(FirmwareVersionFrom("Updated:us"), "");
+    EXPECT_EQ(FirmwareVersionFrom("Updated:u2"), "");
 }
 
 TEST(ConfigReading, QuotedTextsLoseOnePairOfQuotesAndAreDecodedUnderUseAscii) {
@@ -210,6 +215,9 @@ TEST(ConfigWriting, ShownTextsBecomeDeviceTokens) {
         {"80211g_preamble=Long Only", {}, "80211g_preamble =Long"},
         {"80211g_acl_mode=Accept", {}, "80211g_acl_mode =allow"},
         {"80211a_acl_mode=Reject", {}, "80211a_acl_mode =deny"},
+        // The 802.11a list shows the modes in lower case: the device's words all the same.
+        {"80211a_acl_mode=accept", {}, "80211a_acl_mode =allow"},
+        {"80211a_acl_mode=reject", {}, "80211a_acl_mode =deny"},
         {"80211g_acl_mode=Disable", {}, "80211g_acl_mode =Disable"},
         {"80211g_ap_mode=WDS", afterMbridge, "80211g_ap_mode =mbridge_without_ap"},
         {"80211g_ap_mode=WDS", {}, "80211g_ap_mode =bridge_without_ap"},

@@ -223,9 +223,9 @@ TEST_F(ReaderTest, ApModeNamesFollowTheFirmwareAndTheLinesBefore) {
         const char* version;
         int major;
     } rows[] = {{"V2.05us", "VNX-7350AP", "2.05", 2},
-                {"Vx.05us", "VNX-7350AP", "x.05", -1},
-                {"2.50", "VNX-7350AP", ".50", -1},  // a bare version: its second character is no digit
-                {"Vx.05us", "VNX-7450AP", "x.05", 2},
+                {"Vx.05us", "VNX-7350AP", "", -1},  // no version
+                {"2.50", "VNX-7350AP", "2.50", 2},  // a version without a letter before it
+                {"Vx.05us", "VNX-7450AP", "", 2},
                 {"V1.05us", "VNX-7450AP", "1.05", 2},  // whatever digit its text has
                 {"", "VNX-7350AP", "", -1}};
     for (const auto& r : rows) {

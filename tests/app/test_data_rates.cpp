@@ -1,0 +1,146 @@
+// The 802.11g data rates through the main window against simulated devices on loopback, in the
+// editors of both firmware generations: rate control switched on frees the rates, also after a
+// configuration of the other generation was opened, and the rate status line reaches the device
+// whole, as the form showed it.
+#include <string>
+#include <vector>
+
+#include "ApConfig.h"
+#include "ApStore.h"
+#include "Config_VNX_7350.h"
+#include "VNX_7350V240.h"
+#include "WorkflowSupport.h"
+
+using namespace vantrel::test;
+
+namespace {
+
+// The twelve rate combos in rate order: 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48, 54 Mb/s.
+std::vector<TComboBox*> Rates(const TEditorFormBase& f) {
+    return {f.CBox11gRate1M,  f.CBox11gRate2M,  f.CBox11gRate5M,  f.CBox11gRate11M, f.CBox11gRate6M,  f.CBox11gRate9M,
+            f.CBox11gRate12M, f.CBox11gRate18M, f.CBox11gRate24M, f.CBox11gRate36M, f.CBox11gRate48M, f.CBox11gRate54M};
+}
+
+// The rate status line the rates show: their states, then seven "enable".
+std::string StatusShown(const TEditorFormBase& f) {
+    std::string line;
+    for (const TComboBox* rate : Rates(f)) line += (line.empty() ? "" : " ") + LowerCase(rate->Text());
+    for (int i = 0; i < 7; ++i) line += " enable";
+    return line;
+}
+
+// The blank-separated fields of a value, empty ones included.
+std::vector<std::string> Fields(const std::string& value) {
+    std::vector<std::string> fields(1);
+    for (char c : Trim(value)) {
+        if (c == ' ')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+class DataRatesTest : public WorkflowTest {
+protected:
+    void SetUp() override {
+        WorkflowTest::SetUp();
+        ShortTimes();
+        NoAddressDelay();
+    }
+
+    // A device of that generation at 127.0.0.<host> holding its whole configuration with the
+    // values given, and its row, selected alone.
+    TListItem* Simulated(int host, bool older, const std::vector<std::pair<std::string, std::string>>& values = {}) {
+        Main->DeviceListView->ClearSelection();
+        apsim::DeviceSettings s = SettingsOf(host);
+        s.Firmware = older ? "V2.45us" : "V2.50us";
+        s.Config =
+            apsim::WithKeyValues(older ? apsim::OlderWholeConfiguration(s) : apsim::WholeConfiguration(s), values);
+        return AddSimulated(s, s.Firmware, true);
+    }
+
+    // A person switches rate control on and turns the 54 Mb/s rate off, then presses Apply; what
+    // the rates showed then.
+    static void RateControlOnAnd54Off(TEditorFormBase& f, std::string& shown) {
+        TWinControl* away = f.BtnWriteConfig;
+        ChooseIn(f.CBox11gRateControl, "Enable", away);
+        for (TComboBox* rate : {f.CBox11gRate6M, f.CBox11gRate9M, f.CBox11gRate18M, f.CBox11gRate36M, f.CBox11gRate48M,
+                                f.CBox11gRate54M}) {
+            EXPECT_TRUE(rate->AcceptsInput()) << rate->Name();
+        }
+        ChooseIn(f.CBox11gRate54M, "Disable", away);
+        shown = StatusShown(f);
+    }
+
+    // The device took rate control on and the rate status line the form showed, whole.
+    void HoldsShownRates(int host, const std::string& shown) const {
+        const std::string& after = DeviceOf(host).Settings().Config;
+        EXPECT_EQ(Trim(LineValue(after, "80211g_data_control_status")), "enable");
+        const std::string status = Trim(LineValue(after, "80211g_data_status"));
+        EXPECT_EQ(status, shown);
+        const std::vector<std::string> fields = Fields(status);
+        EXPECT_EQ(fields.size(), 19u) << status;
+        for (const std::string& field : fields) EXPECT_FALSE(field.empty()) << status;
+        EXPECT_EQ(fields.size() > 11 ? fields[11] : "", "disable") << status;
+    }
+};
+
+// A configuration of the other generation opened in a device's editor: switching rate control on
+// frees the rates, and the rates the person changed and left reach the device.
+TEST_F(DataRatesTest, RateControlFreesTheRatesAfterAnOpenOfTheOtherGeneration) {
+    int host = 20;
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older editor" : "newer editor");
+        apsim::DeviceSettings source = SettingsOf(99);
+        const std::string sourceConfig =
+            older ? apsim::WholeConfiguration(source) : apsim::OlderWholeConfiguration(source);
+        std::string text;
+        ASSERT_TRUE(apsim::ConfigurationText(sourceConfig, text));
+        Dir.Write("source.dcf", text);
+        const std::string file = Dir.File("source.dcf");
+        const int target = host++;
+        TListItem* row = Simulated(target, older);
+        TEditorFormBase* editor = older ? static_cast<TEditorFormBase*>(Older) : Newer;
+        std::string shown;
+        ApplyWhenOpened(editor->BtnWriteConfig, [&] {
+            ScriptedDialogs().QueueFile(file);
+            editor->BtnOpenConfig->UserClick();
+            ASSERT_TRUE(editor->LoadedContent);
+            RateControlOnAnd54Off(*editor, shown);
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        EXPECT_EQ(GetDeviceStatus(row), "OK");
+        HoldsShownRates(target, shown);
+        ScriptedDialogs().Reset();
+    }
+}
+
+// A device whose rate line names fewer than twelve rates, or none: each rate shows a state, and
+// one rate changed writes the line whole, as the form showed it.
+TEST_F(DataRatesTest, ARateLineIsWrittenWholeFromWhatTheFormShows) {
+    int host = 30;
+    for (const bool older : {false, true}) {
+        for (const char* read : {"basic basic basic", ""}) {
+            SCOPED_TRACE(std::string(older ? "older editor" : "newer editor") + ", rates read \"" + read + "\"");
+            const int device = host++;
+            TListItem* row = Simulated(device, older, {{"80211g_data_status", read}});
+            TEditorFormBase* editor = older ? static_cast<TEditorFormBase*>(Older) : Newer;
+            std::string shown;
+            std::vector<std::string> opened;
+            ApplyWhenOpened(editor->BtnWriteConfig, [&] {
+                for (const TComboBox* rate : Rates(*editor)) opened.push_back(rate->Text());
+                RateControlOnAnd54Off(*editor, shown);
+            });
+            Main->TB_ConfigUpdate->UserClick();
+            EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+            EXPECT_EQ(GetDeviceStatus(row), "OK");
+            for (const std::string& state : opened) EXPECT_FALSE(state.empty());
+            HoldsShownRates(device, shown);
+            ScriptedDialogs().Reset();
+        }
+    }
+}
+
+}  // namespace
