@@ -12,10 +12,11 @@ struct VersionNumber {
     std::string Fraction;  // without trailing zeros
 };
 
-// Where the version's digits start: after the leading letters; npos when no digit stands there.
+// Where the version's digits start: after the letters and blanks that lead it; npos when no digit
+// stands there (so "Updated:u2", a row after an upgrade, holds none).
 size_t VersionStart(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && IsLetter(text[i])) ++i;
+    while (i < text.size() && (IsLetter(text[i]) || text[i] == ' ')) ++i;
     return i < text.size() && IsDigit(text[i]) ? i : std::string::npos;
 }
 

@@ -6,14 +6,14 @@
 #include <string>
 
 // Whether the version number of `version` is at least that of `least`. The number starts where
-// its digits start, after the letters that may lead it (none in "2.60"): digits, then optionally
+// its digits start, after the letters or blanks that may lead it (none in "2.60"): digits, then optionally
 // "." and the digits of its fraction, read as a decimal number ("V2.05us" is 2.05, "2.60" is 2.60,
 // "v2.9" is 2.9, after 2.10; "V10.1" is 10.1). A text without digits there has no version and is
 // at least nothing.
 bool FirmwareAtLeast(const std::string& version, const std::string& least);
 
-// The text from where its version number starts ("V2.05us" gives "2.05us", "2.60" gives "2.60");
-// "" for a text that holds no version.
+// The text from where its version number starts ("V2.05us" gives "2.05us", "2.60" gives "2.60",
+// " 2.05us" gives "2.05us"); "" for a text that holds no version.
 std::string FirmwareVersionFrom(const std::string& text);
 
 // Whether the text holds a version number FirmwareAtLeast can judge: a row's firmware after an
