@@ -171,9 +171,9 @@ void Simulator::Continue(const std::shared_ptr<Pending>& pending, bool ok) {
 }
 
 void Simulator::OnTick() {
-    // Transfers that have ended are freed here, never inside their own callbacks.
+    // Transfers that have ended (dallied) are freed here, never inside their own callbacks.
     for (auto it = FTransfers.begin(); it != FTransfers.end();) {
-        it = (*it)->Finished() ? FTransfers.erase(it) : it + 1;
+        it = (*it)->Ended() ? FTransfers.erase(it) : it + 1;
     }
     const uint64_t now = GetTickCount64();
     while (!FQueue.empty() && FQueue.begin()->first <= now) {
