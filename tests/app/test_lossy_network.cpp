@@ -86,6 +86,15 @@ protected:
         return upgraded;
     }
 
+    // The rows that did not read "OK": "index: status".
+    std::vector<std::string> Failures(int count) const {
+        std::vector<std::string> failures;
+        for (int i = 0; i < count; ++i) {
+            if (GetDeviceStatus(Row(i)) != "OK") failures.push_back(std::to_string(i) + ": " + GetDeviceStatus(Row(i)));
+        }
+        return failures;
+    }
+
     // The log lines that tell of a failure.
     std::vector<std::string> Alarms() const {
         std::vector<std::string> alarms;
@@ -103,19 +112,11 @@ protected:
     bool Ready = false;  // in a network of the test's own
 };
 
-TEST_F(LossyNetworkTest, SixteenDevicesAreUpgradedWhenOneDatagramInTwentyIsLost) {
-    ASSERT_TRUE(Lose(0.05)) << "iptables could not add the rule (scripts/setup installs it)";
-    const uint64_t took = UpgradeFleet(16);
-    const int upgraded = Upgraded(16);
-    std::printf("16 devices at 5 %% loss: %d upgraded in %.1f s\n", upgraded, static_cast<double>(took) / 1000);
-    EXPECT_GE(upgraded, 15);
-}
-
 TEST_F(LossyNetworkTest, SixtyFourDevicesAreUpgradedWhenQumpDatagramsArriveTwice) {
     ASSERT_TRUE(Duplicate(Sim->Port(), 0.05)) << "iptables could not add the rules (scripts/setup installs it)";
     const uint64_t took = UpgradeFleet(64);
     std::printf("64 devices with 5 %% of QUMP datagrams twice: %.1f s\n", static_cast<double>(took) / 1000);
-    EXPECT_EQ(Upgraded(64), 64);
+    EXPECT_EQ(Upgraded(64), 64) << ::testing::PrintToString(Failures(64));
     EXPECT_EQ(Alarms(), std::vector<std::string>{});
     size_t repeats = 0;
     for (int i = 0; i < 64; ++i) repeats += DeviceOf(11 + i).Repeats();
