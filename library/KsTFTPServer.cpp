@@ -563,11 +563,7 @@ void KsTFTPServer::ReceiveRequest() {
 }
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (!ParseRequest(data, length, from)) return;
-    if (AskedBefore(from)) {
-        AcknowledgeAgain(from);
-        return;
-    }
+    if (!ParseRequest(data, length, from) || AskedBefore(from)) return;
     // The request as it came: a handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
     const std::weak_ptr<bool> life = FLife;
@@ -620,22 +616,6 @@ bool KsTFTPServer::AskedBefore(const TInetAddress& from) const {
     if (FindSession(Info)) return true;
     const TOffer* offer = FRestricted ? OfferNamed(Info.Mode, Info.FileName, Info.PeerIP) : nullptr;
     return offer && offer->PeerIP == Info.PeerIP && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port];
-}
-
-// An upload asked for again by its device before any block came: the device missed our ACK of
-// its request and, with no block to send again, can only ask again (giving up soon). The live
-// session's ACK goes again, from its socket; a request that has moved data starts nothing.
-void KsTFTPServer::AcknowledgeAgain(const TInetAddress& from) const {
-    if (Info.Mode != WRQ) return;
-    static const uint8_t ack[] = {0, 4, 0, 0};  // ACK of block 0
-    const std::string path = PathOf(Info);
-    for (const _TFTPSession* s : FSessions) {
-        if (s->FState != _TFTPSession::Running || !s->Matches(Info, path) || !(s->FPeer == from) || s->Moved() ||
-            !s->FSocket)
-            continue;
-        s->FSocket->SendTo(ack, sizeof ack, from);
-        return;
-    }
 }
 
 // A request not admitted: refused, or failed at once when its file cannot be had.

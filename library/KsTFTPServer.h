@@ -300,7 +300,6 @@ private:
     // The steps of OnRequest.
     bool ParseRequest(const uint8_t* data, size_t length, const TInetAddress& from);
     bool AskedBefore(const TInetAddress& from) const;
-    void AcknowledgeAgain(const TInetAddress& from) const;
     void TurnAway(const KsTFTPMsg& request, const TInetAddress& from, const TRefusal& refusal);
     std::shared_ptr<std::atomic<bool>> ClaimOf(const std::string& path) const;
     void StartSession(const KsTFTPMsg& request, const TInetAddress& from, TOpened& opened);

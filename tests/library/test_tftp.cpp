@@ -294,28 +294,6 @@ TEST_F(TftpServer, WriteGivesUpWhenNextBlockDoesNotCome) {
     EXPECT_EQ(codes, (std::vector<int>{1, 2, -1113, 0}));
 }
 
-// A device that missed the ACK of its upload request has no block to send again and can only ask
-// again: its live session acknowledges the request once more, and the upload goes on. A request
-// repeated after a block has come is answered with nothing.
-TEST_F(TftpServer, ARepeatedUploadRequestIsAcknowledgedAgainUntilABlockCame) {
-    server->SetTimeout(500, 3);
-    Peer peer;
-    peer.SendTo(Request(2, "again.RD"), port);
-    ASSERT_EQ(peer.Receive(), Ack(0));  // lost, for all the device knows
-    peer.SendTo(Request(2, "again.RD"), port);
-    ASSERT_EQ(peer.Receive(), Ack(0));
-    EXPECT_EQ(server->SessionCount(), 1);
-    peer.Reply(Data(1, Pattern(512)));
-    ASSERT_EQ(peer.Receive(), Ack(1));
-    peer.SendTo(Request(2, "again.RD"), port);
-    EXPECT_FALSE(peer.Receive(300));
-    peer.Reply(Data(2, "end"));
-    ASSERT_EQ(peer.Receive(), Ack(2));
-    Settle();
-    EXPECT_EQ(dir.Read("again.RD"), Pattern(512) + "end");
-    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 1);
-}
-
 TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
     dir.Write("r.bin", Pattern(600));
     Peer peer, other;
