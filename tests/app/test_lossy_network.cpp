@@ -112,6 +112,14 @@ protected:
     bool Ready = false;  // in a network of the test's own
 };
 
+TEST_F(LossyNetworkTest, SixteenDevicesAreUpgradedWhenOneDatagramInTwentyIsLost) {
+    ASSERT_TRUE(Lose(0.05)) << "iptables could not add the rule (scripts/setup installs it)";
+    const uint64_t took = UpgradeFleet(16);
+    const int upgraded = Upgraded(16);
+    std::printf("16 devices at 5 %% loss: %d upgraded in %.1f s\n", upgraded, static_cast<double>(took) / 1000);
+    EXPECT_GE(upgraded, 15) << ::testing::PrintToString(Failures(16)) << ::testing::PrintToString(Alarms());
+}
+
 TEST_F(LossyNetworkTest, SixtyFourDevicesAreUpgradedWhenQumpDatagramsArriveTwice) {
     ASSERT_TRUE(Duplicate(Sim->Port(), 0.05)) << "iptables could not add the rules (scripts/setup installs it)";
     const uint64_t took = UpgradeFleet(64);
