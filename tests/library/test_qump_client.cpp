@@ -513,12 +513,15 @@ TEST(QUMPClientReceive, DatagramLargerThanTheBufferIsDropped) {
         std::vector<uint8_t> request(100);
         TInetAddress from;
         bool truncated = false;
-        // This request's first send (the unanswered one before it went again meanwhile).
-        ASSERT_TRUE(vantrel::test::PumpUntil(
-            [&] {
-                return device.ReceiveFrom(request.data(), request.size(), from, truncated) > 5 && request[5] == seq;
-            },
-            1000));
+        // This request's first send (the unanswered one before it went again meanwhile: every
+        // datagram waiting is read at once).
+        const auto arrived = [&] {
+            for (long n; (n = device.ReceiveFrom(request.data(), request.size(), from, truncated)) >= 0;) {
+                if (n > 5 && request[5] == seq) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(vantrel::test::PumpUntil(arrived, 1000));
         // Header and one text item that fill exactly 8912 bytes; the rest runs over.
         std::vector<uint8_t> reply(size, 'A');
         std::copy(request.begin(), request.begin() + 36, reply.begin());
