@@ -22,6 +22,8 @@ constexpr unsigned TimerInterval = 20;       // ms
 constexpr uint64_t DestroyWait = 6000;       // ms per list
 constexpr int ReceiveBufferBytes = 8 << 20;  // room for the replies of a large LAN to one discover
 constexpr int ReceiveBatch = 1024;           // datagrams read per readiness notification, at most
+constexpr uint64_t FirstResendMost = 1000;   // ms: the longest wait before a request goes again
+constexpr uint8_t AllDevices[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 std::string& AddressSetting() {
     static std::string setting;
@@ -33,6 +35,22 @@ uint64_t DeadlineOf(int timeout) {
     const uint64_t now = GetTickCount64();
     return span < 0 ? (now > static_cast<uint64_t>(-span) ? now - static_cast<uint64_t>(-span) : 0)
                     : now + static_cast<uint64_t>(span);
+}
+
+// A get or set to one device goes again while unanswered: a tenth of its time-out after the
+// first send (at most FirstResendMost), then after twice each wait before, within the time-out.
+// A discover (which every device answers) and a request to every device (whose answers never
+// match it) go once.
+template <class Record>
+void PlanResends(Record& record, std::vector<uint8_t> datagram, int timeout) {
+    if (record.Command == QUMP_DISCOVER || std::memcmp(record.Mac.data(), AllDevices, 6) == 0 || timeout <= 0) return;
+    const uint64_t span = static_cast<uint64_t>(timeout) * 10;  // ms
+    const uint64_t gap = std::clamp<uint64_t>(span / 10, 1, FirstResendMost);
+    const uint64_t at = GetTickCount64() + gap;
+    if (at >= record.Deadline) return;
+    record.Datagram = std::move(datagram);
+    record.ResendGap = gap;
+    record.Resend = at;
 }
 
 template <class List, class Record>
@@ -196,7 +214,9 @@ uint8_t KsQUMPClient::SendRequest(const std::string& mac, const std::string& pas
     r = BuildQUMPDatagram(command, Sequence, mac6, password, body, datagram);
     if (r < 0) ThrowQUMPError(r);
     Send(datagram);
-    AddQUMPReqData(Pending, Sequence, mac6, password, command, list, std::move(handler), timeout);
+    _QUMPReqData* record =
+        AddQUMPReqData(Pending, Sequence, mac6, password, command, list, std::move(handler), timeout);
+    PlanResends(*record, std::move(datagram), timeout);
     return Sequence++;
 }
 
@@ -213,7 +233,9 @@ uint8_t KsQUMPClient::SendRequestEx(const std::string& mac, const std::string& p
     r = BuildQUMPDatagram(command, Sequence, mac6, password, body, datagram);
     if (r < 0) ThrowQUMPError(r);
     Send(datagram);
-    AddQUMPReqDataEx(PendingEx, Sequence, mac6, password, command, list, std::move(handler), timeout);
+    _QUMPReqDataEx* record =
+        AddQUMPReqDataEx(PendingEx, Sequence, mac6, password, command, list, std::move(handler), timeout);
+    PlanResends(*record, std::move(datagram), timeout);
     return Sequence++;
 }
 
@@ -294,8 +316,22 @@ void KsQUMPClient::CompleteQUMPRequestEx(TQUMPReqListEx& list, int code, _QUMPRe
     Complete(list, code, record, &RemoveQUMPReqDataEx);
 }
 
+template <class List>
+void KsQUMPClient::ResendDue(List& list, uint64_t now) {
+    for (const auto& record : list) {
+        if (record->Answered || record->Resend == 0 || now < record->Resend || now >= record->Deadline) continue;
+        // A send that fails is as a datagram lost: the next one, or the time-out, follows.
+        if (Socket && HasDestination) Socket->SendTo(record->Datagram.data(), record->Datagram.size(), Destination);
+        record->ResendGap *= 2;
+        record->Resend = now + record->ResendGap;
+        if (record->Resend >= record->Deadline) record->Resend = 0;
+    }
+}
+
 void KsQUMPClient::OnTimer(TObject*) {
     const uint64_t now = GetTickCount64();
+    ResendDue(Pending, now);
+    ResendDue(PendingEx, now);
     for (const auto& record : Pending) {
         if (!record->Answered && now > record->Deadline) {
             record->Answered = true;

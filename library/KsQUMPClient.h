@@ -5,6 +5,12 @@
 // stays pending for its whole time-out and calls its handler once for every device that answers,
 // then once more with -1014.
 //
+// A get or set to one device whose answer has not come is sent again within its time-out, byte
+// for byte (its sequence number with it), first after a tenth of the time-out (at most 1 s), each
+// wait then twice the one before: a datagram lost on the LAN costs a moment, not the request. The
+// device answers a repeat it has already run with the answer it gave, without running it again;
+// the first answer to any of the sends completes the request, once.
+//
 // Nothing blocks: incoming datagrams arrive through the socket's readiness callback and
 // time-outs through a 20 ms timer, both served by whatever message loop is running. Handlers run
 // inside them; the record is removed before its handler runs, so a handler may send again.
@@ -16,6 +22,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Component.h"
 #include "KsQUMPCodec.h"
@@ -56,6 +63,10 @@ struct _QUMPReqData {
     TQUMPResponseEvent Handler;
     uint64_t Deadline = 0;  // monotonic milliseconds
     bool Answered = false;
+    // The datagram as sent, and when it goes again (0: never) after how long a wait.
+    std::vector<uint8_t> Datagram;
+    uint64_t Resend = 0;
+    uint64_t ResendGap = 0;
 };
 
 struct _QUMPReqDataEx {
@@ -67,6 +78,10 @@ struct _QUMPReqDataEx {
     TQUMPResponseExEvent Handler;
     uint64_t Deadline = 0;
     bool Answered = false;
+    // The datagram as sent, and when it goes again (0: never) after how long a wait.
+    std::vector<uint8_t> Datagram;
+    uint64_t Resend = 0;
+    uint64_t ResendGap = 0;
 };
 
 // Pending records in sending order.
@@ -116,7 +131,8 @@ public:
     void OnReceive();
     // The checks of one received datagram and the completion of its request.
     void ProcessDatagram(const uint8_t* data, size_t size, uint16_t sourcePort);
-    // Ends at most one overdue request per tick, plain requests before extended ones.
+    // Sends again what is due, then ends at most one overdue request per tick, plain requests
+    // before extended ones.
     void OnTimer(TObject* Sender);
 
     void CompleteQUMPRequest(TQUMPReqList& list, int code, _QUMPReqData* record);
@@ -134,6 +150,8 @@ private:
     template <class List, class Record>
     void Answer(List& list, Record* record, const QUMPReplyHeader& header, const uint8_t* data, size_t size);
     void Send(const std::vector<uint8_t>& datagram);
+    template <class List>
+    void ResendDue(List& list, uint64_t now);
     std::unique_ptr<uint8_t[]> FBuffer;
     // Cleared when the client goes: a completion handler may free it while its socket is read.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

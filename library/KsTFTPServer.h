@@ -13,6 +13,11 @@
 // ended and nothing of it is kept. A session ends at once when its peer sends an ERROR or its
 // peer's host answers that nothing listens at the peer's port (a host that sent the request in
 // another's name, or a device that has given up).
+// A request from the address and port of a transfer's peer, for the same file and direction,
+// repeats that transfer's request and starts nothing when it arrived at the listening socket
+// (the system's arrival time) before the transfer's last packet went out, or while the transfer
+// runs without it; one that arrived later is a new transfer (the peer had the last packet and
+// asks again, or a new client was given the port) and is answered at once.
 // A restricted server (the program's own) admits, besides, only what a running operation offers
 // to one device, only by the name the offer gave (a random tag that no one who has not seen it can
 // name) and only from that device's address (Offer). Anyone on the LAN can send from
@@ -65,7 +70,7 @@ struct KsTFTPMsg {
     int PeerPort = 0;
     int SessionNumber = -1;
     int Reserved2 = 0;
-    int Timeout = 1000;  // reply time-out in 10 ms ticks
+    int Timeout = 1000;  // reply time-out in 10 ms ticks: the longest wait for one answer
     int SendCount = 0;   // sends of the current data block; 0 in write transfers
 };
 
@@ -108,6 +113,9 @@ constexpr const char* TFTPOfferedToAnother = "offered to another device";
 // The longest name a device is told to ask for an offered file by (letters and digits only).
 constexpr size_t MaxOfferNameLength = 40;
 
+// The shortest wait for an answer before a packet goes again (ms; see MinResendWait).
+constexpr int TFTPMinResendWait = 50;
+
 constexpr int MaxTFTPSessions = 256;         // sessions at once, enough for the largest batch
 constexpr int MaxTFTPSessionsPerPeer = 64;   // of them from one address, so one host cannot take all
 constexpr int MaxTFTPSessionsPerOffer = 32;  // of one offer (a device fetches or uploads a file once)
@@ -126,7 +134,11 @@ public:
     explicit KsTFTPServer(TComponent* AOwner);
     ~KsTFTPServer() override;
 
-    // Time-out in 10 ms ticks per packet, and sends of one data block before a read gives up.
+    // The time-out in 10 ms ticks and the retries: a transfer gives up when its packet has gone
+    // unanswered for time-out x retries. Meanwhile the packet goes again after a wait from the
+    // round trips measured on the transfer (at least MinResendWait, 200 ms before the first
+    // answer), doubled at each send, never longer than the time-out: the number of sends is not
+    // bounded by the retries, the time is. Applies to sessions created later.
     void SetTimeout(int timeout, int retries);
     // Applies to sessions created later.
     void SetStatusCallback(TTFTPStatusEvent handler, TTFTPHandler kind = TTFTPHandler::MayCancel);
@@ -208,9 +220,10 @@ public:
     int SessionCount() const { return static_cast<int>(FSessions.size()); }
     _TFTPSession* Sessions(int index) const { return FSessions.at(static_cast<size_t>(index)); }
 
-    int Retries = 3;
-    int RefusalReports = 10;  // refusals reported to OnRefused per second at most
-    KsTFTPMsg Info;           // the template of every new session
+    int Retries = 3;                        // with the time-out, the give-up time (see SetTimeout)
+    int MinResendWait = TFTPMinResendWait;  // ms; the waits never exceed the time-out
+    int RefusalReports = 10;                // refusals reported to OnRefused per second at most
+    KsTFTPMsg Info;                         // the template of every new session
     TTFTPStatusEvent OnStatus;
     TTFTPRefusalEvent OnRefused;
     // An upload offer whose upload is in place was asked for again from its device's address by
@@ -223,8 +236,8 @@ public:
     std::function<void(const std::string& sentName, const KsTFTPMsg& request)> OnSecondUpload;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
 
-    // One datagram that arrived at the listening socket.
-    void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
+    // One datagram that arrived at the listening socket at arrival (TFTPRealTime; 0: now).
+    void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from, int64_t arrival = 0);
     // The 20 ms tick: hands the workers' records that did not wake this thread to the status
     // handler, and frees the ended sessions; without worker threads, also resends and time-outs.
     void OnTimer();
@@ -286,8 +299,8 @@ private:
     void DrainRecords();
     _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
-    bool FindSession(const KsTFTPMsg& request) const;
-    bool RecentlyCompleted(const KsTFTPMsg& request, uint64_t now);
+    bool FindSession(const KsTFTPMsg& request, int64_t arrival) const;
+    bool RecentlyCompleted(const KsTFTPMsg& request, int64_t arrival, uint64_t now);
     bool BeingWritten(const std::string& path) const;
     bool Bounded(int bound, bool makeRoom, const std::function<bool(const _TFTPSession&)>& counted);
     void EndUploadsBeside(_TFTPSession& kept);
@@ -299,7 +312,7 @@ private:
     void FailAtOnce(const TInetAddress& to, int error, int code, const std::string& message = {});
     // The steps of OnRequest.
     bool ParseRequest(const uint8_t* data, size_t length, const TInetAddress& from);
-    bool AskedBefore(const TInetAddress& from) const;
+    bool AskedBefore(const TInetAddress& from, int64_t arrival) const;
     void TurnAway(const KsTFTPMsg& request, const TInetAddress& from, const TRefusal& refusal);
     std::shared_ptr<std::atomic<bool>> ClaimOf(const std::string& path) const;
     void StartSession(const KsTFTPMsg& request, const TInetAddress& from, TOpened& opened);
@@ -327,13 +340,17 @@ private:
     std::vector<_TFTPSession*> FSessions;  // not owned
     // Without worker threads: ended uploads, still answering a repeated last block for a while.
     std::vector<std::unique_ptr<TTFTPTransfer>> FFinalAcks;
-    // Requests whose transfer completed, for as long as their peer may still repeat them (a client
-    // on a busy host that heard our first answer late asks again from the same port).
+    // Requests whose transfer completed and was freed, with the time its last packet went out: a
+    // repeat of one that arrived before then (a client on a busy host that heard our first answer
+    // late asks again from the same port) may still wait unread in the listening socket. Kept
+    // for time-out x retries (Until, monotonic ms): a repeat read later starts a transfer that
+    // its peer refuses.
     struct TCompleted {
         int Mode;
         std::string PeerIP;
         int PeerPort;
         std::string Path;
+        int64_t LastPacketSent;
         uint64_t Until;
     };
     std::deque<TCompleted> FCompleted;
@@ -383,6 +400,12 @@ public:
     const std::string& Path() const { return FPath; }
     // Its peer has answered a block.
     bool Moved() const { return FMoved || FPlace->load(std::memory_order_acquire) == PlaceMoved; }
+    // A request that matches it and arrived at arrival (TFTPRealTime) repeats its own: it was
+    // sent before its peer could have had the transfer's last packet. A failed transfer's peer
+    // asks anew.
+    bool Repeats(int64_t arrival) const;
+    // Its last packet went out (an upload's is sent once the upload is in place).
+    bool LastPacketWent() const { return FLastPacketSent->load(std::memory_order_acquire) != 0; }
 
 private:
     friend class KsTFTPServer;
@@ -411,6 +434,8 @@ private:
     uint64_t FId = 0;
     bool FMoved = false;
     std::shared_ptr<std::atomic<uint8_t>> FPlace = std::make_shared<std::atomic<uint8_t>>(PlaceOpen);  // the transfer's
+    std::shared_ptr<std::atomic<int64_t>> FLastPacketSent =
+        std::make_shared<std::atomic<int64_t>>(0);  // the transfer's
     TInetAddress FPeer;
     std::shared_ptr<TUdpSocket> FSocket;        // the transfer's, also once a worker has it
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it

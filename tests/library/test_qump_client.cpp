@@ -10,6 +10,7 @@
 #include "QUMPTestSupport.h"
 #include "SysUtils.h"
 #include "Timer.h"
+#include "UdpSocket.h"
 
 namespace {
 
@@ -365,6 +366,85 @@ TEST_F(QUMPClient, ExtendedRequestsTravelTheSameWay) {
     EXPECT_TRUE(Client->PendingEx.empty());
 }
 
+// A get or set whose answer does not come is sent again, byte for byte (its sequence number with
+// it), while its time runs: first after a tenth of that time, each wait then twice the one before;
+// the first answer to any of the sends completes it, once. A discover and a request to every
+// device go once.
+TEST(QUMPClientResend, AnUnansweredRequestGoesAgainUntilItsAnswerComes) {
+    TUdpSocket device;  // a device that hears everything and answers only when told
+    ASSERT_TRUE(device.Open(0x7F000001, 0));
+    SetQUMPAddress("127.0.0.1:" + std::to_string(device.LocalPort()));
+    struct Heard {
+        uint64_t At;
+        apsim::Request Request;
+        TInetAddress From;
+    };
+    std::vector<Heard> heard;
+    device.SetOnReadable([&] {
+        uint8_t buffer[2048];
+        TInetAddress from;
+        bool truncated = false;
+        for (long n; (n = device.ReceiveFrom(buffer, sizeof buffer, from, truncated)) >= 0;) {
+            Heard h{GetTickCount64(), {}, from};
+            if (apsim::ReadRequest(buffer, static_cast<size_t>(n), h.Request)) heard.push_back(h);
+        }
+    });
+    // The sends of each request (by its sequence number) as they came.
+    const auto sendsOf = [&heard](uint8_t seq) {
+        std::vector<Heard> sends;
+        for (const Heard& h : heard) {
+            if (h.Request.Seq == seq) sends.push_back(h);
+        }
+        return sends;
+    };
+    std::vector<std::pair<uint8_t, int>> ends;  // sequence number, code
+    std::string version;
+    const auto recorder = [&](KsQUMPError* result, KsQUMPVarList* values) {
+        ends.emplace_back(result->Seq, result->Code);
+        if (result->Code == 0) version = values->Var(0)->Value;
+    };
+    {
+        KsQUMPClient client(nullptr);
+        KsQUMPVarList vars(VersionTable);
+        KsQUMPVarList discovery(DiscoveryTable);
+        const uint8_t answered = client.SendRequest("001122334455", "", &vars, QUMP_GET, recorder, 200);
+        const uint64_t deadline = client.Pending.back()->Deadline;
+        const uint8_t silent = client.SendRequest("001122334466", "", &vars, QUMP_GET, recorder, 200);
+        const uint8_t all = client.SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_GET, recorder, 200);
+        const uint8_t discover = client.SendRequest("FFFFFFFFFFFF", "", &discovery, QUMP_DISCOVER, recorder, 200);
+
+        ASSERT_TRUE(vantrel::test::PumpUntil([&] { return sendsOf(answered).size() >= 3; }, 5000));
+        const Heard third = sendsOf(answered)[2];
+        apsim::Bytes body;
+        apsim::PutItem(body, apsim::Item{{0, 12}, apsim::TextBytes("V9.99")});
+        const uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+        const apsim::Bytes reply = apsim::BuildReply(third.Request, apsim::StatusOk, mac, body);
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(device.SendTo(reply.data(), reply.size(), third.From));
+        ASSERT_TRUE(vantrel::test::PumpUntil([&] { return ends.size() == 4; }, 5000));
+        Application->PumpFor(100);
+        EXPECT_EQ(ends, (std::vector<std::pair<uint8_t, int>>{
+                            {answered, 0}, {silent, -1014}, {all, -1014}, {discover, -1014}}));
+        EXPECT_EQ(version, "V9.99");
+
+        // The answered request went three times, the silent one until its time ran out, each
+        // send the first one's bytes; the others once.
+        const std::vector<Heard> sends = sendsOf(silent);
+        EXPECT_EQ(sendsOf(answered).size(), 3u);
+        EXPECT_GE(sends.size(), 3u);
+        EXPECT_LE(sends.size(), 5u);
+        for (const Heard& h : sends) {
+            EXPECT_EQ(h.Request.Datagram, sends[0].Request.Datagram);
+            EXPECT_LT(h.At, deadline);
+        }
+        EXPECT_EQ(sendsOf(answered)[1].Request.Datagram, sendsOf(answered)[0].Request.Datagram);
+        EXPECT_GE(sends[1].At - sends[0].At, 190u);  // a tenth of 2 s
+        EXPECT_GE(sends[2].At - sends[1].At, 390u);  // twice that
+        EXPECT_EQ(sendsOf(all).size(), 1u);
+        EXPECT_EQ(sendsOf(discover).size(), 1u);
+    }
+    SetQUMPAddress("");
+}
+
 TEST(QUMPAddress, SettingEnvironmentAndDefault) {
     const char* before = std::getenv("VANTREL_QUMP_ADDRESS");
     const std::string saved = before ? before : "";
@@ -424,7 +504,7 @@ TEST(QUMPClientReceive, DatagramLargerThanTheBufferIsDropped) {
     std::vector<vantrel::test::Completion> calls;
     for (size_t size : {9000u, 8912u}) {
         KsQUMPVarList vars(VersionTable);
-        client.SendRequest(
+        const uint8_t seq = client.SendRequest(
             "001122334455", "", &vars, QUMP_GET,
             [&](KsQUMPError* result, KsQUMPVarList* values) {
                 calls.push_back({*result, *values, GetTickCount64()});
@@ -433,9 +513,15 @@ TEST(QUMPClientReceive, DatagramLargerThanTheBufferIsDropped) {
         std::vector<uint8_t> request(100);
         TInetAddress from;
         bool truncated = false;
-        long n = -1;
-        ASSERT_TRUE(vantrel::test::PumpUntil(
-            [&] { return (n = device.ReceiveFrom(request.data(), request.size(), from, truncated)) > 0; }, 1000));
+        // This request's first send (the unanswered one before it went again meanwhile: every
+        // datagram waiting is read at once).
+        const auto arrived = [&] {
+            for (long n; (n = device.ReceiveFrom(request.data(), request.size(), from, truncated)) >= 0;) {
+                if (n > 5 && request[5] == seq) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(vantrel::test::PumpUntil(arrived, 1000));
         // Header and one text item that fill exactly 8912 bytes; the rest runs over.
         std::vector<uint8_t> reply(size, 'A');
         std::copy(request.begin(), request.begin() + 36, reply.begin());

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ApConfig.h"
+#include "SysUtils.h"
 
 namespace apsim {
 
@@ -98,6 +99,26 @@ void Device::DefineStored(Key key, uint8_t type, Bytes initial, bool writable) {
 }
 
 void Device::DefineAction(int code, ActionHandler handler) { FActionHandlers[code] = std::move(handler); }
+
+std::shared_ptr<Device::Recent> Device::Recalled(uint32_t address, uint16_t port, const Request& request) {
+    const uint64_t now = GetTickCount64();
+    while (!FRecent.empty() && now - FRecent.front()->At > RecentMs) FRecent.pop_front();
+    for (const auto& recent : FRecent) {
+        if (recent->Address == address && recent->Port == port && recent->Datagram == request.Datagram) return recent;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Device::Recent> Device::Remember(uint32_t address, uint16_t port, const Request& request) {
+    auto recent = std::make_shared<Recent>();
+    recent->Address = address;
+    recent->Port = port;
+    recent->Datagram = request.Datagram;
+    recent->At = GetTickCount64();
+    if (FRecent.size() == RecentLimit) FRecent.pop_front();
+    FRecent.push_back(recent);
+    return recent;
+}
 
 bool Device::Addressed(const uint8_t mac[6]) const {
     static const uint8_t all[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +131,29 @@ public:
     // Rebooting: the device answers nothing before that tick (monotonic milliseconds).
     uint64_t SilentUntil = 0;
 
+    // A get or set the device has lately taken from a peer (address and port, host order), as a
+    // device remembers it: a repeat (the same datagram, sequence number and all, from the same
+    // peer) is answered as it was, without running it again, or, while what it asked for is still
+    // under way, not at all (its answer comes when that has ended).
+    struct Recent {
+        uint32_t Address = 0;
+        uint16_t Port = 0;
+        Bytes Datagram;
+        uint64_t At = 0;  // monotonic milliseconds
+        bool Done = false;
+        uint8_t Status = 0;
+        Bytes Body;
+    };
+    // The memory of that request from that peer, or none.
+    std::shared_ptr<Recent> Recalled(uint32_t address, uint16_t port, const Request& request);
+    // A new memory of it (the oldest are forgotten: see RecentLimit, RecentMs).
+    std::shared_ptr<Recent> Remember(uint32_t address, uint16_t port, const Request& request);
+    static constexpr size_t RecentLimit = 32;
+    static constexpr uint64_t RecentMs = 60000;
+    // The repeats answered from memory (or left for the answer under way).
+    size_t Repeats() const { return FRepeats; }
+    void CountRepeat() { ++FRepeats; }
+
     // True when the device answers a request to that MAC: its own, or every device's.
     bool Addressed(const uint8_t mac[6]) const;
     // The reply status and body for a request addressed to this device.
@@ -149,6 +174,8 @@ private:
     std::vector<int> FActions;
     std::vector<Job> FJobs;
     DeviceState FState;
+    std::deque<std::shared_ptr<Recent>> FRecent;  // oldest first
+    size_t FRepeats = 0;
 };
 
 }  // namespace apsim

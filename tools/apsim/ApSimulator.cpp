@@ -92,6 +92,17 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
         Device& device = *FDevices[i];
         if (!device.Addressed(request.Mac) || device.Settings().Mode == Behaviour::Silent) continue;
         if (now < device.SilentUntil) continue;
+        unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
+        std::shared_ptr<Device::Recent> memory;
+        if (request.Command != Discover) {
+            // A repeat runs nothing again: the answer it got, or the one under way.
+            if (const auto recent = device.Recalled(from.Address, from.Port, request)) {
+                device.CountRepeat();
+                if (recent->Done) Reply(device, request, recent->Status, recent->Body, from, delay);
+                continue;
+            }
+            memory = device.Remember(from.Address, from.Port, request);
+        }
         Bytes body;
         const uint8_t status = device.Answer(request, body);
         std::vector<Device::Job> jobs = device.TakeJobs();
@@ -102,10 +113,15 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
             pending->Asked = request;
             pending->To = from;
             pending->Jobs = std::move(jobs);
+            pending->Memory = memory;
             Continue(pending, true);
             continue;
         }
-        unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
+        if (memory) {
+            memory->Done = true;
+            memory->Status = status;
+            memory->Body = body;
+        }
         if (request.Command == Discover && FOptions.SpreadMs && count > 1) {
             delay += static_cast<unsigned>(static_cast<uint64_t>(FOptions.SpreadMs) * i / (count - 1));
         }
@@ -142,7 +158,12 @@ void Simulator::Continue(const std::shared_ptr<Pending>& pending, bool ok) {
     if (!ok || pending->Next == pending->Jobs.size()) {
         Device& device = *pending->Target;
         const unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
-        Reply(device, pending->Asked, ok ? StatusOk : StatusNotDone, {}, pending->To, delay);
+        const uint8_t status = ok ? StatusOk : StatusNotDone;
+        if (pending->Memory) {
+            pending->Memory->Done = true;
+            pending->Memory->Status = status;
+        }
+        Reply(device, pending->Asked, status, {}, pending->To, delay);
         return;
     }
     Device::Job job = pending->Jobs[pending->Next++];
@@ -150,9 +171,9 @@ void Simulator::Continue(const std::shared_ptr<Pending>& pending, bool ok) {
 }
 
 void Simulator::OnTick() {
-    // Transfers that have ended are freed here, never inside their own callbacks.
+    // Transfers that have ended (dallied) are freed here, never inside their own callbacks.
     for (auto it = FTransfers.begin(); it != FTransfers.end();) {
-        it = (*it)->Finished() ? FTransfers.erase(it) : it + 1;
+        it = (*it)->Ended() ? FTransfers.erase(it) : it + 1;
     }
     const uint64_t now = GetTickCount64();
     while (!FQueue.empty() && FQueue.begin()->first <= now) {

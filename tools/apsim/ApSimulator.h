@@ -1,6 +1,7 @@
 // The simulator: N devices behind one UDP socket, on the message loop. Every request that passes
 // the header checks goes to each device it addresses; each answer is sent back to the request's
-// source at once or, for late devices and spread discover replies, when its time comes.
+// source at once or, for late devices and spread discover replies, when its time comes. A repeat
+// of a get or set a device has taken (Device::Recalled) is answered as before and runs nothing.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,7 @@ private:
         TInetAddress To;
         std::vector<Device::Job> Jobs;
         size_t Next = 0;
+        std::shared_ptr<Device::Recent> Memory;  // the device's memory of the request
     };
 
     void OnReadable();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "SysUtils.h"
 #include "Timer.h"
 
 namespace apsim {
@@ -120,10 +121,12 @@ void TftpTransfer::SendAck(uint16_t block) {
     FSocket.SendTo(ack.data(), ack.size(), FPeer);
 }
 
+bool TftpTransfer::Ended() const { return FFinished && GetTickCount64() >= FDallyUntil; }
+
 void TftpTransfer::OnReadable() {
     uint8_t buffer[2048];
     for (;;) {
-        if (FFinished) return;
+        if (Ended()) return;
         TInetAddress from;
         bool truncated = false;
         const long n = FSocket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
@@ -146,6 +149,11 @@ void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from
         return;
     }
     const uint16_t block = Get16(p + 2);
+    if (FFinished) {
+        // Dallying: the server did not get the acknowledgement of the last block.
+        if (!FWriting && opcode == OpData && block == static_cast<uint16_t>(FBlock)) SendAck(block);
+        return;
+    }
     if (!FHavePeer) {
         FPeer = from;
         FHavePeer = true;
@@ -158,6 +166,7 @@ void TftpTransfer::OnPacket(const uint8_t* p, size_t n, const TInetAddress& from
             FSends = 0;
             FTimer->SetEnabled(false);
             if (n - 4 < BlockSize) {
+                FDallyUntil = GetTickCount64() + DallyMs;
                 Finish(true, "");
                 return;
             }

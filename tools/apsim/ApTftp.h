@@ -34,6 +34,8 @@ public:
     TftpTransfer& operator=(const TftpTransfer&) = delete;
 
     bool Finished() const { return FFinished; }
+    // Finished, and no longer answering a repeat of the last block: it may be freed.
+    bool Ended() const;
 
     // The next count uploads from the device at local break off as a device's do when its flash
     // cannot be read: the first block is sent and acknowledged (unless it is the last one), then
@@ -45,6 +47,9 @@ public:
     // Resends after this long without an answer, and gives up after this many sends.
     static constexpr unsigned RetryMs = 500;
     static constexpr int MaxSends = 6;
+    // A fetch that has received its last block still acknowledges that block again for this long,
+    // should the server send it again (its acknowledgement was lost), as a TFTP client dallies.
+    static constexpr uint64_t DallyMs = RetryMs * MaxSends;
 
 private:
     TftpTransfer(bool writing, Bytes data, Done done);
@@ -72,7 +77,8 @@ private:
     uint64_t FBlock = 0;     // reads: the last block received; writes: the block in flight
     bool FLastSent = false;  // writes: the block in flight is the last one
     bool FFinished = false;
-    std::string FFailure;  // why the transfer could not start
+    uint64_t FDallyUntil = 0;  // monotonic milliseconds
+    std::string FFailure;      // why the transfer could not start
     uint32_t FLocal = 0;
     std::string FName;
     bool FBreaksOff = false;  // this upload breaks off after its first block and starts again

@@ -11,9 +11,11 @@
 #include "Application.h"
 #include "DeviceConfigText.h"
 #include "KsQUMPClient.h"
+#include "KsQUMPCodec.h"
 #include "KsTFTPServer.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
+#include "UdpSocket.h"
 
 namespace {
 
@@ -270,6 +272,68 @@ TEST_F(ApsimActions, ARebootingDeviceIsSilentForTheRebootTime) {
     Application->PumpFor(300);
     EXPECT_EQ(Ask(VersionTable, {}, QUMP_GET, 10), 0);
     EXPECT_EQ(Device->State().Reboots, 1);
+}
+
+// A device remembers the requests it has lately taken, as a device does: a repeat (the same
+// datagram from the same peer, as a lost answer or a duplicated datagram brings it) is answered as
+// the first was and runs nothing again; one that comes while the first is still under way gets
+// only the first's answer. The same values under a new sequence number run again.
+TEST_F(ApsimActions, ARepeatedRequestRunsOnceAndIsAnsweredAsBefore) {
+    Dir.Write("fw.tfp", "3.01\r\n" + std::string(40 * 512, 'x'));  // a fetch of many blocks
+    TUdpSocket peer;
+    ASSERT_TRUE(peer.Open(0x7F000001, 0));
+    const uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    const auto request = [&mac](uint8_t seq, const _QUMPVar* table, std::vector<const char*> values,
+                                uint8_t command = QUMP_SET) {
+        KsQUMPVarList vars(table);
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i]) vars.Var(static_cast<int>(i))->Value = values[i];
+        }
+        std::vector<uint8_t> body, datagram;
+        EXPECT_GE(BuildQUMPBody(vars, command, body), 0);
+        EXPECT_GE(BuildQUMPDatagram(command, seq, mac, "", body, datagram), 0);
+        return datagram;
+    };
+    const TInetAddress device{0x7F000001, Sim->Port()};
+    const auto send = [&](const std::vector<uint8_t>& datagram) {
+        ASSERT_TRUE(peer.SendTo(datagram.data(), datagram.size(), device));
+    };
+    // The answers in the order they came, as "sequence:status".
+    std::vector<std::string> answers;
+    peer.SetOnReadable([&] {
+        uint8_t buffer[2048];
+        TInetAddress from;
+        bool truncated = false;
+        for (long n; (n = peer.ReceiveFrom(buffer, sizeof buffer, from, truncated)) >= 0;) {
+            QUMPReplyHeader header;
+            if (ReadQUMPReplyHeader(buffer, static_cast<size_t>(n), header))
+                answers.push_back(std::to_string(header.Seq) + ":" + std::to_string(header.Status));
+        }
+    });
+    const auto answered = [&](size_t count) {
+        const uint64_t end = GetTickCount64() + 10000;
+        while (answers.size() < count && GetTickCount64() < end) Application->WaitMessage(50);
+        return answers.size();
+    };
+
+    const std::vector<uint8_t> fetch = request(7, TransferTable, {nullptr, "fw.tfp", "10"});
+    for (int i = 0; i < 3; ++i) send(fetch);  // two repeats while the fetch runs
+    ASSERT_EQ(answered(1), 1u);
+    send(fetch);  // a repeat after the answer was lost
+    const std::vector<uint8_t> flash = request(8, ActionTable, {"4"});
+    send(flash);
+    send(flash);
+    send(request(7, ActionTable, {"4"}));  // the sequence number again, another request
+    send(request(9, ActionTable, {"4"}));  // the same request again, a new sequence number
+    // Answers go out in the order the requests came: this one's is the last.
+    send(request(10, VersionTable, {}, QUMP_GET));
+    ASSERT_EQ(answered(7), 7u);
+    Application->ProcessMessages();
+    EXPECT_EQ(answers, (std::vector<std::string>{"7:0", "7:0", "8:0", "8:0", "7:0", "9:0", "10:0"}));
+    EXPECT_EQ(Device->State().Fetches, 1);
+    EXPECT_EQ(Device->Actions(), (std::vector<int>{10, 4, 4, 4}));
+    EXPECT_EQ(Device->Repeats(), 4u);
+    EXPECT_EQ(Device->Settings().Firmware, "3.01");
 }
 
 }  // namespace
