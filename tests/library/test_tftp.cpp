@@ -2182,7 +2182,8 @@ bool IsError(const std::optional<Bytes>& packet) { return packet && packet->size
 // one offer: beside each other, the second one's first block after the first one's transfer is
 // whole, or (a fetch) the second asking only then. Whichever is the device, nothing of the offer
 // is kept or counted: the sessions end with an ERROR, an upload leaves the old file as it was
-// (or, whole before the second moved, is removed), and the offer reads contested, not completed.
+// (or, whole before the second moved, is removed), and the offer reads contested (by both
+// peers), not completed.
 TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
     server->SetTimeout(3000, 3);
     server->SetRestricted(true);
@@ -2246,6 +2247,9 @@ TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
         Settle();
         EXPECT_TRUE(server->Contested(sent)) << c.what;
         EXPECT_FALSE(server->Completed(sent)) << c.what;
+        // Both transfers, named by their peers: two ports of the device's own address.
+        const std::vector<TInetAddress> peers = {{0x7F00000B, first.Port()}, {0x7F00000B, second.Port()}};
+        EXPECT_EQ(server->ContestedBy(sent), peers) << c.what;
         if (c.opcode == 2 && c.second != Beside) {
             EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.WR"}) << c.what;
         } else {
