@@ -510,6 +510,7 @@ TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
 }
 
 TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
+    server->SetTimeout(100, 3);  // the unanswered first session outlives a busy machine's pauses
     dir.Write("r.bin", Pattern(600));
     Peer peer, other;
     peer.SendTo(Request(1, "r.bin"), port);
