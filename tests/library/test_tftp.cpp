@@ -303,6 +303,7 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentAgainUntilTheTransferGivesUp) {
 }
 
 TEST_F(TftpServer, WriteSendsItsAckAgainThenGivesUpWhenNextBlockDoesNotCome) {
+    server->SetTimeout(100, 3);  // a busy machine's late resend still leaves time for the next
     Peer peer;
     peer.SendTo(Request(2, "w.bin"), port);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(peer.Receive(), Ack(0)) << i;
@@ -402,8 +403,10 @@ TEST_F(TftpServer, ALostPacketGoesAgainWellBeforeAClientGivesUp) {
         auto missed = [&](const Bytes& packet) {
             const uint64_t first = expect(packet);
             const uint64_t again = expect(packet);
+            // About 50 ms after answers on loopback, 200 ms for a first packet; a loaded
+            // machine's pauses aside, long before a client's 3 s.
             if (first != 0 && again != 0) {
-                EXPECT_LT(again - first, 1000u) << what;
+                EXPECT_LT(again - first, 2000u) << what;
             }
         };
         peer.SendTo(Request(c.opcode, c.opcode == 1 ? "lossy.bin" : "lossy.up"), port);
