@@ -333,7 +333,8 @@ TEST_F(ReaderTest, StatesBesideTheKeysReachTheirControls) {
     EXPECT_TRUE(Form->ChkLBS->Checked());
     EXPECT_EQ(Form->CBox11gRate1M->Text(), "Basic");
     EXPECT_EQ(Form->CBox11gRate5M->Text(), "Disable");
-    EXPECT_EQ(Form->CBox11gRate11M->ItemIndex(), -1);  // a missing token selects nothing
+    EXPECT_EQ(Form->CBox11gRate11M->Text(), "Basic");  // a missing token: the state Reset gives it
+    EXPECT_EQ(Form->CBox11gRate54M->Text(), "Enable");
     EXPECT_EQ(Form->State.RadiusServer11g, "10.0.0.4");
     EXPECT_EQ(Form->Ed11gMRadiusServer->Caption(), "10.0.0.4");
     EXPECT_EQ(Form->Ed11gMRadiusPort->Text(), "1645");

@@ -407,10 +407,10 @@ TEST_F(WriterTest, TheFileIsPlainOrEncipheredAndReplacedWhole) {
 
 }  // namespace
 
-// A form that has loaded nothing has no rate states: each rate still has its place among the
-// nineteen words of the data status line.
+// A form that has loaded nothing shows each rate in the state Reset gives it: the nineteen words of
+// the data status line are all there, none of them empty.
 TEST_F(WriterTest, EveryRateKeepsItsPlaceInTheDataStatusLine) {
-    EXPECT_EQ(LinesStarting(Save(), "80211g_data_status"),
-              std::vector<std::string>{"80211g_data_status = " + std::string(11, ' ') +
-                                       " enable enable enable enable enable enable enable"});
+    std::string line = "80211g_data_status = basic basic basic basic";
+    for (int i = 0; i < 15; ++i) line += " enable";
+    EXPECT_EQ(LinesStarting(Save(), "80211g_data_status"), std::vector<std::string>{line});
 }
