@@ -39,6 +39,43 @@ int PortOverride = -2;  // -2: not taken from the environment yet
 
 unsigned Get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
 
+// One datagram from the listening socket as TUdpSocket::ReceiveFrom takes it, and when it arrived
+// there (the system's stamp, TFTPRealTime's clock; the time of reading where there is none).
+long ReceiveStamped(const TUdpSocket& socket, uint8_t* buffer, size_t capacity, TInetAddress& from, bool& truncated,
+                    int64_t& arrival) {
+    truncated = false;
+    sockaddr_in sender{};
+    iovec iov{buffer, capacity};
+    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(timespec))];
+    msghdr msg{};
+    msg.msg_name = &sender;
+    msg.msg_namelen = sizeof sender;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n;
+    do {
+        n = ::recvmsg(socket.Handle(), &msg, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return -1;
+    arrival = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS || c->cmsg_len < CMSG_LEN(sizeof(timespec)))
+            continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        arrival = static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+    }
+    if (arrival == 0) arrival = TFTPRealTime();
+    from = TInetAddress{ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)};
+    if (msg.msg_flags & MSG_TRUNC) {
+        truncated = true;
+        return -1;
+    }
+    return static_cast<long>(n);
+}
+
 // A file's path as its folder (with its "/"; "" for the current folder) and its name in it.
 struct TPathParts {
     std::string Folder;
@@ -234,6 +271,9 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
     // Room for the requests of a flood while this thread is busy elsewhere, so that a device's
     // own request is not dropped (beyond the system's bound only with the right to exceed it).
     FSocket.SetReceiveBufferSize(ListenBufferBytes);
+    // Each request's arrival time: whether it repeats a completed transfer's depends on it.
+    const int on = 1;
+    ::setsockopt(FSocket.Handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     FSocket.SetOnReadable([this] { ReceiveRequest(); });
     StartWorkers();
     if (FRecords) FRecords->Listening = true;
@@ -556,14 +596,16 @@ void KsTFTPServer::ReceiveRequest() {
     for (int i = 0; i < RequestsPerTurn && FSocket.IsOpen(); ++i) {
         TInetAddress from;
         bool truncated = false;
-        const long n = FSocket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+        int64_t arrival = 0;
+        const long n = ReceiveStamped(FSocket, buffer, sizeof buffer, from, truncated, arrival);
         if (n < 0 && !truncated) return;
-        if (n >= 4) OnRequest(buffer, static_cast<size_t>(n), from);
+        if (n >= 4) OnRequest(buffer, static_cast<size_t>(n), from, arrival);
     }
 }
 
-void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from) {
-    if (!ParseRequest(data, length, from) || AskedBefore(from)) return;
+void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from, int64_t arrival) {
+    if (arrival == 0) arrival = TFTPRealTime();
+    if (!ParseRequest(data, length, from) || AskedBefore(from, arrival)) return;
     // The request as it came: a handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;
     const std::weak_ptr<bool> life = FLife;
@@ -580,9 +622,10 @@ void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddr
         TurnAway(request, from, refusal);
         return;
     }
-    // A late repeat of a request whose transfer completed would be admitted again: it starts
-    // nothing (what was opened for it is let go).
-    if (RecentlyCompleted(request, GetTickCount64())) return;
+    // A repeat of a request whose transfer completed (it arrived before the transfer's last
+    // packet went out) would be admitted again: it starts nothing (what was opened for it is let
+    // go). A request that arrived later is a new transfer from the same port.
+    if (RecentlyCompleted(request, arrival, GetTickCount64())) return;
     StartSession(request, from, opened);
 }
 
@@ -610,10 +653,10 @@ bool KsTFTPServer::ParseRequest(const uint8_t* data, size_t length, const TInetA
     return true;
 }
 
-// The request in Info starts nothing: it repeats a live session's, or it comes from a port whose
+// The request in Info starts nothing: it repeats a listed session's, or it comes from a port whose
 // session of the offer was ended to make room.
-bool KsTFTPServer::AskedBefore(const TInetAddress& from) const {
-    if (FindSession(Info)) return true;
+bool KsTFTPServer::AskedBefore(const TInetAddress& from, int64_t arrival) const {
+    if (FindSession(Info, arrival)) return true;
     const TOffer* offer = FRestricted ? OfferNamed(Info.Mode, Info.FileName, Info.PeerIP) : nullptr;
     return offer && offer->PeerIP == Info.PeerIP && !offer->EndedPorts.empty() && offer->EndedPorts[from.Port];
 }
@@ -630,11 +673,13 @@ void KsTFTPServer::TurnAway(const KsTFTPMsg& request, const TInetAddress& from, 
 }
 
 // Uploads of one file beside each other, not by an offer's name, share one claim to it: the first
-// whole one is kept.
+// whole one is kept. An upload asked for once that one was taken (its end may still be on its way
+// from a worker) is a new one.
 std::shared_ptr<std::atomic<bool>> KsTFTPServer::ClaimOf(const std::string& path) const {
     std::shared_ptr<std::atomic<bool>> claim;
     for (const _TFTPSession* s : FSessions) {
-        if (s->FClaim && s->FState == _TFTPSession::Running && s->FPath == path) claim = s->FClaim;
+        if (s->FClaim && s->FState == _TFTPSession::Running && s->FPath == path && !s->FClaim->load())
+            claim = s->FClaim;
     }
     return claim ? claim : std::make_shared<std::atomic<bool>>(false);
 }
@@ -884,16 +929,18 @@ void KsTFTPServer::FailAtOnce(const TInetAddress& to, int error, int code, const
     }
 }
 
-bool KsTFTPServer::FindSession(const KsTFTPMsg& request) const {
+bool KsTFTPServer::FindSession(const KsTFTPMsg& request, int64_t arrival) const {
     const std::string path = PathOf(request);
     return std::any_of(FSessions.begin(), FSessions.end(),
-                       [&](const _TFTPSession* s) { return s->Matches(request, path); });
+                       [&](const _TFTPSession* s) { return s->Matches(request, path) && s->Repeats(arrival); });
 }
 
-// An upload of the file runs whose peer has sent a block.
+// An upload of the file runs whose peer has sent a block (and that is not in place yet, its end
+// on its way from a worker).
 bool KsTFTPServer::BeingWritten(const std::string& path) const {
     return std::any_of(FSessions.begin(), FSessions.end(), [&](const _TFTPSession* s) {
-        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path && s->Moved();
+        return s->FMsg.Mode == WRQ && s->FState == _TFTPSession::Running && s->FPath == path && s->Moved() &&
+               !s->LastPacketWent();
     });
 }
 
@@ -976,11 +1023,12 @@ void KsTFTPServer::OnTimer() {
     FreeEnded();
 }
 
-bool KsTFTPServer::RecentlyCompleted(const KsTFTPMsg& request, uint64_t now) {
+bool KsTFTPServer::RecentlyCompleted(const KsTFTPMsg& request, int64_t arrival, uint64_t now) {
     while (!FCompleted.empty() && FCompleted.front().Until <= now) FCompleted.pop_front();
     const std::string path = PathOf(request);
     return std::any_of(FCompleted.begin(), FCompleted.end(), [&](const TCompleted& c) {
-        return c.Mode == request.Mode && c.PeerIP == request.PeerIP && c.PeerPort == request.PeerPort && c.Path == path;
+        return c.Mode == request.Mode && c.PeerIP == request.PeerIP && c.PeerPort == request.PeerPort &&
+               c.Path == path && arrival < c.LastPacketSent;
     });
 }
 
@@ -1002,7 +1050,8 @@ void KsTFTPServer::FreeEnded() {
         if (s->FState == _TFTPSession::Done) {
             if (FCompleted.size() >= static_cast<size_t>(MaxTFTPSessions)) FCompleted.pop_front();
             const uint64_t wait = static_cast<uint64_t>(std::max(Info.Timeout, 1)) * 10 * std::max(Retries, 1);
-            FCompleted.push_back({s->FMsg.Mode, s->FMsg.PeerIP, s->FMsg.PeerPort, s->FPath, GetTickCount64() + wait});
+            FCompleted.push_back({s->FMsg.Mode, s->FMsg.PeerIP, s->FMsg.PeerPort, s->FPath,
+                                  s->FLastPacketSent->load(std::memory_order_acquire), GetTickCount64() + wait});
         }
         s->FServer = nullptr;
         KeepFinalAck(*s);
@@ -1034,6 +1083,7 @@ _TFTPSession::_TFTPSession(TComponent* AOwner, const TInetAddress& peer, const K
     FMsg.LastBlockSize = -1;
     FTransfer = std::make_unique<TTFTPTransfer>(FId, peer, FMsg);
     FTransfer->Place = FPlace;
+    FTransfer->LastPacketSent = FLastPacketSent;
     FPeer = peer;
     FSocket = FTransfer->Socket;
     SetStatus(1);
@@ -1055,6 +1105,12 @@ _TFTPSession::~_TFTPSession() {
     if (FWorker && FState == Running) FWorker->DropNow(FId);
     FTransfer.reset();
     SetStatus(0);
+}
+
+bool _TFTPSession::Repeats(int64_t arrival) const {
+    if (FState == Failed) return false;
+    const int64_t last = FLastPacketSent->load(std::memory_order_acquire);
+    return last == 0 || arrival < last;
 }
 
 bool _TFTPSession::Matches(const KsTFTPMsg& request, const std::string& path) const {

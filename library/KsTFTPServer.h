@@ -13,6 +13,11 @@
 // ended and nothing of it is kept. A session ends at once when its peer sends an ERROR or its
 // peer's host answers that nothing listens at the peer's port (a host that sent the request in
 // another's name, or a device that has given up).
+// A request from the address and port of a transfer's peer, for the same file and direction,
+// repeats that transfer's request and starts nothing when it arrived at the listening socket
+// (the system's arrival time) before the transfer's last packet went out, or while the transfer
+// runs without it; one that arrived later is a new transfer (the peer had the last packet and
+// asks again, or a new client was given the port) and is answered at once.
 // A restricted server (the program's own) admits, besides, only what a running operation offers
 // to one device, only by the name the offer gave (a random tag that no one who has not seen it can
 // name) and only from that device's address (Offer). Anyone on the LAN can send from
@@ -223,8 +228,8 @@ public:
     std::function<void(const std::string& sentName, const KsTFTPMsg& request)> OnSecondUpload;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
 
-    // One datagram that arrived at the listening socket.
-    void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from);
+    // One datagram that arrived at the listening socket at arrival (TFTPRealTime; 0: now).
+    void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from, int64_t arrival = 0);
     // The 20 ms tick: hands the workers' records that did not wake this thread to the status
     // handler, and frees the ended sessions; without worker threads, also resends and time-outs.
     void OnTimer();
@@ -286,8 +291,8 @@ private:
     void DrainRecords();
     _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
-    bool FindSession(const KsTFTPMsg& request) const;
-    bool RecentlyCompleted(const KsTFTPMsg& request, uint64_t now);
+    bool FindSession(const KsTFTPMsg& request, int64_t arrival) const;
+    bool RecentlyCompleted(const KsTFTPMsg& request, int64_t arrival, uint64_t now);
     bool BeingWritten(const std::string& path) const;
     bool Bounded(int bound, bool makeRoom, const std::function<bool(const _TFTPSession&)>& counted);
     void EndUploadsBeside(_TFTPSession& kept);
@@ -299,7 +304,7 @@ private:
     void FailAtOnce(const TInetAddress& to, int error, int code, const std::string& message = {});
     // The steps of OnRequest.
     bool ParseRequest(const uint8_t* data, size_t length, const TInetAddress& from);
-    bool AskedBefore(const TInetAddress& from) const;
+    bool AskedBefore(const TInetAddress& from, int64_t arrival) const;
     void TurnAway(const KsTFTPMsg& request, const TInetAddress& from, const TRefusal& refusal);
     std::shared_ptr<std::atomic<bool>> ClaimOf(const std::string& path) const;
     void StartSession(const KsTFTPMsg& request, const TInetAddress& from, TOpened& opened);
@@ -327,13 +332,17 @@ private:
     std::vector<_TFTPSession*> FSessions;  // not owned
     // Without worker threads: ended uploads, still answering a repeated last block for a while.
     std::vector<std::unique_ptr<TTFTPTransfer>> FFinalAcks;
-    // Requests whose transfer completed, for as long as their peer may still repeat them (a client
-    // on a busy host that heard our first answer late asks again from the same port).
+    // Requests whose transfer completed and was freed, with the time its last packet went out: a
+    // repeat of one that arrived before then (a client on a busy host that heard our first answer
+    // late asks again from the same port) may still wait unread in the listening socket. Kept
+    // for time-out x retries (Until, monotonic ms): a repeat read later starts a transfer that
+    // its peer refuses.
     struct TCompleted {
         int Mode;
         std::string PeerIP;
         int PeerPort;
         std::string Path;
+        int64_t LastPacketSent;
         uint64_t Until;
     };
     std::deque<TCompleted> FCompleted;
@@ -383,6 +392,12 @@ public:
     const std::string& Path() const { return FPath; }
     // Its peer has answered a block.
     bool Moved() const { return FMoved || FPlace->load(std::memory_order_acquire) == PlaceMoved; }
+    // A request that matches it and arrived at arrival (TFTPRealTime) repeats its own: it was
+    // sent before its peer could have had the transfer's last packet. A failed transfer's peer
+    // asks anew.
+    bool Repeats(int64_t arrival) const;
+    // Its last packet went out (an upload's is sent once the upload is in place).
+    bool LastPacketWent() const { return FLastPacketSent->load(std::memory_order_acquire) != 0; }
 
 private:
     friend class KsTFTPServer;
@@ -411,6 +426,8 @@ private:
     uint64_t FId = 0;
     bool FMoved = false;
     std::shared_ptr<std::atomic<uint8_t>> FPlace = std::make_shared<std::atomic<uint8_t>>(PlaceOpen);  // the transfer's
+    std::shared_ptr<std::atomic<int64_t>> FLastPacketSent =
+        std::make_shared<std::atomic<int64_t>>(0);  // the transfer's
     TInetAddress FPeer;
     std::shared_ptr<TUdpSocket> FSocket;        // the transfer's, also once a worker has it
     std::shared_ptr<std::atomic<bool>> FClaim;  // uploads: shared with the uploads of its file beside it

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "SysUtils.h"
@@ -68,6 +69,12 @@ void CloseTFTPFile(int& fd) {
 }
 
 int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
+
+int64_t TFTPRealTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // ---- Movers of an offer ----
 
@@ -253,6 +260,14 @@ void TTFTPTransfer::Abandon(int error) {
 }
 
 void TTFTPTransfer::ArmDeadline() { Deadline = GetTickCount64() + static_cast<uint64_t>(Msg.Timeout) * 10; }
+
+// Taken before the last packet goes out: a request that arrived before this time was surely sent
+// before the peer had the last packet (one that arrives between this and the send is taken for a
+// new transfer, which the peer, done or not, answers with an ERROR or not at all).
+void TTFTPTransfer::NoteLastPacket() {
+    if (LastPacketSent && LastPacketSent->load(std::memory_order_relaxed) == 0)
+        LastPacketSent->store(TFTPRealTime(), std::memory_order_release);
+}
 
 long TTFTPTransfer::ReadBlock(uint8_t* out) {
     size_t got = 0;
@@ -471,6 +486,7 @@ void TTFTPTransfer::Start() {
         Put16(FSendBuf + 2, 1);
         length = 4 + static_cast<size_t>(n);
         Msg.SendCount = 1;
+        if (length < 4 + BlockSize) NoteLastPacket();
     } else {
         Put16(FSendBuf, ACK);
         Put16(FSendBuf + 2, 0);
@@ -636,6 +652,7 @@ void TTFTPTransfer::SendNextBlock(int64_t block) {
     Put16(FSendBuf, DATA);
     Put16(FSendBuf + 2, static_cast<unsigned>(FSentBlock & 0xFFFF));
     Msg.SendCount = 1;
+    if (n < static_cast<long>(BlockSize)) NoteLastPacket();
     if (!Send(4 + static_cast<size_t>(n))) {
         SetStatus(-1110);
         return;
@@ -666,6 +683,7 @@ void TTFTPTransfer::StoreBlock(const uint8_t* bytes, size_t size, unsigned numbe
     Msg.BytesTransferred += static_cast<int64_t>(size);
     Put16(FSendBuf, ACK);
     Put16(FSendBuf + 2, number);
+    if (last) NoteLastPacket();
     if (!Send(4)) {
         SetStatus(-1110);
         return;

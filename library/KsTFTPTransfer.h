@@ -188,6 +188,11 @@ public:
     // gave the place to a newer request first; then the transfer answers nothing more and waits
     // for its end (TTFTPWorker::Drop). Neither thread waits for the other.
     std::shared_ptr<std::atomic<uint8_t>> Place;
+    // When the transfer's last packet (a read's short DATA block, the ACK of a write's last block)
+    // first went out, in the system's real time (TFTPRealTime); 0 before. Shared with the session:
+    // its peer cannot have finished the transfer before then, so a request from that peer that
+    // arrived at the listening socket earlier repeats this transfer's, and any later one is new.
+    std::shared_ptr<std::atomic<int64_t>> LastPacketSent;
     int Retries = 3;                                     // sends of one data block before a read gives up
     std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 
@@ -207,6 +212,7 @@ private:
     bool PutInPlace();
     int64_t BlockOf(unsigned number) const;
     void ArmDeadline();
+    void NoteLastPacket();
     // The steps of Receive.
     bool AnsweredOutside(const uint8_t* data, size_t length, const TInetAddress& from);
     void EndAtPeersError(unsigned error);
@@ -362,6 +368,8 @@ int DefaultTFTPWorkers();
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseTFTPFile(int& fd);
+// The system's real time in nanoseconds, the clock of the listening socket's arrival times.
+int64_t TFTPRealTime();
 // The first four bytes of the next datagram waiting in the socket, and its sender, without
 // taking it (the socket may be another thread's); false when none of four bytes waits.
 bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from);

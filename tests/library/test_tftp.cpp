@@ -308,24 +308,48 @@ TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 2);
 }
 
-// A client on a busy host that heard our first answer late asks again from the same port, after
-// the transfer has completed and its session is gone: that repeat starts nothing.
-TEST_F(TftpServer, ALateRepeatOfACompletedRequestStartsNothing) {
-    server->SetTimeout(500, 3);  // repeats are recognised for as long as the peer may send them
-    Peer peer, other;
-    peer.SendTo(Request(2, "late.RD"), port);
-    ASSERT_EQ(peer.Receive(), Ack(0));
-    peer.Reply(Data(1, "whole"));
-    ASSERT_EQ(peer.Receive(), Ack(1));
-    Settle();
-    ASSERT_EQ(server->SessionCount(), 0);
-    peer.SendTo(Request(2, "late.RD"), port);
-    EXPECT_FALSE(peer.Receive(300));
-    EXPECT_EQ(server->SessionCount(), 0);
-    EXPECT_EQ(dir.Read("late.RD"), "whole");
-    // The same request from another port is another transfer.
-    other.SendTo(Request(1, "late.RD"), port);
-    EXPECT_EQ(other.Receive(), Data(1, "whole"));
+// A client that has not heard our first answer asks again from the same port: that repeat starts
+// nothing, also when the server reads it only after the transfer's last packet went out. Once the
+// client has the last packet, the same port may ask again at once (a device whose client keeps its
+// port, a new client given the port): each request is a new transfer, answered at once, fetches
+// and uploads alike.
+TEST_F(TftpServer, ARepeatStartsNothingAndTheSamePortIsAnsweredAgainAtOnce) {
+    server->SetTimeout(500, 3);  // no answer below comes from a resend
+    const Bytes file = Pattern(700);
+    dir.Write("again.bin", file);
+    constexpr int Rounds = 3;
+    for (int opcode : {1, 2}) {
+        codes.clear();
+        Peer peer;
+        for (int round = 0; round < Rounds; ++round) {
+            const std::string what = (opcode == 1 ? "fetch " : "upload ") + std::to_string(round);
+            const std::string name = opcode == 1 ? "again.bin" : "again.up";
+            const uint64_t asked = GetTickCount64();
+            peer.SendTo(Request(opcode, name), port);
+            const auto first = peer.Receive();
+            ASSERT_EQ(first, opcode == 1 ? Data(1, file.substr(0, 512)) : Ack(0)) << what;
+            EXPECT_LT(GetTickCount64() - asked, 1000u) << what;
+            peer.SendTo(Request(opcode, name), port);  // the repeat, before the last block
+            // The first time, the repeat is surely read before the last block goes; later it may
+            // be read after.
+            if (round == 0) Application->PumpFor(30);
+            if (opcode == 1) {
+                peer.Reply(Ack(1));
+                ASSERT_EQ(peer.Receive(), Data(2, file.substr(512))) << what;
+                peer.Reply(Ack(2));
+            } else {
+                peer.Reply(Data(1, file.substr(0, 512)));
+                ASSERT_EQ(peer.Receive(), Ack(1)) << what;
+                peer.Reply(Data(2, "round " + std::to_string(round)));
+                ASSERT_EQ(peer.Receive(), Ack(2)) << what;
+            }
+        }
+        EXPECT_FALSE(peer.Receive(100));  // nothing from a session the repeats started
+        Settle();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), Rounds) << opcode;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), Rounds) << opcode;
+    }
+    EXPECT_EQ(dir.Read("again.up"), file.substr(0, 512) + "round " + std::to_string(Rounds - 1));
 }
 
 TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
