@@ -435,7 +435,8 @@ std::string ReadRequest(const std::string& name) {
 // The fetch client of BM_ServeManyParallel, run as a process of its own (this program started
 // with FetchFlag): a lockstep read of one file from a socket bound to a given loopback address,
 // asking again (its request or its last ACK) after each second without an answer and giving up
-// after ten. None of the installed clients can be told which source address to use.
+// after ten, or at an ERROR; exits with 0 once the file is whole. None of the installed clients
+// can be told which source address to use.
 constexpr const char* FetchFlag = "--tftp-fetch";
 
 int FetchFrom(const char* source, const char* port, const char* name, const char* out) {
@@ -458,6 +459,7 @@ int FetchFrom(const char* source, const char* port, const char* name, const char
         }
         bool truncated = false;
         const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+        if (n >= 4 && buffer[1] == 5 && (expected == 1 || from == server)) break;  // an ERROR: refused
         if (n < 4 || buffer[1] != 3 || (static_cast<unsigned>(buffer[2]) << 8 | buffer[3]) != (expected & 0xFFFF))
             continue;
         if (expected == 1) server = from;
@@ -475,7 +477,8 @@ int FetchFrom(const char* source, const char* port, const char* name, const char
 
 // count clients fetch the same 8 MB image at once, each from an address of its own (127.0.0.2
 // on), from our server and from atftpd in turn (which goes first alternates per round); the time
-// is from the first spawn to the last exit, with each server's CPU time per block sent.
+// is from the first spawn to the last exit, with each server's CPU time per block sent and the
+// clients that failed with each (a copy of ours that differs fails the benchmark).
 void BM_ServeManyParallel(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     state.SetLabel(std::to_string(count) + " addresses, quiet");
@@ -489,7 +492,6 @@ void BM_ServeManyParallel(benchmark::State& state) {
     std::vector<double> times[2], cpu[2];  // ours, atftpd
     int failed[2] = {0, 0};
     int differs = 0;  // our copies that differ
-    bool identical = true;
     int round = 0;
     for (auto _ : state) {
         double t[2] = {0, 0};
@@ -507,9 +509,7 @@ void BM_ServeManyParallel(benchmark::State& state) {
             cpu[which].push_back((which == 0 ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd)) - cpuBefore);
             state.PauseTiming();
             for (int i = 0; i < count; ++i) {
-                const bool same = ReadFile(outDir + std::to_string(i)) == image;
-                if (!same && which == 0) ++differs;
-                identical = identical && same;
+                if (which == 0 && ReadFile(outDir + std::to_string(i)) != image) ++differs;
                 ::unlink((outDir + std::to_string(i)).c_str());
             }
             state.ResumeTiming();
@@ -521,11 +521,7 @@ void BM_ServeManyParallel(benchmark::State& state) {
     }
     server.Stop();
     ::rmdir(outDir.c_str());
-    if (!identical) {
-        std::fprintf(stderr, "%d clients of ours and %d of atftpd failed; %d of our copies differ\n", failed[0],
-                     failed[1], differs);
-        state.SkipWithError("a copy differs from the image");
-    }
+    if (differs > 0) state.SkipWithError("a copy of ours differs from the image");
     const double ours = Median(times[0]), atftpd = Median(times[1]);
     const double blocks = static_cast<double>(count) * static_cast<double>(SmallImage / 512 + 1);
     state.counters["ours_s"] = ours;
@@ -535,7 +531,6 @@ void BM_ServeManyParallel(benchmark::State& state) {
     state.counters["atftpd_us_per_block"] = Median(cpu[1]) / blocks;
     state.counters["ours_failed"] = failed[0];
     state.counters["atftpd_failed"] = failed[1];
-    state.counters["ours_differ"] = differs;
     state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * count * round);
 }
 
