@@ -703,7 +703,9 @@ void KsTFTPServer::StartSession(const KsTFTPMsg& request, const TInetAddress& fr
     session->FOfferName = offerName;
     session->FMovers = admittedBy ? admittedBy->Movers : nullptr;
     if (TTFTPTransfer* t = session->FTransfer.get()) {  // none when its socket could not be set up
-        t->Retries = Retries;
+        const uint64_t timeout = static_cast<uint64_t>(std::max(Info.Timeout, 0)) * 10;
+        t->Clock.SetLimits(timeout, timeout * static_cast<uint64_t>(std::max(Retries, 1)),
+                           static_cast<uint64_t>(std::max(MinResendWait, 0)));
         t->MaxUploadBytes = FMaxUploadBytes;
         t->Claim = claim;
         t->Movers = session->FMovers;

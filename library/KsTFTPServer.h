@@ -70,7 +70,7 @@ struct KsTFTPMsg {
     int PeerPort = 0;
     int SessionNumber = -1;
     int Reserved2 = 0;
-    int Timeout = 1000;  // reply time-out in 10 ms ticks
+    int Timeout = 1000;  // reply time-out in 10 ms ticks: the longest wait for one answer
     int SendCount = 0;   // sends of the current data block; 0 in write transfers
 };
 
@@ -113,6 +113,9 @@ constexpr const char* TFTPOfferedToAnother = "offered to another device";
 // The longest name a device is told to ask for an offered file by (letters and digits only).
 constexpr size_t MaxOfferNameLength = 40;
 
+// The shortest wait for an answer before a packet goes again (ms; see MinResendWait).
+constexpr int TFTPMinResendWait = 50;
+
 constexpr int MaxTFTPSessions = 256;         // sessions at once, enough for the largest batch
 constexpr int MaxTFTPSessionsPerPeer = 64;   // of them from one address, so one host cannot take all
 constexpr int MaxTFTPSessionsPerOffer = 32;  // of one offer (a device fetches or uploads a file once)
@@ -131,7 +134,11 @@ public:
     explicit KsTFTPServer(TComponent* AOwner);
     ~KsTFTPServer() override;
 
-    // Time-out in 10 ms ticks per packet, and sends of one data block before a read gives up.
+    // The time-out in 10 ms ticks and the retries: a transfer gives up when its packet has gone
+    // unanswered for time-out x retries. Meanwhile the packet goes again after a wait from the
+    // round trips measured on the transfer (at least MinResendWait, 200 ms before the first
+    // answer), doubled at each send, never longer than the time-out: the number of sends is not
+    // bounded by the retries, the time is. Applies to sessions created later.
     void SetTimeout(int timeout, int retries);
     // Applies to sessions created later.
     void SetStatusCallback(TTFTPStatusEvent handler, TTFTPHandler kind = TTFTPHandler::MayCancel);
@@ -213,9 +220,10 @@ public:
     int SessionCount() const { return static_cast<int>(FSessions.size()); }
     _TFTPSession* Sessions(int index) const { return FSessions.at(static_cast<size_t>(index)); }
 
-    int Retries = 3;
-    int RefusalReports = 10;  // refusals reported to OnRefused per second at most
-    KsTFTPMsg Info;           // the template of every new session
+    int Retries = 3;                        // with the time-out, the give-up time (see SetTimeout)
+    int MinResendWait = TFTPMinResendWait;  // ms; the waits never exceed the time-out
+    int RefusalReports = 10;                // refusals reported to OnRefused per second at most
+    KsTFTPMsg Info;                         // the template of every new session
     TTFTPStatusEvent OnStatus;
     TTFTPRefusalEvent OnRefused;
     // An upload offer whose upload is in place was asked for again from its device's address by

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -170,8 +171,7 @@ void TTFTPTransfer::SetStatus(int code) {
     if (code == 3) {
         CloseFile();
         State = _TFTPSession::Done;
-        KeepUntil = GetTickCount64() +
-                    static_cast<uint64_t>(std::max(Msg.Timeout, 0)) * 10 * static_cast<uint64_t>(std::max(Retries, 1));
+        KeepUntil = GetTickCount64() + Clock.GiveUpTime();
     } else if (code < 0) {
         LeaveMovers();
         CloseFile();
@@ -259,7 +259,7 @@ void TTFTPTransfer::Abandon(int error) {
     State = _TFTPSession::Failed;
 }
 
-void TTFTPTransfer::ArmDeadline() { Deadline = GetTickCount64() + static_cast<uint64_t>(Msg.Timeout) * 10; }
+void TTFTPTransfer::ArmDeadline() { Deadline = Clock.Sent(GetTickCount64()); }
 
 // Taken before the last packet goes out: a request that arrived before this time was surely sent
 // before the peer had the last packet (one that arrives between this and the send is taken for a
@@ -555,6 +555,7 @@ void TTFTPTransfer::Receive(const uint8_t* data, size_t length, const TInetAddre
     }
     if (!KeepPlace(block) || !KeepMoving()) return;
     Deadline = 0;
+    Clock.Answered(GetTickCount64());
     FLastBlock = block;
     if (Cancel) {
         SetStatus(-1114);
@@ -587,14 +588,15 @@ void TTFTPTransfer::EndAtPeersError(unsigned error) {
     SetStatus(error <= 7 ? -1101 - static_cast<int>(error) : -1101);
 }
 
-// The device did not get our last ACK and sends its block again: it is acknowledged again.
+// The device did not get our last ACK and sends its block again: it is acknowledged again (the
+// time to give up still runs from the ACK's first send).
 void TTFTPTransfer::AcknowledgeAgain(unsigned number) {
     if (FLastBlock < 0 || number != (FLastBlock & 0xFFFF) || Deadline == 0) return;
     if (!Send(4)) {
         SetStatus(-1110);
         return;
     }
-    ArmDeadline();
+    Clock.SentAgain();
     SetStatus(2);
 }
 
@@ -696,21 +698,68 @@ void TTFTPTransfer::StoreBlock(const uint8_t* bytes, size_t size, unsigned numbe
     }
 }
 
+// The packet unanswered (a read's data block, a write's ACK, the first packet too) goes again,
+// or the transfer gives up (TTFTPResendClock). Only the time does this: a repeated ACK never makes
+// a data block go again (two copies of every block from then on), and a repeated data block is
+// answered by its ACK alone.
 void TTFTPTransfer::Expire(uint64_t now) {
     if (Ended() || Deadline == 0 || Deadline >= now || FPlaceGiven) return;
-    // We never repeat an ACK (the device repeats its DATA), and send a data block Retries times.
-    if (Msg.Mode != RRQ || Msg.SendCount >= Retries) {
+    if (!Clock.Resend(now, Deadline)) {
         Deadline = 0;
         SetStatus(-1113);
         return;
     }
-    ++Msg.SendCount;
+    if (Msg.Mode == RRQ) ++Msg.SendCount;
     if (!SendToPeer(FSendBuf, FSendLength)) {
         SetStatus(-1110);
         return;
     }
-    ArmDeadline();
     SetStatus(2);
+}
+
+// ---- Resend clock ----
+
+void TTFTPResendClock::SetLimits(uint64_t timeout, uint64_t giveUp, uint64_t minWait) {
+    FTimeout = timeout;
+    FGiveUp = giveUp;
+    FMinWait = minWait;
+}
+
+// As TCP: the smoothed round trip plus four times its mean deviation (at least the clock's
+// millisecond), within the floor and the time-out.
+uint64_t TTFTPResendClock::Wait() const {
+    const double measured = FSmoothed + std::max(1.0, 4 * FSpread);
+    const uint64_t wait = FMeasured ? static_cast<uint64_t>(measured + 0.5) : FirstWait;
+    return std::min(std::max(wait, FMinWait), FTimeout);
+}
+
+uint64_t TTFTPResendClock::Sent(uint64_t now) {
+    FFirstSent = now;
+    FSentAgain = false;
+    FWait = Wait();
+    return now + std::min(FWait, FGiveUp);
+}
+
+void TTFTPResendClock::Answered(uint64_t now) {
+    if (FSentAgain || now < FFirstSent) return;
+    const auto sample = static_cast<double>(now - FFirstSent);
+    if (!FMeasured) {
+        FMeasured = true;
+        FSmoothed = sample;
+        FSpread = sample / 2;
+    } else {
+        FSpread = 0.75 * FSpread + 0.25 * std::abs(FSmoothed - sample);
+        FSmoothed = 0.875 * FSmoothed + 0.125 * sample;
+    }
+}
+
+bool TTFTPResendClock::Resend(uint64_t now, uint64_t& next) {
+    const uint64_t giveUp = FFirstSent + FGiveUp;
+    if (now >= giveUp) return false;
+    FSentAgain = true;
+    FWait = std::min(FWait * 2, FTimeout);
+    next = std::min(now + FWait, giveUp);
+    return true;
 }
 
 // ---- Records ----

@@ -101,6 +101,43 @@ private:
     std::atomic<bool> FContested{false};
 };
 
+// When a transfer sends its packet again, and when it gives up. The wait for an answer comes from
+// the round trips measured on the transfer, smoothed with their spread as TCP times its resends (a
+// LAN's round trip is far under a millisecond: the wait there is the floor, MinWait), FirstWait
+// before the first answer; each resend of the packet doubles its wait, up to the time-out. The
+// transfer gives up when its packet has gone unanswered for the give-up time (time-out x retries)
+// since it first went out, however many sends that took. An answer to a packet that went more
+// than once measures nothing (which of the sends it answers is not known). Times in monotonic ms.
+class TTFTPResendClock {
+public:
+    static constexpr uint64_t FirstWait = 200;
+    // The longest wait for one answer, the give-up time, and the floor of the waits.
+    void SetLimits(uint64_t timeout, uint64_t giveUp, uint64_t minWait);
+    uint64_t GiveUpTime() const { return FGiveUp; }
+    // A new packet went out at now: when to send it again.
+    uint64_t Sent(uint64_t now);
+    // Its answer came at now.
+    void Answered(uint64_t now);
+    // The packet went again at the peer's asking (its repeat): its answer measures nothing.
+    void SentAgain() { FSentAgain = true; }
+    // The packet's deadline has come at now: false when the transfer gives up; else the packet
+    // goes again now, and next is when to send it after that.
+    bool Resend(uint64_t now, uint64_t& next);
+    // What a new packet waits for its answer.
+    uint64_t Wait() const;
+
+private:
+    uint64_t FTimeout = 5000;
+    uint64_t FGiveUp = 15000;
+    uint64_t FMinWait = TFTPMinResendWait;
+    bool FMeasured = false;
+    double FSmoothed = 0;  // the round trip
+    double FSpread = 0;    // its mean deviation
+    uint64_t FFirstSent = 0;
+    uint64_t FWait = 0;  // the current packet's
+    bool FSentAgain = false;
+};
+
 // What a status change changes in a session's record.
 struct TTFTPStatus {
     int Code;
@@ -193,7 +230,7 @@ public:
     // its peer cannot have finished the transfer before then, so a request from that peer that
     // arrived at the listening socket earlier repeats this transfer's, and any later one is new.
     std::shared_ptr<std::atomic<int64_t>> LastPacketSent;
-    int Retries = 3;                                     // sends of one data block before a read gives up
+    TTFTPResendClock Clock;                              // when the packet goes again, and when the transfer gives up
     std::uintmax_t MaxUploadBytes = MaxDeviceFileBytes;  // an upload that grows past this is ended
 
 private:

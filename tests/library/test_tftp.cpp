@@ -122,6 +122,10 @@ protected:
     void SetUp() override {
         server = std::make_unique<KsTFTPServer>(nullptr);
         server->SetTimeout(20, 3);  // 200 ms, so that failing transfers end quickly
+        // Every wait for an answer is the time-out itself, not the measured round trip: a test
+        // that listens for silence on a busy machine hears no resend. The tests of the resends
+        // set the floor back.
+        server->MinResendWait = 60000;
         server->SetStatusCallback([this](KsTFTPMsg* m, bool* cancel) {
             codes.push_back(m->Code);
             last = *m;
@@ -266,32 +270,243 @@ TEST_F(TftpServer, WriteStoresBlocksAndAcknowledgesEach) {
     }
 }
 
-TEST_F(TftpServer, UnansweredDataBlockIsSentRetriesTimesThenTimesOut) {
+// With every wait the time-out (the fixture's floor), the block goes at 0, 0.5 and 1 s (a resend
+// that a busy machine makes late may leave no time for the next), and the transfer gives up at
+// 1.5 s: time-out x retries after the block first went.
+TEST_F(TftpServer, UnansweredDataBlockIsSentAgainUntilTheTransferGivesUp) {
     server->SetTimeout(50, 3);
     dir.Write("a.bin", Pattern(700));
     Peer peer;
     const uint64_t asked = GetTickCount64();
     peer.SendTo(Request(1, "a.bin"), port);
     std::vector<int> sendCounts;
+    uint64_t gaveUp = 0;
     onStatus = [&](KsTFTPMsg* m, bool*) {
         if (m->Code == 2) sendCounts.push_back(m->SendCount);
+        if (m->Code == -1113) gaveUp = GetTickCount64();
     };
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(peer.Receive(), Data(1, Pattern(512))) << i;
-    // The third send comes no sooner than two time-outs after the request.
-    EXPECT_GE(GetTickCount64() - asked, 1000u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(peer.Receive(), Data(1, Pattern(512))) << i;
+    // The second send comes no sooner than a time-out after the request.
+    EXPECT_GE(GetTickCount64() - asked, 500u);
     Settle();
-    EXPECT_FALSE(peer.Receive(50));  // given up, not sent a fourth time
-    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
-    EXPECT_EQ(sendCounts, (std::vector<int>{1, 2, 3}));
+    int sends = 2;
+    while (peer.Receive(0)) ++sends;
+    EXPECT_LE(sends, 3);
+    EXPECT_GE(gaveUp - asked, 1500u);
+    std::vector<int> expected = {1};
+    expected.insert(expected.end(), static_cast<size_t>(sends), 2);
+    expected.insert(expected.end(), {-1113, 0});
+    EXPECT_EQ(codes, expected);
+    std::vector<int> counts;
+    for (int i = 1; i <= sends; ++i) counts.push_back(i);
+    EXPECT_EQ(sendCounts, counts);
 }
 
-TEST_F(TftpServer, WriteGivesUpWhenNextBlockDoesNotCome) {
+TEST_F(TftpServer, WriteSendsItsAckAgainThenGivesUpWhenNextBlockDoesNotCome) {
     Peer peer;
     peer.SendTo(Request(2, "w.bin"), port);
-    EXPECT_EQ(peer.Receive(), Ack(0));
-    EXPECT_FALSE(peer.Receive(600));  // the ACK is never sent again
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(peer.Receive(), Ack(0)) << i;
     Settle();
-    EXPECT_EQ(codes, (std::vector<int>{1, 2, -1113, 0}));
+    EXPECT_FALSE(peer.Receive(50));
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
+}
+
+// The wait for an answer: from the round trips measured (the floor on a LAN), 200 ms before the
+// first, doubled at each resend up to the time-out, and the transfer given up when its packet has
+// gone unanswered for time-out x retries, however many sends that took.
+TEST(TftpResendClock, WaitsFromTheRoundTripDoubleAndGiveUpInTime) {
+    struct Case {
+        const char* what;
+        uint64_t minWait;
+        std::vector<uint64_t> samples;  // round trips measured before, ms
+        std::vector<uint64_t> sends;    // of a packet sent at 1000 and never answered
+        uint64_t givesUp;
+    };
+    const Case cases[] = {
+        {"no answer yet, the program's 5 s x 3", 50, {}, {1000, 1200, 1600, 2400, 4000, 7200, 12200}, 16000},
+        {"a LAN", 50, {0, 1, 0, 0}, {1000, 1050, 1150, 1350, 1750, 2550, 4150, 7350, 12350}, 16000},
+        {"a floor above the time-out: every wait the time-out", 60000, {0, 0}, {1000, 6000, 11000}, 16000},
+    };
+    for (const Case& c : cases) {
+        TTFTPResendClock clock;
+        clock.SetLimits(5000, 15000, c.minWait);
+        uint64_t now = 0;
+        for (uint64_t sample : c.samples) {
+            clock.Sent(now);
+            clock.Answered(now + sample);
+            now += 10;
+        }
+        std::vector<uint64_t> sends = {1000};
+        uint64_t deadline = clock.Sent(1000);
+        uint64_t next = 0;
+        while (clock.Resend(deadline, next)) {
+            sends.push_back(deadline);
+            deadline = next;
+        }
+        EXPECT_EQ(sends, c.sends) << c.what;
+        EXPECT_EQ(deadline, c.givesUp) << c.what;
+    }
+    // Slow answers (300 ms each) lengthen the wait, at first with their spread, then close to
+    // the round trip itself.
+    TTFTPResendClock clock;
+    clock.SetLimits(5000, 15000, TFTPMinResendWait);
+    std::vector<uint64_t> waits;
+    for (uint64_t i = 0, now = 0; i < 30; ++i, now += 1000) {
+        clock.Sent(now);
+        clock.Answered(now + 300);
+        waits.push_back(clock.Wait());
+    }
+    EXPECT_EQ(waits.front(), 900u);
+    EXPECT_GE(waits.back(), 300u);
+    EXPECT_LE(waits.back(), 310u);
+    // An answer to a packet sent twice measures nothing (which send it answers is not known).
+    uint64_t next = 0;
+    clock.Sent(100000);
+    ASSERT_TRUE(clock.Resend(100400, next));
+    clock.Answered(104000);
+    EXPECT_EQ(clock.Wait(), waits.back());
+}
+
+// A lost packet goes again well before a client gives up (one resends every 0.5 s and gives up
+// after about 3 s), with the program's own time-out of 5 s: a fetch's first block and a later
+// one, an upload's first ACK and a later one. Only the time sends them again: the peer here
+// repeats nothing.
+TEST_F(TftpServer, ALostPacketGoesAgainWellBeforeAClientGivesUp) {
+    server->SetTimeout(500, 3);
+    server->MinResendWait = TFTPMinResendWait;
+    const Bytes file = Pattern(5 * 512 + 100);
+    dir.Write("lossy.bin", file);
+    const struct {
+        int opcode;
+        unsigned lost;  // the block whose DATA (a fetch) or ACK (an upload) the peer misses
+    } cases[] = {{1, 1}, {1, 4}, {2, 0}, {2, 3}};
+    for (const auto& c : cases) {
+        const std::string what = (c.opcode == 1 ? "DATA " : "ACK ") + std::to_string(c.lost);
+        Peer peer;
+        Bytes previous;
+        // The packet expected; a copy of the one before (a resend while our answer was on its way
+        // on a busy machine) is passed over. The time it came.
+        auto expect = [&](const Bytes& wanted) -> uint64_t {
+            for (;;) {
+                const auto p = peer.Receive(5000);
+                if (p == wanted) {
+                    previous = wanted;
+                    return GetTickCount64();
+                }
+                if (!p || *p != previous) {
+                    ADD_FAILURE() << what << ": " << (p ? "another packet" : "nothing") << " instead";
+                    return 0;
+                }
+            }
+        };
+        auto missed = [&](const Bytes& packet) {
+            const uint64_t first = expect(packet);
+            const uint64_t again = expect(packet);
+            if (first != 0 && again != 0) {
+                EXPECT_LT(again - first, 1000u) << what;
+            }
+        };
+        peer.SendTo(Request(c.opcode, c.opcode == 1 ? "lossy.bin" : "lossy.up"), port);
+        const unsigned blocks = 6;
+        if (c.opcode == 1) {
+            for (unsigned block = 1; block <= blocks; ++block) {
+                const Bytes data = Data(block, file.substr(512 * (block - 1), 512));
+                if (block == c.lost)
+                    missed(data);
+                else if (!expect(data))
+                    break;
+                peer.Reply(Ack(block));
+            }
+        } else {
+            for (unsigned block = 0; block <= blocks; ++block) {
+                if (block == c.lost)
+                    missed(Ack(block));
+                else if (!expect(Ack(block)))
+                    break;
+                if (block < blocks) peer.Reply(Data(block + 1, file.substr(512 * block, 512)));
+            }
+            Settle();
+            EXPECT_EQ(dir.Read("lossy.up"), file) << what;
+        }
+        Settle();
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 4);
+}
+
+// A peer whose datagrams carry the system's arrival time, so that the gaps between them show also
+// when a busy test thread reads them late.
+class StampedPeer {
+public:
+    StampedPeer() {
+        FSocket.Open(Loopback, 0);
+        const int on = 1;
+        ::setsockopt(FSocket.Handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    }
+    void SendTo(const Bytes& b, uint16_t port) { FSocket.SendTo(b.data(), b.size(), TInetAddress{Loopback, port}); }
+    // A datagram waiting, and when it arrived (ms of the real-time clock); none when none waits.
+    std::optional<std::pair<Bytes, uint64_t>> Take() {
+        char buf[2048];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        iovec iov{buf, sizeof buf};
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(FSocket.Handle(), &msg, MSG_DONTWAIT);
+        if (n < 0) return std::nullopt;
+        timespec stamp{};
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS)
+                std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        }
+        const auto ms = static_cast<uint64_t>(stamp.tv_sec) * 1000 + static_cast<uint64_t>(stamp.tv_nsec) / 1000000;
+        return std::pair{Bytes(buf, static_cast<size_t>(n)), ms};
+    }
+
+private:
+    TUdpSocket FSocket;
+};
+
+// A peer that never answers: the first packet of a fetch and of an upload goes again after
+// 200 ms, 400 ms, 800 ms and then the time-out (1 s here), and the transfer gives up when it has
+// gone unanswered for time-out x retries (3 s): more sends than retries.
+TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
+    server->SetTimeout(100, 3);
+    server->MinResendWait = TFTPMinResendWait;
+    dir.Write("silent.bin", Pattern(700));
+    std::map<int, uint64_t> gaveUp;
+    onStatus = [&](KsTFTPMsg* m, bool*) {
+        if (m->Code == -1113) gaveUp[m->Mode] = GetTickCount64();
+    };
+    StampedPeer fetcher, uploader;
+    const uint64_t asked = GetTickCount64();
+    fetcher.SendTo(Request(1, "silent.bin"), port);
+    uploader.SendTo(Request(2, "silent.up"), port);
+    std::map<int, std::vector<uint64_t>> copies;
+    while (gaveUp.size() < 2 && GetTickCount64() - asked < 20000) {
+        for (auto [mode, peer] : {std::pair{1, &fetcher}, std::pair{2, &uploader}}) {
+            while (const auto p = peer->Take()) {
+                EXPECT_EQ(p->first, mode == 1 ? Data(1, Pattern(512)) : Ack(0)) << mode;
+                copies[mode].push_back(p->second);
+            }
+        }
+        Application->WaitMessage(1);
+    }
+    for (int mode : {1, 2}) {
+        ASSERT_EQ(gaveUp.count(mode), 1u) << mode;
+        const std::vector<uint64_t>& sent = copies[mode];
+        EXPECT_GE(sent.size(), 4u) << mode;
+        for (size_t i = 1; i < sent.size() && i < 4; ++i) {
+            const uint64_t wait = 200u << (i - 1);  // 200, 400, 800 ms; never much earlier
+            EXPECT_GE(sent[i] - sent[i - 1], wait * 3 / 4) << mode << " send " << i;
+        }
+        EXPECT_GE(gaveUp[mode] - asked, 2950u) << mode;
+        EXPECT_LT(gaveUp[mode] - asked, 5000u) << mode;
+    }
+    Settle();
+    EXPECT_FALSE(fetcher.Take());
+    EXPECT_FALSE(uploader.Take());
 }
 
 TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
@@ -328,7 +543,9 @@ TEST_F(TftpServer, ARepeatStartsNothingAndTheSamePortIsAnsweredAgainAtOnce) {
             peer.SendTo(Request(opcode, name), port);
             const auto first = peer.Receive();
             ASSERT_EQ(first, opcode == 1 ? Data(1, file.substr(0, 512)) : Ack(0)) << what;
-            EXPECT_LT(GetTickCount64() - asked, 1000u) << what;
+            // At once: long before a client asks again (tftp-hpa's after 5 s), a busy machine's
+            // pauses aside (a second at most when quiet: a few milliseconds).
+            EXPECT_LT(GetTickCount64() - asked, 3000u) << what;
             peer.SendTo(Request(opcode, name), port);  // the repeat, before the last block
             // The first time, the repeat is surely read before the last block goes; later it may
             // be read after.
@@ -411,7 +628,7 @@ TEST_F(TftpServer, LostAckInUploadIsRepeated) {
 }
 
 TEST_F(TftpServer, TheTransferIdIsFixedAtTheRequest) {
-    server->SetTimeout(100, 3);
+    server->SetTimeout(500, 3);  // no resend while the strangers talk, on a busy machine too
     dir.Write("s.bin", Pattern(1500));
     Peer peer;
     peer.SendTo(Request(1, "s.bin"), port);
@@ -1568,7 +1785,8 @@ TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
     dir.Write("cfg2", "old");
     TComponent form(nullptr);
     auto* server = new KsTFTPServer(&form);
-    server->SetTimeout(3000, 3);  // 30 s: none of them ends on its own meanwhile
+    server->SetTimeout(3000, 3);    // 30 s: none of them ends on its own meanwhile
+    server->MinResendWait = 60000;  // and nothing is sent again (the waits are the time-out)
     std::map<std::string, std::vector<int>> codes;
     server->SetStatusCallback([&](KsTFTPMsg* m, bool*) { codes[m->FileName].push_back(m->Code); });
     server->Start(dir.Path(), 0);
