@@ -107,9 +107,9 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
     // The name the offer gave, as the request carried it.
     const std::string sent = values && values->GetCount() > 1 ? values->Var(1)->Value : std::string();
 
-    // Whatever the answer says: a transfer two hosts answered for holds nothing.
+    // Whatever the answer says: a contested transfer holds nothing.
     if (GetDeviceStatus(row) == ".." && OfferContested(sent)) {
-        FailTwoHosts(row, kind.Step);
+        FailContested(row, kind.Step);
         ReleaseHoldFor(result->Mac);
         return;
     }

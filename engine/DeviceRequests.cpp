@@ -213,10 +213,32 @@ bool AnyOfferContested(TListItem* row) {
     return false;
 }
 
-void FailTwoHosts(TListItem* row, const std::string& step) {
+namespace {
+
+// The ports of the two transfers that contested an offer to the row's device (" (ports a and
+// b)"); empty when the server does not tell them.
+std::string ContestedPorts(TListItem* row) {
+    const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    if (!server) return {};
+    for (const auto* offers : {&CommandQueue1->DeviceFetches, &CommandQueue1->DeviceUploads}) {
+        const auto it = offers->find(MacOf(row));
+        if (it == offers->end()) continue;
+        for (const std::string& sent : it->second) {
+            const std::vector<TInetAddress> peers = server->ContestedBy(sent);
+            if (peers.size() == 2)
+                return " (ports " + IntToStr(peers[0].Port) + " and " + IntToStr(peers[1].Port) + ")";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void FailContested(TListItem* row, const std::string& step) {
     SetDeviceStatus(row, "Unsuccess!");
-    Log(MacOf(row) + " " + step + " failed: two hosts answered for the device at " + GetDeviceField(row, "IP Address") +
-        "; nothing of the transfer was kept.");
+    Log(MacOf(row) + " " + step + " failed: two transfers from the device's own address " +
+        GetDeviceField(row, "IP Address") + ContestedPorts(row) +
+        " moved data for one file; nothing of the transfer was kept.");
 }
 
 void SecondUploadArrived(const std::string& sent, const KsTFTPMsg& request) {
@@ -249,7 +271,7 @@ bool BackupLanded(TListItem* row, const std::string& step, bool holds) {
     const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     if (!server) return true;
     if (AnyOfferContested(row)) {
-        FailTwoHosts(row, step);
+        FailContested(row, step);
         if (holds) CommandQueue1->UnBlock();
         return false;
     }
@@ -300,7 +322,7 @@ void AwaitUpload(TListItem* row, const std::vector<std::string>& sent, const std
     auto arrived = [row, sent, step] {
         if (!IsListedDevice(row) || GetDeviceStatus(row) != "..") return true;
         if (std::any_of(sent.begin(), sent.end(), OfferContested)) {
-            FailTwoHosts(row, step);
+            FailContested(row, step);
             return true;
         }
         const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;

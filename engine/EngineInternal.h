@@ -51,13 +51,16 @@ std::string OfferedFile(const std::string& sent, bool bare = false);
 // server: the device's own evidence that a write or upgrade reached it.
 bool DeviceFetchedItsFile(TListItem* row);
 
-// Whether two hosts moved data for the offer that gave this name, or for any offer this run made
-// to the row's device (the server's Contested): nothing of it counts.
+// Whether two transfers (peers: address and port) moved data for the offer that gave this name,
+// or for any offer this run made to the row's device (the server's Contested): nothing of it
+// counts.
 bool OfferContested(const std::string& sent);
 bool AnyOfferContested(TListItem* row);
-// The row fails ("Unsuccess!") and the log names the device and says that two hosts answered
-// for it in that step.
-void FailTwoHosts(TListItem* row, const std::string& step);
+// The row fails ("Unsuccess!") and the log names the device and says that two transfers from
+// the device's own address (the server admits an offer from no other; the ports when the server
+// tells them) moved data for one file in that step: a second host in the device's name, or the
+// device itself asking twice, which nothing tells apart.
+void FailContested(TListItem* row, const std::string& step);
 // The device's configuration upload offered under the name sent was asked for again after
 // another landed (the server's OnSecondUpload): while the run that asked for it runs, its row
 // fails ("Unsuccess!") and the log names the device and says that two uploads arrived for it and

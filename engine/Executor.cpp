@@ -186,7 +186,7 @@ void Done(Command* command) {
     try {
         if (AnyOfferContested(row)) {
             SetDeviceAction(row, firmware ? "Update F/W" : "Config");
-            FailTwoHosts(row, firmware ? "Update F/W" : "Config");
+            FailContested(row, firmware ? "Update F/W" : "Config");
             return;
         }
         if (!DeviceFetchedItsFile(row)) {

@@ -531,6 +531,11 @@ bool KsTFTPServer::Contested(const std::string& sent) const {
     return record && (record->Live || record->Mode == RRQ ? record->Movers->IsContested() : record->ContestedAtEnd);
 }
 
+std::vector<TInetAddress> KsTFTPServer::ContestedBy(const std::string& sent) const {
+    const TOfferRecord* record = RecordOf(sent);
+    return record && Contested(sent) ? record->Movers->ContestedBy() : std::vector<TInetAddress>();
+}
+
 KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent) {
     if (sent.empty()) return nullptr;
     const auto it = std::find_if(FOfferRecords.rbegin(), FOfferRecords.rend(),

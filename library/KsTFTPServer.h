@@ -207,6 +207,9 @@ public:
     // completed: an upload it put in place already is removed, that file only (not one a later
     // offer put at the same name), and only while the offer stands.
     bool Contested(const std::string& sentName) const;
+    // The two peers (address and port) whose transfers made that offer contested; none while it
+    // is not. A restricted server's are both at the device's own address.
+    std::vector<TInetAddress> ContestedBy(const std::string& sentName) const;
     // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
     bool Transferring(const std::string& sentName) const;
     static constexpr size_t MaxCompletedOffers = 4096;

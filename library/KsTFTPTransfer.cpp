@@ -100,8 +100,11 @@ bool TTFTPMovers::Moved(const TInetAddress& peer, const std::shared_ptr<TUdpSock
     const bool other = (FCompleted && !(FCompletedBy == peer)) ||
                        std::any_of(FMoving.begin(), FMoving.end(), [&](const TMover& m) { return !(m.Peer == peer); });
     if (other) {
-        if (FCompleted && !(FCompletedBy == peer) && FLate.size() < MaxLateMovers) FLate.push_back(peer);
-        FContested.store(true, std::memory_order_release);
+        const bool late = FCompleted && !(FCompletedBy == peer);
+        if (late && FLate.size() < MaxLateMovers) FLate.push_back(peer);
+        const auto mover =
+            std::find_if(FMoving.begin(), FMoving.end(), [&](const TMover& m) { return !(m.Peer == peer); });
+        Contest(late ? FCompletedBy : mover->Peer, peer);
         return false;
     }
     FMoving.push_back({peer, socket});
@@ -118,7 +121,7 @@ TTFTPMovers::TEnd TTFTPMovers::Complete(const TInetAddress& peer, const std::fun
     std::erase_if(FMoving, [&](const TMover& m) { return m.Peer == peer; });
     if (FContested.load(std::memory_order_relaxed)) return Contested;
     if (FCompleted && !(FCompletedBy == peer)) {
-        FContested.store(true, std::memory_order_release);
+        Contest(FCompletedBy, peer);
         return Contested;
     }
     TFileId placed;
@@ -131,7 +134,18 @@ TTFTPMovers::TEnd TTFTPMovers::Complete(const TInetAddress& peer, const std::fun
 
 void TTFTPMovers::Asked(const TInetAddress& peer) {
     const std::lock_guard<std::mutex> lock(FLock);
-    if (FCompleted && !(FCompletedBy == peer)) FContested.store(true, std::memory_order_release);
+    if (FCompleted && !(FCompletedBy == peer)) Contest(FCompletedBy, peer);
+}
+
+// Under the lock: the offer is contested, by these two peers.
+void TTFTPMovers::Contest(const TInetAddress& first, const TInetAddress& second) {
+    if (!FContested.load(std::memory_order_relaxed)) FContestedBy = {first, second};
+    FContested.store(true, std::memory_order_release);
+}
+
+std::vector<TInetAddress> TTFTPMovers::ContestedBy() const {
+    const std::lock_guard<std::mutex> lock(FLock);
+    return FContestedBy;
 }
 
 bool TTFTPMovers::Completed() const {

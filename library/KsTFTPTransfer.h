@@ -86,6 +86,9 @@ public:
     TFileId Placed() const;
     // The peer answered its first block only after another peer's transfer had completed.
     bool MovedLate(const TInetAddress& peer) const;
+    // The two peers whose transfers made the offer contested (the first, then the second); none
+    // while it is not.
+    std::vector<TInetAddress> ContestedBy() const;
 
 private:
     mutable std::mutex FLock;
@@ -98,7 +101,9 @@ private:
     TInetAddress FCompletedBy;
     TFileId FPlaced;
     std::vector<TInetAddress> FLate;  // the peers that MovedLate (a few: each is told once)
+    std::vector<TInetAddress> FContestedBy;
     std::atomic<bool> FContested{false};
+    void Contest(const TInetAddress& first, const TInetAddress& second);
 };
 
 // When a transfer sends its packet again, and when it gives up. The wait for an answer comes from

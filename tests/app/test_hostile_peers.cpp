@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -340,7 +341,7 @@ TEST_F(HostilePeers, AreRefusedOrHarmlessWhileTheDevicesTransfersSucceed) {
 // A second socket at the device's own address moves data for what the upgrade offers the device,
 // as soon as the device has been told the offer's name: its configuration backup (an upload) or
 // the image (a fetch). Which one of the two is the device shows nowhere, so nothing of that
-// offer counts: the row fails, the log names the device and says that two hosts answered for it,
+// offer counts: the row fails, the log names the device and its two transfers (by their ports),
 // no contested backup is kept and nothing goes to flash after a contested backup. (A backup
 // whose upload was whole before the second one asked is a second upload: the row fails all the
 // same, and what landed stays.)
@@ -351,6 +352,10 @@ TEST_F(HostilePeers, ASecondPeerAtTheDevicesAddressFailsTheUpgradeNamedInTheLog)
     Dir.Write("firmware/image.tfp", image);
     apsim::Device& device = DeviceOf(11);
     const std::string ori = Temp(MacOf(11) + ".ORI");
+    // The device's own address and both transfers' ports; never "two hosts".
+    const std::regex contestLine(
+        " failed: two transfers from the device's own address 127\\.0\\.0\\.11 \\(ports [0-9]+ and [0-9]+\\) "
+        "moved data for one file; nothing of the transfer was kept\\.$");
     const struct {
         const char* what;
         const char* hint;  // how the offer's name ends
@@ -386,9 +391,9 @@ TEST_F(HostilePeers, ASecondPeerAtTheDevicesAddressFailsTheUpgradeNamedInTheLog)
                 return l.find(start) != std::string::npos && l.ends_with(end);
             });
         };
-        const bool contested = logged(MacOf(11) + " ",
-                                      " failed: two hosts answered for the device at 127.0.0.11; nothing of the "
-                                      "transfer was kept.");
+        const bool contested = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(MacOf(11) + " ") != std::string::npos && std::regex_search(l, contestLine);
+        });
         if (c.upload && !contested) {
             EXPECT_TRUE(logged(MacOf(11) + " Update F/W failed: two uploads arrived for the device at 127.0.0.11",
                                "; the backup may not be the device's own."))
@@ -465,7 +470,8 @@ TEST_F(HostilePeers, ALandedBackupStaysWhateverAsksInItsNameLater) {
     ASSERT_TRUE(PumpUntil([&] { return Main->TftpServer->SessionCount() == 0; }, 30000));
     EXPECT_EQ(Dir.Read("Config/Temp/" + MacOf(11) + ".ORI"), EncipherConfigText(ConfigOf(11)));
     EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-    for (const std::string& line : LogLines()) EXPECT_EQ(line.find("two hosts"), std::string::npos) << line;
+    for (const std::string& line : LogLines())
+        EXPECT_EQ(line.find("moved data for one file"), std::string::npos) << line;
 }
 
 // A host that sends from, and receives at, the device's address lands a configuration of its own

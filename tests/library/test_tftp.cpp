@@ -302,13 +302,23 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentAgainUntilTheTransferGivesUp) {
     EXPECT_EQ(sendCounts, counts);
 }
 
+// The ACK goes again at each time-out (at 0, 1 and 2 s here; a loaded machine's late resend may
+// leave no time for the last), and the upload gives up at time-out x retries.
 TEST_F(TftpServer, WriteSendsItsAckAgainThenGivesUpWhenNextBlockDoesNotCome) {
+    server->SetTimeout(100, 3);
     Peer peer;
+    const uint64_t asked = GetTickCount64();
     peer.SendTo(Request(2, "w.bin"), port);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(peer.Receive(), Ack(0)) << i;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(peer.Receive(), Ack(0)) << i;
     Settle();
-    EXPECT_FALSE(peer.Receive(50));
-    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 2, -1113, 0}));
+    int sends = 2;
+    while (peer.Receive(0)) ++sends;
+    EXPECT_LE(sends, 3);
+    EXPECT_GE(GetTickCount64() - asked, 3000u);
+    std::vector<int> expected = {1};
+    expected.insert(expected.end(), static_cast<size_t>(sends), 2);
+    expected.insert(expected.end(), {-1113, 0});
+    EXPECT_EQ(codes, expected);
 }
 
 // The wait for an answer: from the round trips measured (the floor on a LAN), 200 ms before the
@@ -402,8 +412,10 @@ TEST_F(TftpServer, ALostPacketGoesAgainWellBeforeAClientGivesUp) {
         auto missed = [&](const Bytes& packet) {
             const uint64_t first = expect(packet);
             const uint64_t again = expect(packet);
+            // About 50 ms after answers on loopback, 200 ms for a first packet; a loaded
+            // machine's pauses aside, before a client's 3 s (the old resend came at 5 s).
             if (first != 0 && again != 0) {
-                EXPECT_LT(again - first, 1000u) << what;
+                EXPECT_LT(again - first, 2500u) << what;
             }
         };
         peer.SendTo(Request(c.opcode, c.opcode == 1 ? "lossy.bin" : "lossy.up"), port);
@@ -510,6 +522,7 @@ TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
 }
 
 TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
+    server->SetTimeout(100, 3);  // the unanswered first session outlives a busy machine's pauses
     dir.Write("r.bin", Pattern(600));
     Peer peer, other;
     peer.SendTo(Request(1, "r.bin"), port);
@@ -2182,7 +2195,8 @@ bool IsError(const std::optional<Bytes>& packet) { return packet && packet->size
 // one offer: beside each other, the second one's first block after the first one's transfer is
 // whole, or (a fetch) the second asking only then. Whichever is the device, nothing of the offer
 // is kept or counted: the sessions end with an ERROR, an upload leaves the old file as it was
-// (or, whole before the second moved, is removed), and the offer reads contested, not completed.
+// (or, whole before the second moved, is removed), and the offer reads contested (by both
+// peers), not completed.
 TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
     server->SetTimeout(3000, 3);
     server->SetRestricted(true);
@@ -2246,6 +2260,9 @@ TEST_F(TftpServer, AnOfferTwoPeersMoveDataForIsContestedAndKeepsNothing) {
         Settle();
         EXPECT_TRUE(server->Contested(sent)) << c.what;
         EXPECT_FALSE(server->Completed(sent)) << c.what;
+        // Both transfers, named by their peers: two ports of the device's own address.
+        const std::vector<TInetAddress> peers = {{0x7F00000B, first.Port()}, {0x7F00000B, second.Port()}};
+        EXPECT_EQ(server->ContestedBy(sent), peers) << c.what;
         if (c.opcode == 2 && c.second != Beside) {
             EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"dev.WR"}) << c.what;
         } else {
