@@ -1,10 +1,11 @@
 // Our TFTP server against Debian's tftpd-hpa and atftpd on loopback, interleaved in the same run:
 // one 32 MB image to the tftp-hpa client (also the CPU time per block against atftpd), 50
 // parallel 8 MB downloads with each of the real clients (tftp-hpa, atftp, curl), and one 8 MB
-// upload from tftp-hpa. Reports the median times of the rounds and their ratios (ours /
-// reference), and the servers' CPU time per block sent; a benchmark whose last argument is 1 runs
-// `stress-ng --cpu 8` beside the servers the whole time. The reference daemons are unpacked into
-// the build folder by scripts/fetch-reference-tftpd.
+// upload from tftp-hpa; and 100 and 200 parallel 8 MB downloads, each from a loopback address of
+// its own (one address may hold only 64 sessions of ours), against atftpd. Reports the median
+// times of the rounds and their ratios (ours / reference), and the servers' CPU time per block
+// sent; a benchmark whose last argument is 1 runs `stress-ng --cpu 8` beside the servers the whole
+// time. The reference daemons are unpacked into the build folder by scripts/fetch-reference-tftpd.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -70,15 +71,20 @@ pid_t Spawn(const std::vector<std::string>& args, bool quiet = true, bool ownGro
 // requests from the first client on, as the reference daemons serve theirs in their own processes
 // (spawning 50 clients from this thread held our server's requests back behind the spawning, which
 // a busy machine stretches). With ours set, this thread pumps its message loop meanwhile; the
-// thread's end wakes it through an event descriptor.
-void RunClients(const std::vector<std::vector<std::string>>& commands, bool ours) {
+// thread's end wakes it through an event descriptor. Returns how many clients failed (could not be
+// started, or exited with a status other than 0).
+int RunClients(const std::vector<std::vector<std::string>>& commands, bool ours) {
     const int done = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     std::atomic<bool> finished{false};
+    int failed = 0;
     std::thread runner([&] {
         std::vector<pid_t> pids;
         for (const auto& command : commands) pids.push_back(Spawn(command));
-        for (pid_t pid : pids)
-            if (pid > 0) ::waitpid(pid, nullptr, 0);
+        for (pid_t pid : pids) {
+            int status = 0;
+            if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++failed;
+        }
         finished = true;
         const uint64_t one = 1;
         if (::write(done, &one, sizeof one) < 0) std::perror("eventfd");
@@ -90,6 +96,7 @@ void RunClients(const std::vector<std::vector<std::string>>& commands, bool ours
     }
     runner.join();
     ::close(done);
+    return failed;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -207,7 +214,7 @@ struct TReferences {
         Hpa = Spawn(hpaArgs, false);
         AtftpdPort = FreeLoopbackPort();
         Atftpd = Spawn({atftpd, "--daemon", "--no-fork", "--logfile", "/dev/null", "--port", std::to_string(AtftpdPort),
-                        "--bind-address", "127.0.0.1", "--user", user + "." + user, "--maxthread", "200", root},
+                        "--bind-address", "127.0.0.1", "--user", user + "." + user, "--maxthread", "256", root},
                        false);
         ::usleep(300000);
         return Hpa > 0 && Atftpd > 0;
@@ -416,6 +423,119 @@ BENCHMARK(BM_Serve50x8MBParallel)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// A read request for name, octet mode.
+std::string ReadRequest(const std::string& name) {
+    std::string request(2, '\0');
+    request[1] = 1;
+    request.append(name).push_back('\0');
+    request.append("octet").push_back('\0');
+    return request;
+}
+
+// The fetch client of BM_ServeManyParallel, run as a process of its own (this program started
+// with FetchFlag): a lockstep read of one file from a socket bound to a given loopback address,
+// asking again (its request or its last ACK) after each second without an answer and giving up
+// after ten, or at an ERROR; exits with 0 once the file is whole. None of the installed clients
+// can be told which source address to use.
+constexpr const char* FetchFlag = "--tftp-fetch";
+
+int FetchFrom(const char* source, const char* port, const char* name, const char* out) {
+    TUdpSocket socket;
+    uint32_t address = 0;
+    if (!ResolveHost(source, address) || !socket.Open(address, 0)) return 2;
+    FILE* file = std::fopen(out, "wb");
+    if (!file) return 2;
+    std::string packet = ReadRequest(name);
+    const TInetAddress listener{0x7F000001, static_cast<uint16_t>(std::atoi(port))};
+    TInetAddress server = listener, from;
+    unsigned expected = 1;
+    uint8_t buffer[1024];
+    for (int silent = 0; silent < 10;) {
+        pollfd ready{socket.Handle(), POLLIN, 0};
+        if (::poll(&ready, 1, 1000) <= 0) {
+            socket.SendTo(packet.data(), packet.size(), server);
+            ++silent;
+            continue;
+        }
+        bool truncated = false;
+        const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
+        if (n >= 4 && buffer[1] == 5 && (expected == 1 || from == server)) break;  // an ERROR: refused
+        if (n < 4 || buffer[1] != 3 || (static_cast<unsigned>(buffer[2]) << 8 | buffer[3]) != (expected & 0xFFFF))
+            continue;
+        if (expected == 1) server = from;
+        if (!(from == server)) continue;
+        silent = 0;
+        std::fwrite(buffer + 4, 1, static_cast<size_t>(n) - 4, file);
+        packet.assign({0, 4, static_cast<char>(buffer[2]), static_cast<char>(buffer[3])});
+        socket.SendTo(packet.data(), packet.size(), server);
+        ++expected;
+        if (n < 516) return std::fclose(file) == 0 ? 0 : 2;
+    }
+    std::fclose(file);
+    return 1;
+}
+
+// count clients fetch the same 8 MB image at once, each from an address of its own (127.0.0.2
+// on), from our server and from atftpd in turn (which goes first alternates per round); the time
+// is from the first spawn to the last exit, with each server's CPU time per block sent and the
+// clients that failed with each (a copy of ours that differs fails the benchmark).
+void BM_ServeManyParallel(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    state.SetLabel(std::to_string(count) + " addresses, quiet");
+    TBenchFolder dir;
+    const std::string image = dir.Make("image8.bin", SmallImage, 7);
+    TServers servers;
+    if (!servers.Start(state, dir.Root)) return;
+    KsTFTPServer& server = servers.Ours;
+    const TReferences& refs = servers.Refs;
+    const std::string outDir = MakeTempFolder("vantrel-bench-out-");
+    std::vector<double> times[2], cpu[2];  // ours, atftpd
+    int failed[2] = {0, 0};
+    int differs = 0;  // our copies that differ
+    int round = 0;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = (k + round) % 2;
+            const uint16_t port = which == 0 ? server.Port() : refs.AtftpdPort;
+            const double cpuBefore = which == 0 ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd);
+            std::vector<std::vector<std::string>> commands;
+            for (int i = 0; i < count; ++i)
+                commands.push_back({ParamStr0(), FetchFlag, "127.0.0." + std::to_string(2 + i), std::to_string(port),
+                                    "image8.bin", outDir + std::to_string(i)});
+            const auto start = std::chrono::steady_clock::now();
+            failed[which] += RunClients(commands, which == 0);
+            t[which] = Seconds(start);
+            cpu[which].push_back((which == 0 ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd)) - cpuBefore);
+            state.PauseTiming();
+            for (int i = 0; i < count; ++i) {
+                if (which == 0 && ReadFile(outDir + std::to_string(i)) != image) ++differs;
+                ::unlink((outDir + std::to_string(i)).c_str());
+            }
+            state.ResumeTiming();
+        }
+        ++round;
+        times[0].push_back(t[0]);
+        times[1].push_back(t[1]);
+        state.SetIterationTime(t[0]);
+    }
+    server.Stop();
+    ::rmdir(outDir.c_str());
+    if (differs > 0) state.SkipWithError("a copy of ours differs from the image");
+    const double ours = Median(times[0]), atftpd = Median(times[1]);
+    const double blocks = static_cast<double>(count) * static_cast<double>(SmallImage / 512 + 1);
+    state.counters["ours_s"] = ours;
+    state.counters["atftpd_s"] = atftpd;
+    state.counters["ratio_atftpd"] = atftpd > 0 ? ours / atftpd : 0;
+    state.counters["ours_us_per_block"] = Median(cpu[0]) / blocks;
+    state.counters["atftpd_us_per_block"] = Median(cpu[1]) / blocks;
+    state.counters["ours_failed"] = failed[0];
+    state.counters["atftpd_failed"] = failed[1];
+    state.SetBytesProcessed(static_cast<int64_t>(SmallImage) * count * round);
+}
+
+BENCHMARK(BM_ServeManyParallel)->Arg(100)->Arg(200)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // One 8 MB upload from the tftp-hpa client to our server and to atftpd, alternately, in eleven
 // rounds (half a second each: five left the median to the machine's moods). Argument: 1 for load
 // beside the servers.
@@ -551,14 +671,6 @@ BENCHMARK(BM_CpuPerBlockOfOneDownload)
 // answer, and fetches on a thread of its own while this thread runs the server. Reported: the
 // median and longest fetch, the quiet median, how often the device had to ask again, and the
 // requests the listening socket dropped.
-std::string ReadRequest(const std::string& name) {
-    std::string request(2, '\0');
-    request[1] = 1;
-    request.append(name).push_back('\0');
-    request.append("octet").push_back('\0');
-    return request;
-}
-
 struct TDeviceFetch {
     // The fetch's time in s, with the requests it sent; -1 when it failed.
     static double Run(uint16_t port, const std::string& name, size_t size, int& requests) {
@@ -708,6 +820,7 @@ BENCHMARK(BM_FetchBesideAFlood)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == FetchFlag) return FetchFrom(argv[2], argv[3], argv[4], argv[5]);
     QCoreApplication qt(argc, argv);
     TApplication app;
     benchmark::Initialize(&argc, argv);

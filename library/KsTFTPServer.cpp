@@ -1161,7 +1161,12 @@ bool _TFTPSession::AnswerWaiting() const {
 
 void _TFTPSession::SetStatus(int code, const std::string& message) {
     FMsg.Code = code;
-    FMsg.Message = message.empty() ? GetTFTPMessage(code) : message;
+    // Every block of a transfer reports the same status: its text (the table's entries of 3..0
+    // come first) is made again only when it differs.
+    if (!message.empty())
+        FMsg.Message = message;
+    else if (code < 0 || code > 3 || FMsg.Message != TFTPMessages[3 - code])
+        FMsg.Message = GetTFTPMessage(code);
     if (FOnStatus) {
         ++FBusy;
         // An exception of the handler is shown and does not disturb the transfer's bookkeeping.

@@ -114,15 +114,12 @@ long TUdpSocket::ReceiveFrom(void* buffer, size_t capacity, TInetAddress& from, 
     truncated = false;
     if (FFd < 0) return -1;
     sockaddr_in sa{};
-    iovec iov{buffer, capacity};
-    msghdr msg{};
-    msg.msg_name = &sa;
-    msg.msg_namelen = sizeof sa;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
+    socklen_t length = sizeof sa;
+    // MSG_TRUNC: the datagram's whole length, also of one larger than the buffer (a plain
+    // recvfrom costs less than a recvmsg, which a TFTP transfer makes once a block).
     ssize_t n;
     do {
-        n = ::recvmsg(FFd, &msg, 0);
+        n = ::recvfrom(FFd, buffer, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sa), &length);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK) FLastError = std::strerror(errno);
@@ -130,7 +127,7 @@ long TUdpSocket::ReceiveFrom(void* buffer, size_t capacity, TInetAddress& from, 
     }
     from.Address = ntohl(sa.sin_addr.s_addr);
     from.Port = ntohs(sa.sin_port);
-    if (msg.msg_flags & MSG_TRUNC) {
+    if (static_cast<size_t>(n) > capacity) {
         truncated = true;
         return -1;
     }
