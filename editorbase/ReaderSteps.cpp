@@ -103,10 +103,17 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     for (const std::vector<std::string>& origin : config_origin::OriginsOf(f, deviceFile, paste)) {
         config_origin::CompleteFromOrigin(read, origin);
     }
+    const int ownCount = f.State.OwnLineCount;
+    const int loadedCount = read.Count();
     int result = -1;
     {
         const ScopeExit allOwn([&f] { f.State.OwnLineCount = -1; });
         result = load(&read, deviceFile);
+    }
+    // The View File page shows the configuration loaded, not its origin's lines.
+    TStrings& shown = *f.LBoxCfgFile->Items();
+    if (shown.Count() == loadedCount) {
+        for (int i = loadedCount - 1; i >= ownCount; --i) shown.Delete(i);
     }
     // A device's own read is what a later load of its editor lacks; an editor for several devices
     // keeps none.
@@ -172,10 +179,14 @@ void config_reader::FillKeyTable(TEditorFormBase& f) {
         controlRow.emplace(static_cast<const TObject*>(keys.Objects(k)), k);
         nameRow.emplace(UpperCase(keys.Names(k)), k);
     }
-    // A key no line gives (neither the configuration nor its origin) is emptied with its control:
-    // nothing of an earlier load stays.
+    // A key no line of a configuration loaded gives (neither the configuration nor its origin) is
+    // emptied with its control: nothing of an earlier load stays. A reset alone empties nothing,
+    // and the address stays the form's (an opened file's gives way to it: KeepFormAddress).
+    const bool loading = f.State.OwnLineCount >= 0;
     for (int k = 0; k < keys.Count(); ++k) {
         const auto found = first.find(UpperCase(keys.Names(k)));
+        const bool address = pages::OneOf(keys.Names(k), {"ip", "mask", "gateway"});
+        if (found == first.end() && (!loading || address)) continue;
         keys.SetString(k, found == first.end() ? keys.Names(k) + "=" : lines.Strings(found->second));
         const auto* control = static_cast<const TObject*>(keys.Objects(k));
         if (!control) continue;

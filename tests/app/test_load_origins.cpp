@@ -101,10 +101,9 @@ std::map<std::string, std::string> Shown(TEditorFormBase* f, const std::set<std:
     }
     shown["band"] = f->CBox11gOnly->Text();
     int n = 0;
-    for (const TComboBox* combo :
-         {f->CBox11gRate1M, f->CBox11gRate2M, f->CBox11gRate5M, f->CBox11gRate11M, f->CBox11gRate6M, f->CBox11gRate9M,
-          f->CBox11gRate12M, f->CBox11gRate18M, f->CBox11gRate24M, f->CBox11gRate36M, f->CBox11gRate48M,
-          f->CBox11gRate54M}) {
+    for (const TComboBox* combo : {f->CBox11gRate1M, f->CBox11gRate2M, f->CBox11gRate5M, f->CBox11gRate11M,
+                                   f->CBox11gRate6M, f->CBox11gRate9M, f->CBox11gRate12M, f->CBox11gRate18M,
+                                   f->CBox11gRate24M, f->CBox11gRate36M, f->CBox11gRate48M, f->CBox11gRate54M}) {
         shown["rate " + IntToStr(n++)] = combo->Text();
     }
     return shown;
@@ -137,11 +136,11 @@ enum class Flow { Paste, Open };
 struct Case {
     const char* Name;
     Flow How;
-    bool NewerTarget;         // the editor is the newer firmware's; the source is of the other generation
-    std::string Country;      // the target's and its second device's
-    bool SourceAscii;         // the source's quoted texts as character codes
-    bool TargetAscii;         // the target's
-    bool Enciphered;          // both stored enciphered
+    bool NewerTarget;          // the editor is the newer firmware's; the source is of the other generation
+    std::string Country;       // the target's and its second device's
+    bool SourceAscii;          // the source's quoted texts as character codes
+    bool TargetAscii;          // the target's
+    bool Enciphered;           // both stored enciphered
     std::string MssidVersion;  // the older side's multi-SSID page
     bool NoRates = false;      // the source holds no rate line (an opened file only)
 };
@@ -230,8 +229,8 @@ TEST_F(LoadOriginsTest, WhatTheSourceLacksShowsAndStaysTheDevicesOwn) {
         {"Open of an older file without rates in the newer editor", Flow::Open, true, "fr", false, true, false, "1",
          true},
         {"Open of a newer file in the older editor", Flow::Open, false, "eu", true, false, false, "2"},
-        {"Open of a newer file in the older editor, three-SSID page, enciphered", Flow::Open, false, "us", false,
-         true, true, "1"},
+        {"Open of a newer file in the older editor, three-SSID page, enciphered", Flow::Open, false, "us", false, true,
+         true, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -288,9 +287,8 @@ TEST_F(LoadOriginsTest, WhatTheSourceLacksShowsAndStaysTheDevicesOwn) {
         ASSERT_TRUE(FileExists(saved));
         const std::string secondBefore = DeviceOf(secondHost).Settings().Config;
         OpenAndApply(secondRow, newer, saved);
-        EXPECT_EQ(
-            ChangedOutside(KeyValuesOf(secondBefore), KeyValuesOf(DeviceOf(secondHost).Settings().Config), held),
-            std::vector<std::string>{});
+        EXPECT_EQ(ChangedOutside(KeyValuesOf(secondBefore), KeyValuesOf(DeviceOf(secondHost).Settings().Config), held),
+                  std::vector<std::string>{});
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     }
 }
@@ -323,14 +321,17 @@ TEST_F(LoadOriginsTest, SeveralDevicesShowTheFactorysValueForWhatTheFileLacks) {
             shown = Shown(editor, held);
         });
         Main->TB_ConfigUpdate->UserClick();
-        EXPECT_EQ(shown, expected);
+        // A secret has no factory value: the factory's device shows the one it was given.
+        shown.erase("80211g_radius_2ndsecret");
+        auto factoryShown = expected;
+        factoryShown.erase("80211g_radius_2ndsecret");
+        EXPECT_EQ(shown, factoryShown);
         EXPECT_EQ(GetDeviceStatus(firstRow), "OK");
         EXPECT_EQ(GetDeviceStatus(factoryRow), "OK");
         EXPECT_EQ(ChangedOutside(KeyValuesOf(firstBefore), KeyValuesOf(DeviceOf(Host - 2).Settings().Config), held),
                   std::vector<std::string>{});
-        EXPECT_EQ(
-            ChangedOutside(KeyValuesOf(factoryBefore), KeyValuesOf(DeviceOf(Host - 1).Settings().Config), held),
-            std::vector<std::string>{});
+        EXPECT_EQ(ChangedOutside(KeyValuesOf(factoryBefore), KeyValuesOf(DeviceOf(Host - 1).Settings().Config), held),
+                  std::vector<std::string>{});
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     }
 }
