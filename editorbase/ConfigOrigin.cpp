@@ -21,13 +21,15 @@ bool UsesAsciiCodes(const std::vector<std::string>& lines) {
 }
 
 // A line that is one setting of its own: not a list's, a WEP key's, a static entry's, the
-// device's address or name.
+// device's address or name, nor the primary network's pass phrase or RADIUS secret (the form
+// keeps those beside its controls, and a configuration without them writes none).
 bool OneLineSetting(const std::string& name) {
     MacList list;
     if (name.empty() || MacListOfLine(name, list)) return false;
     const std::string upper = UpperCase(name);
     if (upper.find("KEY") != std::string::npos && upper.find("WEP") != std::string::npos) return false;
-    for (const char* own : {"IP", "MASK", "GATEWAY", "DEVICE_NAME", "DHCPS_STATIC_ENTRY"}) {
+    for (const char* own :
+         {"IP", "MASK", "GATEWAY", "DEVICE_NAME", "DHCPS_STATIC_ENTRY", "80211G_PASSPHRASE", "80211G_RADIUS_SECRET"}) {
         if (upper == own) return false;
     }
     return true;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ApplySteps.h"
 #include "CmdQueue.h"
 #include "ConfigEnvelope.h"
 #include "DeviceConfigText.h"
@@ -28,9 +27,7 @@ std::string DataRatesText(const TEditorFormBase& f);
 
 // The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
 // fetches it enciphered when it came enciphered from the device, else as plain text. 0 when saved, -1 when building or
-// saving failed (a file that could not be written: why in ConfigWriteFailure). The primary
-// network's WPA settings go as the controls show them, as Apply hands them over and as the
-// baseline of what the user changed was taken (TakeLoadedLines).
+// saving failed (a file that could not be written: why in ConfigWriteFailure).
 template <class Build>
 int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build) {
     TStrings& out = *f.LBoxCfgFile->Items();
@@ -38,7 +35,6 @@ int SaveConfigText(TEditorFormBase& f, const std::string& fileName, Build build)
     const ScopeExit endUpdate([&out] { out.EndUpdate(); });
     f.ConfigWriteFailure.clear();
     try {
-        config_apply::ShareWpaValues(f);
         build();
         const std::string text = ConfigText(out.List());
         WriteDeviceConfig(fileName, text, f.CipheredConfig);
