@@ -226,6 +226,22 @@ std::string ShownValue(const std::string& name, const std::string& value, const 
     return value;
 }
 
+bool RecodedDeviceValue(const std::string& name, std::string& value, bool fromAscii, bool toAscii) {
+    if (fromAscii == toAscii) return true;
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    if (HasKey(QuotedWhenSet, name) || HasKey(QuotedAlways, name)) {
+        if (quoted || HasKey(QuotedAlways, name))
+            value = QuotedDeviceText(UnquotedDeviceText(value, fromAscii), toAscii);
+        return true;
+    }
+    if (HasKey(QuotedUnderAscii, name)) {
+        const std::string text = fromAscii ? UnquotedDeviceText(value, true) : value;
+        value = toAscii && !text.empty() ? QuotedDeviceText(text, true) : text;
+        return true;
+    }
+    return value.find('"') == std::string::npos;
+}
+
 namespace {
 
 // A WEP key's line as the device takes it: named by the key's size under its radio's (or its

@@ -41,6 +41,11 @@ std::string QuotedDeviceText(const std::string& text, bool useAscii);
 // The reverse: one leading and one trailing double quote removed, then decoded when useAscii is
 // set (a malformed code group gives "", as DecodeCharCodes does).
 std::string UnquotedDeviceText(const std::string& value, bool useAscii);
+// A key line's value, written by a device under one coding (`fromAscii`: "USEASCII"), as a device
+// under the other writes it: the quoted and coded texts of the keys that have them re-coded, other
+// values as they are. False when the value holds a quoted text this cannot re-code (a profile or
+// pool entry): the line does not travel between the codings.
+bool RecodedDeviceValue(const std::string& name, std::string& value, bool fromAscii, bool toAscii);
 
 // ---------------------------------------------------------------------------------------------
 // Device tokens and the texts the controls show

@@ -4,8 +4,9 @@
 //
 // Every load starts with a reset of the lists and most flags, reads the file, translates each line
 // by the rules of its key, puts the lines of the bound keys into their controls and derives the
-// view. A key that the file lacks leaves its control, its line and its remembered value as they
-// were. Nothing escapes a load: a failure ends it with -1 and the form consistent.
+// view. A key that the file lacks takes its origin's value (the lines
+// the load appends: editorbase/ConfigOrigin.h), so nothing of an earlier load stays. Nothing
+// escapes a load: a failure ends it with -1 and the form consistent.
 #include <exception>
 
 #include "CmdQueue.h"
@@ -67,8 +68,10 @@ std::string LinePass::Read(const std::string& text) {
     if (IsApModeKey(name) && IsBridgeModeToken(raw)) F.State.BridgeModeToken = raw;
     if (name == "80211g_auth_type") F.State.AuthType11gText = value;
     config_reader::TakePastedAddress(name, M.DeviceFile, value);
-    if (name == "80211g_bg_mode" && M.DeviceFile) M.BgMode = value;
-    if (name == "80211g_bg_mode") F.State.DataRateBandRead = value;
+    if (name == "80211g_bg_mode") {
+        M.BgMode = value;
+        F.State.DataRateBandRead = value;
+    }
     if (name == "Country") CountryId = value;
     if (name == "80211g_channellist") F.State.ChannelList11g = value;
     if (name == "80211g_turbo_allowed") M.TurboAllowed = value;
@@ -147,12 +150,13 @@ bool LinePass::ReadListLine(std::string& name, std::string& value, const std::st
     return true;
 }
 
-// The lines of the secondary SSIDs' profiles (a profile-version configuration only): each one's
-// para value, accounting setting, WMM and broadcast columns. False for any other line.
+// The lines of the secondary SSIDs' profiles: each one's para value (a profile-version
+// configuration only), accounting setting, WMM and broadcast columns, which the writer writes
+// whatever the page. False for any other line.
 bool LinePass::ReadProfileLine(const std::string& value, const std::string& upper) {
-    if (F.State.MssidVersion != "2" || !Contains(upper, "80211G_MSSID_SECONDARY")) return false;
+    if (!Contains(upper, "80211G_MSSID_SECONDARY")) return false;
     if (Contains(upper, "PARA")) {
-        config_reader::ReadMssidProfileLine(F, value, upper, F.State.UseAsciiCodes);
+        if (F.State.MssidVersion == "2") config_reader::ReadMssidProfileLine(F, value, upper, F.State.UseAsciiCodes);
     } else if (Contains(upper, "ACCOUNT_SETTING")) {
         const int n = SecondaryNumber(upper, 7);
         TListItems* rows = F.LVAddMultiSSID11g->Items();

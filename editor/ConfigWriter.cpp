@@ -83,7 +83,7 @@ void ConfigWriter::Build() {
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported]) {
         Add(CapabilityLine(Capability::ApModeStringChangeSupported));
     }
-    KeepWrittenSettings(WholeConfigurationLines250);
+    KeepWrittenSettings();
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 

@@ -24,6 +24,7 @@ namespace {
 // bridge modes, and a profile whose key slot WPA takes ends in one blank.
 // A plain file holds the lines this generation always writes.
 constexpr TEditorDifferences Generation250{
+    .Newer = true,
     .WriterSeesCopyMode = false,
     .StaticEntryNeedsGateway = true,
     .StaticEditPingsNewAddress = false,

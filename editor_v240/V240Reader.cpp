@@ -4,9 +4,9 @@
 //
 // Every load starts with a reset of the lists and most flags, reads the file, translates each line
 // by the rules of its key, in file order, puts the lines of the bound keys into their controls and
-// runs the pages' change handlers in their order. A key that the file lacks leaves its control,
-// its line and its remembered value as they were. Nothing escapes a load: a failure ends it with
-// -1 and the form consistent.
+// runs the pages' change handlers in their order. A key that the file lacks takes its origin's
+// value (the lines the load appends: editorbase/ConfigOrigin.h), so nothing of an earlier load
+// stays. Nothing escapes a load: a failure ends it with -1 and the form consistent.
 #include <exception>
 #include <string>
 #include <vector>

@@ -56,7 +56,7 @@ void ConfigWriter::Build() {
     Add("ip_filter_admin_ip =" + F.PanelAdminIP1->Caption() + " " + F.PanelAdminIP2->Caption());
     if (F.State.DeviceCapabilities[Capability::ApModeStringChangeSupported])
         Add(CapabilityLine(Capability::ApModeStringChangeSupported));
-    KeepWrittenSettings(WholeConfigurationLinesV240);
+    KeepWrittenSettings();
     if (Device) AddOnTop(GetDeviceField(Device, "Model Name"));
 }
 

@@ -78,25 +78,37 @@ const std::vector<std::string> WholeConfigurationLinesV240 = {
     "ip_filter_State",        "ip_filter_admin_ip",
 };
 
-std::string MissingConfigurationLine(const TStringList& lines) {
+namespace {
+
+std::unordered_set<std::string> NamesOf(const TStringList& lines) {
     std::unordered_set<std::string> names;
     for (int i = 0; i < lines.Count(); ++i) {
         const std::string& line = lines.Strings(i);
         const size_t eq = line.find('=');
         if (eq != std::string::npos) names.insert(UpperCase(Trim(line.substr(0, eq))));
     }
-    const auto holds = [&names](const std::string& name) { return names.count(UpperCase(name)) > 0; };
+    return names;
+}
+
+}  // namespace
+
+const std::vector<std::string>& WholeConfigurationLinesOf(const TStringList& lines) {
+    const std::unordered_set<std::string> names = NamesOf(lines);
     // The lines only the newer generation writes. Some come before lines both generations write,
     // so a newer file cut anywhere lacks a line both write, or holds one of them and lacks another
     // of its own.
-    bool newer = false;
     for (const std::string& name : WholeConfigurationLines250) {
         const bool older = std::find(WholeConfigurationLinesV240.begin(), WholeConfigurationLinesV240.end(), name) !=
                            WholeConfigurationLinesV240.end();
-        newer = newer || (!older && holds(name));
+        if (!older && names.count(UpperCase(name))) return WholeConfigurationLines250;
     }
-    for (const std::string& name : newer ? WholeConfigurationLines250 : WholeConfigurationLinesV240) {
-        if (!holds(name)) return name;
+    return WholeConfigurationLinesV240;
+}
+
+std::string MissingConfigurationLine(const TStringList& lines) {
+    const std::unordered_set<std::string> names = NamesOf(lines);
+    for (const std::string& name : WholeConfigurationLinesOf(lines)) {
+        if (!names.count(UpperCase(name))) return name;
     }
     return "";
 }

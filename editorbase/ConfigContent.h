@@ -30,6 +30,10 @@ bool IsEditorConfiguration(const TStringList& lines, const TConfig_Form& form);
 extern const std::vector<std::string> WholeConfigurationLines250;
 extern const std::vector<std::string> WholeConfigurationLinesV240;
 
+// The lines every whole configuration of the lines' own generation holds: firmware 2.50 and
+// later's when the lines hold any line only that generation writes, else the older one's.
+const std::vector<std::string>& WholeConfigurationLinesOf(const TStringList& lines);
+
 // The first line of its own generation's whole configuration that the lines lack (a name
 // compared ignoring case, as the key table takes its lines), or "" when they hold them all. Lines
 // that hold any line only firmware 2.50 and later writes are of that generation; any other lines

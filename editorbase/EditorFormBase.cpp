@@ -523,11 +523,20 @@ void TEditorFormBase::QueueCopy(TListItem* source, TListItem* target) {
     SetDeviceStatus(source, ".....");
     ForgetMonitorLists();
     LoadConfigFile("");
+    State.DeviceLines.clear();
+    const std::string own = DeviceFile(MainForm->AppDir, target, ".RD");
     const std::string file = DeviceFile(MainForm->AppDir, source, ".RD");
-    CommandQueue1->AddCommand(CmdReadConfig, source, UploadTicks(), MainForm->AccessPassword, file);
     SetDeviceStatus(target, ".....");
+    // A row dropped onto itself is read once: its configuration is its own.
+    if (target != source)
+        CommandQueue1->AddCommand(CmdReadConfig, target, UploadTicks(), MainForm->AccessPassword, own);
+    CommandQueue1->AddCommand(CmdReadConfig, source, UploadTicks(), MainForm->AccessPassword, file);
     CommandQueue1->AddCommand(CmdLoadConfig, target, 0, file);
-    CommandQueue1->Run();
+    PasteOriginFile = own;
+    {
+        const ScopeExit done([this] { PasteOriginFile.clear(); });
+        CommandQueue1->Run();
+    }
     CopyMode = LoadedContent;
 }
 

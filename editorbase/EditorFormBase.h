@@ -31,6 +31,8 @@ enum class MssidKeyRead { Shown, Raw };
 
 // What the firmware generations do differently in the code both editors share.
 struct TEditorDifferences {
+    // The editor of firmware 2.50 and later (its factory settings: FactorySettingLines).
+    bool Newer = false;
     // Apply's writer sees a copy's mode (it then writes each copy target as one device);
     // otherwise the mode is cleared before the write.
     bool WriterSeesCopyMode = false;
@@ -88,6 +90,9 @@ public:
     // file was refused reaches nothing and changes nothing. Apply writes nothing else: a form
     // reset by a failed read would erase the device's lists.
     bool LoadedContent = false;
+    // While a copy runs: the upload of the target's own configuration, read in the same operation
+    // before the source's is loaded; the settings the source lacks show the target's.
+    std::string PasteOriginFile;
 
     // ---- What each editor gives ----
     // Re-runs the change handlers that derive enabled and visible states from the values.
@@ -357,8 +362,9 @@ protected:
 
     // A copy's rows: false, with the message shown, when either is missing.
     static bool CopyRowsGiven(const TListItem* source, const TListItem* target);
-    // The copy itself: the form reset, the source's file uploaded and loaded on behalf of the
-    // target (the target row takes the load's status). Only a copy that loaded is applied as a copy.
+    // The copy itself: the form reset, the target's own configuration uploaded, then the source's,
+    // which is loaded on behalf of the target (the target row takes the load's status) over the
+    // target's for what it lacks. Only a copy that loaded is applied as a copy.
     void QueueCopy(TListItem* source, TListItem* target);
 
 private:

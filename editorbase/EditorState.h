@@ -69,6 +69,13 @@ struct TEditorState {
     bool ConfigLoaded = false;
     // The page of PageConfig shown last (the page switch keeps it); a load shows it again.
     int LastPageIndex = 0;
+    // The lines of the last read of the editor's own device (in an editor for one device; for a
+    // paste, its target's): a setting a later load lacks shows this device's value. Empty in an
+    // editor for several devices, and before any read.
+    std::vector<std::string> DeviceLines;
+    // The lines loaded begin with the loaded configuration's own, this many of them; the rest came
+    // from its origin (config_origin::CompleteFromOrigin) and count as not held. -1: all its own.
+    int OwnLineCount = -1;
     // The names (upper-cased) of the lines the last load read, as the form keeps them (a WEP key
     // line under its key's name); before any load every setting counts as held.
     std::set<std::string> HeldKeys;

@@ -1,11 +1,13 @@
 #include "ReaderSteps.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "AclList.h"
 #include "CmdQueue.h"
@@ -13,6 +15,7 @@
 #include "ConfigContent.h"
 #include "ConfigEnvelope.h"
 #include "ConfigLoad.h"
+#include "ConfigOrigin.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
 #include "EditorFormBase.h"
@@ -28,6 +31,16 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WriterSteps.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const TStringList& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+    return lines;
+}
+
+}  // namespace
 
 int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                                          const std::function<int(const TStringList* read, bool deviceFile)>& load) {
@@ -58,6 +71,18 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
         }
         return false;
     };
+    // A paste shows the target's own settings where the source has none: the target's upload,
+    // read in the same operation, is read first; without it the paste loads nothing.
+    const bool paste = deviceFile && PasteTarget.PastePending && !f.PasteOriginFile.empty();
+    if (paste) {
+        TStringList own;
+        if (f.ReadConfigFileLines(own, f.PasteOriginFile, true, takes) != 0) {
+            f.LoadedContent = false;
+            f.State.LoadedLines.clear();
+            return -1;
+        }
+        f.State.DeviceLines = LinesOf(own);
+    }
     if (f.ReadConfigFileLines(read, fileName, deviceFile, takes) != 0) {
         // A device's upload that failed leaves a form the read has reset: Apply writes none of it
         // until a load succeeds. A file the user opened and the reader refused changed nothing:
@@ -70,7 +95,29 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     }
     // An opened file is often another device's: the form keeps the address it held.
     if (!deviceFile) KeepFormAddress(read, f);
-    const int result = load(&read, deviceFile);
+    // Every setting the configuration lacks shows its origin's value; those lines come last and
+    // count as not held.
+    const bool ownRead = deviceFile && !paste;
+    const std::vector<std::string> readLines = LinesOf(read);
+    f.State.OwnLineCount = read.Count();
+    for (const std::vector<std::string>& origin : config_origin::OriginsOf(f, deviceFile, paste)) {
+        config_origin::CompleteFromOrigin(read, origin);
+    }
+    const int ownCount = f.State.OwnLineCount;
+    const int loadedCount = read.Count();
+    int result = -1;
+    {
+        const ScopeExit allOwn([&f] { f.State.OwnLineCount = -1; });
+        result = load(&read, deviceFile);
+    }
+    // The View File page shows the configuration loaded, not its origin's lines.
+    TStrings& shown = *f.LBoxCfgFile->Items();
+    if (shown.Count() == loadedCount) {
+        for (int i = loadedCount - 1; i >= ownCount; --i) shown.Delete(i);
+    }
+    // A device's own read is what a later load of its editor lacks; an editor for several devices
+    // keeps none.
+    if (ownRead) f.State.DeviceLines = result == 0 && !f.MultipleDeviceMode ? readLines : std::vector<std::string>{};
     f.LoadedContent = result == 0;
     // What the writer writes for the form as the load left it: a setting the configuration does
     // not hold is written only when the user changes it from this.
@@ -132,10 +179,15 @@ void config_reader::FillKeyTable(TEditorFormBase& f) {
         controlRow.emplace(static_cast<const TObject*>(keys.Objects(k)), k);
         nameRow.emplace(UpperCase(keys.Names(k)), k);
     }
+    // A key no line of a configuration loaded gives (neither the configuration nor its origin) is
+    // emptied with its control: nothing of an earlier load stays. A reset alone empties nothing,
+    // and the address stays the form's (an opened file's gives way to it: KeepFormAddress).
+    const bool loading = f.State.OwnLineCount >= 0;
     for (int k = 0; k < keys.Count(); ++k) {
         const auto found = first.find(UpperCase(keys.Names(k)));
-        if (found == first.end()) continue;
-        keys.SetString(k, lines.Strings(found->second));
+        const bool address = pages::OneOf(keys.Names(k), {"ip", "mask", "gateway"});
+        if (found == first.end() && (!loading || address)) continue;
+        keys.SetString(k, found == first.end() ? keys.Names(k) + "=" : lines.Strings(found->second));
         const auto* control = static_cast<const TObject*>(keys.Objects(k));
         if (!control) continue;
         const int row = controlRow.at(control);
@@ -428,7 +480,8 @@ void config_reader::ReadConfigLines(TEditorFormBase& f, TStrings& lines,
     const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
     ReadLines(lines, readLine);
     f.State.HeldKeys.clear();
-    for (int i = 0; i < lines.Count(); ++i) f.State.HeldKeys.insert(UpperCase(Trim(lines.Names(i))));
+    const int own = f.State.OwnLineCount < 0 ? lines.Count() : std::min(f.State.OwnLineCount, lines.Count());
+    for (int i = 0; i < own; ++i) f.State.HeldKeys.insert(UpperCase(Trim(lines.Names(i))));
     f.State.HeldKeysKnown = true;
     FillKeyTable(f);
 }

@@ -25,7 +25,9 @@ namespace config_reader {
 // form as it was. A refused upload leaves nothing for Apply to write (the engine's load step
 // then fails the row); a refused Open leaves what Apply writes as it was. `load(read, deviceFile)` loads the lines read
 // (none: the form only reset). A paste's address serves only the file it was meant for; an opened file's address is the
-// form's (KeepFormAddress).
+// form's (KeepFormAddress). The lines read are completed from their origin (config_origin)
+// before they are loaded: a paste's target, whose upload is read first (PasteOriginFile), the
+// editor's device, or the factory.
 int LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                           const std::function<int(const TStringList* read, bool deviceFile)>& load);
 
@@ -76,7 +78,8 @@ void ReadLines(TStrings& lines, Read read) {
     }
 }
 
-// Each bound key takes the first line of its name (ignoring case) and shows its value.
+// Each bound key takes the first line of its name (ignoring case) and shows its value; a key no
+// line names is emptied, its control too.
 void FillKeyTable(TEditorFormBase& f);
 
 // The pass over the lines read: the file's multi-SSID version first, then every line through the

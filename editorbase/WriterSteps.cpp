@@ -11,6 +11,7 @@
 #include "ApplySteps.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigContent.h"
 #include "ConfigEnvelope.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
@@ -103,33 +104,42 @@ void config_writer::WriterSteps::AddListLine(const std::string& line) {
     Add(line);
 }
 
-void config_writer::WriterSteps::KeepWrittenSettings(const std::vector<std::string>& whole) {
+void config_writer::WriterSteps::KeepWrittenSettings() {
     const TEditorState& state = F.State;
     if (state.TakingLoadedLines) return;
-    const bool file = !Device;
     std::map<std::string, std::vector<std::string>> values;
     for (int i = 0; i < Out.Count(); ++i) {
         const ConfigLine line = SplitConfigLine(Out.Strings(i));
         if (!line.Name.empty()) values[UpperCase(line.Name)].push_back(line.Value);
     }
-    std::set<std::string> wholeNames;
-    if (file) {
-        for (const std::string& name : whole) wholeNames.insert(UpperCase(name));
-    }
+    const auto written = [&](const std::string& name) {
+        const std::string upper = UpperCase(name);
+        return name.empty() || ListNames.count(upper) || HeldLineNames.count(upper) ||
+               state.Writes(name, values[upper]);
+    };
     TStringList kept;
     for (int i = 0; i < Out.Count(); ++i) {
+        if (written(SplitConfigLine(Out.Strings(i)).Name)) kept.Add(Out.Strings(i));
+    }
+    // A file keeps its generation's whole lines: the generation of what it holds, so a file of an
+    // older configuration stays one unless the user changed a setting only the newer firmware has.
+    std::set<std::string> wholeNames;
+    if (!Device) {
+        for (const std::string& name : WholeConfigurationLinesOf(kept)) wholeNames.insert(UpperCase(name));
+    }
+    kept.Clear();
+    for (int i = 0; i < Out.Count(); ++i) {
         const std::string name = SplitConfigLine(Out.Strings(i)).Name;
-        const std::string upper = UpperCase(name);
-        if (name.empty() || ListNames.count(upper) || HeldLineNames.count(upper) || wholeNames.count(upper) ||
-            state.Writes(name, values[upper])) {
+        if (written(name) || wholeNames.count(UpperCase(name))) {
             kept.Add(Out.Strings(i));
         } else if (name == "device_name") {
             ForgetWrittenName();
         }
     }
     Out.Assign(kept);
-    for (const std::string& name : whole) {
-        if (file && !Has(name)) throw std::runtime_error("the configuration's line " + name + " was not written");
+    if (!Device) {
+        const std::string missing = MissingConfigurationLine(kept);
+        if (!missing.empty()) throw std::runtime_error("the configuration's line " + missing + " was not written");
     }
 }
 

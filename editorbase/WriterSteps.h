@@ -109,11 +109,13 @@ protected:
 
     // The last step of every write: a setting's lines stay when the loaded configuration holds
     // the setting or the user changed it (TEditorState::Writes); the others go, so the device
-    // keeps its own. A file the user saves (no device row) keeps every line of `whole` as well,
-    // the lines every whole configuration of the editor's generation holds, which Open demands
-    // (MissingConfigurationLine): a save that lacks one fails rather than leave a file that does
-    // not open again. While the loaded lines are taken (TakeLoadedLines) every line stays.
-    void KeepWrittenSettings(const std::vector<std::string>& whole);
+    // keeps its own. A file the user saves (no device row) keeps as well every line a whole
+    // configuration of its generation holds, which Open demands (WholeConfigurationLinesOf): the
+    // generation of the lines kept, so that a file of an older configuration stays one and gives
+    // a device opened with it none of the values the newer settings showed from their origin. A
+    // save that lacks such a line fails rather than leave a file that does not open again. While
+    // the loaded lines are taken (TakeLoadedLines) every line stays.
+    void KeepWrittenSettings();
 
     // The three secondary SSIDs of the multi-SSID page without VLANs.
     void WriteMultiSsid();

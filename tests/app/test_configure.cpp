@@ -332,7 +332,9 @@ TEST_F(ConfigureTest, PasteReadsTheSourceIntoTheTargetsEditorWithTheTargetsAddre
     EXPECT_EQ(KeyLine(Newer, "ip"), "ip=127.0.0.12");
     ASSERT_EQ(DeviceOf(11).State().Uploaded.size(), 1u);
     EXPECT_TRUE(OfferedUnder(DeviceOf(11).State().Uploaded[0], MacOf(11) + ".RD"));
-    EXPECT_TRUE(DeviceOf(12).State().Uploaded.empty());
+    // The target's own configuration, read first: what the source lacks shows the target's.
+    ASSERT_EQ(DeviceOf(12).State().Uploaded.size(), 1u);
+    EXPECT_TRUE(OfferedUnder(DeviceOf(12).State().Uploaded[0], MacOf(12) + ".RD"));
     EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_TRUE(source->Selected());
     EXPECT_TRUE(target->Selected());
@@ -359,7 +361,9 @@ TEST_F(ConfigureTest, APastedConfigurationIsWrittenToTheTargetAndTheRowsAfterItN
     for (int index : {1, 2}) {
         const apsim::Device& device = DeviceOf(11 + index);
         EXPECT_TRUE(Holds(device, WrittenText(11 + index))) << index;
-        EXPECT_EQ(device.Actions(), (std::vector<int>{10, 4, 1})) << index;
+        // The paste's target is read first.
+        EXPECT_EQ(device.Actions(), index == 1 ? (std::vector<int>{13, 10, 4, 1}) : (std::vector<int>{10, 4, 1}))
+            << index;
         EXPECT_EQ(GetDeviceStatus(Row(index)), "OK") << index;
         EXPECT_EQ(GetDeviceAction(Row(index)), "Config") << index;
     }
@@ -382,7 +386,9 @@ TEST_F(ConfigureTest, AFailedPasteClearsTheFlagsAndKeepsThePasteItem) {
     EXPECT_FALSE(Newer->LoadedContent);
     EXPECT_FALSE(Newer->CopyMode);
     EXPECT_EQ(GetDeviceStatus(source), "No Response!");
-    EXPECT_EQ(GetDeviceStatus(target), "Unsuccess!");
+    // The target's own read comes first; within the short time either it or the load fails.
+    EXPECT_TRUE(GetDeviceStatus(target) == "Unsuccess!" || GetDeviceStatus(target) == "No Response!")
+        << GetDeviceStatus(target);
     EXPECT_FALSE(PasteTarget.PastePending);  // no editor's reader takes the address again
     EXPECT_TRUE(Modals().empty());
     EXPECT_TRUE(Main->PasteCFG1->Enabled());

@@ -336,12 +336,12 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
     EXPECT_EQ(GetDeviceStatus(this->Row(0)), "OK");
     EXPECT_TRUE(copyMode);
     ASSERT_FALSE(this->Runs.empty());
-    // The source's upload, loaded for the target.
+    // The target's own upload, then the source's, loaded for the target.
     const std::string rd = this->Temp(MacOf(11) + ".RD");
-    EXPECT_EQ(
-        this->Runs[0].Steps,
-        (std::vector<Step>{{CmdReadConfig, 0, SettingTicks(main->ConfigUploadTime, main->TimingTolerance), {"", rd}},
-                           {CmdLoadConfig, 1, 0, {rd}}}));
+    const int ticks = SettingTicks(main->ConfigUploadTime, main->TimingTolerance);
+    EXPECT_EQ(this->Runs[0].Steps, (std::vector<Step>{{CmdReadConfig, 1, ticks, {"", this->Temp(MacOf(12) + ".RD")}},
+                                                      {CmdReadConfig, 0, ticks, {"", rd}},
+                                                      {CmdLoadConfig, 1, 0, {rd}}}));
 
     // Drag and drop: a Shift-drag from the source onto the third row.
     main->DeviceListView->SetSelected(this->Row(0));
@@ -358,7 +358,7 @@ TYPED_TEST(BothEditorsWorkflowTest, ACopyByPasteOrByDropGivesTheTargetTheSources
     for (int host : {12, 13}) {
         const std::string written = this->WrittenText(host);
         EXPECT_TRUE(this->Holds(this->DeviceOf(host), written)) << host;
-        EXPECT_EQ(this->DeviceOf(host).Actions(), (std::vector<int>{10, 4, 1})) << host;
+        EXPECT_EQ(this->DeviceOf(host).Actions(), (std::vector<int>{13, 10, 4, 1})) << host;  // read first
         // The address group is unticked: no address, the target keeps its own.
         EXPECT_EQ(this->LineValue(written, "ip"), "<none>") << host;
         EXPECT_EQ(this->DeviceOf(host).Settings().Ip, "127.0.0." + std::to_string(host)) << host;

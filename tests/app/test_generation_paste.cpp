@@ -103,7 +103,7 @@ TEST_F(GenerationPasteTest, APasteFromAnOlderDeviceLeavesTheNewerDevicesOwnSetti
         EXPECT_EQ(ratesAfterApMode, HeldRates);
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
         EXPECT_EQ(GetDeviceStatus(target), "OK");
-        EXPECT_EQ(DeviceOf(host - 1).Actions(), (std::vector<int>{10, 4, 1}));
+        EXPECT_EQ(DeviceOf(host - 1).Actions(), (std::vector<int>{13, 10, 4, 1}));  // read first
 
         const auto held = KeyValuesOf(sourceConfig);
         const auto before = KeyValuesOf(targetBefore);

@@ -142,8 +142,9 @@ TEST_F(ViewTest, AccessPointModeItemsFollowTheFirmwareAndModel) {
          {"Access Point", "PtP Bridge", "PtMP Bridge", "AP Repeater"},
          "",
          2},
-        // A text without a version number is no firmware from 2.10 on.
-        {"Vx.yyus", "VNX-7350AP", {}, older, "", -1},
+        // A text without a version number is no firmware from 2.10 on; without an AP mode it shows
+        // the factory's.
+        {"Vx.yyus", "VNX-7350AP", {}, older, "Access Point", -1},
     };
     for (const Case& c : cases) {
         Main->DeviceListView->Items()->Clear();
@@ -160,7 +161,8 @@ TEST_F(ViewTest, TheRootSsidOfTheClientModesIsTheSsidRead) {
     ASSERT_EQ(Load({"80211g_ap_mode=repeater", "80211g_ssid=\"upstream\"", "80211g_xr=enable"}), 0);
     EXPECT_EQ(Form->Ed11gRootSSID->Text(), "upstream");
     EXPECT_TRUE(Form->CBox11gXR->Visible());
-    EXPECT_FALSE(Form->CBox11aXR->Visible());
+    // The 802.11a choice the text lacks shows the factory's.
+    EXPECT_TRUE(Form->CBox11aXR->Visible());
 }
 
 TEST_F(ViewTest, RogueApAndAdminSettingsAreShown) {

@@ -62,7 +62,9 @@ TEST_F(OperationsTest, ACopyReadsTheSourceForTheTargetAndIsACopyOnlyWhenItLoaded
         };
         Form->CopyConfiguration(DeviceRow, target);
         ASSERT_EQ(Batches.size(), 1u);
+        // The target's own configuration first: what the source lacks, the target keeps showing.
         EXPECT_EQ(Batches[0], (std::vector<Step>{
+                                  {CmdReadConfig, "target", 3500, {"pw", Temp("0200000000CD.RD")}},
                                   {CmdReadConfig, "device", 3500, {"pw", Temp("0200000000AB.RD")}},
                                   {CmdLoadConfig, "target", 0, {Temp("0200000000AB.RD")}},
                               }));

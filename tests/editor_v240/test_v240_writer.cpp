@@ -230,7 +230,10 @@ TEST_F(WriterTest, NameAndStaticEntriesFollowThisEditorsCharacterCodes) {
         TListItem* row = Device();
         const std::string entry =
             std::string("10.0.0.50 255.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 ") + c.domain + " 00:A0:C5:00:00:50 enable";
-        std::vector<std::string> read = {std::string("device_name =") + c.name, "dhcps_static_entry =" + entry};
+        // The DHCP server on: a setting the text lacks would show the factory's (off), and its
+        // list of static entries would be shut.
+        std::vector<std::string> read = {std::string("device_name =") + c.name, "dhcps_status=enable",
+                                         "dhcps_static_entry =" + entry};
         if (c.ascii) read.insert(read.begin(), "USEASCII");
         ASSERT_EQ(Load(read), 0);
         ConfigWriteDeviceCount = 1;
