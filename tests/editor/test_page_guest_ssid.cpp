@@ -13,13 +13,28 @@ protected:
     void SetUp() override {
         PageTest::SetUp();
         Device("V2.50us");
-        ASSERT_EQ(Load({"80211g_MSSID_supported=enable", "80211g_mssid_version=1", "80211g_ap_mode=normal",
-                        "80211g_ssid=\"master\"", "80211g_auth_type=open", "80211g_wep_status=enable",
-                        "80211g_active_key_index=1", "80211g_secondary1_ssid=g1", "80211g_secondary2_ssid=g2",
-                        "80211g_secondary3_ssid=g3", "80211g_secondary1_auth=Open", "80211g_secondary2_auth=Open",
-                        "80211g_secondary3_auth=Open", "80211g_secondary1_key_index=2", "80211g_secondary2_key_index=3",
-                        "80211g_secondary3_key_index=4", "80211g_secondary1_individual_state=enable",
-                        "80211g_secondary2_individual_state=enable", "80211g_secondary3_individual_state=enable"}),
+        ASSERT_EQ(Load({"80211g_MSSID_supported=enable",
+                        "80211g_mssid_version=1",
+                        "80211g_ap_mode=normal",
+                        "80211g_ssid=\"master\"",
+                        "80211g_auth_type=open",
+                        "80211g_wep_status=enable",
+                        "80211g_active_key_index=1",
+                        "80211g_secondary1_ssid=g1",
+                        "80211g_secondary2_ssid=g2",
+                        "80211g_secondary3_ssid=g3",
+                        "80211g_secondary1_auth=Open",
+                        "80211g_secondary2_auth=Open",
+                        "80211g_secondary3_auth=Open",
+                        "80211g_secondary1_key_index=2",
+                        "80211g_secondary2_key_index=3",
+                        "80211g_secondary3_key_index=4",
+                        "80211g_secondary1_individual_state=enable",
+                        "80211g_secondary2_individual_state=enable",
+                        "80211g_secondary3_individual_state=enable",
+                        "80211g_secondary1_encryption=enable",
+                        "80211g_secondary2_encryption=enable",
+                        "80211g_secondary3_encryption=enable"}),
                   0);
         ASSERT_TRUE(Form->TabShtMultiSSID->TabVisible());
         ASSERT_FALSE(Form->TabShtMultiSSIDver->TabVisible());
