@@ -39,43 +39,6 @@ int PortOverride = -2;  // -2: not taken from the environment yet
 
 unsigned Get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
 
-// One datagram from the listening socket as TUdpSocket::ReceiveFrom takes it, and when it arrived
-// there (the system's stamp, TFTPRealTime's clock; the time of reading where there is none).
-long ReceiveStamped(const TUdpSocket& socket, uint8_t* buffer, size_t capacity, TInetAddress& from, bool& truncated,
-                    int64_t& arrival) {
-    truncated = false;
-    sockaddr_in sender{};
-    iovec iov{buffer, capacity};
-    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(timespec))];
-    msghdr msg{};
-    msg.msg_name = &sender;
-    msg.msg_namelen = sizeof sender;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = ::recvmsg(socket.Handle(), &msg, MSG_DONTWAIT);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return -1;
-    arrival = 0;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS || c->cmsg_len < CMSG_LEN(sizeof(timespec)))
-            continue;
-        timespec stamp{};
-        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        arrival = static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
-    }
-    if (arrival == 0) arrival = TFTPRealTime();
-    from = TInetAddress{ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)};
-    if (msg.msg_flags & MSG_TRUNC) {
-        truncated = true;
-        return -1;
-    }
-    return static_cast<long>(n);
-}
-
 // A file's path as its folder (with its "/"; "" for the current folder) and its name in it.
 struct TPathParts {
     std::string Folder;
@@ -272,8 +235,7 @@ void KsTFTPServer::Start(const std::string& rootDir, int port) {
     // own request is not dropped (beyond the system's bound only with the right to exceed it).
     FSocket.SetReceiveBufferSize(ListenBufferBytes);
     // Each request's arrival time: whether it repeats a completed transfer's depends on it.
-    const int on = 1;
-    ::setsockopt(FSocket.Handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+    FSocket.StampArrivals();
     FSocket.SetOnReadable([this] { ReceiveRequest(); });
     StartWorkers();
     if (FRecords) FRecords->Listening = true;
@@ -602,7 +564,7 @@ void KsTFTPServer::ReceiveRequest() {
         TInetAddress from;
         bool truncated = false;
         int64_t arrival = 0;
-        const long n = ReceiveStamped(FSocket, buffer, sizeof buffer, from, truncated, arrival);
+        const long n = FSocket.ReceiveStamped(buffer, sizeof buffer, from, truncated, arrival);
         if (n < 0 && !truncated) return;
         if (n >= 4) OnRequest(buffer, static_cast<size_t>(n), from, arrival);
     }

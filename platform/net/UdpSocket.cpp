@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "SocketNotifier.h"
 
@@ -128,6 +129,49 @@ long TUdpSocket::ReceiveFrom(void* buffer, size_t capacity, TInetAddress& from, 
     from.Address = ntohl(sa.sin_addr.s_addr);
     from.Port = ntohs(sa.sin_port);
     if (static_cast<size_t>(n) > capacity) {
+        truncated = true;
+        return -1;
+    }
+    return static_cast<long>(n);
+}
+
+bool TUdpSocket::StampArrivals() {
+    const int on = 1;
+    return FFd >= 0 && ::setsockopt(FFd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) == 0;
+}
+
+long TUdpSocket::ReceiveStamped(void* buffer, size_t capacity, TInetAddress& from, bool& truncated, int64_t& arrival) {
+    truncated = false;
+    arrival = 0;
+    if (FFd < 0) return -1;
+    sockaddr_in sender{};
+    iovec iov{buffer, capacity};
+    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(timespec))];
+    msghdr msg{};
+    msg.msg_name = &sender;
+    msg.msg_namelen = sizeof sender;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n;
+    do {
+        n = ::recvmsg(FFd, &msg, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) FLastError = std::strerror(errno);
+        return -1;
+    }
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS || c->cmsg_len < CMSG_LEN(sizeof(timespec)))
+            continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        arrival = static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+    }
+    from.Address = ntohl(sender.sin_addr.s_addr);
+    from.Port = ntohs(sender.sin_port);
+    if (msg.msg_flags & MSG_TRUNC) {
         truncated = true;
         return -1;
     }

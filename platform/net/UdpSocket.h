@@ -44,6 +44,12 @@ public:
     // read failed. A datagram larger than capacity is dropped whole and reported as truncated.
     long ReceiveFrom(void* buffer, size_t capacity, TInetAddress& from, bool& truncated);
 
+    // Has the system stamp each datagram with its arrival time; false when it will not.
+    bool StampArrivals();
+    // ReceiveFrom, also giving when the datagram arrived: ns of the real-time clock as the system
+    // stamped it (StampArrivals), or 0 when it carries no stamp.
+    long ReceiveStamped(void* buffer, size_t capacity, TInetAddress& from, bool& truncated, int64_t& arrival);
+
     // Called from the message loop whenever a datagram is waiting.
     void SetOnReadable(std::function<void()> onReadable);
 

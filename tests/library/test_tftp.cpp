@@ -451,29 +451,18 @@ class StampedPeer {
 public:
     StampedPeer() {
         FSocket.Open(Loopback, 0);
-        const int on = 1;
-        ::setsockopt(FSocket.Handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+        FSocket.StampArrivals();
     }
     void SendTo(const Bytes& b, uint16_t port) { FSocket.SendTo(b.data(), b.size(), TInetAddress{Loopback, port}); }
     // A datagram waiting, and when it arrived (ms of the real-time clock); none when none waits.
     std::optional<std::pair<Bytes, uint64_t>> Take() {
         char buf[2048];
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
-        iovec iov{buf, sizeof buf};
-        msghdr msg{};
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        const ssize_t n = ::recvmsg(FSocket.Handle(), &msg, MSG_DONTWAIT);
+        TInetAddress from;
+        bool truncated = false;
+        int64_t arrival = 0;
+        const long n = FSocket.ReceiveStamped(buf, sizeof buf, from, truncated, arrival);
         if (n < 0) return std::nullopt;
-        timespec stamp{};
-        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS)
-                std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        }
-        const auto ms = static_cast<uint64_t>(stamp.tv_sec) * 1000 + static_cast<uint64_t>(stamp.tv_nsec) / 1000000;
-        return std::pair{Bytes(buf, static_cast<size_t>(n)), ms};
+        return std::pair{Bytes(buf, static_cast<size_t>(n)), static_cast<uint64_t>(arrival / 1000000)};
     }
 
 private:
