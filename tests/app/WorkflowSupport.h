@@ -25,6 +25,7 @@
 #include "CmdQueue.h"
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
+#include "DeviceConfigText.h"
 #include "EditorForms.h"
 #include "EditorLinks.h"
 #include "EngineTestSupport.h"
@@ -59,6 +60,39 @@ inline std::string MacOf(int n) {
     char mac[13];
     std::snprintf(mac, sizeof mac, "0200000000%02X", static_cast<unsigned>(n) & 0xFFu);
     return mac;
+}
+
+// A configuration a simulated device stores, as its keys and each key's values in file order (a
+// list key has many). With flags, a line without "=" counts as a key with one empty value; with
+// decoded, a quoted text is given as the text it stands for (a device that takes a write in the
+// other coding keeps its texts, re-coded).
+using KeyValues = std::map<std::string, std::vector<std::string>>;
+struct KeyValueReading {
+    bool Flags = false;
+    bool Decoded = false;
+};
+
+inline KeyValues KeyValuesOf(const std::string& stored, KeyValueReading how = {}) {
+    std::string text;
+    EXPECT_TRUE(apsim::ConfigurationText(stored, text));
+    TStringList lines;
+    lines.SetText(text);
+    bool ascii = false;
+    KeyValues values;
+    for (int i = 1; i < lines.Count(); ++i) {  // the model line first
+        const std::string& line = lines[i];
+        if (Trim(line) == "USEASCII") ascii = true;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            if (how.Flags) values[Trim(line)].emplace_back();
+            continue;
+        }
+        std::string value = Trim(line.substr(eq + 1));
+        if (how.Decoded && value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = UnquotedDeviceText(value, ascii);
+        values[Trim(line.substr(0, eq))].push_back(value);
+    }
+    return values;
 }
 
 // A configuration of some size that names the device at 127.0.0.<host>.

@@ -19,21 +19,6 @@ using namespace vantrel::test;
 
 namespace {
 
-// The keys of a configuration and each one's values in file order.
-std::map<std::string, std::vector<std::string>> KeyValuesOf(const std::string& stored) {
-    std::string text;
-    EXPECT_TRUE(apsim::ConfigurationText(stored, text));
-    TStringList lines;
-    lines.SetText(text);
-    std::map<std::string, std::vector<std::string>> values;
-    for (int i = 1; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos) values[Trim(line.substr(0, eq))].push_back(Trim(line.substr(eq + 1)));
-    }
-    return values;
-}
-
 std::vector<std::string> RateTexts(const TConfig_VNX_7350& f) {
     std::vector<std::string> texts;
     for (const TComboBox* combo :

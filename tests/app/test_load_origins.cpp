@@ -23,33 +23,12 @@ using namespace vantrel::test;
 
 namespace {
 
-using KeyValues = std::map<std::string, std::vector<std::string>>;
-
-// A configuration's keys and their values in file order, quoted texts as the texts they stand for
-// (a device that takes a write in the other coding keeps its texts, re-coded).
-KeyValues KeyValuesOf(const std::string& stored) {
-    std::string text;
-    EXPECT_TRUE(apsim::ConfigurationText(stored, text));
-    TStringList lines;
-    lines.SetText(text);
-    bool ascii = false;
-    KeyValues values;
-    for (int i = 1; i < lines.Count(); ++i) {
-        const std::string& line = lines[i];
-        if (Trim(line) == "USEASCII") ascii = true;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string value = Trim(line.substr(eq + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = UnquotedDeviceText(value, ascii);
-        values[Trim(line.substr(0, eq))].push_back(value);
-    }
-    return values;
-}
+constexpr KeyValueReading Decoded{.Decoded = true};
 
 // The keys (upper-cased) a configuration holds.
 std::set<std::string> KeysOf(const std::string& stored) {
     std::set<std::string> keys;
-    for (const auto& [key, values] : KeyValuesOf(stored)) keys.insert(UpperCase(key));
+    for (const auto& [key, values] : KeyValuesOf(stored, Decoded)) keys.insert(UpperCase(key));
     return keys;
 }
 
@@ -280,14 +259,16 @@ TEST_F(LoadOriginsTest, WhatTheSourceLacksShowsAndStaysTheDevicesOwn) {
         }
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
         EXPECT_EQ(shown, expected);
-        EXPECT_EQ(ChangedOutside(KeyValuesOf(before), KeyValuesOf(DeviceOf(targetHost).Settings().Config), held),
+        EXPECT_EQ(ChangedOutside(KeyValuesOf(before, Decoded),
+                                 KeyValuesOf(DeviceOf(targetHost).Settings().Config, Decoded), held),
                   std::vector<std::string>{});
 
         // The file saved, opened in the second device's editor and applied.
         ASSERT_TRUE(FileExists(saved));
         const std::string secondBefore = DeviceOf(secondHost).Settings().Config;
         OpenAndApply(secondRow, newer, saved);
-        EXPECT_EQ(ChangedOutside(KeyValuesOf(secondBefore), KeyValuesOf(DeviceOf(secondHost).Settings().Config), held),
+        EXPECT_EQ(ChangedOutside(KeyValuesOf(secondBefore, Decoded),
+                                 KeyValuesOf(DeviceOf(secondHost).Settings().Config, Decoded), held),
                   std::vector<std::string>{});
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     }
@@ -328,9 +309,11 @@ TEST_F(LoadOriginsTest, SeveralDevicesShowTheFactorysValueForWhatTheFileLacks) {
         EXPECT_EQ(shown, factoryShown);
         EXPECT_EQ(GetDeviceStatus(firstRow), "OK");
         EXPECT_EQ(GetDeviceStatus(factoryRow), "OK");
-        EXPECT_EQ(ChangedOutside(KeyValuesOf(firstBefore), KeyValuesOf(DeviceOf(Host - 2).Settings().Config), held),
+        EXPECT_EQ(ChangedOutside(KeyValuesOf(firstBefore, Decoded),
+                                 KeyValuesOf(DeviceOf(Host - 2).Settings().Config, Decoded), held),
                   std::vector<std::string>{});
-        EXPECT_EQ(ChangedOutside(KeyValuesOf(factoryBefore), KeyValuesOf(DeviceOf(Host - 1).Settings().Config), held),
+        EXPECT_EQ(ChangedOutside(KeyValuesOf(factoryBefore, Decoded),
+                                 KeyValuesOf(DeviceOf(Host - 1).Settings().Config, Decoded), held),
                   std::vector<std::string>{});
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     }

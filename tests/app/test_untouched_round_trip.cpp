@@ -19,27 +19,6 @@ using namespace vantrel::test;
 
 namespace {
 
-// A configuration as its keys' values: each key's values in file order (a list key has many).
-using KeyValues = std::map<std::string, std::vector<std::string>>;
-
-KeyValues KeyValuesOf(const std::string& stored) {
-    std::string text;
-    EXPECT_TRUE(apsim::ConfigurationText(stored, text));
-    TStringList lines;
-    lines.SetText(text);
-    KeyValues values;
-    for (int i = 1; i < lines.Count(); ++i) {  // the model line first
-        const std::string& line = lines[i];
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            values[Trim(line)].emplace_back();
-        } else {
-            values[Trim(line.substr(0, eq))].push_back(Trim(line.substr(eq + 1)));
-        }
-    }
-    return values;
-}
-
 // The values a write rewrites on purpose, in their case only, with the reason. `Older`: only the
 // editor for firmware below 2.50 does it.
 struct Rewrite {
@@ -158,7 +137,8 @@ protected:
         EXPECT_EQ(GetDeviceStatus(row), "OK") << NameOf(v);
         EXPECT_EQ(DeviceOf(host).Actions().back(), 1) << NameOf(v) << ": not written";
         EXPECT_TRUE(Boxes().empty()) << NameOf(v) << ": " << Boxes()[0];
-        return Differences(KeyValuesOf(before), KeyValuesOf(DeviceOf(host).Settings().Config), v.Older);
+        return Differences(KeyValuesOf(before, {.Flags = true}),
+                           KeyValuesOf(DeviceOf(host).Settings().Config, {.Flags = true}), v.Older);
     }
 
     void RoundTrips(const std::vector<Variant>& variants) {
