@@ -137,6 +137,13 @@ std::string ReferenceDaemon(const std::string& package = "tftpd-hpa") {
     return ::access(daemon.c_str(), X_OK) == 0 ? daemon : "";
 }
 
+// Each server's turn of one round, in an order that rotates with the round so that none always
+// goes first (and finds the cache warm or the machine fresh): turn(which), which from 0 to count - 1.
+template <class Turn>
+void InTurns(int count, int round, Turn&& turn) {
+    for (int k = 0; k < count; ++k) turn((k + round) % count);
+}
+
 // The middle value of one time per round.
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -269,9 +276,8 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         double t[2] = {0, 0};
-        // Alternate which server goes first, so that neither always finds a warm cache.
-        for (int k = 0; k < 2; ++k) {
-            const bool ourTurn = (k == 0) == (round % 2 == 0);
+        InTurns(2, round, [&](int which) {
+            const bool ourTurn = which == 0;
             ::unlink(out.c_str());
             const auto start = std::chrono::steady_clock::now();
             const std::string port = std::to_string(ourTurn ? server.Port() : refs.HpaPort);
@@ -281,7 +287,7 @@ void BM_Serve32MBToTftpHpa(benchmark::State& state) {
             state.PauseTiming();
             identical = identical && ReadFile(out) == image;
             state.ResumeTiming();
-        }
+        });
         ++round;
         ours += t[0];
         reference += t[1];
@@ -370,8 +376,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         double t[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            const int which = (k + round) % 3;
+        InTurns(3, round, [&](int which) {
             const uint16_t port = which == 0 ? server.Port() : which == 1 ? refs.HpaPort : refs.AtftpdPort;
             const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
             const double cpuBefore = which == 0 ? OurCpuMicros() : which == 2 ? CpuMicrosOf(refs.Atftpd) : 0;
@@ -391,7 +396,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
                 ::unlink((outDir + std::to_string(i)).c_str());
             }
             state.ResumeTiming();
-        }
+        });
         ++round;
         for (int i = 0; i < 3; ++i) times[i].push_back(t[i]);
         state.SetIterationTime(t[0]);
@@ -495,8 +500,7 @@ void BM_ServeManyParallel(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const int which = (k + round) % 2;
+        InTurns(2, round, [&](int which) {
             const uint16_t port = which == 0 ? server.Port() : refs.AtftpdPort;
             const double cpuBefore = which == 0 ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd);
             std::vector<std::vector<std::string>> commands;
@@ -513,7 +517,7 @@ void BM_ServeManyParallel(benchmark::State& state) {
                 ::unlink((outDir + std::to_string(i)).c_str());
             }
             state.ResumeTiming();
-        }
+        });
         ++round;
         times[0].push_back(t[0]);
         times[1].push_back(t[1]);
@@ -563,8 +567,8 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const bool ourTurn = (k == 0) == (round % 2 == 0);
+        InTurns(2, round, [&](int which) {
+            const bool ourTurn = which == 0;
             ::unlink((dir.Root + "up.bin").c_str());
             const std::string port = std::to_string(ourTurn ? server.Port() : refs.AtftpdPort);
             const auto start = std::chrono::steady_clock::now();
@@ -574,7 +578,7 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
             state.PauseTiming();
             identical = identical && ReadFile(dir.Root + "up.bin") == image;
             state.ResumeTiming();
-        }
+        });
         ++round;
         times[0].push_back(t[0]);
         times[1].push_back(t[1]);
@@ -619,8 +623,8 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const bool ourTurn = (k == 0) == (round % 2 == 0);
+        InTurns(2, round, [&](int which) {
+            const bool ourTurn = which == 0;
             ::unlink(out.c_str());
             const uint16_t port = ourTurn ? server.Port() : refs.AtftpdPort;
             const double cpuBefore = ourTurn ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd);
@@ -637,7 +641,7 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
             state.PauseTiming();
             identical = identical && ReadFile(out) == image;
             state.ResumeTiming();
-        }
+        });
         ++round;
         wall[0].push_back(t[0]);
         wall[1].push_back(t[1]);
