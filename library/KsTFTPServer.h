@@ -150,7 +150,8 @@ public:
     // The worker threads that serve the sessions, made at the first Start (default:
     // DefaultTFTPWorkers()); 0 serves them on this thread's message loop. A transfer goes to the
     // least loaded worker: each transfer has a thread of its own while there are no more transfers
-    // than workers, and no transfer waits behind another.
+    // than workers, and beyond that the transfers share them evenly (a worker never waits for one
+    // transfer's verdict: the transfer is parked).
     void SetWorkerThreads(int count);
     // Whether, under a status handler that may cancel, one transfer at a time is served on this
     // thread's loop (the default: a lone transfer then waits for no hand-over between threads at

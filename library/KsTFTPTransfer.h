@@ -401,10 +401,12 @@ private:
     std::thread FThread;
 };
 
-// A server's worker threads: as many as one address may hold sessions, so that each transfer of a
-// batch has a thread of its own, as a server with a thread per transfer gives it (measured with 50
-// parallel downloads beside a busy machine: a thread per transfer kept up with such a server, four
-// per core fell behind it by a fifth). An idle worker sleeps until it is given a transfer.
+// A server's worker threads: two for each processor this process may run on (at least 4, at most
+// as many as one address may hold sessions). A batch larger than that shares each worker among a
+// few transfers, so that a worker woken for one block often finds another transfer's packet
+// waiting and serves it in the same turn: fewer sleeps and wake-ups a block than with a thread per
+// transfer. Fewer workers than that fell behind beside a busy machine, where the scheduler shares
+// the processors among threads, not transfers. An idle worker sleeps until it is given a transfer.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
