@@ -208,8 +208,14 @@ void TConfig_VNX_7350::ApplyBasicRates() {
         if (bandRead) SelectText(rates[r], State.DataRateTokensRead[r]);
         if (!bandRead || rates[r]->ItemIndex() < 0) rates[r]->SetItemIndex(2);
     }
+    // A chosen rate shows the state read while a load shows the form (ConfigLoaded false), and
+    // when its items hold no state it showed (it was basic in the band shown before); otherwise it
+    // keeps what it shows, so that the person's choice survives a visit of another page and the
+    // band and AP-mode rules that run again.
+    const bool loading = !State.ConfigLoaded;
     for (Rate r : band.Chosen) {
-        const std::string& token = State.DataRateTokensRead[r];
+        const bool shows = rates[r]->ItemIndex() >= 0;
+        const std::string token = loading || !shows ? State.DataRateTokensRead[r] : rates[r]->Text();
         // In the mixed and 802.11b modes a basic rate among the chosen ones shows as enabled.
         if (SameText(token, "basic") && bandMode != 2) {
             rates[r]->SetItemIndex(1);

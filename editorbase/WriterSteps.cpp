@@ -59,8 +59,10 @@ void config_writer::WriterSteps::DropEmptyLines() {
     const bool several = Device && ConfigWriteDeviceCount > 1;
     const bool multipleMode = several && !F.CopyMode;
     // Besides its address and name, a device's channel and turbo option lists describe it alone
-    // (they follow its country): written to several devices, one device's lists would become all
-    // of theirs. They go to several only as the user changed them.
+    // (they follow its country): the lines of another device (a paste, a file opened, a write to
+    // several) would give the device that one's lists. They go to a device only as the user changed
+    // them; a device's own lists left out it keeps as they are, as it keeps every setting a write
+    // does not name.
     const auto ownList = [this](const ConfigLine& line) {
         return pages::OneOf(line.Name, {"80211a_channel_option", "80211a_static_turbo_option",
                                         "80211a_dynamic_turbo_option", "80211g_channel_option"}) &&
@@ -77,7 +79,7 @@ void config_writer::WriterSteps::DropEmptyLines() {
         const bool address = pages::OneOf(line.Name, {"ip", "mask", "gateway"});
         const bool name = line.Name == "device_name";
         const bool unique = address || (multipleMode && name);
-        if (line.Value.empty() || (several && (unique || ownList(line))) || (ownAddress && address) ||
+        if (line.Value.empty() || (several && unique) || (Device && ownList(line)) || (ownAddress && address) ||
             (ownName && name)) {
             // A name left out is no name for the device's row either.
             if (name) ForgetWrittenName();

@@ -1,7 +1,7 @@
 // The 802.11g data rates through the main window against simulated devices on loopback, in the
 // editors of both firmware generations: rate control switched on frees the rates, also after a
-// configuration of the other generation was opened, and the rate status line reaches the device
-// whole, as the form showed it.
+// configuration of the other generation was opened, a rate changed stays changed while the person
+// moves between the pages, and the rate status line reaches the device whole, as the form showed it.
 #include <string>
 #include <vector>
 
@@ -140,6 +140,40 @@ TEST_F(DataRatesTest, ARateLineIsWrittenWholeFromWhatTheFormShows) {
             HoldsShownRates(device, shown);
             ScriptedDialogs().Reset();
         }
+    }
+}
+
+// A rate the person changed stays through a visit of another page and back (the page's rules run
+// again then) and is what Apply writes; a fresh read (Refresh) shows the device's rates again.
+TEST_F(DataRatesTest, AnEditedRateSurvivesLeavingThePage) {
+    int host = 40;
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older editor" : "newer editor");
+        const int device = host++;
+        TListItem* row = Simulated(device, older, {{"80211g_data_control_status", "enable"}});
+        TEditorFormBase* editor = older ? static_cast<TEditorFormBase*>(Older) : Newer;
+        std::string afterRefresh, afterVisit, shown;
+        ApplyWhenOpened(editor->BtnWriteConfig, [&] {
+            TWinControl* away = editor->BtnWriteConfig;
+            ChooseIn(editor->CBox11gRate36M, "Disable", away);
+            editor->BtnReadConfig->UserClick();
+            afterRefresh = editor->CBox11gRate36M->Text();
+            ChooseIn(editor->CBox11gRate36M, "Disable", away);
+            editor->PageConfig->UserSelectPage(editor->TabShtComm);
+            editor->PageConfig->UserSelectPage(editor->TabShtWireless);
+            afterVisit = editor->CBox11gRate36M->Text();
+            shown = StatusShown(*editor);
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        EXPECT_EQ(GetDeviceStatus(row), "OK");
+        EXPECT_EQ(afterRefresh, "Enable");
+        EXPECT_EQ(afterVisit, "Disable");
+        const std::string status = Trim(LineValue(DeviceOf(device).Settings().Config, "80211g_data_status"));
+        EXPECT_EQ(status, shown);
+        const std::vector<std::string> fields = Fields(status);
+        EXPECT_EQ(fields.size() > 9 ? fields[9] : "", "disable") << status;
+        ScriptedDialogs().Reset();
     }
 }
 

@@ -57,11 +57,13 @@ bool ReportedByTheDevice(const std::string& name, const std::string& value) {
 // point is no bridge (their lists are shut), the trap settings of a device without traps, the
 // rogue-AP security filter, which Apply takes from its page, the 802.11a access list while its mode
 // is "disable" and the static pool while the DHCP server is off (the simulated device has both so:
-// their lists are shut).
+// their lists are shut); and the device's own channel and turbo option lists, not changed.
 bool LeftToTheDevice(const std::string& name) {
-    static const char* const left[] = {"80211a_remote_mac_add", "80211g_remote_mac_add", "trap_status",
-                                       "trap_type_system",      "trap_type_wireless",    "rogue_ap_security",
-                                       "80211a_acl_mac_add",    "dhcps_static_entry"};
+    static const char* const left[] = {
+        "80211a_remote_mac_add",      "80211g_remote_mac_add",       "trap_status",
+        "trap_type_system",           "trap_type_wireless",          "rogue_ap_security",
+        "80211a_acl_mac_add",         "dhcps_static_entry",          "80211a_channel_option",
+        "80211a_static_turbo_option", "80211a_dynamic_turbo_option", "80211g_channel_option"};
     for (const char* l : left) {
         if (name == l) return true;
     }
