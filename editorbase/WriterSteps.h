@@ -97,9 +97,9 @@ protected:
     // is written to several devices (its address, its name in the multiple-device mode), the
     // channel and turbo option lists written for any device unless the user changed them, the
     // address lines written for a device while the address group is unticked, and its name while
-    // the name's box is unticked. Where the generation has it (AuthLineBeforeNext), an authentication line of "Open
-    // System/Shared Key" changes places with the line after it, and the pass goes on after both.
-    // One pass over the lines.
+    // the name's box is unticked. Where the generation has it (AuthLineBeforeNext), an
+    // authentication line of "Open System/Shared Key" changes places with the line after it, and
+    // the pass goes on after both. One pass over the lines.
     void DropEmptyLines();
 
     // The MAC lists and the static pool, each while its list is enabled; a static entry no line
