@@ -144,6 +144,14 @@ void InTurns(int count, int round, Turn&& turn) {
     for (int k = 0; k < count; ++k) turn((k + round) % count);
 }
 
+// A round's end: each server's time kept for the medians, ours given as the round's time.
+template <size_t N>
+void EndRound(benchmark::State& state, std::vector<double> (&times)[N], const double (&t)[N], int& round) {
+    for (size_t i = 0; i < N; ++i) times[i].push_back(t[i]);
+    state.SetIterationTime(t[0]);
+    ++round;
+}
+
 // The middle value of one time per round.
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -397,9 +405,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             }
             state.ResumeTiming();
         });
-        ++round;
-        for (int i = 0; i < 3; ++i) times[i].push_back(t[i]);
-        state.SetIterationTime(t[0]);
+        EndRound(state, times, t, round);
     }
     server.Stop();
     ::rmdir(outDir.c_str());
@@ -518,10 +524,7 @@ void BM_ServeManyParallel(benchmark::State& state) {
             }
             state.ResumeTiming();
         });
-        ++round;
-        times[0].push_back(t[0]);
-        times[1].push_back(t[1]);
-        state.SetIterationTime(t[0]);
+        EndRound(state, times, t, round);
     }
     server.Stop();
     ::rmdir(outDir.c_str());
@@ -579,10 +582,7 @@ void BM_Upload8MBFromTftpHpa(benchmark::State& state) {
             identical = identical && ReadFile(dir.Root + "up.bin") == image;
             state.ResumeTiming();
         });
-        ++round;
-        times[0].push_back(t[0]);
-        times[1].push_back(t[1]);
-        state.SetIterationTime(t[0]);
+        EndRound(state, times, t, round);
     }
     server.Stop();
     ::unlink(src.c_str());
@@ -642,10 +642,7 @@ void BM_CpuPerBlockOfOneDownload(benchmark::State& state) {
             identical = identical && ReadFile(out) == image;
             state.ResumeTiming();
         });
-        ++round;
-        wall[0].push_back(t[0]);
-        wall[1].push_back(t[1]);
-        state.SetIterationTime(t[0]);
+        EndRound(state, wall, t, round);
     }
     server.Stop();
     ::unlink(out.c_str());
