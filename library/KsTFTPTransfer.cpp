@@ -756,12 +756,13 @@ uint64_t TTFTPResendClock::Wait() const {
 uint64_t TTFTPResendClock::Sent(uint64_t now) {
     FFirstSent = now;
     FSentAgain = false;
-    FWait = Wait();
+    if (!FBackedOff) FWait = Wait();
     return now + std::min(FWait, FGiveUp);
 }
 
 void TTFTPResendClock::Answered(uint64_t now) {
     if (FSentAgain || now < FFirstSent) return;
+    FBackedOff = false;
     const auto sample = static_cast<double>(now - FFirstSent);
     if (!FMeasured) {
         FMeasured = true;
@@ -777,6 +778,7 @@ bool TTFTPResendClock::Resend(uint64_t now, uint64_t& next) {
     const uint64_t giveUp = FFirstSent + FGiveUp;
     if (now >= giveUp) return false;
     FSentAgain = true;
+    FBackedOff = true;
     FWait = std::min(FWait * 2, FTimeout);
     next = std::min(now + FWait, giveUp);
     return true;

@@ -112,14 +112,18 @@ private:
 // before the first answer; each resend of the packet doubles its wait, up to the time-out. The
 // transfer gives up when its packet has gone unanswered for the give-up time (time-out x retries)
 // since it first went out, however many sends that took. An answer to a packet that went more
-// than once measures nothing (which of the sends it answers is not known). Times in monotonic ms.
+// than once measures nothing (which of the sends it answers is not known), so the wait a resend
+// doubled holds for the next packets too, until one that went once is answered and measures the
+// round trip again: a peer slower than the wait would otherwise get every packet two to four
+// times, none of its answers measured. Times in monotonic ms.
 class TTFTPResendClock {
 public:
     static constexpr uint64_t FirstWait = 200;
     // The longest wait for one answer, the give-up time, and the floor of the waits.
     void SetLimits(uint64_t timeout, uint64_t giveUp, uint64_t minWait);
     uint64_t GiveUpTime() const { return FGiveUp; }
-    // A new packet went out at now: when to send it again.
+    // A new packet went out at now: when to send it again (after Wait(), or the wait a resend
+    // doubled while no answer has measured since).
     uint64_t Sent(uint64_t now);
     // Its answer came at now.
     void Answered(uint64_t now);
@@ -128,7 +132,7 @@ public:
     // The packet's deadline has come at now: false when the transfer gives up; else the packet
     // goes again now, and next is when to send it after that.
     bool Resend(uint64_t now, uint64_t& next);
-    // What a new packet waits for its answer.
+    // What a new packet waits for its answer, from the round trips measured.
     uint64_t Wait() const;
 
 private:
@@ -141,6 +145,7 @@ private:
     uint64_t FFirstSent = 0;
     uint64_t FWait = 0;  // the current packet's
     bool FSentAgain = false;
+    bool FBackedOff = false;  // a resend doubled FWait, and no answer has measured since
 };
 
 // What a status change changes in a session's record.

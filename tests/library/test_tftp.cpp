@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -377,6 +378,70 @@ TEST(TftpResendClock, WaitsFromTheRoundTripDoubleAndGiveUpInTime) {
     EXPECT_EQ(clock.Wait(), waits.back());
 }
 
+// A peer that answers each copy of a packet it gets roundTrip ms after it was sent, the next
+// packet going out at the first answer, as a lockstep client keeps a transfer: how often each
+// packet went. Empty when the transfer gave up.
+std::vector<int> SendsTo(TTFTPResendClock& clock, uint64_t& now, uint64_t roundTrip, int packets) {
+    std::vector<int> sends;
+    for (int packet = 0; packet < packets; ++packet) {
+        uint64_t deadline = clock.Sent(now);
+        const uint64_t answer = now + roundTrip;
+        int copies = 1;
+        for (uint64_t next = 0; deadline < answer; ++copies, deadline = next) {
+            if (!clock.Resend(deadline, next)) return {};
+        }
+        clock.Answered(answer);
+        now = answer;
+        sends.push_back(copies);
+    }
+    return sends;
+}
+
+// A peer slower than the first wait or the waits measured so far: the wait a resend backed off
+// is kept for the next packets until a packet sent once is answered and measures the round trip,
+// so that after the first few packets each goes once. On a LAN a lost packet still goes again
+// after the floor (50 ms), also the one after a loss once an answer has measured again.
+TEST(TftpResendClock, ABackedOffWaitHoldsUntilAnAnswerMeasures) {
+    const struct {
+        const char* what;
+        int lanPackets;  // answered in 1 ms first
+        uint64_t roundTrip;
+        int packets;
+        int extra;  // copies beyond one a packet, all among the first three packets
+    } cases[] = {
+        {"a client that answers after 1 s", 0, 1000, 21, 3}, {"after 300 ms", 0, 300, 21, 1},
+        {"after 80 ms, following a LAN", 20, 80, 100, 1},    {"after 120 ms, following a LAN", 20, 120, 100, 2},
+        {"after 400 ms, following a LAN", 20, 400, 100, 3},  {"a LAN", 20, 1, 100, 0},
+    };
+    for (const auto& c : cases) {
+        TTFTPResendClock clock;
+        clock.SetLimits(5000, 15000, TFTPMinResendWait);
+        uint64_t now = 1000;
+        ASSERT_EQ(SendsTo(clock, now, 1, c.lanPackets).size(), static_cast<size_t>(c.lanPackets)) << c.what;
+        const std::vector<int> sends = SendsTo(clock, now, c.roundTrip, c.packets);
+        ASSERT_EQ(sends.size(), static_cast<size_t>(c.packets)) << c.what;
+        EXPECT_EQ(std::accumulate(sends.begin(), sends.begin() + 3, 0), 3 + c.extra) << c.what;
+        EXPECT_EQ(std::count(sends.begin() + 3, sends.end(), 1), c.packets - 3) << c.what;
+    }
+    // A LAN that loses the first copy of every fifth packet: each goes again after the floor,
+    // whatever the loss of the packet before.
+    TTFTPResendClock clock;
+    clock.SetLimits(5000, 15000, TFTPMinResendWait);
+    uint64_t now = 1000;
+    SendsTo(clock, now, 1, 20);
+    for (int packet = 0; packet < 50; ++packet) {
+        uint64_t deadline = clock.Sent(now);
+        if (packet % 5 == 0) {
+            EXPECT_EQ(deadline - now, uint64_t{TFTPMinResendWait}) << packet;
+            uint64_t next = 0;
+            ASSERT_TRUE(clock.Resend(deadline, next));
+            now = deadline;
+        }
+        clock.Answered(now + 1);
+        now += 1;
+    }
+}
+
 // A lost packet goes again well before a client gives up (one resends every 0.5 s and gives up
 // after about 3 s), with the program's own time-out of 5 s: a fetch's first block and a later
 // one, an upload's first ACK and a later one. Only the time sends them again: the peer here
@@ -508,6 +573,61 @@ TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
     Settle();
     EXPECT_FALSE(fetcher.Take());
     EXPECT_FALSE(uploader.Take());
+}
+
+// Clients slower than a LAN, fetching side by side: one whose every answer takes 1 s, one 300 ms.
+// Each acknowledges every copy of a block it gets (as a lockstep client does), so a block sent
+// again too soon shows as a copy. After the first few blocks, each goes once.
+TEST_F(TftpServer, ASlowClientGetsEachBlockOnceAfterTheFirstFew) {
+    server->SetTimeout(500, 3);  // the program's own
+    server->MinResendWait = TFTPMinResendWait;
+    struct TSlowClient {
+        TSlowClient(uint64_t delay, unsigned blocks, int maxCopies)
+            : Delay(delay), Blocks(blocks), MaxCopies(maxCopies) {}
+        uint64_t Delay;
+        unsigned Blocks;
+        int MaxCopies;  // of all the blocks together
+        Peer Socket;
+        std::vector<std::pair<uint64_t, unsigned>> Due;  // the ACKs to send, each with when it goes
+        std::map<unsigned, int> Copies;                  // of each block
+        Bytes Content;
+        bool Done = false;  // the last block acknowledged
+    };
+    TSlowClient clients[] = {{1000, 6, 6 + 4}, {300, 12, 12 + 3}};
+    for (TSlowClient& c : clients) {
+        const std::string name = "slow" + std::to_string(c.Delay) + ".bin";
+        dir.Write(name, Pattern(512 * (c.Blocks - 1) + 100, c.Blocks));
+        c.Socket.SendTo(Request(1, name), port);
+    }
+    const uint64_t start = GetTickCount64();
+    while (GetTickCount64() - start < 60000 &&
+           !std::all_of(std::begin(clients), std::end(clients), [](const TSlowClient& c) { return c.Done; })) {
+        for (TSlowClient& c : clients) {
+            while (const auto p = c.Socket.Receive(0)) {
+                ASSERT_GE(p->size(), 4u);
+                ASSERT_EQ((*p)[1], 3) << "not a DATA block";
+                const unsigned block = static_cast<uint8_t>((*p)[2]) << 8 | static_cast<uint8_t>((*p)[3]);
+                if (++c.Copies[block] == 1) c.Content += p->substr(4);
+                c.Due.emplace_back(GetTickCount64() + c.Delay, block);
+            }
+            while (!c.Due.empty() && c.Due.front().first <= GetTickCount64()) {
+                c.Socket.Reply(Ack(c.Due.front().second));
+                c.Done = c.Done || c.Due.front().second == c.Blocks;
+                c.Due.erase(c.Due.begin());
+            }
+        }
+        Application->WaitMessage(1);
+    }
+    Settle();
+    for (const TSlowClient& c : clients) {
+        const std::string what = "answers after " + std::to_string(c.Delay) + " ms";
+        EXPECT_TRUE(c.Done) << what;
+        EXPECT_EQ(c.Content, Pattern(512 * (c.Blocks - 1) + 100, c.Blocks)) << what;
+        int copies = 0;
+        for (const auto& [block, n] : c.Copies) copies += n;
+        EXPECT_LE(copies, c.MaxCopies) << what;
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 2);
 }
 
 TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
