@@ -40,6 +40,8 @@ bool ResolveHost(const std::string& host, uint32_t& address) {
     return true;
 }
 
+std::atomic<TUdpSendRefusal> UdpSendRefusal{nullptr};
+
 TUdpSocket::TUdpSocket() = default;
 
 TUdpSocket::~TUdpSocket() { Close(); }
@@ -97,6 +99,13 @@ bool TUdpSocket::SendTo(const void* data, size_t length, const TInetAddress& to)
     if (FFd < 0) {
         FLastError = "socket is not open";
         return false;
+    }
+    if (const TUdpSendRefusal refusal = UdpSendRefusal.load(std::memory_order_acquire)) {
+        if (const int error = refusal(data, length, to)) {
+            errno = error;
+            FLastError = std::strerror(error);
+            return false;
+        }
     }
     sockaddr_in sa{};
     sa.sin_family = AF_INET;

@@ -2,6 +2,7 @@
 // message pump. Addresses are IPv4 in host byte order.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,12 @@ bool ParseInetAddress(const std::string& text, uint32_t& address);
 std::string InetAddressToString(uint32_t address);
 // Resolves a host name or dotted address; false when it cannot be resolved.
 bool ResolveHost(const std::string& host, uint32_t& address);
+
+// Tests: asked before every datagram any socket sends; an errno value refuses the send with that
+// error, as the system refuses one (a firewall rule, a full connection-tracking table, no buffer
+// room); 0 sends it. None by default.
+using TUdpSendRefusal = int (*)(const void* data, size_t length, const TInetAddress& to);
+extern std::atomic<TUdpSendRefusal> UdpSendRefusal;
 
 class TUdpSocket {
 public:
