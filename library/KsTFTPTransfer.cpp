@@ -180,6 +180,9 @@ TTFTPTransfer::TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTP
     : Id(id), Msg(request), Peer(peer) {}
 
 TTFTPTransfer::~TTFTPTransfer() {
+    // Let go while it runs (its session freed, the server closed, a cancel before its start):
+    // the peer is told rather than left waiting for its time-out.
+    if (!Ended()) TellPeer("transfer ended by the server");
     LeaveMovers();
     CloseFile();
     // The session may keep the socket a while: nothing of it calls this transfer any more.
@@ -193,11 +196,18 @@ void TTFTPTransfer::SetStatus(int code) {
         State = _TFTPSession::Done;
         KeepUntil = GetTickCount64() + Clock.GiveUpTime();
     } else if (code < 0) {
+        TellPeer(code == -1113 ? "timed out" : code == -1114 ? "cancelled" : "transfer failed");
         LeaveMovers();
         CloseFile();
         State = _TFTPSession::Failed;
     }
     if (OnStatus) OnStatus(*this);
+}
+
+// A transfer that ends tells its peer why with an ERROR, unless it did already, the peer ended it
+// with its own ERROR (never answered) or the peer's host said that nothing listens at its port.
+void TTFTPTransfer::TellPeer(const char* why) {
+    if (!FPeerTold && !FPeerGone) SendError(0, why);
 }
 
 // A transfer that moved data and ended without its file counts no more among the offer's movers.
@@ -220,12 +230,16 @@ bool TTFTPTransfer::Send(size_t length) {
     return SendToPeer(FSendBuf, length);
 }
 
-// A send refused for an error the socket holds (the port of a stranger told ERROR 5 is closed)
-// goes once more; one refused as the peer is gone does not.
+// false only when the peer is gone (see PeerRefused). A send refused for an error the socket
+// holds (the port of a stranger told ERROR 5 is closed) goes once more at once. One the system
+// refuses still (a firewall rule, a full connection-tracking table, no buffer room: EPERM,
+// ENOBUFS) is a packet lost on its way: the resend clock sends it again, as any lost packet,
+// within the same give-up time.
 bool TTFTPTransfer::SendToPeer(const uint8_t* data, size_t length) {
     if (Socket->SendTo(data, length, Peer)) return true;
     if (PeerRefused()) return false;
-    return Socket->SendTo(data, length, Peer);
+    Socket->SendTo(data, length, Peer);
+    return true;
 }
 
 // Takes every error the socket holds (IP_RECVERR); true, and the peer gone from then on, when one
@@ -268,7 +282,10 @@ bool TTFTPTransfer::PeerRefused() {
     return FPeerGone;
 }
 
-void TTFTPTransfer::SendError(int error, const char* text) { SendTFTPError(*Socket, error, Peer, text); }
+void TTFTPTransfer::SendError(int error, const char* text) {
+    FPeerTold = true;
+    SendTFTPError(*Socket, error, Peer, text);
+}
 
 void TTFTPTransfer::Abandon(int error) {
     if (Ended()) return;
@@ -605,6 +622,7 @@ bool TTFTPTransfer::AnsweredOutside(const uint8_t* data, size_t length, const TI
 // upload leaves nothing. Its error code is reported, as TFTP error 0 when it has none of ours.
 void TTFTPTransfer::EndAtPeersError(unsigned error) {
     Deadline = 0;
+    FPeerTold = true;  // an ERROR is never answered
     SetStatus(error <= 7 ? -1101 - static_cast<int>(error) : -1101);
 }
 

@@ -249,6 +249,7 @@ private:
     bool SendToPeer(const uint8_t* data, size_t length);
     bool PeerRefused();
     void SendError(int error, const char* text = "");
+    void TellPeer(const char* why);
     void CloseFile();
     long ReadBlock(uint8_t* out);
     bool WriteAll(const uint8_t* data, size_t length);
@@ -279,6 +280,7 @@ private:
     uint8_t FRecvBuf[2048];
     size_t FHeldLength = 0;    // of the datagram in FRecvBuf that Hold kept
     bool FPeerGone = false;    // the peer's host said that nothing listens at the peer's port
+    bool FPeerTold = false;    // the transfer's end: sent an ERROR, or ended by the peer's
     int FStoreError = 0;       // why the upload could not be stored (an errno value)
     bool FPlaceKept = false;   // the peer answered a block before the place was given away
     bool FPlaceGiven = false;  // the place was given to a newer request: nothing more is answered
