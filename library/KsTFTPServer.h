@@ -240,7 +240,7 @@ public:
     std::function<void(const std::string& sentName, const KsTFTPMsg& request)> OnSecondUpload;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
 
-    // One datagram that arrived at the listening socket at arrival (TFTPRealTime; 0: now).
+    // One datagram that arrived at the listening socket at arrival (ArrivalClockNow; 0: now).
     void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from, int64_t arrival = 0);
     // The 20 ms tick: hands the workers' records that did not wake this thread to the status
     // handler, and frees the ended sessions; without worker threads, also resends and time-outs.
@@ -404,7 +404,7 @@ public:
     const std::string& Path() const { return FPath; }
     // Its peer has answered a block.
     bool Moved() const { return FMoved || FPlace->load(std::memory_order_acquire) == PlaceMoved; }
-    // A request that matches it and arrived at arrival (TFTPRealTime) repeats its own: it was
+    // A request that matches it and arrived at arrival (ArrivalClockNow) repeats its own: it was
     // sent before its peer could have had the transfer's last packet. A failed transfer's peer
     // asks anew.
     bool Repeats(int64_t arrival) const;

@@ -77,12 +77,6 @@ int DefaultTFTPWorkers() {
     return std::clamp(2 * processors, 4, MaxTFTPSessionsPerPeer);
 }
 
-int64_t TFTPRealTime() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // ---- Movers of an offer ----
 
 namespace {
@@ -303,7 +297,7 @@ void TTFTPTransfer::ArmDeadline() { Deadline = Clock.Sent(GetTickCount64()); }
 // new transfer, which the peer, done or not, answers with an ERROR or not at all).
 void TTFTPTransfer::NoteLastPacket() {
     if (LastPacketSent && LastPacketSent->load(std::memory_order_relaxed) == 0)
-        LastPacketSent->store(TFTPRealTime(), std::memory_order_release);
+        LastPacketSent->store(ArrivalClockNow(), std::memory_order_release);
 }
 
 long TTFTPTransfer::ReadBlock(uint8_t* out) {

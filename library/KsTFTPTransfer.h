@@ -236,7 +236,8 @@ public:
     // for its end (TTFTPWorker::Drop). Neither thread waits for the other.
     std::shared_ptr<std::atomic<uint8_t>> Place;
     // When the transfer's last packet (a read's short DATA block, the ACK of a write's last block)
-    // first went out, in the system's real time (TFTPRealTime); 0 before. Shared with the session:
+    // first went out, on the clock of the listening socket's arrival times (ArrivalClockNow, the
+    // monotonic clock: a setting of the time moves neither); 0 before. Shared with the session:
     // its peer cannot have finished the transfer before then, so a request from that peer that
     // arrived at the listening socket earlier repeats this transfer's, and any later one is new.
     std::shared_ptr<std::atomic<int64_t>> LastPacketSent;
@@ -419,8 +420,6 @@ int DefaultTFTPWorkers();
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseTFTPFile(int& fd);
-// The system's real time in nanoseconds, the clock of the listening socket's arrival times.
-int64_t TFTPRealTime();
 // The first four bytes of the next datagram waiting in the socket, and its sender, without
 // taking it (the socket may be another thread's); false when none of four bytes waits.
 bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from);

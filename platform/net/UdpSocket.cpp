@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -41,6 +42,27 @@ bool ResolveHost(const std::string& host, uint32_t& address) {
 }
 
 std::atomic<TUdpSendRefusal> UdpSendRefusal{nullptr};
+
+namespace {
+
+int64_t Now(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The system stamps arrivals on the real-time clock, which whoever sets the time steps. The
+// stamp's age by that clock now, taken from the monotonic clock now, places the arrival where
+// no later step moves it; only a step between the arrival and this read moves it, by the step.
+// An age below zero (the clock was set back meanwhile) counts as none.
+int64_t OnArrivalClock(int64_t realStamp) {
+    const int64_t age = std::max<int64_t>(Now(CLOCK_REALTIME) - realStamp, 0);
+    return std::max<int64_t>(ArrivalClockNow() - age, 1);
+}
+
+}  // namespace
+
+int64_t ArrivalClockNow() { return Now(CLOCK_MONOTONIC); }
 
 TUdpSocket::TUdpSocket() = default;
 
@@ -176,7 +198,7 @@ long TUdpSocket::ReceiveStamped(void* buffer, size_t capacity, TInetAddress& fro
             continue;
         timespec stamp{};
         std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        arrival = static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+        arrival = OnArrivalClock(static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec);
     }
     from.Address = ntohl(sender.sin_addr.s_addr);
     from.Port = ntohs(sender.sin_port);

@@ -29,6 +29,9 @@ bool ResolveHost(const std::string& host, uint32_t& address);
 using TUdpSendRefusal = int (*)(const void* data, size_t length, const TInetAddress& to);
 extern std::atomic<TUdpSendRefusal> UdpSendRefusal;
 
+// Now on the clock of ReceiveStamped's arrival times: ns of the monotonic clock.
+int64_t ArrivalClockNow();
+
 class TUdpSocket {
 public:
     TUdpSocket();
@@ -53,8 +56,8 @@ public:
 
     // Has the system stamp each datagram with its arrival time; false when it will not.
     bool StampArrivals();
-    // ReceiveFrom, also giving when the datagram arrived: ns of the real-time clock as the system
-    // stamped it (StampArrivals), or 0 when it carries no stamp.
+    // ReceiveFrom, also giving when the datagram arrived (StampArrivals): ns of the monotonic
+    // clock (ArrivalClockNow), which no setting of the time steps; 0 when it carries no stamp.
     long ReceiveStamped(void* buffer, size_t capacity, TInetAddress& from, bool& truncated, int64_t& arrival);
 
     // Called from the message loop whenever a datagram is waiting.

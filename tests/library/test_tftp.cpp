@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -853,6 +854,60 @@ TEST_F(TftpServer, ARepeatStartsNothingAndTheSamePortIsAnsweredAgainAtOnce) {
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), Rounds) << opcode;
     }
     EXPECT_EQ(dir.Read("again.up"), file.substr(0, 512) + "round " + std::to_string(Rounds - 1));
+}
+
+// ns of the monotonic clock, which no one steps (the real-time clock is stepped by whoever sets
+// the time).
+int64_t MonotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A datagram's arrival stamp is on the monotonic clock, taken from the system's stamp (on the
+// real-time clock) once at receipt: it tells when the datagram arrived, also when it is read
+// long after, and a step of the real-time clock meanwhile moves no arrival against the times the
+// server takes itself.
+TEST(TftpArrivals, AnArrivalIsStampedOnTheMonotonicClock) {
+    TUdpSocket receiver, sender;
+    ASSERT_TRUE(receiver.Open(Loopback, 0));
+    ASSERT_TRUE(receiver.StampArrivals());
+    ASSERT_TRUE(sender.Open(Loopback, 0));
+    const int64_t before = MonotonicNow();
+    ASSERT_TRUE(sender.SendTo("x", 1, TInetAddress{Loopback, receiver.LocalPort()}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // read late, not waited for
+    char buf[16];
+    TInetAddress from;
+    bool truncated = false;
+    int64_t arrival = 0;
+    ASSERT_EQ(receiver.ReceiveStamped(buf, sizeof buf, from, truncated, arrival), 1);
+    const int64_t read = MonotonicNow();
+    EXPECT_GE(arrival, before);
+    EXPECT_LT(arrival, read - 250000000);
+}
+
+// Whether a request from a finished transfer's port repeats it is judged on that clock: one that
+// arrived before the transfer's last packet went out starts nothing, also when read after the
+// transfer was freed; one that arrived after it is a new transfer, answered at once.
+TEST_F(TftpServer, ARequestIsJudgedByItsArrivalOnTheMonotonicClock) {
+    server->SetTimeout(500, 3);  // nothing below comes from a resend
+    dir.Write("m.bin", Pattern(100));
+    Peer peer;
+    const Bytes request = Request(1, "m.bin");
+    const TInetAddress from{Loopback, peer.Port()};
+    const int64_t asked = MonotonicNow();  // before its only packet, the last, went out
+    peer.SendTo(request, port);
+    ASSERT_EQ(peer.Receive(), Data(1, Pattern(100)));
+    peer.Reply(Ack(1));
+    Settle();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
+    server->OnRequest(bytes, request.size(), from, asked);
+    EXPECT_FALSE(peer.Receive(200));
+    server->OnRequest(bytes, request.size(), from, MonotonicNow());
+    ASSERT_EQ(peer.Receive(), Data(1, Pattern(100)));
+    peer.Reply(Ack(1));
+    Settle();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 2);
 }
 
 TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
