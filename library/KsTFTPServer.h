@@ -12,7 +12,10 @@
 // at most MaxTFTPSessions run at once; an upload that grows past a bound (MaxDeviceFileBytes) is
 // ended and nothing of it is kept. A session ends at once when its peer sends an ERROR or its
 // peer's host answers that nothing listens at the peer's port (a host that sent the request in
-// another's name, or a device that has given up).
+// another's name, or a device that has given up). A session that ends for any other cause (a
+// time-out, a cancel, freed or the server closed while it runs) tells its peer with an ERROR. A
+// send the system refuses (a firewall rule, a full connection-tracking table) is a lost packet,
+// sent again as any other.
 // A request from the address and port of a transfer's peer, for the same file and direction,
 // repeats that transfer's request and starts nothing when it arrived at the listening socket
 // (the system's arrival time) before the transfer's last packet went out, or while the transfer
@@ -137,8 +140,9 @@ public:
     // The time-out in 10 ms ticks and the retries: a transfer gives up when its packet has gone
     // unanswered for time-out x retries. Meanwhile the packet goes again after a wait from the
     // round trips measured on the transfer (at least MinResendWait, 200 ms before the first
-    // answer), doubled at each send, never longer than the time-out: the number of sends is not
-    // bounded by the retries, the time is. Applies to sessions created later.
+    // answer), doubled at each send, never longer than the time-out, and kept so for the next
+    // packets until one sent once is answered: the number of sends is not bounded by the
+    // retries, the time is. Applies to sessions created later.
     void SetTimeout(int timeout, int retries);
     // Applies to sessions created later.
     void SetStatusCallback(TTFTPStatusEvent handler, TTFTPHandler kind = TTFTPHandler::MayCancel);
