@@ -571,7 +571,7 @@ void KsTFTPServer::ReceiveRequest() {
 }
 
 void KsTFTPServer::OnRequest(const uint8_t* data, size_t length, const TInetAddress& from, int64_t arrival) {
-    if (arrival == 0) arrival = TFTPRealTime();
+    if (arrival == 0) arrival = ArrivalClockNow();
     if (!ParseRequest(data, length, from) || AskedBefore(from, arrival)) return;
     // The request as it came: a handler that pumps messages meanwhile may take the next.
     const KsTFTPMsg request = Info;

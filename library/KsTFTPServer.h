@@ -12,7 +12,10 @@
 // at most MaxTFTPSessions run at once; an upload that grows past a bound (MaxDeviceFileBytes) is
 // ended and nothing of it is kept. A session ends at once when its peer sends an ERROR or its
 // peer's host answers that nothing listens at the peer's port (a host that sent the request in
-// another's name, or a device that has given up).
+// another's name, or a device that has given up). A session that ends for any other cause (a
+// time-out, a cancel, freed or the server closed while it runs) tells its peer with an ERROR. A
+// send the system refuses (a firewall rule, a full connection-tracking table) is a lost packet,
+// sent again as any other.
 // A request from the address and port of a transfer's peer, for the same file and direction,
 // repeats that transfer's request and starts nothing when it arrived at the listening socket
 // (the system's arrival time) before the transfer's last packet went out, or while the transfer
@@ -137,8 +140,9 @@ public:
     // The time-out in 10 ms ticks and the retries: a transfer gives up when its packet has gone
     // unanswered for time-out x retries. Meanwhile the packet goes again after a wait from the
     // round trips measured on the transfer (at least MinResendWait, 200 ms before the first
-    // answer), doubled at each send, never longer than the time-out: the number of sends is not
-    // bounded by the retries, the time is. Applies to sessions created later.
+    // answer), doubled at each send, never longer than the time-out, and kept so for the next
+    // packets until one sent once is answered: the number of sends is not bounded by the
+    // retries, the time is. Applies to sessions created later.
     void SetTimeout(int timeout, int retries);
     // Applies to sessions created later.
     void SetStatusCallback(TTFTPStatusEvent handler, TTFTPHandler kind = TTFTPHandler::MayCancel);
@@ -240,7 +244,7 @@ public:
     std::function<void(const std::string& sentName, const KsTFTPMsg& request)> OnSecondUpload;
     std::string RootDir;  // ends in "/" unless empty (the current folder)
 
-    // One datagram that arrived at the listening socket at arrival (TFTPRealTime; 0: now).
+    // One datagram that arrived at the listening socket at arrival (ArrivalClockNow; 0: now).
     void OnRequest(const uint8_t* data, size_t length, const TInetAddress& from, int64_t arrival = 0);
     // The 20 ms tick: hands the workers' records that did not wake this thread to the status
     // handler, and frees the ended sessions; without worker threads, also resends and time-outs.
@@ -404,7 +408,7 @@ public:
     const std::string& Path() const { return FPath; }
     // Its peer has answered a block.
     bool Moved() const { return FMoved || FPlace->load(std::memory_order_acquire) == PlaceMoved; }
-    // A request that matches it and arrived at arrival (TFTPRealTime) repeats its own: it was
+    // A request that matches it and arrived at arrival (ArrivalClockNow) repeats its own: it was
     // sent before its peer could have had the transfer's last packet. A failed transfer's peer
     // asks anew.
     bool Repeats(int64_t arrival) const;

@@ -77,12 +77,6 @@ int DefaultTFTPWorkers() {
     return std::clamp(2 * processors, 4, MaxTFTPSessionsPerPeer);
 }
 
-int64_t TFTPRealTime() {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // ---- Movers of an offer ----
 
 namespace {
@@ -180,6 +174,9 @@ TTFTPTransfer::TTFTPTransfer(uint64_t id, const TInetAddress& peer, const KsTFTP
     : Id(id), Msg(request), Peer(peer) {}
 
 TTFTPTransfer::~TTFTPTransfer() {
+    // Let go while it runs (its session freed, the server closed, a cancel before its start):
+    // the peer is told rather than left waiting for its time-out.
+    if (!Ended()) TellPeer("transfer ended by the server");
     LeaveMovers();
     CloseFile();
     // The session may keep the socket a while: nothing of it calls this transfer any more.
@@ -193,11 +190,18 @@ void TTFTPTransfer::SetStatus(int code) {
         State = _TFTPSession::Done;
         KeepUntil = GetTickCount64() + Clock.GiveUpTime();
     } else if (code < 0) {
+        TellPeer(code == -1113 ? "timed out" : code == -1114 ? "cancelled" : "transfer failed");
         LeaveMovers();
         CloseFile();
         State = _TFTPSession::Failed;
     }
     if (OnStatus) OnStatus(*this);
+}
+
+// A transfer that ends tells its peer why with an ERROR, unless it did already, the peer ended it
+// with its own ERROR (never answered) or the peer's host said that nothing listens at its port.
+void TTFTPTransfer::TellPeer(const char* why) {
+    if (!FPeerTold && !FPeerGone) SendError(0, why);
 }
 
 // A transfer that moved data and ended without its file counts no more among the offer's movers.
@@ -220,12 +224,16 @@ bool TTFTPTransfer::Send(size_t length) {
     return SendToPeer(FSendBuf, length);
 }
 
-// A send refused for an error the socket holds (the port of a stranger told ERROR 5 is closed)
-// goes once more; one refused as the peer is gone does not.
+// false only when the peer is gone (see PeerRefused). A send refused for an error the socket
+// holds (the port of a stranger told ERROR 5 is closed) goes once more at once. One the system
+// refuses still (a firewall rule, a full connection-tracking table, no buffer room: EPERM,
+// ENOBUFS) is a packet lost on its way: the resend clock sends it again, as any lost packet,
+// within the same give-up time.
 bool TTFTPTransfer::SendToPeer(const uint8_t* data, size_t length) {
     if (Socket->SendTo(data, length, Peer)) return true;
     if (PeerRefused()) return false;
-    return Socket->SendTo(data, length, Peer);
+    Socket->SendTo(data, length, Peer);
+    return true;
 }
 
 // Takes every error the socket holds (IP_RECVERR); true, and the peer gone from then on, when one
@@ -268,7 +276,10 @@ bool TTFTPTransfer::PeerRefused() {
     return FPeerGone;
 }
 
-void TTFTPTransfer::SendError(int error, const char* text) { SendTFTPError(*Socket, error, Peer, text); }
+void TTFTPTransfer::SendError(int error, const char* text) {
+    FPeerTold = true;
+    SendTFTPError(*Socket, error, Peer, text);
+}
 
 void TTFTPTransfer::Abandon(int error) {
     if (Ended()) return;
@@ -286,7 +297,7 @@ void TTFTPTransfer::ArmDeadline() { Deadline = Clock.Sent(GetTickCount64()); }
 // new transfer, which the peer, done or not, answers with an ERROR or not at all).
 void TTFTPTransfer::NoteLastPacket() {
     if (LastPacketSent && LastPacketSent->load(std::memory_order_relaxed) == 0)
-        LastPacketSent->store(TFTPRealTime(), std::memory_order_release);
+        LastPacketSent->store(ArrivalClockNow(), std::memory_order_release);
 }
 
 long TTFTPTransfer::ReadBlock(uint8_t* out) {
@@ -605,6 +616,7 @@ bool TTFTPTransfer::AnsweredOutside(const uint8_t* data, size_t length, const TI
 // upload leaves nothing. Its error code is reported, as TFTP error 0 when it has none of ours.
 void TTFTPTransfer::EndAtPeersError(unsigned error) {
     Deadline = 0;
+    FPeerTold = true;  // an ERROR is never answered
     SetStatus(error <= 7 ? -1101 - static_cast<int>(error) : -1101);
 }
 
@@ -756,12 +768,13 @@ uint64_t TTFTPResendClock::Wait() const {
 uint64_t TTFTPResendClock::Sent(uint64_t now) {
     FFirstSent = now;
     FSentAgain = false;
-    FWait = Wait();
+    if (!FBackedOff) FWait = Wait();
     return now + std::min(FWait, FGiveUp);
 }
 
 void TTFTPResendClock::Answered(uint64_t now) {
     if (FSentAgain || now < FFirstSent) return;
+    FBackedOff = false;
     const auto sample = static_cast<double>(now - FFirstSent);
     if (!FMeasured) {
         FMeasured = true;
@@ -777,6 +790,7 @@ bool TTFTPResendClock::Resend(uint64_t now, uint64_t& next) {
     const uint64_t giveUp = FFirstSent + FGiveUp;
     if (now >= giveUp) return false;
     FSentAgain = true;
+    FBackedOff = true;
     FWait = std::min(FWait * 2, FTimeout);
     next = std::min(now + FWait, giveUp);
     return true;

@@ -112,14 +112,18 @@ private:
 // before the first answer; each resend of the packet doubles its wait, up to the time-out. The
 // transfer gives up when its packet has gone unanswered for the give-up time (time-out x retries)
 // since it first went out, however many sends that took. An answer to a packet that went more
-// than once measures nothing (which of the sends it answers is not known). Times in monotonic ms.
+// than once measures nothing (which of the sends it answers is not known), so the wait a resend
+// doubled holds for the next packets too, until one that went once is answered and measures the
+// round trip again: a peer slower than the wait would otherwise get every packet two to four
+// times, none of its answers measured. Times in monotonic ms.
 class TTFTPResendClock {
 public:
     static constexpr uint64_t FirstWait = 200;
     // The longest wait for one answer, the give-up time, and the floor of the waits.
     void SetLimits(uint64_t timeout, uint64_t giveUp, uint64_t minWait);
     uint64_t GiveUpTime() const { return FGiveUp; }
-    // A new packet went out at now: when to send it again.
+    // A new packet went out at now: when to send it again (after Wait(), or the wait a resend
+    // doubled while no answer has measured since).
     uint64_t Sent(uint64_t now);
     // Its answer came at now.
     void Answered(uint64_t now);
@@ -128,7 +132,7 @@ public:
     // The packet's deadline has come at now: false when the transfer gives up; else the packet
     // goes again now, and next is when to send it after that.
     bool Resend(uint64_t now, uint64_t& next);
-    // What a new packet waits for its answer.
+    // What a new packet waits for its answer, from the round trips measured.
     uint64_t Wait() const;
 
 private:
@@ -141,6 +145,7 @@ private:
     uint64_t FFirstSent = 0;
     uint64_t FWait = 0;  // the current packet's
     bool FSentAgain = false;
+    bool FBackedOff = false;  // a resend doubled FWait, and no answer has measured since
 };
 
 // What a status change changes in a session's record.
@@ -231,7 +236,8 @@ public:
     // for its end (TTFTPWorker::Drop). Neither thread waits for the other.
     std::shared_ptr<std::atomic<uint8_t>> Place;
     // When the transfer's last packet (a read's short DATA block, the ACK of a write's last block)
-    // first went out, in the system's real time (TFTPRealTime); 0 before. Shared with the session:
+    // first went out, on the clock of the listening socket's arrival times (ArrivalClockNow, the
+    // monotonic clock: a setting of the time moves neither); 0 before. Shared with the session:
     // its peer cannot have finished the transfer before then, so a request from that peer that
     // arrived at the listening socket earlier repeats this transfer's, and any later one is new.
     std::shared_ptr<std::atomic<int64_t>> LastPacketSent;
@@ -244,6 +250,7 @@ private:
     bool SendToPeer(const uint8_t* data, size_t length);
     bool PeerRefused();
     void SendError(int error, const char* text = "");
+    void TellPeer(const char* why);
     void CloseFile();
     long ReadBlock(uint8_t* out);
     bool WriteAll(const uint8_t* data, size_t length);
@@ -274,6 +281,7 @@ private:
     uint8_t FRecvBuf[2048];
     size_t FHeldLength = 0;    // of the datagram in FRecvBuf that Hold kept
     bool FPeerGone = false;    // the peer's host said that nothing listens at the peer's port
+    bool FPeerTold = false;    // the transfer's end: sent an ERROR, or ended by the peer's
     int FStoreError = 0;       // why the upload could not be stored (an errno value)
     bool FPlaceKept = false;   // the peer answered a block before the place was given away
     bool FPlaceGiven = false;  // the place was given to a newer request: nothing more is answered
@@ -412,8 +420,6 @@ int DefaultTFTPWorkers();
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");
 // Closes the descriptor unless it is -1, and sets it to -1.
 void CloseTFTPFile(int& fd);
-// The system's real time in nanoseconds, the clock of the listening socket's arrival times.
-int64_t TFTPRealTime();
 // The first four bytes of the next datagram waiting in the socket, and its sender, without
 // taking it (the socket may be another thread's); false when none of four bytes waits.
 bool PeekTFTPHead(const TUdpSocket& socket, uint8_t head[4], TInetAddress& from);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -39,6 +40,29 @@ bool ResolveHost(const std::string& host, uint32_t& address) {
     ::freeaddrinfo(res);
     return true;
 }
+
+std::atomic<TUdpSendRefusal> UdpSendRefusal{nullptr};
+
+namespace {
+
+int64_t Now(clockid_t clock) {
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The system stamps arrivals on the real-time clock, which whoever sets the time steps. The
+// stamp's age by that clock now, taken from the monotonic clock now, places the arrival where
+// no later step moves it; only a step between the arrival and this read moves it, by the step.
+// An age below zero (the clock was set back meanwhile) counts as none.
+int64_t OnArrivalClock(int64_t realStamp) {
+    const int64_t age = std::max<int64_t>(Now(CLOCK_REALTIME) - realStamp, 0);
+    return std::max<int64_t>(ArrivalClockNow() - age, 1);
+}
+
+}  // namespace
+
+int64_t ArrivalClockNow() { return Now(CLOCK_MONOTONIC); }
 
 TUdpSocket::TUdpSocket() = default;
 
@@ -97,6 +121,13 @@ bool TUdpSocket::SendTo(const void* data, size_t length, const TInetAddress& to)
     if (FFd < 0) {
         FLastError = "socket is not open";
         return false;
+    }
+    if (const TUdpSendRefusal refusal = UdpSendRefusal.load(std::memory_order_acquire)) {
+        if (const int error = refusal(data, length, to)) {
+            errno = error;
+            FLastError = std::strerror(error);
+            return false;
+        }
     }
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
@@ -167,7 +198,7 @@ long TUdpSocket::ReceiveStamped(void* buffer, size_t capacity, TInetAddress& fro
             continue;
         timespec stamp{};
         std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        arrival = static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+        arrival = OnArrivalClock(static_cast<int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec);
     }
     from.Address = ntohl(sender.sin_addr.s_addr);
     from.Port = ntohs(sender.sin_port);

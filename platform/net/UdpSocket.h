@@ -2,6 +2,7 @@
 // message pump. Addresses are IPv4 in host byte order.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,15 @@ bool ParseInetAddress(const std::string& text, uint32_t& address);
 std::string InetAddressToString(uint32_t address);
 // Resolves a host name or dotted address; false when it cannot be resolved.
 bool ResolveHost(const std::string& host, uint32_t& address);
+
+// Tests: asked before every datagram any socket sends; an errno value refuses the send with that
+// error, as the system refuses one (a firewall rule, a full connection-tracking table, no buffer
+// room); 0 sends it. None by default.
+using TUdpSendRefusal = int (*)(const void* data, size_t length, const TInetAddress& to);
+extern std::atomic<TUdpSendRefusal> UdpSendRefusal;
+
+// Now on the clock of ReceiveStamped's arrival times: ns of the monotonic clock.
+int64_t ArrivalClockNow();
 
 class TUdpSocket {
 public:
@@ -46,8 +56,8 @@ public:
 
     // Has the system stamp each datagram with its arrival time; false when it will not.
     bool StampArrivals();
-    // ReceiveFrom, also giving when the datagram arrived: ns of the real-time clock as the system
-    // stamped it (StampArrivals), or 0 when it carries no stamp.
+    // ReceiveFrom, also giving when the datagram arrived (StampArrivals): ns of the monotonic
+    // clock (ArrivalClockNow), which no setting of the time steps; 0 when it carries no stamp.
     long ReceiveStamped(void* buffer, size_t capacity, TInetAddress& from, bool& truncated, int64_t& arrival);
 
     // Called from the message loop whenever a datagram is waiting.

@@ -28,9 +28,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +71,9 @@ Bytes Packet(int opcode, unsigned block, const Bytes& payload = "") {
 Bytes Ack(unsigned block) { return Packet(4, block); }
 Bytes Data(unsigned block, const Bytes& payload) { return Packet(3, block, payload); }
 const Bytes ErrorPacket(int code) { return Bytes{0, 5, 0, static_cast<char>(code), 0}; }
+// An ERROR of code 0 (not defined), with whatever text says why: how a transfer that ends tells
+// its peer, unless a code of its own says more.
+bool ToldTheEnd(const std::optional<Bytes>& p) { return p && p->size() >= 5 && p->substr(0, 4) == Bytes({0, 5, 0, 0}); }
 
 Bytes Pattern(size_t n, unsigned seed = 1) {
     Bytes s(n, '\0');
@@ -272,7 +277,7 @@ TEST_F(TftpServer, WriteStoresBlocksAndAcknowledgesEach) {
 
 // With every wait the time-out (the fixture's floor), the block goes at 0, 0.5 and 1 s (a resend
 // that a busy machine makes late may leave no time for the next), and the transfer gives up at
-// 1.5 s: time-out x retries after the block first went.
+// 1.5 s: time-out x retries after the block first went, and tells its peer.
 TEST_F(TftpServer, UnansweredDataBlockIsSentAgainUntilTheTransferGivesUp) {
     server->SetTimeout(50, 3);
     dir.Write("a.bin", Pattern(700));
@@ -290,7 +295,10 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentAgainUntilTheTransferGivesUp) {
     EXPECT_GE(GetTickCount64() - asked, 500u);
     Settle();
     int sends = 2;
-    while (peer.Receive(0)) ++sends;
+    std::optional<Bytes> p;
+    while ((p = peer.Receive(0)) && !ToldTheEnd(p)) ++sends;
+    EXPECT_TRUE(ToldTheEnd(p));
+    EXPECT_FALSE(peer.Receive(0));
     EXPECT_LE(sends, 3);
     EXPECT_GE(gaveUp - asked, 1500u);
     std::vector<int> expected = {1};
@@ -303,7 +311,7 @@ TEST_F(TftpServer, UnansweredDataBlockIsSentAgainUntilTheTransferGivesUp) {
 }
 
 // The ACK goes again at each time-out (at 0, 1 and 2 s here; a loaded machine's late resend may
-// leave no time for the last), and the upload gives up at time-out x retries.
+// leave no time for the last), and the upload gives up at time-out x retries and tells its peer.
 TEST_F(TftpServer, WriteSendsItsAckAgainThenGivesUpWhenNextBlockDoesNotCome) {
     server->SetTimeout(100, 3);
     Peer peer;
@@ -312,7 +320,10 @@ TEST_F(TftpServer, WriteSendsItsAckAgainThenGivesUpWhenNextBlockDoesNotCome) {
     for (int i = 0; i < 2; ++i) EXPECT_EQ(peer.Receive(), Ack(0)) << i;
     Settle();
     int sends = 2;
-    while (peer.Receive(0)) ++sends;
+    std::optional<Bytes> p;
+    while ((p = peer.Receive(0)) && !ToldTheEnd(p)) ++sends;
+    EXPECT_TRUE(ToldTheEnd(p));
+    EXPECT_FALSE(peer.Receive(0));
     EXPECT_LE(sends, 3);
     EXPECT_GE(GetTickCount64() - asked, 3000u);
     std::vector<int> expected = {1};
@@ -375,6 +386,70 @@ TEST(TftpResendClock, WaitsFromTheRoundTripDoubleAndGiveUpInTime) {
     ASSERT_TRUE(clock.Resend(100400, next));
     clock.Answered(104000);
     EXPECT_EQ(clock.Wait(), waits.back());
+}
+
+// A peer that answers each copy of a packet it gets roundTrip ms after it was sent, the next
+// packet going out at the first answer, as a lockstep client keeps a transfer: how often each
+// packet went. Empty when the transfer gave up.
+std::vector<int> SendsTo(TTFTPResendClock& clock, uint64_t& now, uint64_t roundTrip, int packets) {
+    std::vector<int> sends;
+    for (int packet = 0; packet < packets; ++packet) {
+        uint64_t deadline = clock.Sent(now);
+        const uint64_t answer = now + roundTrip;
+        int copies = 1;
+        for (uint64_t next = 0; deadline < answer; ++copies, deadline = next) {
+            if (!clock.Resend(deadline, next)) return {};
+        }
+        clock.Answered(answer);
+        now = answer;
+        sends.push_back(copies);
+    }
+    return sends;
+}
+
+// A peer slower than the first wait or the waits measured so far: the wait a resend backed off
+// is kept for the next packets until a packet sent once is answered and measures the round trip,
+// so that after the first few packets each goes once. On a LAN a lost packet still goes again
+// after the floor (50 ms), also the one after a loss once an answer has measured again.
+TEST(TftpResendClock, ABackedOffWaitHoldsUntilAnAnswerMeasures) {
+    const struct {
+        const char* what;
+        int lanPackets;  // answered in 1 ms first
+        uint64_t roundTrip;
+        int packets;
+        int extra;  // copies beyond one a packet, all among the first three packets
+    } cases[] = {
+        {"a client that answers after 1 s", 0, 1000, 21, 3}, {"after 300 ms", 0, 300, 21, 1},
+        {"after 80 ms, following a LAN", 20, 80, 100, 1},    {"after 120 ms, following a LAN", 20, 120, 100, 2},
+        {"after 400 ms, following a LAN", 20, 400, 100, 3},  {"a LAN", 20, 1, 100, 0},
+    };
+    for (const auto& c : cases) {
+        TTFTPResendClock clock;
+        clock.SetLimits(5000, 15000, TFTPMinResendWait);
+        uint64_t now = 1000;
+        ASSERT_EQ(SendsTo(clock, now, 1, c.lanPackets).size(), static_cast<size_t>(c.lanPackets)) << c.what;
+        const std::vector<int> sends = SendsTo(clock, now, c.roundTrip, c.packets);
+        ASSERT_EQ(sends.size(), static_cast<size_t>(c.packets)) << c.what;
+        EXPECT_EQ(std::accumulate(sends.begin(), sends.begin() + 3, 0), 3 + c.extra) << c.what;
+        EXPECT_EQ(std::count(sends.begin() + 3, sends.end(), 1), c.packets - 3) << c.what;
+    }
+    // A LAN that loses the first copy of every fifth packet: each goes again after the floor,
+    // whatever the loss of the packet before.
+    TTFTPResendClock clock;
+    clock.SetLimits(5000, 15000, TFTPMinResendWait);
+    uint64_t now = 1000;
+    SendsTo(clock, now, 1, 20);
+    for (int packet = 0; packet < 50; ++packet) {
+        uint64_t deadline = clock.Sent(now);
+        if (packet % 5 == 0) {
+            EXPECT_EQ(deadline - now, uint64_t{TFTPMinResendWait}) << packet;
+            uint64_t next = 0;
+            ASSERT_TRUE(clock.Resend(deadline, next));
+            now = deadline;
+        }
+        clock.Answered(now + 1);
+        now += 1;
+    }
 }
 
 // A lost packet goes again well before a client gives up (one resends every 0.5 s and gives up
@@ -471,7 +546,7 @@ private:
 
 // A peer that never answers: the first packet of a fetch and of an upload goes again after
 // 200 ms, 400 ms, 800 ms and then the time-out (1 s here), and the transfer gives up when it has
-// gone unanswered for time-out x retries (3 s): more sends than retries.
+// gone unanswered for time-out x retries (3 s): more sends than retries. Then it tells its peer.
 TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
     server->SetTimeout(100, 3);
     server->MinResendWait = TFTPMinResendWait;
@@ -485,13 +560,22 @@ TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
     fetcher.SendTo(Request(1, "silent.bin"), port);
     uploader.SendTo(Request(2, "silent.up"), port);
     std::map<int, std::vector<uint64_t>> copies;
-    while (gaveUp.size() < 2 && GetTickCount64() - asked < 20000) {
+    std::map<int, int> told;
+    auto take = [&] {
         for (auto [mode, peer] : {std::pair{1, &fetcher}, std::pair{2, &uploader}}) {
             while (const auto p = peer->Take()) {
+                if (ToldTheEnd(p->first)) {
+                    ++told[mode];
+                    continue;
+                }
+                EXPECT_EQ(told[mode], 0) << mode << ": a packet after the end";
                 EXPECT_EQ(p->first, mode == 1 ? Data(1, Pattern(512)) : Ack(0)) << mode;
                 copies[mode].push_back(p->second);
             }
         }
+    };
+    while (gaveUp.size() < 2 && GetTickCount64() - asked < 20000) {
+        take();
         Application->WaitMessage(1);
     }
     for (int mode : {1, 2}) {
@@ -506,8 +590,209 @@ TEST_F(TftpServer, ResendsDoubleTheirWaitUntilTheGiveUpTime) {
         EXPECT_LT(gaveUp[mode] - asked, 5000u) << mode;
     }
     Settle();
-    EXPECT_FALSE(fetcher.Take());
-    EXPECT_FALSE(uploader.Take());
+    take();
+    EXPECT_EQ(told, (std::map<int, int>{{1, 1}, {2, 1}}));
+}
+
+// Clients slower than a LAN, fetching side by side: one whose every answer takes 1 s, one 300 ms.
+// Each acknowledges every copy of a block it gets (as a lockstep client does), so a block sent
+// again too soon shows as a copy. After the first few blocks, each goes once.
+TEST_F(TftpServer, ASlowClientGetsEachBlockOnceAfterTheFirstFew) {
+    server->SetTimeout(500, 3);  // the program's own
+    server->MinResendWait = TFTPMinResendWait;
+    struct TSlowClient {
+        TSlowClient(uint64_t delay, unsigned blocks, int maxCopies)
+            : Delay(delay), Blocks(blocks), MaxCopies(maxCopies) {}
+        uint64_t Delay;
+        unsigned Blocks;
+        int MaxCopies;  // of all the blocks together
+        Peer Socket;
+        std::vector<std::pair<uint64_t, unsigned>> Due;  // the ACKs to send, each with when it goes
+        std::map<unsigned, int> Copies;                  // of each block
+        Bytes Content;
+        bool Done = false;  // the last block acknowledged
+    };
+    TSlowClient clients[] = {{1000, 6, 6 + 4}, {300, 12, 12 + 3}};
+    for (TSlowClient& c : clients) {
+        const std::string name = "slow" + std::to_string(c.Delay) + ".bin";
+        dir.Write(name, Pattern(512 * (c.Blocks - 1) + 100, c.Blocks));
+        c.Socket.SendTo(Request(1, name), port);
+    }
+    const uint64_t start = GetTickCount64();
+    while (GetTickCount64() - start < 60000 &&
+           !std::all_of(std::begin(clients), std::end(clients), [](const TSlowClient& c) { return c.Done; })) {
+        for (TSlowClient& c : clients) {
+            while (const auto p = c.Socket.Receive(0)) {
+                ASSERT_GE(p->size(), 4u);
+                ASSERT_EQ((*p)[1], 3) << "not a DATA block";
+                const unsigned block = static_cast<uint8_t>((*p)[2]) << 8 | static_cast<uint8_t>((*p)[3]);
+                if (++c.Copies[block] == 1) c.Content += p->substr(4);
+                c.Due.emplace_back(GetTickCount64() + c.Delay, block);
+            }
+            while (!c.Due.empty() && c.Due.front().first <= GetTickCount64()) {
+                c.Socket.Reply(Ack(c.Due.front().second));
+                c.Done = c.Done || c.Due.front().second == c.Blocks;
+                c.Due.erase(c.Due.begin());
+            }
+        }
+        Application->WaitMessage(1);
+    }
+    Settle();
+    for (const TSlowClient& c : clients) {
+        const std::string what = "answers after " + std::to_string(c.Delay) + " ms";
+        EXPECT_TRUE(c.Done) << what;
+        EXPECT_EQ(c.Content, Pattern(512 * (c.Blocks - 1) + 100, c.Blocks)) << what;
+        int copies = 0;
+        for (const auto& [block, n] : c.Copies) copies += n;
+        EXPECT_LE(copies, c.MaxCopies) << what;
+    }
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 2);
+}
+
+// The sends the system refuses in a test (UdpSendRefusal): those to one port of packets that
+// begin as a given one does (opcode and block), the first few times or for good, with one error.
+class RefusedSends {
+public:
+    RefusedSends(uint16_t to, const Bytes& head, int times, int error) {
+        const std::lock_guard<std::mutex> lock(Lock);
+        To = to;
+        Head = head.substr(0, 4);
+        Left = times;
+        Error = error;
+        Refused = 0;
+        UdpSendRefusal = &Refuse;
+    }
+    ~RefusedSends() { UdpSendRefusal = nullptr; }
+    RefusedSends(const RefusedSends&) = delete;
+    RefusedSends& operator=(const RefusedSends&) = delete;
+    static constexpr int Always = -1;
+    static int Count() {
+        const std::lock_guard<std::mutex> lock(Lock);
+        return Refused;
+    }
+
+private:
+    static int Refuse(const void* data, size_t length, const TInetAddress& to) {
+        const std::lock_guard<std::mutex> lock(Lock);
+        if (Left == 0 || to.Port != To || length < Head.size() || std::memcmp(data, Head.data(), Head.size()) != 0)
+            return 0;
+        if (Left > 0) --Left;
+        ++Refused;
+        return Error;
+    }
+    static inline std::mutex Lock;
+    static inline uint16_t To = 0;
+    static inline Bytes Head;
+    static inline int Left = 0;
+    static inline int Error = 0;
+    static inline int Refused = 0;
+};
+
+// A send the system refuses (a firewall rule, a full connection-tracking table, no buffer room)
+// is a packet lost on its way: it goes again when the clock sends a lost packet again, and the
+// transfer goes on: the first packet, a later one, also refused again at its resends, and an
+// upload's last ACK (the client sends its last block again, and that is answered).
+TEST_F(TftpServer, ARefusedSendIsALostPacket) {
+    server->SetTimeout(500, 3);
+    server->MinResendWait = TFTPMinResendWait;
+    const Bytes file = Pattern(4 * 512 + 100);
+    dir.Write("refused.bin", file);
+    const struct {
+        int opcode;
+        Bytes refused;
+        int times;  // sends of it refused, the one at once after a refusal included
+        int error;
+    } cases[] = {
+        {1, Data(1, ""), 2, EPERM}, {1, Data(3, ""), 5, ENOBUFS}, {2, Ack(0), 2, ENOBUFS},
+        {2, Ack(2), 3, EPERM},      {2, Ack(5), 2, EPERM},
+    };
+    for (const auto& c : cases) {
+        codes.clear();
+        Peer peer;
+        const std::string what = (c.opcode == 1 ? "DATA " : "ACK ") + std::to_string(c.refused[3]) + ", " +
+                                 std::strerror(c.error) + " " + std::to_string(c.times) + " times";
+        const RefusedSends refused(peer.Port(), c.refused, c.times, c.error);
+        Bytes sent = Request(c.opcode, c.opcode == 1 ? "refused.bin" : "refused.up");
+        peer.SendTo(sent, port);
+        Bytes previous;
+        // The packet wanted: a copy of the one before is passed over, and silence makes the client
+        // send its own last packet again, as a client does after its time-out.
+        auto expect = [&](const Bytes& wanted) {
+            for (int silences = 0; silences < 5;) {
+                const auto p = peer.Receive(1500);
+                if (p == wanted) {
+                    previous = wanted;
+                    return true;
+                }
+                if (p && *p != previous) {
+                    ADD_FAILURE() << what << ": another packet instead";
+                    return false;
+                }
+                if (!p) {
+                    ++silences;
+                    peer.SendTo(sent, peer.From.Port ? peer.From.Port : port);
+                }
+            }
+            ADD_FAILURE() << what << ": nothing came";
+            return false;
+        };
+        auto reply = [&](const Bytes& b) {
+            sent = b;
+            peer.Reply(b);
+        };
+        for (unsigned block = 0; block <= 5; ++block) {
+            if (c.opcode == 1) {
+                if (block == 5) break;
+                if (!expect(Data(block + 1, file.substr(512 * block, 512)))) break;
+                reply(Ack(block + 1));
+            } else {
+                if (!expect(Ack(block))) break;
+                if (block < 5) reply(Data(block + 1, file.substr(512 * block, 512)));
+            }
+        }
+        Settle();
+        if (c.opcode == 2) {
+            EXPECT_TRUE(dir.Read("refused.up") == file) << what;
+        }
+        EXPECT_EQ(RefusedSends::Count(), c.times) << what;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), -1110), 0) << what;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 1) << what;
+        ::unlink(dir.File("refused.up").c_str());
+    }
+}
+
+// A transfer that ends tells its peer why with an ERROR: one whose peer does not answer, and one
+// whose every send is refused, each when it gives up (time-out x retries after its packet first
+// went), not before; the ERROR itself is sent where the system lets it go.
+TEST_F(TftpServer, ATransferThatGivesUpTellsItsPeer) {
+    dir.Write("told.bin", Pattern(700));
+    const struct {
+        const char* what;
+        int opcode;
+        Bytes refused;  // for good; none: the peer does not answer
+    } cases[] = {
+        {"a fetch not answered", 1, ""},
+        {"an upload not answered", 2, ""},
+        {"a fetch whose sends are refused", 1, Data(1, "")},
+        {"an upload whose sends are refused", 2, Ack(0)},
+    };
+    for (const auto& c : cases) {
+        codes.clear();
+        Peer peer;
+        std::optional<RefusedSends> refused;
+        if (!c.refused.empty()) refused.emplace(peer.Port(), c.refused, RefusedSends::Always, EPERM);
+        const uint64_t asked = GetTickCount64();
+        peer.SendTo(Request(c.opcode, c.opcode == 1 ? "told.bin" : "told.up"), port);
+        std::optional<Bytes> p;
+        while ((p = peer.Receive()) && (*p)[1] != 5) {
+        }
+        ASSERT_TRUE(p) << c.what;
+        EXPECT_EQ(p->substr(0, 4), Bytes({0, 5, 0, 0})) << c.what;
+        EXPECT_GE(GetTickCount64() - asked, 600u) << c.what;  // 200 ms x 3
+        Settle();
+        ASSERT_GE(codes.size(), 2u) << c.what;
+        EXPECT_EQ(codes[codes.size() - 2], -1113) << c.what;
+    }
 }
 
 TEST_F(TftpServer, RepeatedRequestStartsNoSecondSession) {
@@ -569,6 +854,60 @@ TEST_F(TftpServer, ARepeatStartsNothingAndTheSamePortIsAnsweredAgainAtOnce) {
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), Rounds) << opcode;
     }
     EXPECT_EQ(dir.Read("again.up"), file.substr(0, 512) + "round " + std::to_string(Rounds - 1));
+}
+
+// ns of the monotonic clock, which no one steps (the real-time clock is stepped by whoever sets
+// the time).
+int64_t MonotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A datagram's arrival stamp is on the monotonic clock, taken from the system's stamp (on the
+// real-time clock) once at receipt: it tells when the datagram arrived, also when it is read
+// long after, and a step of the real-time clock meanwhile moves no arrival against the times the
+// server takes itself.
+TEST(TftpArrivals, AnArrivalIsStampedOnTheMonotonicClock) {
+    TUdpSocket receiver, sender;
+    ASSERT_TRUE(receiver.Open(Loopback, 0));
+    ASSERT_TRUE(receiver.StampArrivals());
+    ASSERT_TRUE(sender.Open(Loopback, 0));
+    const int64_t before = MonotonicNow();
+    ASSERT_TRUE(sender.SendTo("x", 1, TInetAddress{Loopback, receiver.LocalPort()}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // read late, not waited for
+    char buf[16];
+    TInetAddress from;
+    bool truncated = false;
+    int64_t arrival = 0;
+    ASSERT_EQ(receiver.ReceiveStamped(buf, sizeof buf, from, truncated, arrival), 1);
+    const int64_t read = MonotonicNow();
+    EXPECT_GE(arrival, before);
+    EXPECT_LT(arrival, read - 250000000);
+}
+
+// Whether a request from a finished transfer's port repeats it is judged on that clock: one that
+// arrived before the transfer's last packet went out starts nothing, also when read after the
+// transfer was freed; one that arrived after it is a new transfer, answered at once.
+TEST_F(TftpServer, ARequestIsJudgedByItsArrivalOnTheMonotonicClock) {
+    server->SetTimeout(500, 3);  // nothing below comes from a resend
+    dir.Write("m.bin", Pattern(100));
+    Peer peer;
+    const Bytes request = Request(1, "m.bin");
+    const TInetAddress from{Loopback, peer.Port()};
+    const int64_t asked = MonotonicNow();  // before its only packet, the last, went out
+    peer.SendTo(request, port);
+    ASSERT_EQ(peer.Receive(), Data(1, Pattern(100)));
+    peer.Reply(Ack(1));
+    Settle();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(request.data());
+    server->OnRequest(bytes, request.size(), from, asked);
+    EXPECT_FALSE(peer.Receive(200));
+    server->OnRequest(bytes, request.size(), from, MonotonicNow());
+    ASSERT_EQ(peer.Receive(), Data(1, Pattern(100)));
+    peer.Reply(Ack(1));
+    Settle();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 3), 2);
 }
 
 TEST_F(TftpServer, DuplicatesAndJumpsInReadTransfer) {
@@ -670,7 +1009,9 @@ TEST_F(TftpServer, TheTransferIdIsFixedAtTheRequest) {
     EXPECT_EQ(codes, (std::vector<int>{1, 2, 3, 0}));
 }
 
-TEST_F(TftpServer, CancelEndsTransferWithoutErrorToDevice) {
+// A cancel ends the transfer at its next packet, which goes no further, and the device is told;
+// one cancelled before it started sends nothing but that.
+TEST_F(TftpServer, CancelEndsTransferAndTellsTheDevice) {
     dir.Write("c.bin", Pattern(1500));
     onStatus = [](KsTFTPMsg* m, bool* cancel) {
         if (m->Code == 2) *cancel = true;
@@ -679,15 +1020,16 @@ TEST_F(TftpServer, CancelEndsTransferWithoutErrorToDevice) {
     peer.SendTo(Request(1, "c.bin"), port);
     ASSERT_TRUE(peer.Receive());
     peer.Reply(Ack(1));
+    EXPECT_TRUE(ToldTheEnd(peer.Receive()));
     EXPECT_FALSE(peer.Receive(100));
     Settle();
     EXPECT_EQ(codes, (std::vector<int>{1, 2, -1114, 0}));
-    // Cancelled before it started: nothing is sent at all.
     codes.clear();
     onStatus = [](KsTFTPMsg* m, bool* cancel) {
         if (m->Code == 1) *cancel = true;
     };
     peer.SendTo(Request(1, "c.bin"), port);
+    EXPECT_TRUE(ToldTheEnd(peer.Receive()));
     EXPECT_FALSE(peer.Receive(100));
     Settle();
     EXPECT_EQ(codes, (std::vector<int>{1, -1114, 0}));
@@ -1806,21 +2148,25 @@ TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
     const std::vector<std::string> names = {"cfg", "cfg2", "d.bin"};
     EXPECT_EQ(Names(dir.Path()), names);
 
-    // Freed by its owner while it runs: at once, and nothing of it is left.
+    // Freed by its owner while it runs: at once, its peer told, and nothing of it is left.
     delete server->Sessions(2);
     EXPECT_EQ(codes["cfg2"], (std::vector<int>{1, 2, 2, 0}));
     EXPECT_EQ(Names(dir.Path()), names);
     EXPECT_EQ(dir.Read("cfg2"), "old");
+    EXPECT_TRUE(ToldTheEnd(writer2.Receive()));
     writer2.Reply(Data(2, "tail"));
     EXPECT_FALSE(writer2.Receive(100));
 
-    // The server destroyed: Stop waits its 10 s, then the sessions end as cancelled and are freed.
+    // The server destroyed: Stop waits its 10 s, then the sessions end as cancelled, their peers
+    // told, and are freed.
     delete server;
     EXPECT_EQ(form.ComponentCount(), 0);
     EXPECT_EQ(codes["d.bin"], (std::vector<int>{1, 2, -1114, 0}));
     EXPECT_EQ(codes["cfg"], (std::vector<int>{1, 2, 2, -1114, 0}));
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"cfg", "cfg2", "d.bin"}));
     EXPECT_EQ(dir.Read("cfg"), "old");
+    EXPECT_TRUE(ToldTheEnd(reader.Receive()));
+    EXPECT_TRUE(ToldTheEnd(writer.Receive()));
     reader.Reply(Ack(1));
     writer.Reply(Data(2, "tail"));
     EXPECT_FALSE(reader.Receive(100));
