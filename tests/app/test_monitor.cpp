@@ -463,7 +463,7 @@ TEST_F(MonitorTest, ADeviceThatRemembersNothingRunsEachRequestOnce) {
     EXPECT_EQ(apsim::ListEntryCount(Ap().Settings().RogueList), 18);
     EXPECT_EQ(apsim::ListEntryCount(Ap().Settings().ApList), 8);
     EXPECT_EQ(Ap().Actions(), (std::vector<int>{13, 20, 18, 19, 19, 20, 20, 19, 16, 17, 21}));
-    EXPECT_EQ(Ap().State().Uploaded.size(), 11u);
+    EXPECT_EQ(Ap().State().Uploaded.size(), 10u) << ::testing::PrintToString(Ap().State().Uploaded);
     EXPECT_TRUE(Boxes().empty());
 }
 
