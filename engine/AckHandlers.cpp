@@ -113,13 +113,16 @@ void Command::OnFileTransferAck(KsQUMPError* result, KsQUMPVarList* values) {
         ReleaseHoldFor(result->Mac);
         return;
     }
-    if (result->Code == 0 && kind.Upload) {
+    // The request went again only until the device asked for its file: an answer lost after that
+    // is not asked for again, and the transfer tells what it would have said.
+    const int code = TransferOutcome(*result, {sent});
+    if (code == 0 && kind.Upload) {
         // The answer proves nothing (anyone can send it in the device's name): the upload itself,
         // landed through its offer, does.
         AwaitUpload(row, {sent}, kind.Step, kind.Type);
         return;
     }
-    if (result->Code == 0) {
+    if (code == 0) {
         ReadyIfWaiting(row);
         SetDeviceField(row, "Retry", "0");
         ReleaseHoldFor(result->Mac);

@@ -72,6 +72,45 @@ enum CommandType : uint8_t {
     CmdLoadAPListOnRead = 43,    // [file]
 };
 
+// Whether a device request whose answer has not come is sent again (the same datagram, which a
+// device that remembers nothing runs again as a new request), by command type: only where running
+// it twice does no harm. A type the table lacks goes once.
+enum class Repeat : uint8_t {
+    // It goes once: a flash (a second one may still run when the upgrade resets the device) and an
+    // add or delete by entry number (a second one moves or deletes the next entry).
+    Once,
+    // A read, a set of plain values, a reboot or a reset: it goes again while unanswered.
+    Again,
+    // It starts a transfer: it goes again only while the TFTP server has heard nothing from the
+    // device for the files offered to it in that step, and never once it has.
+    UntilHeard,
+};
+
+struct RepeatRule {
+    uint8_t Type;
+    Repeat Repeats;
+};
+
+inline constexpr RepeatRule RepeatRules[] = {
+    {CmdGetVersion, Repeat::Again},       {CmdSetIP, Repeat::Again},
+    {CmdWriteConfig, Repeat::UntilHeard}, {CmdUpdateFirmware, Repeat::UntilHeard},
+    {CmdReadConfig, Repeat::UntilHeard},  {CmdPutSiteSurvey, Repeat::UntilHeard},
+    {CmdFlashConfig, Repeat::Once},       {CmdFlashFirmware, Repeat::Once},
+    {CmdSaveConfig, Repeat::Again},       {CmdReset, Repeat::Again},
+    {CmdFactoryReset, Repeat::Again},     {CmdPutClientInfo, Repeat::UntilHeard},
+    {CmdGetChannelList, Repeat::Again},   {CmdDetectRogue, Repeat::UntilHeard},
+    {CmdAddRogueAP, Repeat::Once},        {CmdDeleteRogueAP, Repeat::Once},
+    {CmdDeleteAPListEntry, Repeat::Once}, {CmdPutSystemLog, Repeat::UntilHeard},
+    {CmdDeleteSystemLog, Repeat::Again},  {CmdGetAPList, Repeat::UntilHeard},
+};
+
+inline constexpr Repeat RepeatOf(uint8_t type) {
+    for (const RepeatRule& rule : RepeatRules) {
+        if (rule.Type == type) return rule.Repeats;
+    }
+    return Repeat::Once;
+}
+
 // The highest entry number an Add or Delete of a rogue-AP or AP list entry can name: the number
 // travels in a signed byte, so a larger one would reach the device as another entry (or as a
 // negative number).

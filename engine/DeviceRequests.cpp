@@ -47,11 +47,14 @@ const _QUMPVar ChannelTable[] = {
 
 TMainFormBase& Main() { return *MainForm; }
 
-void Send(Command* command, KsQUMPVarList& vars, uint8_t qump, TQUMPResponseEvent handler, int timeout, bool holds) {
+// offered: the names the step's offers gave (a transfer's).
+void Send(Command* command, KsQUMPVarList& vars, uint8_t qump, TQUMPResponseEvent handler, int timeout, bool holds,
+          std::vector<std::string> offered = {}) {
     TListItem* row = command->Item;
     engine::GuardedSend(row, holds, [&] {
         const std::string password = command->Args->Strings(0);
-        CommandClient->SendRequest(engine::MacOf(row), password, &vars, qump, std::move(handler), timeout);
+        CommandClient->SendRequest(engine::MacOf(row), password, &vars, qump, std::move(handler), timeout,
+                                   engine::RepeatableFor(command->Type, std::move(offered)));
     });
 }
 
@@ -75,7 +78,7 @@ void Transfer(Command* command, const char* action, const char* actionText, int 
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
-    Send(command, vars, QUMP_SET, &Command::OnFileTransferAck, timeout, true);
+    Send(command, vars, QUMP_SET, &Command::OnFileTransferAck, timeout, true, {vars.Var(1)->Value});
 }
 
 // The uploads of 17 and 27, which land in the folder the server already serves.
@@ -98,7 +101,7 @@ void Upload(Command* command, const char* action, const char* actionText, int ti
     vars.Var(2)->Value = action;
     SetDeviceStatus(row, "..");
     SetDeviceAction(row, actionText);
-    Send(command, vars, QUMP_SET, &Command::OnFileTransferAck, timeout, true);
+    Send(command, vars, QUMP_SET, &Command::OnFileTransferAck, timeout, true, {vars.Var(1)->Value});
 }
 
 void DeviceAction(Command* command, const char* action, const char* actionText, TQUMPResponseEvent handler,
@@ -114,6 +117,23 @@ void DeviceAction(Command* command, const char* action, const char* actionText, 
 }  // namespace
 
 namespace engine {
+
+TQUMPRepeatable RepeatableFor(uint8_t type, std::vector<std::string> offered) {
+    switch (RepeatOf(type)) {
+        case Repeat::Again:
+            return QUMPAlwaysRepeatable;
+        case Repeat::UntilHeard:
+            return [offered = std::move(offered)] {
+                const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+                return !server || std::none_of(offered.begin(), offered.end(), [server](const std::string& sent) {
+                    return server->HeardFromDevice(sent);
+                });
+            };
+        case Repeat::Once:
+            break;
+    }
+    return {};
+}
 
 bool FindServerAddress(TListItem* row, std::string& address) {
     const std::string network = NetworkAddress(GetDeviceField(row, "IP Address"), GetDeviceField(row, "Netmask"));
@@ -299,6 +319,15 @@ std::string WriteThatFollows(TListItem* row) {
 }
 
 }  // namespace
+
+int TransferOutcome(const KsQUMPError& result, const std::vector<std::string>& sent) {
+    constexpr int timedOut = -1014;
+    const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
+    const auto completed = [server](const std::string& name) { return server->Completed(name); };
+    if (result.Code == timedOut && server && !sent.empty() && std::all_of(sent.begin(), sent.end(), completed))
+        return 0;
+    return result.Code;
+}
 
 int UploadWait(uint8_t type) {
     switch (type) {

@@ -79,6 +79,10 @@ bool BackupLanded(TListItem* row, const std::string& step, bool holds);
 // once, and a time-out first leaves the log line that the upload (the backup, when a write over
 // the device follows) did not arrive.
 void AwaitUpload(TListItem* row, const std::vector<std::string>& sent, const std::string& step, uint8_t type);
+// The code a transfer step's answer stands for: the answer's own, or 0 when none came in time
+// (-1014) but every transfer the step asked for completed through its offer (sent: the offers'
+// names): the device did what it was asked, which is all its answer would have said.
+int TransferOutcome(const KsQUMPError& result, const std::vector<std::string>& sent);
 // The longest an upload step of that type waits for its files after the device's answer (10 ms
 // ticks): the site survey's and the client list's own settings, and for the others what the
 // step's time has left (CommandQueue::StepTimeLeft).
@@ -116,6 +120,11 @@ void ReleaseHoldFor(const std::string& mac);
 
 // Runs a fresh command of that type for the row at once (a retry of a failed step) and frees it.
 void Reissue(TListItem* row, uint8_t type, int ticks, const std::vector<std::string>& args);
+
+// Whether the request of a step of that type may go again while unanswered (RepeatRules): for a
+// step that starts transfers, only while the TFTP server has heard nothing from the device for
+// any of the names its offers gave (offered).
+TQUMPRepeatable RepeatableFor(uint8_t type, std::vector<std::string> offered = {});
 
 // Runs the send; an exception in it is shown, the row reads "Unsuccess!" and, for a step that
 // holds the queue, the hold ends.

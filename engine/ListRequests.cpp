@@ -60,11 +60,14 @@ const _QUMPVarEx ApListTable[] = {SERVER, FILE_NAME, ACTION, END};
 #undef ACTION
 #undef END
 
-void SendEx(Command* command, KsQUMPVarListEx& vars, TQUMPResponseExEvent handler, int timeout, bool holds) {
+// offered: the names the step's offers gave.
+void SendEx(Command* command, KsQUMPVarListEx& vars, TQUMPResponseExEvent handler, int timeout, bool holds,
+            std::vector<std::string> offered = {}) {
     TListItem* row = command->Item;
     GuardedSend(row, holds, [&] {
         const std::string password = command->Args->Strings(0);
-        CommandClient->SendRequestEx(MacOf(row), password, &vars, QUMP_SET, std::move(handler), timeout);
+        CommandClient->SendRequestEx(MacOf(row), password, &vars, QUMP_SET, std::move(handler), timeout,
+                                     RepeatableFor(command->Type, std::move(offered)));
     });
 }
 
@@ -142,7 +145,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(6)->Value = "19";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Detect");
-            SendEx(command, vars, &Command::OnDetectAck, SettingTicks(m.ConfigUploadTime), true);
+            SendEx(command, vars, &Command::OnDetectAck, SettingTicks(m.ConfigUploadTime), true, {vars.Var(5)->Value});
             return true;
         }
         case CmdGetAPList: {
@@ -154,7 +157,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(2)->Value = "20";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Detect");
-            SendEx(command, vars, &Command::OnDetectAck, SettingTicks(m.ConfigUploadTime), true);
+            SendEx(command, vars, &Command::OnDetectAck, SettingTicks(m.ConfigUploadTime), true, {vars.Var(1)->Value});
             return true;
         }
         case CmdAddRogueAP: {
@@ -169,7 +172,8 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(3)->Value = "19";
             vars.Var(4)->Value = PrepareTransferFile(Arg(command, 3), true, row);
             vars.Var(5)->Value = "20";
-            SendEx(command, vars, &Command::OnAddRogueAPAck, within(setTimeout), true);
+            SendEx(command, vars, &Command::OnAddRogueAPAck, within(setTimeout), true,
+                   {vars.Var(2)->Value, vars.Var(4)->Value});
             return true;
         }
         case CmdDeleteRogueAP:
@@ -185,7 +189,7 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(2)->Value = PrepareTransferFile(Arg(command, 2), true, row);
             vars.Var(3)->Value = rogue ? "19" : "20";
             SendEx(command, vars, rogue ? &Command::OnDeleteRogueAPAck : &Command::OnDeleteAPListAck,
-                   within(setTimeout), true);
+                   within(setTimeout), true, {vars.Var(2)->Value});
             return true;
         }
         case CmdPutSystemLog: {
@@ -200,7 +204,8 @@ bool ExecuteListRequest(Command* command) {
             vars.Var(5)->Value = "21";
             SetDeviceStatus(row, "..");
             SetDeviceAction(row, "Put System Log");
-            SendEx(command, vars, &Command::OnPutSystemLogAck, within(SettingTicks(m.ConfigUploadTime)), true);
+            SendEx(command, vars, &Command::OnPutSystemLogAck, within(SettingTicks(m.ConfigUploadTime)), true,
+                   {vars.Var(4)->Value});
             return true;
         }
         case CmdDeleteSystemLog: {
@@ -224,9 +229,9 @@ void Command::OnDetectAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     // A scan carries seven variables (three filters, its actions, the result's name), an AP list
     // upload three.
     const bool scan = values && values->GetCount() >= 7;
-    if (result->Code == 0) {
-        AwaitUpload(row, {VarText(values, scan ? 5 : 1)}, scan ? "Detect" : "AP List",
-                    scan ? CmdDetectRogue : CmdGetAPList);
+    const std::string sent = VarText(values, scan ? 5 : 1);
+    if (TransferOutcome(*result, {sent}) == 0) {
+        AwaitUpload(row, {sent}, scan ? "Detect" : "AP List", scan ? CmdDetectRogue : CmdGetAPList);
         return;
     }
     const int retry = RetryCount(row);
@@ -266,7 +271,7 @@ void Command::OnDeleteSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values)
 void Command::OnPutSystemLogAck(KsQUMPError* result, KsQUMPVarListEx* values) {
     TListItem* row = AckRow(*result, true);
     if (!row) return;
-    if (result->Code == 0) {
+    if (TransferOutcome(*result, {VarText(values, 4)}) == 0) {
         AwaitUpload(row, {VarText(values, 4)}, "Put System Log", CmdPutSystemLog);
         return;
     }

@@ -37,13 +37,15 @@ uint64_t DeadlineOf(int timeout) {
                     : now + static_cast<uint64_t>(span);
 }
 
-// A get or set to one device goes again while unanswered: a tenth of its time-out after the
-// first send (at most FirstResendMost), then after twice each wait before, within the time-out.
-// A discover (which every device answers) and a request to every device (whose answers never
-// match it) go once.
+// A get to one device, and a set its caller lets go again, goes again while unanswered: a tenth
+// of its time-out after the first send (at most FirstResendMost), then after twice each wait
+// before, within the time-out. A discover (which every device answers) and a request to every
+// device (whose answers never match it) go once.
 template <class Record>
-void PlanResends(Record& record, std::vector<uint8_t> datagram, int timeout) {
+void PlanResends(Record& record, std::vector<uint8_t> datagram, int timeout, TQUMPRepeatable repeatable) {
     if (record.Command == QUMP_DISCOVER || std::memcmp(record.Mac.data(), AllDevices, 6) == 0 || timeout <= 0) return;
+    if (record.Command != QUMP_GET && !repeatable) return;
+    record.Repeatable = std::move(repeatable);
     const uint64_t span = static_cast<uint64_t>(timeout) * 10;  // ms
     const uint64_t gap = std::clamp<uint64_t>(span / 10, 1, FirstResendMost);
     const uint64_t at = GetTickCount64() + gap;
@@ -90,6 +92,8 @@ int ParseInto(KsQUMPVarListEx& vars, uint8_t command, const uint8_t* body, size_
 
 KsQUMPDevice DefaultQUMPDevice;
 KsQUMPClient* DefaultQUMPClient = nullptr;
+
+bool QUMPAlwaysRepeatable() { return true; }
 
 // ---- Pending records ----
 
@@ -202,7 +206,8 @@ void KsQUMPClient::Send(const std::vector<uint8_t>& datagram) {
 }
 
 uint8_t KsQUMPClient::SendRequest(const std::string& mac, const std::string& password, KsQUMPVarList* vars,
-                                  uint8_t command, TQUMPResponseEvent handler, int timeout) {
+                                  uint8_t command, TQUMPResponseEvent handler, int timeout,
+                                  TQUMPRepeatable repeatable) {
     uint8_t mac6[6];
     if (!QUMPMacFromText(mac, mac6)) ThrowQUMPError(QUMP_BAD_MAC);
     const KsQUMPVarList none;
@@ -216,12 +221,13 @@ uint8_t KsQUMPClient::SendRequest(const std::string& mac, const std::string& pas
     Send(datagram);
     _QUMPReqData* record =
         AddQUMPReqData(Pending, Sequence, mac6, password, command, list, std::move(handler), timeout);
-    PlanResends(*record, std::move(datagram), timeout);
+    PlanResends(*record, std::move(datagram), timeout, std::move(repeatable));
     return Sequence++;
 }
 
 uint8_t KsQUMPClient::SendRequestEx(const std::string& mac, const std::string& password, KsQUMPVarListEx* vars,
-                                    uint8_t command, TQUMPResponseExEvent handler, int timeout) {
+                                    uint8_t command, TQUMPResponseExEvent handler, int timeout,
+                                    TQUMPRepeatable repeatable) {
     uint8_t mac6[6];
     if (!QUMPMacFromText(mac, mac6)) ThrowQUMPError(QUMP_BAD_MAC);
     const KsQUMPVarListEx none;
@@ -235,7 +241,7 @@ uint8_t KsQUMPClient::SendRequestEx(const std::string& mac, const std::string& p
     Send(datagram);
     _QUMPReqDataEx* record =
         AddQUMPReqDataEx(PendingEx, Sequence, mac6, password, command, list, std::move(handler), timeout);
-    PlanResends(*record, std::move(datagram), timeout);
+    PlanResends(*record, std::move(datagram), timeout, std::move(repeatable));
     return Sequence++;
 }
 
@@ -320,6 +326,10 @@ template <class List>
 void KsQUMPClient::ResendDue(List& list, uint64_t now) {
     for (const auto& record : list) {
         if (record->Answered || record->Resend == 0 || now < record->Resend || now >= record->Deadline) continue;
+        if (record->Repeatable && !record->Repeatable()) {
+            record->Resend = 0;  // and never again
+            continue;
+        }
         // A send that fails is as a datagram lost: the next one, or the time-out, follows.
         if (Socket && HasDestination) Socket->SendTo(record->Datagram.data(), record->Datagram.size(), Destination);
         record->ResendGap *= 2;

@@ -5,11 +5,12 @@
 // stays pending for its whole time-out and calls its handler once for every device that answers,
 // then once more with -1014.
 //
-// A get or set to one device whose answer has not come is sent again within its time-out, byte
-// for byte (its sequence number with it), first after a tenth of the time-out (at most 1 s), each
-// wait then twice the one before: a datagram lost on the LAN costs a moment, not the request. The
-// device answers a repeat it has already run with the answer it gave, without running it again;
-// the first answer to any of the sends completes the request, once.
+// A get to one device whose answer has not come is sent again within its time-out, byte for byte
+// (its sequence number with it), first after a tenth of the time-out (at most 1 s), each wait then
+// twice the one before: a datagram lost on the LAN costs a moment, not the request. A set goes
+// again so only when its caller says that running it twice does no harm (TQUMPRepeatable): a
+// device may run every datagram it receives, a repeat as a new request. The first answer to any
+// of the sends completes the request, once.
 //
 // Nothing blocks: incoming datagrams arrive through the socket's readiness callback and
 // time-outs through a 20 ms timer, both served by whatever message loop is running. Handlers run
@@ -53,6 +54,12 @@ struct KsQUMPError {
 using TQUMPResponseEvent = std::function<void(KsQUMPError* result, KsQUMPVarList* values)>;
 using TQUMPResponseExEvent = std::function<void(KsQUMPError* result, KsQUMPVarListEx* values)>;
 
+// Whether a set whose answer has not come may go again: asked before each repeat, and once it says
+// no the request goes no more. None: the set goes once. (A get, a read, goes again without one.)
+using TQUMPRepeatable = std::function<bool()>;
+// A set that may go again for as long as it is unanswered.
+bool QUMPAlwaysRepeatable();
+
 // One pending request. Vars is the copy that replies are decoded into.
 struct _QUMPReqData {
     uint8_t Seq = 0;
@@ -63,10 +70,12 @@ struct _QUMPReqData {
     TQUMPResponseEvent Handler;
     uint64_t Deadline = 0;  // monotonic milliseconds
     bool Answered = false;
-    // The datagram as sent, and when it goes again (0: never) after how long a wait.
+    // The datagram as sent, and when it goes again (0: never) after how long a wait, if its
+    // caller's test allows (none: it does).
     std::vector<uint8_t> Datagram;
     uint64_t Resend = 0;
     uint64_t ResendGap = 0;
+    TQUMPRepeatable Repeatable;
 };
 
 struct _QUMPReqDataEx {
@@ -78,10 +87,12 @@ struct _QUMPReqDataEx {
     TQUMPResponseExEvent Handler;
     uint64_t Deadline = 0;
     bool Answered = false;
-    // The datagram as sent, and when it goes again (0: never) after how long a wait.
+    // The datagram as sent, and when it goes again (0: never) after how long a wait, if its
+    // caller's test allows (none: it does).
     std::vector<uint8_t> Datagram;
     uint64_t Resend = 0;
     uint64_t ResendGap = 0;
+    TQUMPRepeatable Repeatable;
 };
 
 // Pending records in sending order.
@@ -121,11 +132,12 @@ public:
     // Sends one request and returns the sequence number it used. Throws -1010 (MAC text that is
     // not 6 bytes), -1006, -1007, -1013 (does not fit the request buffer), -1009 (send failed) or
     // the conversion error of a value text; after a throw nothing was sent, nothing is pending and
-    // Sequence is unchanged. timeout: ticks of 10 ms.
+    // Sequence is unchanged. timeout: ticks of 10 ms. repeatable: whether a set to one device may
+    // go again while unanswered (none: it goes once).
     uint8_t SendRequest(const std::string& mac, const std::string& password, KsQUMPVarList* vars, uint8_t command,
-                        TQUMPResponseEvent handler, int timeout);
+                        TQUMPResponseEvent handler, int timeout, TQUMPRepeatable repeatable = {});
     uint8_t SendRequestEx(const std::string& mac, const std::string& password, KsQUMPVarListEx* vars, uint8_t command,
-                          TQUMPResponseExEvent handler, int timeout);
+                          TQUMPResponseExEvent handler, int timeout, TQUMPRepeatable repeatable = {});
 
     // Reads and processes one datagram (the socket's readiness callback).
     void OnReceive();

@@ -481,6 +481,11 @@ bool KsTFTPServer::Transferring(const std::string& sent) const {
     });
 }
 
+bool KsTFTPServer::HeardFromDevice(const std::string& sent) const {
+    const TOfferRecord* record = RecordOf(sent);
+    return record && record->Heard;
+}
+
 bool KsTFTPServer::Completed(const std::string& sent) const {
     return !sent.empty() && !Contested(sent) &&
            std::find(FCompletedOffers.begin(), FCompletedOffers.end(), sent) != FCompletedOffers.end();
@@ -512,6 +517,7 @@ const KsTFTPServer::TOfferRecord* KsTFTPServer::RecordOf(const std::string& sent
 void KsTFTPServer::NoteAsked(const KsTFTPMsg& request, const TInetAddress& from) {
     TOfferRecord* record = RecordOf(request.FileName);
     if (!record || record->Mode != request.Mode || record->PeerIP != request.PeerIP) return;
+    record->Heard = true;
     if (record->Mode == WRQ) {
         // What landed may be the device's or another host's: it stays, and the owner is told.
         if (record->Movers->CompletedByAnother(from)) NoteSecondUpload(*record, request);

@@ -217,6 +217,9 @@ public:
     std::vector<TInetAddress> ContestedBy(const std::string& sentName) const;
     // Whether a transfer admitted by that name still runs (its end may be on its way from a worker).
     bool Transferring(const std::string& sentName) const;
+    // Whether a request by the name that offer gave came from its device's address, admitted or
+    // not, also after the offer has ended: the device has acted on being told of the file.
+    bool HeardFromDevice(const std::string& sentName) const;
     static constexpr size_t MaxCompletedOffers = 4096;
     // An upload that grows past this many bytes is ended with "Disk full or allocation exceeded"
     // (TFTP error 3, status -1104) and nothing of it is kept; applies to sessions created later.
@@ -282,6 +285,7 @@ private:
         bool Live = true;
         bool ContestedAtEnd = false;
         bool Removed = false;
+        bool Heard = false;  // a request by its name came from its device's address
         std::vector<int> AskedAgainFrom;
     };
     TOfferRecord* RecordOf(const std::string& sent);

@@ -114,6 +114,40 @@ TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
     EXPECT_EQ(ProgressForm, nullptr);
 }
 
+// Devices that run every datagram they receive, a repeat as a new request, and answer each
+// request a second after they have done it (a long transfer): the request that starts a transfer
+// goes again only until the device has asked for its file, a flash goes once. So every step of
+// the upgrade runs once: the backup uploaded, the 3 MB image fetched, the flash; only the reset,
+// which does no harm twice, may go again.
+TEST_F(FirmwareTest, DevicesThatRememberNothingRunEachStepOnce) {
+    Main->FWDownloadTime = 6000;  // the program's own: room for the image, a request again after 1 s
+    std::string image = "2.60\r\n";
+    for (int i = 0; image.size() < (3u << 20); ++i) image += static_cast<char>(i % 251);
+    Dir.Write("image.tfp", image);
+    for (int host : {11, 12}) {
+        AddDevice(host);
+        apsim::DeviceSettings& s = DeviceOf(host).Settings();
+        s.RemembersRequests = false;
+        s.Mode = apsim::Behaviour::Late;
+        s.LateMs = 1000;
+    }
+    Upgrade(Dir.File("image.tfp"));
+    for (int host : {11, 12}) {
+        const apsim::Device& device = DeviceOf(host);
+        std::vector<int> actions = device.Actions();
+        const auto reset = std::find(actions.begin(), actions.end(), 1);
+        EXPECT_TRUE(reset != actions.end() && std::all_of(reset, actions.end(), [](int a) { return a == 1; }))
+            << ::testing::PrintToString(actions);
+        actions.erase(reset, actions.end());
+        EXPECT_EQ(actions, (std::vector<int>{13, 10, 4})) << host;
+        EXPECT_EQ(device.State().Uploaded.size(), 1u) << host;
+        EXPECT_EQ(device.State().Fetches, 1) << host;
+        EXPECT_TRUE(device.State().Fetched == apsim::Bytes(image.begin(), image.end())) << host;
+        EXPECT_EQ(device.Settings().Firmware, "2.60") << host;
+        EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
+    }
+}
+
 TEST_F(FirmwareTest, OnlyAFileNamedLikeAnImageIsTaken) {
     AddDevice(11);
     const std::string format = Plain("File format error! Please try again.");

@@ -1,13 +1,16 @@
-// The firmware upgrade of a fleet on a LAN that loses or duplicates datagrams, driven as a user
-// drives it, with the program's default times: loopback inside the test program's own network
-// namespace, where iptables rules drop or copy a share of the UDP datagrams at random.
+// The firmware upgrade of a fleet, and the rogue-AP list's adds and deletes, on a LAN that loses or
+// duplicates datagrams, driven as a user drives them, with devices that remember their requests
+// and with devices that run every datagram they receive: loopback inside the test program's own
+// network namespace, where iptables rules drop or copy a share of the UDP datagrams at random.
+// The upgrade runs with the program's default times.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "WorkflowSupport.h"
+#include "ApLists.h"
+#include "MonitorSupport.h"
 
 using namespace vantrel::test;
 
@@ -20,7 +23,10 @@ std::string Image() {
     return image;
 }
 
-class LossyNetworkTest : public WorkflowTest {
+// A workflow fixture on a loopback whose firewall, in the test's own network namespace, loses
+// or duplicates datagrams.
+template <class Workflow>
+class Lossy : public Workflow {
 protected:
     void SetUp() override {
         // The rules change the firewall of the network they are made in: only one of the test's
@@ -28,16 +34,14 @@ protected:
         if (::geteuid() != 0) GTEST_SKIP() << "iptables rules need root: the lossy network is not tested";
         ASSERT_TRUE(OwnNetwork) << "no network namespace of the test's own for the iptables rules";
         Ready = true;
-        WorkflowTest::SetUp();
-        // The pause after the restarts waits for nothing the network can lose.
-        Main->RebootTime = 100;
+        Workflow::SetUp();
     }
 
     void TearDown() override {
         if (!Ready) return;
         Iptables("-F");
         Iptables("-t mangle -F");
-        WorkflowTest::TearDown();
+        Workflow::TearDown();
     }
 
     // Runs iptables with the arguments; false when it fails (it says why on the standard error).
@@ -60,10 +64,24 @@ protected:
         return true;
     }
 
+    bool Ready = false;  // in a network of the test's own
+};
+
+class LossyNetworkTest : public Lossy<WorkflowTest> {
+protected:
+    void SetUp() override {
+        Lossy<WorkflowTest>::SetUp();
+        // The pause after the restarts waits for nothing the network can lose.
+        if (Main) Main->RebootTime = 100;
+    }
+
     // Devices at 127.0.0.11 and on, each with its row; the upgrade with the image chosen and
     // confirmed, as a person does it. Returns its time in milliseconds.
-    uint64_t UpgradeFleet(int count) {
-        for (int i = 0; i < count; ++i) AddDevice(11 + i);
+    uint64_t UpgradeFleet(int count, bool remember = true) {
+        for (int i = 0; i < count; ++i) {
+            AddDevice(11 + i);
+            DeviceOf(11 + i).Settings().RemembersRequests = remember;
+        }
         Dir.Write("image.tfp", Image());
         ScriptedDialogs().QueueFile(Dir.File("image.tfp"));
         ScriptedDialogs().QueueReply(IDOK);
@@ -109,15 +127,33 @@ protected:
         return alarms;
     }
 
-    bool Ready = false;  // in a network of the test's own
+    // The upgrade of sixteen devices that remember their requests, or that run every datagram
+    // they receive, when one datagram in twenty is lost. A flash goes once (a second one may still
+    // run when the reset comes), so a device whose flash or its answer was lost fails its step:
+    // none reads "OK" without its flash, none flashes twice, and nothing else fails it.
+    void UpgradeAtLoss(bool remember) {
+        ASSERT_TRUE(Lose(0.05)) << "iptables could not add the rule (scripts/setup installs it)";
+        const uint64_t took = UpgradeFleet(16, remember);
+        const int upgraded = Upgraded(16);
+        std::printf("16 devices that %s at 5 %% loss: %d upgraded in %.1f s\n",
+                    remember ? "remember their requests" : "remember nothing", upgraded,
+                    static_cast<double>(took) / 1000);
+        for (int i = 0; i < 16; ++i) {
+            const std::vector<int>& actions = DeviceOf(11 + i).Actions();
+            EXPECT_LE(std::count(actions.begin(), actions.end(), 4), 1) << i;
+            if (GetDeviceStatus(Row(i)) != "OK") {
+                EXPECT_EQ(GetDeviceAction(Row(i)), "Update F/W:2") << i;
+                EXPECT_EQ(GetDeviceStatus(Row(i)), "No Response!") << i;
+            }
+        }
+        EXPECT_GE(upgraded, 14) << ::testing::PrintToString(Failures(16)) << ::testing::PrintToString(Alarms());
+    }
 };
 
-TEST_F(LossyNetworkTest, SixteenDevicesAreUpgradedWhenOneDatagramInTwentyIsLost) {
-    ASSERT_TRUE(Lose(0.05)) << "iptables could not add the rule (scripts/setup installs it)";
-    const uint64_t took = UpgradeFleet(16);
-    const int upgraded = Upgraded(16);
-    std::printf("16 devices at 5 %% loss: %d upgraded in %.1f s\n", upgraded, static_cast<double>(took) / 1000);
-    EXPECT_GE(upgraded, 15) << ::testing::PrintToString(Failures(16)) << ::testing::PrintToString(Alarms());
+TEST_F(LossyNetworkTest, SixteenDevicesAreUpgradedWhenOneDatagramInTwentyIsLost) { UpgradeAtLoss(true); }
+
+TEST_F(LossyNetworkTest, SixteenDevicesThatRememberNothingAreUpgradedWhenOneDatagramInTwentyIsLost) {
+    UpgradeAtLoss(false);
 }
 
 TEST_F(LossyNetworkTest, SixtyFourDevicesAreUpgradedWhenQumpDatagramsArriveTwice) {
@@ -129,6 +165,32 @@ TEST_F(LossyNetworkTest, SixtyFourDevicesAreUpgradedWhenQumpDatagramsArriveTwice
     size_t repeats = 0;
     for (int i = 0; i < 64; ++i) repeats += DeviceOf(11 + i).Repeats();
     EXPECT_GT(repeats, 0u) << "no datagram arrived twice";
+}
+
+using LossyMonitorTest = Lossy<MonitorWorkflowTest<NewerMonitor>>;
+
+// Adds and deletes name an entry by its number, so each goes once: a lost one fails its step, and
+// a device that runs every datagram it receives never moves or deletes a second entry.
+TEST_F(LossyMonitorTest, NoAddOrDeleteRunsTwiceWhenOneDatagramInTwentyIsLost) {
+    ASSERT_TRUE(Lose(0.05)) << "iptables could not add the rule (scripts/setup installs it)";
+    Ap().Settings().RemembersRequests = false;
+    int ran[2] = {0, 0};  // deletes, adds
+    WhileOpen([&](TConfig_VNX_7350& e) {
+        for (int round = 0; round < 6; ++round) {
+            for (const bool add : {true, false}) {
+                Press(e.BtnRogueAPDetect);  // the list to pick from
+                if (e.LVRogueAPList->Items()->Count() == 0) continue;
+                const int rogue = apsim::ListEntryCount(Ap().Settings().RogueList);
+                const int accepted = apsim::ListEntryCount(Ap().Settings().ApList);
+                PickAndPress(e.LVRogueAPList, 0, add ? e.BtnRogueAPAdd : e.BtnRogueAPDel);
+                const int taken = rogue - apsim::ListEntryCount(Ap().Settings().RogueList);
+                EXPECT_TRUE(taken == 0 || taken == 1) << (add ? "add " : "delete ") << round << ": " << taken;
+                EXPECT_EQ(apsim::ListEntryCount(Ap().Settings().ApList) - accepted, add ? taken : 0) << round;
+                ran[add ? 1 : 0] += taken;
+            }
+        }
+    });
+    std::printf("a device that remembers nothing at 5 %% loss: %d of 6 adds and %d of 6 deletes ran\n", ran[1], ran[0]);
 }
 
 }  // namespace

@@ -440,6 +440,33 @@ TEST_F(MonitorTest, RogueApsAreDetectedWithTheFiltersAcceptedAndDeleted) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A device that runs every datagram it receives, a repeat as a new request, and answers each
+// request a second after it has done it: each request runs once. One that starts an upload goes
+// again only until the device has asked to upload; an add or a delete (by entry number: a
+// second one would take the next entry) goes once.
+TEST_F(MonitorTest, ADeviceThatRemembersNothingRunsEachRequestOnce) {
+    Ap().Settings().RemembersRequests = false;
+    Ap().Settings().Mode = apsim::Behaviour::Late;
+    Ap().Settings().LateMs = 1000;
+    WhileOpen([this](TConfig_VNX_7350& e) {
+        Press(e.BtnRogueAPDetect);
+        PickAndPress(e.LVRogueAPList, 1, e.BtnRogueAPAdd);
+        PickAndPress(e.LVAPList, 0, e.BtnRogueAPDel);
+        PickAndPress(e.LVRogueAPList, 0, e.BtnRogueAPDel);
+        EXPECT_EQ(e.LVRogueAPList->Items()->Count(), 18);
+        EXPECT_EQ(e.LVAPList->Items()->Count(), 8);
+        for (TButton* button : {e.BT_SitSurvey, e.BT_Client, e.BT_Log}) {
+            Press(button);
+            EXPECT_EQ(GetDeviceStatus(Row), "OK") << button->Name();
+        }
+    });
+    EXPECT_EQ(apsim::ListEntryCount(Ap().Settings().RogueList), 18);
+    EXPECT_EQ(apsim::ListEntryCount(Ap().Settings().ApList), 8);
+    EXPECT_EQ(Ap().Actions(), (std::vector<int>{13, 20, 18, 19, 19, 20, 20, 19, 16, 17, 21}));
+    EXPECT_EQ(Ap().State().Uploaded.size(), 10u) << ::testing::PrintToString(Ap().State().Uploaded);
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(MonitorTest, TheSystemLogIsFetchedAndCleared) {
     WhileOpen([this](TConfig_VNX_7350& e) {
         e.CBoxSystem->SetItemIndex(0);

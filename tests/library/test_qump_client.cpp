@@ -366,16 +366,19 @@ TEST_F(QUMPClient, ExtendedRequestsTravelTheSameWay) {
     EXPECT_TRUE(Client->PendingEx.empty());
 }
 
-// A get or set whose answer does not come is sent again, byte for byte (its sequence number with
-// it), while its time runs: first after a tenth of that time, each wait then twice the one before;
-// the first answer to any of the sends completes it, once. A discover and a request to every
-// device go once.
+// A get whose answer does not come is sent again, byte for byte (its sequence number with it),
+// while its time runs: first after a tenth of that time, each wait then twice the one before; the
+// first answer to any of the sends completes it, once. A set goes again so only while its caller's
+// test says it may, and once without one. A discover and a request to every device go once. The
+// device's socket stamps each datagram as it arrives, so the gaps are the client's, however late
+// this loop reads them.
 TEST(QUMPClientResend, AnUnansweredRequestGoesAgainUntilItsAnswerComes) {
     TUdpSocket device;  // a device that hears everything and answers only when told
     ASSERT_TRUE(device.Open(0x7F000001, 0));
+    ASSERT_TRUE(device.StampArrivals());
     SetQUMPAddress("127.0.0.1:" + std::to_string(device.LocalPort()));
     struct Heard {
-        uint64_t At;
+        int64_t At;  // ns
         apsim::Request Request;
         TInetAddress From;
     };
@@ -384,8 +387,9 @@ TEST(QUMPClientResend, AnUnansweredRequestGoesAgainUntilItsAnswerComes) {
         uint8_t buffer[2048];
         TInetAddress from;
         bool truncated = false;
-        for (long n; (n = device.ReceiveFrom(buffer, sizeof buffer, from, truncated)) >= 0;) {
-            Heard h{GetTickCount64(), {}, from};
+        int64_t at = 0;
+        for (long n; (n = device.ReceiveStamped(buffer, sizeof buffer, from, truncated, at)) >= 0;) {
+            Heard h{at, {}, from};
             if (apsim::ReadRequest(buffer, static_cast<size_t>(n), h.Request)) heard.push_back(h);
         }
     });
@@ -397,21 +401,31 @@ TEST(QUMPClientResend, AnUnansweredRequestGoesAgainUntilItsAnswerComes) {
         }
         return sends;
     };
+    const auto ms = [](int64_t ns) { return ns / 1000000; };
     std::vector<std::pair<uint8_t, int>> ends;  // sequence number, code
     std::string version;
     const auto recorder = [&](KsQUMPError* result, KsQUMPVarList* values) {
         ends.emplace_back(result->Seq, result->Code);
-        if (result->Code == 0) version = values->Var(0)->Value;
+        if (result->Code == 0 && result->Command == QUMP_GET) version = values->Var(0)->Value;
     };
     {
         KsQUMPClient client(nullptr);
         KsQUMPVarList vars(VersionTable);
         KsQUMPVarList discovery(DiscoveryTable);
+        KsQUMPVarList name(AddressTable);
+        name.Var(0)->Value = "10.0.0.2";
+        name.Var(1)->Value = "255.255.255.0";
+        name.Var(2)->Value = "AP";
+        int asked = 0;  // the set's test: yes once, then no
         const uint8_t answered = client.SendRequest("001122334455", "", &vars, QUMP_GET, recorder, 200);
-        const uint64_t deadline = client.Pending.back()->Deadline;
         const uint8_t silent = client.SendRequest("001122334466", "", &vars, QUMP_GET, recorder, 200);
         const uint8_t all = client.SendRequest("FFFFFFFFFFFF", "", &vars, QUMP_GET, recorder, 200);
         const uint8_t discover = client.SendRequest("FFFFFFFFFFFF", "", &discovery, QUMP_DISCOVER, recorder, 200);
+        const uint8_t once = client.SendRequest("001122334477", "", &name, QUMP_SET, recorder, 200);
+        const uint8_t twice =
+            client.SendRequest("001122334488", "", &name, QUMP_SET, recorder, 200, [&asked] { return ++asked == 1; });
+        const uint8_t always =
+            client.SendRequest("001122334499", "", &name, QUMP_SET, recorder, 200, QUMPAlwaysRepeatable);
 
         ASSERT_TRUE(vantrel::test::PumpUntil([&] { return sendsOf(answered).size() >= 3; }, 5000));
         const Heard third = sendsOf(answered)[2];
@@ -420,27 +434,36 @@ TEST(QUMPClientResend, AnUnansweredRequestGoesAgainUntilItsAnswerComes) {
         const uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
         const apsim::Bytes reply = apsim::BuildReply(third.Request, apsim::StatusOk, mac, body);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(device.SendTo(reply.data(), reply.size(), third.From));
-        ASSERT_TRUE(vantrel::test::PumpUntil([&] { return ends.size() == 4; }, 5000));
+        ASSERT_TRUE(vantrel::test::PumpUntil([&] { return ends.size() == 7; }, 5000));
         Application->PumpFor(100);
-        EXPECT_EQ(ends, (std::vector<std::pair<uint8_t, int>>{
-                            {answered, 0}, {silent, -1014}, {all, -1014}, {discover, -1014}}));
+        EXPECT_EQ(ends, (std::vector<std::pair<uint8_t, int>>{{answered, 0},
+                                                              {silent, -1014},
+                                                              {all, -1014},
+                                                              {discover, -1014},
+                                                              {once, -1014},
+                                                              {twice, -1014},
+                                                              {always, -1014}}));
         EXPECT_EQ(version, "V9.99");
 
         // The answered request went three times, the silent one until its time ran out, each
-        // send the first one's bytes; the others once.
+        // send the first one's bytes, each wait twice the one before; the others as their kind.
         const std::vector<Heard> sends = sendsOf(silent);
         EXPECT_EQ(sendsOf(answered).size(), 3u);
         EXPECT_GE(sends.size(), 3u);
         EXPECT_LE(sends.size(), 5u);
         for (const Heard& h : sends) {
             EXPECT_EQ(h.Request.Datagram, sends[0].Request.Datagram);
-            EXPECT_LT(h.At, deadline);
+            EXPECT_LT(ms(h.At - sends[0].At), 2000);  // within its time
         }
         EXPECT_EQ(sendsOf(answered)[1].Request.Datagram, sendsOf(answered)[0].Request.Datagram);
-        EXPECT_GE(sends[1].At - sends[0].At, 190u);  // a tenth of 2 s
-        EXPECT_GE(sends[2].At - sends[1].At, 390u);  // twice that
+        EXPECT_GE(ms(sends[1].At - sends[0].At), 195);  // a tenth of 2 s
+        EXPECT_GE(ms(sends[2].At - sends[1].At), 380);  // twice that
         EXPECT_EQ(sendsOf(all).size(), 1u);
         EXPECT_EQ(sendsOf(discover).size(), 1u);
+        EXPECT_EQ(sendsOf(once).size(), 1u);
+        EXPECT_EQ(sendsOf(twice).size(), 2u);
+        EXPECT_EQ(asked, 2);  // and never after its no
+        EXPECT_GE(sendsOf(always).size(), 3u);
     }
     SetQUMPAddress("");
 }

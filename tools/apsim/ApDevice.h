@@ -53,6 +53,9 @@ struct DeviceSettings {
     std::optional<std::string> Channels;  // the channel bitmap as hex digits; none: the country's channels
     uint16_t ProductCode = 0x7350;
     Behaviour Mode = Behaviour::Normal;
+    // Whether the device remembers the requests it has taken lately and answers a repeat from
+    // memory (Recalled); false: it runs every datagram it receives, a repeat as a new request.
+    bool RemembersRequests = true;
     unsigned LateMs = 0;
     // An upload starts this long after the device has answered its request (which then does not
     // wait for it), as a device does that answers "OK" before it has sent its file; 0: the

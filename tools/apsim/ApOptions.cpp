@@ -12,13 +12,15 @@
 namespace apsim {
 
 const char* const Usage =
-    "usage: apsim [--address A] [--port P] [--spread MS] [--tftp-port P] [--reboot MS] [--device SPEC]...\n"
-    "             [--devices FILE] [--generate N]\n"
+    "usage: apsim [--address A] [--port P] [--spread MS] [--tftp-port P] [--reboot MS] [--remember-nothing]\n"
+    "             [--device SPEC]... [--devices FILE] [--generate N]\n"
     "  --address A     local address to listen on (default 127.0.0.1; 0.0.0.0 for broadcasts)\n"
     "  --port P        UDP port (default 64512; 0 picks a free one)\n"
     "  --spread MS     spread the replies to a discover evenly over MS milliseconds\n"
     "  --tftp-port P   port of the PC's TFTP server that the devices fetch from and upload to (default 69)\n"
     "  --reboot MS     how long a device stays silent after a reboot (default 3000)\n"
+    "  --remember-nothing  every device runs each request it receives, a repeat as a new one\n"
+    "                  (by default a repeat is answered from the device's memory)\n"
     "  --device SPEC   one device: key=value pairs separated by commas (mac, model, ip, mask, fw,\n"
     "                  name, password, product, config, country, encoding, survey, clients, rogue,\n"
     "                  aplist, syslog, channels, mode, late)\n"
@@ -196,6 +198,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.Simulator.TftpPort = static_cast<uint16_t>(Number(next(), "TFTP port", 65535));
         } else if (arg == "--reboot") {
             line.Simulator.RebootMs = static_cast<unsigned>(Number(next(), "reboot time", 600000));
+        } else if (arg == "--remember-nothing") {
+            line.RemembersRequests = false;
         } else if (arg == "--device") {
             line.Devices.push_back(ParseDeviceSpec(next()));
         } else if (arg == "--devices") {
@@ -214,6 +218,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     for (DeviceSettings& s : GenerateDevices(generate, line.Devices.size() + 1)) line.Devices.push_back(s);
+    for (DeviceSettings& s : line.Devices) s.RemembersRequests = line.RemembersRequests;
     return line;
 }
 

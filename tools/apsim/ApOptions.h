@@ -11,7 +11,8 @@ namespace apsim {
 
 struct CommandLine {
     SimulatorOptions Simulator;
-    std::vector<DeviceSettings> Devices;
+    std::vector<DeviceSettings> Devices;  // each remembers requests unless RemembersRequests is off
+    bool RemembersRequests = true;        // off: --remember-nothing
     bool Help = false;
 };
 

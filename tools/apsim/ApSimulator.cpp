@@ -94,7 +94,7 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
         if (now < device.SilentUntil) continue;
         unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
         std::shared_ptr<Device::Recent> memory;
-        if (request.Command != Discover) {
+        if (request.Command != Discover && device.Settings().RemembersRequests) {
             // A repeat runs nothing again: the answer it got, or the one under way.
             if (const auto recent = device.Recalled(from.Address, from.Port, request)) {
                 device.CountRepeat();

@@ -1,7 +1,8 @@
 // The simulator: N devices behind one UDP socket, on the message loop. Every request that passes
 // the header checks goes to each device it addresses; each answer is sent back to the request's
 // source at once or, for late devices and spread discover replies, when its time comes. A repeat
-// of a get or set a device has taken (Device::Recalled) is answered as before and runs nothing.
+// of a get or set a device has taken (Device::Recalled) is answered as before and runs nothing,
+// unless the device remembers no requests (DeviceSettings::RemembersRequests): it runs it again.
 #pragma once
 
 #include <cstdint>

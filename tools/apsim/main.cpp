@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
         std::cout << apsim::Usage;
         return 0;
     }
-    if (line.Devices.empty()) line.Devices = apsim::GenerateDevices(1);
+    if (line.Devices.empty()) {
+        line.Devices = apsim::GenerateDevices(1);
+        line.Devices[0].RemembersRequests = line.RemembersRequests;
+    }
 
     QCoreApplication qt(argc, argv);
     TApplication app;

@@ -336,4 +336,37 @@ TEST_F(ApsimActions, ARepeatedRequestRunsOnceAndIsAnsweredAsBefore) {
     EXPECT_EQ(Device->Settings().Firmware, "3.01");
 }
 
+// A device that remembers nothing runs every datagram it receives: the same save twice saves
+// twice, where a device that remembers answers the repeat from memory.
+TEST_F(ApsimActions, ADeviceThatRemembersNothingRunsARepeatAgain) {
+    TUdpSocket peer;
+    ASSERT_TRUE(peer.Open(0x7F000001, 0));
+    size_t answers = 0;
+    peer.SetOnReadable([&] {
+        uint8_t buffer[2048];
+        TInetAddress from;
+        bool truncated = false;
+        while (peer.ReceiveFrom(buffer, sizeof buffer, from, truncated) >= 0) ++answers;
+    });
+    const uint8_t mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    for (const bool remembers : {true, false}) {
+        Device->Settings().RemembersRequests = remembers;
+        KsQUMPVarList vars(ActionTable);
+        vars.Var(0)->Value = "3";
+        std::vector<uint8_t> body, datagram;
+        ASSERT_GE(BuildQUMPBody(vars, QUMP_SET, body), 0);
+        ASSERT_GE(BuildQUMPDatagram(QUMP_SET, remembers ? 20 : 21, mac, "", body, datagram), 0);
+        const int saves = Device->State().Saves;
+        const size_t repeats = Device->Repeats();
+        answers = 0;
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(peer.SendTo(datagram.data(), datagram.size(), {0x7F000001, Sim->Port()}));
+        for (const uint64_t end = GetTickCount64() + 10000; answers < 2 && GetTickCount64() < end;)
+            Application->WaitMessage(50);
+        ASSERT_EQ(answers, 2u) << remembers;
+        EXPECT_EQ(Device->State().Saves - saves, remembers ? 1 : 2);
+        EXPECT_EQ(Device->Repeats() - repeats, remembers ? 1u : 0u);
+    }
+}
+
 }  // namespace
