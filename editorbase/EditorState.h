@@ -49,6 +49,12 @@ struct TEditorState {
     // The twelve tokens of "80211g_data_status" (rates 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48,
     // 54 Mb/s); emptied by every load.
     std::array<std::string, 12> DataRateTokens;
+    // The whole "80211g_data_status" value loaded (the configuration's or its origin's), every
+    // token as it stands; set by every load (config_reader::ReadConfigLines).
+    std::string DataStatusLoaded;
+    // The twelve rate states the form showed when the last load ended (TakeLoadedLines): a rate
+    // that shows another has been changed by the user.
+    std::array<std::string, 12> DataRatesShownAtLoad;
     // The rogue-AP filter and the remote log state as read; kept.
     std::string RogueApBssType;
     std::string RogueApBand;

@@ -477,6 +477,12 @@ void ShowLastPage(TPageControl* pages, int index) {
 void config_reader::ReadConfigLines(TEditorFormBase& f, TStrings& lines,
                                     const std::function<std::string(const std::string&)>& readLine) {
     ReadFileMssidVersion(lines, f.State.MssidVersion);
+    // The rate states go back as loaded, token by token, but for the rates the user changes.
+    f.State.DataStatusLoaded.clear();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(lines.Strings(i));
+        if (line.Name == "80211g_data_status") f.State.DataStatusLoaded = line.Value;
+    }
     const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
     ReadLines(lines, readLine);
     f.State.HeldKeys.clear();

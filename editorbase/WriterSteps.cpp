@@ -26,9 +26,16 @@
 #include "WirelessPage.h"
 
 std::string config_writer::DataRatesText(const TEditorFormBase& f) {
+    const std::vector<TComboBox*> combos = DataRateCombos(f);
     std::vector<std::string> rates;
-    for (const TComboBox* combo : DataRateCombos(f)) rates.push_back(combo->Text());
-    return DataStatusText(rates);
+    for (const TComboBox* combo : combos) rates.push_back(combo->Text());
+    // Before any load the rates are the form's alone.
+    if (!f.State.HeldKeysKnown) return DataStatusText(rates);
+    std::vector<ShownRate> shown;
+    for (size_t i = 0; i < combos.size() && i < f.State.DataRatesShownAtLoad.size(); ++i) {
+        shown.push_back({f.State.DataRatesShownAtLoad[i], rates[i], combos[i]->Items()->IndexOf("Basic") >= 0});
+    }
+    return HeldDataStatusText(f.State.DataStatusLoaded, shown);
 }
 
 void config_writer::WriterSteps::Add(const std::string& line) { Out.Add(line); }
@@ -150,6 +157,11 @@ void config_writer::TakeLoadedLines(TEditorFormBase& f) {
     TStringList& keys = *f.KeyTable;
     for (int i = 0; i < keys.Count(); ++i) {
         if (keys.Objects(i) && !state.Holds(keys.Names(i))) f.ExitControl(static_cast<TObject*>(keys.Objects(i)));
+    }
+    // What the rates show now is what the user leaves unchanged.
+    const std::vector<TComboBox*> rates = DataRateCombos(f);
+    for (size_t i = 0; i < rates.size() && i < state.DataRatesShownAtLoad.size(); ++i) {
+        state.DataRatesShownAtLoad[i] = rates[i]->Text();
     }
     const TEditorState stateBefore = state;
     TStringList keysBefore;

@@ -22,7 +22,8 @@ namespace config_writer {
 
 inline const char* EnableWord(bool on) { return on ? "enable" : "disable"; }
 
-// The twelve 802.11g rate lists as the "80211g_data_status" value.
+// The "80211g_data_status" value: the one loaded, token by token, with the rates the user changed
+// since the load (HeldDataStatusText).
 std::string DataRatesText(const TEditorFormBase& f);
 
 // The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
@@ -158,8 +159,9 @@ private:
 };
 
 // Right after a load that succeeded: what the writer writes for the form as the load left it,
-// every line and the held rule aside, into TEditorState::LoadedLines. A key the configuration
-// does not hold first takes the value its control shows (the value Apply or the user's leaving
+// every line and the held rule aside, into TEditorState::LoadedLines, with the states the data
+// rates show (DataRatesShownAtLoad). A key the configuration does not hold first takes the value
+// its control shows (the value Apply or the user's leaving
 // the control would give it), so that an untouched setting compares equal. The form, its key
 // table, its View File lines and its state are otherwise left as they were.
 void TakeLoadedLines(TEditorFormBase& f);
