@@ -67,6 +67,9 @@ struct TEditorState {
     std::string ChannelOption11g;
     std::string StaticTurboOption11a;
     std::string DynamicTurboOption11a;
+    // The MAC address of the device whose own read gave the channel lists above; "" after a
+    // paste. A write to several devices judges the others' channels by their own countries.
+    std::string ChannelListsMac;
     // The VLAN state of the multi-SSID page; reset to false (true for a file the user opened).
     bool VlanEnabled = false;
     // False from the start of a load to the end of its view sequence (creation counts as a load;

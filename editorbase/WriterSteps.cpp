@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "ApplySteps.h"
+#include "ChannelLists.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigContent.h"
 #include "ConfigEnvelope.h"
+#include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
 #include "EditorFormBase.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
+#include "FirmwareVersion.h"
 #include "PageControls.h"
 #include "ScopeExit.h"
 #include "StaticPool.h"
@@ -100,6 +103,37 @@ void config_writer::WriterSteps::DropEmptyLines() {
         }
     }
     Out.Assign(kept);
+    DropChannelsOutsideLists();
+}
+
+void config_writer::WriterSteps::DropChannelsOutsideLists() {
+    if (!Device) return;
+    const TEditorState& s = F.State;
+    ChannelLists lists =
+        DeviceChannelLists({s.ChannelOption11a, s.StaticTurboOption11a, s.DynamicTurboOption11a, s.ChannelOption11g},
+                           CountryId, s.ChannelList11g);
+    const std::string mac = GetDeviceField(Device, "Mac Address");
+    const std::string country = FirmwareCountryFrom(GetDeviceField(Device, "F/W Version"));
+    if (ConfigWriteDeviceCount > 1 && mac != s.ChannelListsMac && !country.empty()) {
+        lists = DeviceChannelLists({}, NormalisedCountryId(country), "");
+    }
+    const struct {
+        const char* Key;
+        const char* Radio;
+        const std::string& List;
+    } channels[] = {{"80211g_channel", "802.11g", lists.Channels11g},
+                    {"80211a_channel", "802.11a", Channels11aOf(lists, F.CBox11aSuperA->Text())}};
+    for (const auto& c : channels) {
+        for (int i = Out.Count() - 1; i >= 0; --i) {
+            const ConfigLine line = SplitConfigLine(Out.Strings(i));
+            if (line.Name != c.Key || c.List.empty() || ListHoldsChannel(c.List, line.Value)) continue;
+            Out.Delete(i);
+            if (ConfigFileLog) {
+                ConfigFileLog(mac + " keeps its " + c.Radio + " channel: channel " + line.Value +
+                              " is not among its channels (" + c.List + ").");
+            }
+        }
+    }
 }
 
 void config_writer::WriterSteps::ForgetWrittenName() {

@@ -100,8 +100,15 @@ protected:
     // address lines written for a device while the address group is unticked, and its name while
     // the name's box is unticked. Where the generation has it (AuthLineBeforeNext), an
     // authentication line of "Open System/Shared Key" changes places with the line after it, and
-    // the pass goes on after both. One pass over the lines.
+    // the pass goes on after both. One pass over the lines. Last, for a device, a channel its lists
+    // do not hold goes (DropChannelsOutsideLists).
     void DropEmptyLines();
+
+    // A channel line (802.11g, or 802.11a by the Super A choice) whose channel the device's lists do
+    // not hold goes, and the main window's log names the device and the channel it keeps: the lists
+    // the form shows are the device's own, but in a write to several devices each other device's are
+    // those of the country its firmware text tells.
+    void DropChannelsOutsideLists();
 
     // The MAC lists and the static pool, each while its list is enabled; a static entry no line
     // can carry (StaticPoolEntryCarried) fails the write (throws). Their lines are a list's

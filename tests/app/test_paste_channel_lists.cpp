@@ -236,7 +236,7 @@ TEST_F(PasteChannelListsTest, SeveralDevicesTakeAChannelOnlyWhereTheirListHoldsI
             TListItem* euRow = Make(euHost, older, "eu", eu, {{"80211g_channel", "13"}, {"80211a_channel", "140"}});
             TListItem* usRow = Make(usHost, older, "us", us, {{"80211g_channel", "6"}, {"80211a_channel", "36"}});
             SelectOnly(euRow);
-            Main->DeviceListView->SetSelected(usRow);
+            usRow->SetSelected(true);
             TEditorFormBase* editor = older ? static_cast<TEditorFormBase*>(Older) : Newer;
             ApplyWhenOpened(editor->BtnWriteConfig, [&] {
                 if (*c.Pick) ChooseIn(editor->CBox11bChannel, c.Pick, editor->BtnWriteConfig);
