@@ -56,6 +56,12 @@ protected:
         return {Trim(LineValue(config, "80211g_channel")), Trim(LineValue(config, "80211a_channel"))};
     }
 
+    // No dialog queued and an empty log.
+    void FreshRun() const {
+        ScriptedDialogs().Reset();
+        Main->MO_ActionMessage->Items()->Clear();
+    }
+
     // The lines of the main window's log that hold the text.
     std::vector<std::string> LogLinesWith(const std::string& text) const {
         std::vector<std::string> lines;
@@ -156,8 +162,7 @@ TEST_F(PasteChannelListsTest, AChannelTheTargetsListLacksIsNeverWritten) {
     for (const bool older : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(older ? "older editor: " : "newer editor: ") + c.Name);
-            ScriptedDialogs().Reset();
-            Main->MO_ActionMessage->Items()->Clear();
+            FreshRun();
             apsim::DeviceSettings source, target;
             const int sourceHost = host++;
             const int targetHost = host++;
@@ -228,8 +233,7 @@ TEST_F(PasteChannelListsTest, SeveralDevicesTakeAChannelOnlyWhereTheirListHoldsI
     for (const bool older : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(older ? "older editor: " : "newer editor: ") + c.Name);
-            ScriptedDialogs().Reset();
-            Main->MO_ActionMessage->Items()->Clear();
+            FreshRun();
             apsim::DeviceSettings eu, us;
             const int euHost = host++;
             const int usHost = host++;
