@@ -71,6 +71,52 @@ void FillChannelLists(std::string& channels11a, std::string& staticTurbo11a, std
     channels11g = lists.Channels11g;
 }
 
+bool ListHoldsChannel(const std::string& listText, const std::string& channel) {
+    for (const std::string& item : ChannelItems(listText)) {
+        if (item == channel) return true;
+    }
+    return false;
+}
+
+ChannelLists DeviceChannelLists(const ChannelLists& options, const std::string& countryId,
+                                const std::string& deviceChannelList) {
+    ChannelLists lists = options;
+    if (!lists.Channels11a.empty() && !lists.Channels11g.empty()) return lists;
+    ChannelLists filled = options;
+    FillChannelLists(filled, countryId, deviceChannelList);
+    if (lists.Channels11a.empty()) {
+        lists.Channels11a = filled.Channels11a;
+        if (lists.StaticTurbo11a.empty()) lists.StaticTurbo11a = filled.StaticTurbo11a;
+        if (lists.DynamicTurbo11a.empty()) lists.DynamicTurbo11a = filled.DynamicTurbo11a;
+    }
+    if (lists.Channels11g.empty()) lists.Channels11g = filled.Channels11g;
+    return lists;
+}
+
+namespace {
+
+// The choice as the form's items spell it, whatever its case and with blanks for "_".
+std::string SuperAChoice(const std::string& superA) {
+    std::string choice;
+    for (char c : superA) choice += c == '_' ? ' ' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return choice;
+}
+
+}  // namespace
+
+bool SuperATurbo(const std::string& superA) {
+    const std::string choice = SuperAChoice(superA);
+    return choice == "super a with static turbo" || choice == "super a with dynamic turbo";
+}
+
+const std::string& Channels11aOf(const ChannelLists& lists, const std::string& superA) {
+    const std::string choice = SuperAChoice(superA);
+    const std::string* turbo = nullptr;
+    if (choice == "super a with static turbo") turbo = &lists.StaticTurbo11a;
+    if (choice == "super a with dynamic turbo") turbo = &lists.DynamicTurbo11a;
+    return turbo && !turbo->empty() ? *turbo : lists.Channels11a;
+}
+
 std::vector<std::string> ChannelItems(const std::string& listText) {
     std::vector<std::string> items;
     std::string piece;

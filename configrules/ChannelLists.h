@@ -25,3 +25,18 @@ void FillChannelLists(std::string& channels11a, std::string& staticTurbo11a, std
 
 // The channel items of a list text: its pieces between blanks and commas ("165,169" is two).
 std::vector<std::string> ChannelItems(const std::string& listText);
+// Whether the list text holds the channel.
+bool ListHoldsChannel(const std::string& listText, const std::string& channel);
+
+// The lists of a device: the channel option lists it gave (`options`), and where its plain 802.11a
+// or its 802.11g list is empty, that list (and, for 802.11a, the turbo lists it lacks) as
+// FillChannelLists gives it by its country and its reported 802.11g channels.
+ChannelLists DeviceChannelLists(const ChannelLists& options, const std::string& countryId,
+                                const std::string& deviceChannelList);
+
+// The 802.11a channels a Super A choice offers (its text as shown or as the device's token, letter
+// case and "_" for blanks alike): a turbo mode its own list, or the plain list where the device has
+// no list of that turbo; any other choice the plain list.
+const std::string& Channels11aOf(const ChannelLists& lists, const std::string& superA);
+// Whether the Super A choice is a turbo mode (static or dynamic).
+bool SuperATurbo(const std::string& superA);

@@ -487,7 +487,10 @@ std::vector<std::string> DeviceCapabilitySet::WrittenLines(const std::string& da
         }
         if (!(*this)[row.Which]) continue;
         lines.emplace_back(row.Line);
-        if (row.Which == Capability::DataControlSupported) lines.push_back("80211g_data_status = " + dataStatusText);
+        // A device holding no rate token is given none.
+        if (row.Which == Capability::DataControlSupported && !dataStatusText.empty()) {
+            lines.push_back("80211g_data_status = " + dataStatusText);
+        }
     }
     return lines;
 }
@@ -638,6 +641,24 @@ std::array<std::string, 12> DataRateTokensOf(const std::string& value) {
     const std::vector<std::string> read = BlankTokens(value, tokens.size());
     std::copy(read.begin(), read.end(), tokens.begin());
     return tokens;
+}
+
+std::string HeldDataStatusText(const std::string& held, const std::vector<ShownRate>& shown) {
+    std::vector<std::string> words = BlankTokens(held, std::string::npos);
+    for (size_t rate = 0; rate < shown.size(); ++rate) {
+        const ShownRate& r = shown[rate];
+        const std::string token = rate < words.size() ? words[rate] : std::string();
+        const bool nearest = SameText(token, "basic") && r.Now == "Enable" && !r.OffersBasic;
+        if (r.Now == r.AtLoad || SameText(r.Now, token) || nearest) continue;
+        // The rates before it that the value does not name take their places as shown.
+        for (size_t before = words.size(); before < rate; ++before) words.push_back(LowerCase(shown[before].Now));
+        if (rate < words.size()) {
+            words[rate] = LowerCase(r.Now);
+        } else {
+            words.push_back(LowerCase(r.Now));
+        }
+    }
+    return Joined(words);
 }
 
 int RogueBandMask(bool band11a, bool band11b, bool band11g) {

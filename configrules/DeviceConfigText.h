@@ -188,7 +188,8 @@ public:
     bool ReadLine(const std::string& name, const std::string& value);
 
     // The capability lines of the writer, in order: the set flags' lines, "80211g_data_status = "
-    // with dataStatusText after the data-control line, and the turbo line when that flag is off.
+    // with dataStatusText after the data-control line (none when that text is empty), and the
+    // turbo line when that flag is off.
     std::vector<std::string> WrittenLines(const std::string& dataStatusText) const;
 
 private:
@@ -252,6 +253,22 @@ DynamicPoolEntry ReadDynamicPoolEntry(const std::string& value, bool useAscii);
 std::string DataStatusText(const std::vector<std::string>& rateTexts);
 // The first twelve tokens of an "80211g_data_status" value; missing tokens are empty.
 std::array<std::string, 12> DataRateTokensOf(const std::string& value);
+// A data rate as the form shows it: its state when the last load ended, its state now, and
+// whether its list offers "Basic".
+struct ShownRate {
+    std::string AtLoad;
+    std::string Now;
+    bool OffersBasic = true;
+};
+// The "80211g_data_status" value a write gives back for the value `held` that was loaded: each of
+// its tokens as held, the trailing ones too, but for the rates (`shown`, in rate order) the user
+// changed, which take the state shown, lower-cased. A rate counts as changed when it shows neither
+// its state at the load nor its token; a list without "Basic" shows a basic rate as "Enable", the
+// nearest item. So a token the form cannot show, or shows otherwise after a rule changed its
+// list, goes back as held. A rate the held value does not name is written only where a changed
+// rate after it needs its place, with the state shown; nothing else is added, so a short value
+// stays as short as the changes allow, and an empty one with no change stays empty.
+std::string HeldDataStatusText(const std::string& held, const std::vector<ShownRate>& shown);
 
 // "rogue_ap_band": 802.11a 1, 802.11b 4, 802.11g 8, summed.
 int RogueBandMask(bool band11a, bool band11b, bool band11g);

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ChannelLists.h"
 #include "Classes.h"
+#include "CmdQueue.h"
+#include "ConfigEnvelope.h"
+#include "ConfigLoad.h"
 #include "DeviceConfigText.h"
 #include "EditorFormBase.h"
 #include "FactorySettings.h"
@@ -35,7 +39,78 @@ bool OneLineSetting(const std::string& name) {
     return true;
 }
 
+// The lines that describe one device alone: what it reports of its country and its channels.
+const char* const DeviceOwnKeys[] = {"Country",
+                                     "80211g_channellist",
+                                     "80211g_turbo_allowed",
+                                     "80211a_channel_option",
+                                     "80211a_static_turbo_option",
+                                     "80211a_dynamic_turbo_option",
+                                     "80211g_channel_option"};
+
+// The value of the last line of that name ("" without one), as the readers take it.
+std::string LastValue(const std::vector<std::string>& lines, const std::string& name) {
+    std::string value;
+    for (const std::string& text : lines) {
+        const ConfigLine line = SplitConfigLine(text);
+        if (line.Name == name) value = line.Value;
+    }
+    return value;
+}
+
+void RemoveLines(TStringList& lines, const std::string& name) {
+    for (int i = lines.Count() - 1; i >= 0; --i) {
+        if (SplitConfigLine(lines.Strings(i)).Name == name) lines.Delete(i);
+    }
+}
+
+std::vector<std::string> LinesOf(const TStringList& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+    return lines;
+}
+
+// The channel lists of the form's device: those of its last read, else those the form holds.
+ChannelLists OwnChannelLists(const TEditorFormBase& f) {
+    const std::vector<std::string>& own = f.State.DeviceLines;
+    if (own.empty()) {
+        const TEditorState& s = f.State;
+        return DeviceChannelLists(
+            {s.ChannelOption11a, s.StaticTurboOption11a, s.DynamicTurboOption11a, s.ChannelOption11g}, CountryId,
+            s.ChannelList11g);
+    }
+    const std::string country = LastValue(own, "Country");
+    return DeviceChannelLists({LastValue(own, "80211a_channel_option"), LastValue(own, "80211a_static_turbo_option"),
+                               LastValue(own, "80211a_dynamic_turbo_option"), LastValue(own, "80211g_channel_option")},
+                              NormalisedCountryId(country.empty() ? CountryId : country),
+                              LastValue(own, "80211g_channellist"));
+}
+
 }  // namespace
+
+void config_origin::KeepDeviceChannels(TStringList& lines, const TEditorFormBase& f, const std::string& source) {
+    for (const char* key : DeviceOwnKeys) RemoveLines(lines, key);
+    const std::vector<std::string>& own = f.State.DeviceLines;
+    const ChannelLists lists = OwnChannelLists(f);
+    std::string superA = LastValue(LinesOf(lines), "80211a_supera");
+    if (superA.empty()) superA = LastValue(own, "80211a_supera");
+    const struct {
+        const char* Key;
+        const char* Radio;
+        const std::string& List;
+    } channels[] = {{"80211g_channel", "802.11g", lists.Channels11g},
+                    {"80211a_channel", "802.11a", Channels11aOf(lists, superA)}};
+    for (const auto& c : channels) {
+        const std::string channel = LastValue(LinesOf(lines), c.Key);
+        if (channel.empty() || c.List.empty() || ListHoldsChannel(c.List, channel)) continue;
+        RemoveLines(lines, c.Key);
+        if (!ConfigFileLog) continue;
+        const std::string kept = LastValue(own, c.Key);
+        ConfigFileLog("The " + source + " configuration's " + c.Radio + " channel " + channel +
+                      " is not among the device's channels (" + c.List + "): the device keeps " +
+                      (kept.empty() ? std::string("its own channel.") : "its channel " + kept + "."));
+    }
+}
 
 void config_origin::CompleteFromOrigin(TStringList& lines, const std::vector<std::string>& origin) {
     std::vector<std::string> own;

@@ -19,6 +19,14 @@ namespace config_origin {
 // name line), none that cannot be re-coded. Names compare ignoring case.
 void CompleteFromOrigin(TStringList& lines, const std::vector<std::string>& origin);
 
+// A configuration of another device (`source`: "pasted" or "opened") loaded for the form's device
+// takes nothing of what describes that device alone: its country, its channel and turbo option
+// lists, and the 802.11g channels and turbo modes it reports go, so the device's own (its last
+// read, else the lists the form holds) stand. A channel of it that the device's lists do not hold
+// goes too, so the device's own channel shows and nothing is written for it; the main window's log
+// says which channel the device keeps and why.
+void KeepDeviceChannels(TStringList& lines, const TEditorFormBase& f, const std::string& source);
+
 // The origin of a load in the form (`deviceFile`: a device's upload, not an opened file; `paste`:
 // the source of a paste): its device's lines where it has them, then the factory lines of its
 // generation.

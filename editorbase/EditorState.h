@@ -49,6 +49,12 @@ struct TEditorState {
     // The twelve tokens of "80211g_data_status" (rates 1, 2, 5.5, 11, 6, 9, 12, 18, 24, 36, 48,
     // 54 Mb/s); emptied by every load.
     std::array<std::string, 12> DataRateTokens;
+    // The whole "80211g_data_status" value loaded (the configuration's or its origin's), every
+    // token as it stands; set by every load (config_reader::ReadConfigLines).
+    std::string DataStatusLoaded;
+    // The twelve rate states the form showed when the last load ended (TakeLoadedLines): a rate
+    // that shows another has been changed by the user.
+    std::array<std::string, 12> DataRatesShownAtLoad;
     // The rogue-AP filter and the remote log state as read; kept.
     std::string RogueApBssType;
     std::string RogueApBand;
@@ -61,6 +67,9 @@ struct TEditorState {
     std::string ChannelOption11g;
     std::string StaticTurboOption11a;
     std::string DynamicTurboOption11a;
+    // The MAC address of the device whose own read gave the channel lists above; "" after a
+    // paste. A write to several devices judges the others' channels by their own countries.
+    std::string ChannelListsMac;
     // The VLAN state of the multi-SSID page; reset to false (true for a file the user opened).
     bool VlanEnabled = false;
     // False from the start of a load to the end of its view sequence (creation counts as a load;

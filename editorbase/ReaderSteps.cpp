@@ -95,6 +95,9 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     }
     // An opened file is often another device's: the form keeps the address it held.
     if (!deviceFile) KeepFormAddress(read, f);
+    // Another device's configuration leaves the form's device its country, its channel lists and
+    // every channel they do not hold.
+    if (paste || !deviceFile) config_origin::KeepDeviceChannels(read, f, paste ? "pasted" : "opened");
     // Every setting the configuration lacks shows its origin's value; those lines come last and
     // count as not held.
     const bool ownRead = deviceFile && !paste;
@@ -118,6 +121,13 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     // A device's own read is what a later load of its editor lacks; an editor for several devices
     // keeps none.
     if (ownRead) f.State.DeviceLines = result == 0 && !f.MultipleDeviceMode ? readLines : std::vector<std::string>{};
+    // Whose channel lists the form shows: the device read; after a paste, the target's own.
+    if (ownRead) {
+        TListItem* row = SelectedDeviceRow();
+        f.State.ChannelListsMac = row ? GetDeviceField(row, "Mac Address") : std::string();
+    } else if (paste) {
+        f.State.ChannelListsMac.clear();
+    }
     f.LoadedContent = result == 0;
     // What the writer writes for the form as the load left it: a setting the configuration does
     // not hold is written only when the user changes it from this.
@@ -477,6 +487,12 @@ void ShowLastPage(TPageControl* pages, int index) {
 void config_reader::ReadConfigLines(TEditorFormBase& f, TStrings& lines,
                                     const std::function<std::string(const std::string&)>& readLine) {
     ReadFileMssidVersion(lines, f.State.MssidVersion);
+    // The rate states go back as loaded, token by token, but for the rates the user changes.
+    f.State.DataStatusLoaded.clear();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const ConfigLine line = SplitConfigLine(lines.Strings(i));
+        if (line.Name == "80211g_data_status") f.State.DataStatusLoaded = line.Value;
+    }
     const SortOnce sortOnce({f.LVMultiSSID11g, f.LVStaticPool});
     ReadLines(lines, readLine);
     f.State.HeldKeys.clear();

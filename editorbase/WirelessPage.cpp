@@ -103,15 +103,11 @@ void ApplySuperAChoice(TConfig_Form& f, TComboBox* superA, TComboBox* xr, TCombo
                        const ChannelLists& lists) {
     const std::string choice = superA->Text();
     if (!SameText(choice, "Disable")) xr->SetItemIndex(1);
-    const bool staticTurbo = SameText(choice, "Super A with static turbo");
-    const bool dynamicTurbo = SameText(choice, "Super A with dynamic turbo");
-    if (staticTurbo || dynamicTurbo) {
-        const std::string& turbo = staticTurbo ? lists.StaticTurbo11a : lists.DynamicTurbo11a;
-        RefillChannels(f, channel, turbo.empty() ? lists.Channels11a : turbo, false);
+    RefillChannels(f, channel, Channels11aOf(lists, choice), false);
+    if (SuperATurbo(choice)) {
         SelectText(rate, "Auto");
         rate->SetEnabled(false);
     } else {
-        RefillChannels(f, channel, lists.Channels11a, false);
         rate->SetEnabled(true);
     }
 }

@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "ApplySteps.h"
+#include "ChannelLists.h"
 #include "CmdQueue.h"
 #include "ComCtrls.h"
 #include "ConfigContent.h"
 #include "ConfigEnvelope.h"
+#include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
 #include "EditorFormBase.h"
 #include "EditorLinks.h"
 #include "ExtCtrls.h"
+#include "FirmwareVersion.h"
 #include "PageControls.h"
 #include "ScopeExit.h"
 #include "StaticPool.h"
@@ -26,9 +29,16 @@
 #include "WirelessPage.h"
 
 std::string config_writer::DataRatesText(const TEditorFormBase& f) {
+    const std::vector<TComboBox*> combos = DataRateCombos(f);
     std::vector<std::string> rates;
-    for (const TComboBox* combo : DataRateCombos(f)) rates.push_back(combo->Text());
-    return DataStatusText(rates);
+    for (const TComboBox* combo : combos) rates.push_back(combo->Text());
+    // Before any load the rates are the form's alone.
+    if (!f.State.HeldKeysKnown) return DataStatusText(rates);
+    std::vector<ShownRate> shown;
+    for (size_t i = 0; i < combos.size() && i < f.State.DataRatesShownAtLoad.size(); ++i) {
+        shown.push_back({f.State.DataRatesShownAtLoad[i], rates[i], combos[i]->Items()->IndexOf("Basic") >= 0});
+    }
+    return HeldDataStatusText(f.State.DataStatusLoaded, shown);
 }
 
 void config_writer::WriterSteps::Add(const std::string& line) { Out.Add(line); }
@@ -93,6 +103,37 @@ void config_writer::WriterSteps::DropEmptyLines() {
         }
     }
     Out.Assign(kept);
+    DropChannelsOutsideLists();
+}
+
+void config_writer::WriterSteps::DropChannelsOutsideLists() {
+    if (!Device) return;
+    const TEditorState& s = F.State;
+    ChannelLists lists =
+        DeviceChannelLists({s.ChannelOption11a, s.StaticTurboOption11a, s.DynamicTurboOption11a, s.ChannelOption11g},
+                           CountryId, s.ChannelList11g);
+    const std::string mac = GetDeviceField(Device, "Mac Address");
+    const std::string country = FirmwareCountryFrom(GetDeviceField(Device, "F/W Version"));
+    if (ConfigWriteDeviceCount > 1 && mac != s.ChannelListsMac && !country.empty()) {
+        lists = DeviceChannelLists({}, NormalisedCountryId(country), "");
+    }
+    const struct {
+        const char* Key;
+        const char* Radio;
+        const std::string& List;
+    } channels[] = {{"80211g_channel", "802.11g", lists.Channels11g},
+                    {"80211a_channel", "802.11a", Channels11aOf(lists, F.CBox11aSuperA->Text())}};
+    for (const auto& c : channels) {
+        for (int i = Out.Count() - 1; i >= 0; --i) {
+            const ConfigLine line = SplitConfigLine(Out.Strings(i));
+            if (line.Name != c.Key || c.List.empty() || ListHoldsChannel(c.List, line.Value)) continue;
+            Out.Delete(i);
+            if (ConfigFileLog) {
+                ConfigFileLog(mac + " keeps its " + c.Radio + " channel: channel " + line.Value +
+                              " is not among its channels (" + c.List + ").");
+            }
+        }
+    }
 }
 
 void config_writer::WriterSteps::ForgetWrittenName() {
@@ -150,6 +191,11 @@ void config_writer::TakeLoadedLines(TEditorFormBase& f) {
     TStringList& keys = *f.KeyTable;
     for (int i = 0; i < keys.Count(); ++i) {
         if (keys.Objects(i) && !state.Holds(keys.Names(i))) f.ExitControl(static_cast<TObject*>(keys.Objects(i)));
+    }
+    // What the rates show now is what the user leaves unchanged.
+    const std::vector<TComboBox*> rates = DataRateCombos(f);
+    for (size_t i = 0; i < rates.size() && i < state.DataRatesShownAtLoad.size(); ++i) {
+        state.DataRatesShownAtLoad[i] = rates[i]->Text();
     }
     const TEditorState stateBefore = state;
     TStringList keysBefore;

@@ -22,7 +22,8 @@ namespace config_writer {
 
 inline const char* EnableWord(bool on) { return on ? "enable" : "disable"; }
 
-// The twelve 802.11g rate lists as the "80211g_data_status" value.
+// The "80211g_data_status" value: the one loaded, token by token, with the rates the user changed
+// since the load (HeldDataStatusText).
 std::string DataRatesText(const TEditorFormBase& f);
 
 // The form's configuration built by `build` into LBoxCfgFile and saved enciphered; the device
@@ -99,8 +100,15 @@ protected:
     // address lines written for a device while the address group is unticked, and its name while
     // the name's box is unticked. Where the generation has it (AuthLineBeforeNext), an
     // authentication line of "Open System/Shared Key" changes places with the line after it, and
-    // the pass goes on after both. One pass over the lines.
+    // the pass goes on after both. One pass over the lines. Last, for a device, a channel its lists
+    // do not hold goes (DropChannelsOutsideLists).
     void DropEmptyLines();
+
+    // A channel line (802.11g, or 802.11a by the Super A choice) whose channel the device's lists do
+    // not hold goes, and the main window's log names the device and the channel it keeps: the lists
+    // the form shows are the device's own, but in a write to several devices each other device's are
+    // those of the country its firmware text tells.
+    void DropChannelsOutsideLists();
 
     // The MAC lists and the static pool, each while its list is enabled; a static entry no line
     // can carry (StaticPoolEntryCarried) fails the write (throws). Their lines are a list's
@@ -158,8 +166,9 @@ private:
 };
 
 // Right after a load that succeeded: what the writer writes for the form as the load left it,
-// every line and the held rule aside, into TEditorState::LoadedLines. A key the configuration
-// does not hold first takes the value its control shows (the value Apply or the user's leaving
+// every line and the held rule aside, into TEditorState::LoadedLines, with the states the data
+// rates show (DataRatesShownAtLoad). A key the configuration does not hold first takes the value
+// its control shows (the value Apply or the user's leaving
 // the control would give it), so that an untouched setting compares equal. The form, its key
 // table, its View File lines and its state are otherwise left as they were.
 void TakeLoadedLines(TEditorFormBase& f);

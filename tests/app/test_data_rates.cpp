@@ -1,7 +1,8 @@
 // The 802.11g data rates through the main window against simulated devices on loopback, in the
 // editors of both firmware generations: rate control switched on frees the rates, also after a
 // configuration of the other generation was opened, a rate changed stays changed while the person
-// moves between the pages, and the rate status line reaches the device whole, as the form showed it.
+// moves between the pages, and the rate status line goes back as it was held, but for the rates the
+// person changed.
 #include <string>
 #include <vector>
 
@@ -117,27 +118,82 @@ TEST_F(DataRatesTest, RateControlFreesTheRatesAfterAnOpenOfTheOtherGeneration) {
     }
 }
 
-// A device whose rate line names fewer than twelve rates, or none: each rate shows a state, and
-// one rate changed writes the line whole, as the form showed it.
-TEST_F(DataRatesTest, ARateLineIsWrittenWholeFromWhatTheFormShows) {
+// The rates a device holds go back token by token as it holds them, in both editors, whether
+// the editor read them from the device or a paste brought them from another: a basic rate the
+// band shows as "Enable", a line shorter than the form's, a line of the older firmware's seven
+// tokens. A rate the person changes goes as the person set it, the others still as held, and the
+// rates a short line does not name only as far as the changed rate needs them, as the form
+// showed them.
+TEST_F(DataRatesTest, RatesGoBackAsTheyAreHeld) {
+    const std::string basic6And12 =
+        "basic basic enable enable basic enable basic enable enable enable enable enable enable enable enable enable "
+        "enable enable enable";
+    struct Case {
+        const char* Name;
+        std::string Held;
+        bool Paste;      // else the device's own read
+        bool Turn54Off;  // rate control switched on and 54 Mb/s turned off
+    };
+    const Case cases[] = {
+        {"6 and 12 Mb/s basic in mixed band", basic6And12, false, false},
+        {"a line of three rates", "disable basic enable", false, false},
+        {"an empty line", "", false, false},
+        {"seven tokens, pasted", "enable enable enable enable enable enable enable", true, false},
+        {"6 and 12 Mb/s basic, pasted", basic6And12, true, false},
+        {"6 and 12 Mb/s basic, 54 Mb/s turned off", basic6And12, false, true},
+        {"a line of three rates, 54 Mb/s turned off", "disable basic enable", false, true},
+    };
     int host = 30;
     for (const bool older : {false, true}) {
-        for (const char* read : {"basic basic basic", ""}) {
-            SCOPED_TRACE(std::string(older ? "older editor" : "newer editor") + ", rates read \"" + read + "\"");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(older ? "older editor: " : "newer editor: ") + c.Name);
             const int device = host++;
-            TListItem* row = Simulated(device, older, {{"80211g_data_status", read}});
+            const std::vector<std::pair<std::string, std::string>> held = {{"80211g_data_status", c.Held}};
+            TListItem* row = nullptr;
+            TListItem* sourceRow = nullptr;
+            if (c.Paste) {
+                // From a device of the older firmware, whose line the editor of either generation takes.
+                apsim::DeviceSettings s = SettingsOf(device + 100);
+                s.Firmware = "V2.45us";
+                s.Config = apsim::WithKeyValues(apsim::OlderWholeConfiguration(s), held);
+                sourceRow = AddSimulated(s, s.Firmware, false);
+                row = Simulated(device, older);
+            } else {
+                row = Simulated(device, older, held);
+            }
+            const std::string before = DeviceOf(device).Settings().Config;
             TEditorFormBase* editor = older ? static_cast<TEditorFormBase*>(Older) : Newer;
-            std::string shown;
-            std::vector<std::string> opened;
+            std::vector<std::string> shown;
             ApplyWhenOpened(editor->BtnWriteConfig, [&] {
-                for (const TComboBox* rate : Rates(*editor)) opened.push_back(rate->Text());
-                RateControlOnAnd54Off(*editor, shown);
+                if (!c.Turn54Off) return;
+                std::string unused;
+                RateControlOnAnd54Off(*editor, unused);
+                for (const TComboBox* rate : Rates(*editor)) shown.push_back(LowerCase(rate->Text()));
             });
-            Main->TB_ConfigUpdate->UserClick();
+            if (c.Paste) {
+                Main->DeviceListView->ClearSelection();
+                Main->DeviceListView->SetSelected(sourceRow);
+                Main->CopyCFG1->UserClick();
+                Main->DeviceListView->ClearSelection();
+                Main->DeviceListView->SetSelected(row);
+                Main->PasteCFG1->UserClick();
+            } else {
+                Main->TB_ConfigUpdate->UserClick();
+            }
             EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
             EXPECT_EQ(GetDeviceStatus(row), "OK");
-            for (const std::string& state : opened) EXPECT_FALSE(state.empty());
-            HoldsShownRates(device, shown);
+
+            std::vector<std::string> expected = c.Held.empty() ? std::vector<std::string>{} : Fields(c.Held);
+            if (c.Turn54Off) {
+                ASSERT_EQ(shown.size(), 12u);
+                for (size_t i = expected.size(); i < 12; ++i) expected.push_back(shown[i]);
+                expected[11] = "disable";
+            }
+            const std::string& after = DeviceOf(device).Settings().Config;
+            const std::string status = Trim(LineValue(after, "80211g_data_status"));
+            EXPECT_EQ(status.empty() ? std::vector<std::string>{} : Fields(status), expected) << status;
+            EXPECT_EQ(Trim(LineValue(after, "80211g_data_control_status")),
+                      c.Turn54Off ? "enable" : Trim(LineValue(before, "80211g_data_control_status")));
             ScriptedDialogs().Reset();
         }
     }

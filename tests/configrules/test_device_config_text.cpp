@@ -603,3 +603,48 @@ TEST(ListLines, RatesRogueFiltersAndAdminRanges) {
     EXPECT_EQ(AdminIpRangesOf(AdminIpLine({{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}, {"i", "j"}}).substr(20)),
               (Ranges{{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}}));
 }
+
+// The rate line written back: every token as held, but the rates the user changed; a rate the
+// held line does not name is filled only up to a changed rate after it.
+TEST(ListLines, RatesGoBackAsHeldButForTheChangedOnes) {
+    const std::vector<std::string> atLoad = {"Basic",  "Basic",  "Basic",  "Basic",  "Enable", "Enable",
+                                             "Enable", "Enable", "Enable", "Enable", "Enable", "Enable"};
+    // The rates as shown at the load, but those given, which show that text now from a list with
+    // or without "Basic".
+    struct Change {
+        size_t Rate;
+        const char* Now;
+        bool OffersBasic;
+    };
+    const auto with = [&atLoad](std::initializer_list<Change> changes) {
+        std::vector<ShownRate> shown;
+        for (const std::string& state : atLoad) shown.push_back({state, state, true});
+        for (const Change& c : changes) shown[c.Rate] = {atLoad[c.Rate], c.Now, c.OffersBasic};
+        return shown;
+    };
+    const std::string basic6 =
+        "basic basic enable enable basic enable enable enable enable enable enable enable "
+        "enable enable enable enable enable enable enable";
+    const struct {
+        const char* Name;
+        std::string Held;
+        std::vector<ShownRate> Shown;
+        std::string Written;
+    } cases[] = {
+        {"unchanged: a token the form shows otherwise", basic6, with({}), basic6},
+        {"unchanged: short, odd blanks and case", "disable  Basic enable", with({}), "disable Basic enable"},
+        {"unchanged: empty", "", with({}), ""},
+        {"a basic rate shown as the nearest item", basic6, with({{4, "Enable", false}}), basic6},
+        {"a list with Basic shows it as enabled", basic6, with({{4, "Enable", true}}), basic6},
+        {"one rate changed", basic6, with({{11, "Disable", false}}),
+         "basic basic enable enable basic enable enable enable enable enable enable disable "
+         "enable enable enable enable enable enable enable"},
+        {"one rate changed, one shown as its token", basic6, with({{0, "Enable", true}, {4, "Basic", true}}),
+         "enable basic enable enable basic enable enable enable enable enable enable enable "
+         "enable enable enable enable enable enable enable"},
+        {"changed past a short line's end", "disable basic enable", with({{5, "Disable", false}}),
+         "disable basic enable basic enable disable"},
+        {"changed on an empty line", "", with({{0, "Enable", true}}), "enable"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HeldDataStatusText(c.Held, c.Shown), c.Written) << c.Name;
+}

@@ -54,6 +54,35 @@ TEST(ChannelListsTest, ItemsAreSeparatedByBlanksAndCommas) {
     EXPECT_EQ(ChannelItems(""), Items{});
 }
 
+// A device's lists: those it gave, the ones it lacks from its country (or its 802.11g channels);
+// the 802.11a list a Super A choice offers, shown text or device token alike; a channel is held
+// only as a whole item.
+TEST(ChannelListsTest, ADevicesListsAndTheChannelsTheyHold) {
+    const ChannelLists given = DeviceChannelLists({"36 40", "", "", "1 2 3"}, "us", "");
+    EXPECT_EQ(given.Channels11a, "36 40");
+    EXPECT_EQ(given.Channels11g, "1 2 3");
+    const ChannelLists us = DeviceChannelLists({}, "us", "");
+    EXPECT_EQ(us.Channels11g, "1 2 3 4 5 6 7 8 9 10 11");
+    EXPECT_EQ(us.StaticTurbo11a, "42 50 58 152 160");
+    EXPECT_EQ(DeviceChannelLists({"36", "", "", ""}, "eu", "10 11").Channels11g, "10 11");
+
+    const struct {
+        const char* SuperA;
+        const char* Expected;
+    } choices[] = {{"disable", "36 40 44 48 52 56 60 64 149 153 157 161 165"},
+                   {"super A with static turbo", "42 50 58 152 160"},
+                   {"super_a_with_dynamic_turbo", "40 48 56 153 161"},
+                   {"super A without turbo", "36 40 44 48 52 56 60 64 149 153 157 161 165"}};
+    for (const auto& c : choices) EXPECT_EQ(Channels11aOf(us, c.SuperA), c.Expected) << c.SuperA;
+    EXPECT_EQ(Channels11aOf(DeviceChannelLists({}, "eu", ""), "super A with static turbo"),
+              "36 40 44 48 52 56 60 64 100 104 108 112 116 120 124 128 132 136 140");
+
+    EXPECT_TRUE(ListHoldsChannel("1 2 3 10 11", "11"));
+    EXPECT_FALSE(ListHoldsChannel("1 2 3 10 11", "1 "));
+    EXPECT_FALSE(ListHoldsChannel("10 11 12 13", "1"));
+    EXPECT_TRUE(ListHoldsChannel("149 165,169", "169"));
+}
+
 TEST(WepKeyEntryTest, SizesGiveGroupsAndEntryLengths) {
     struct Case {
         const char* Mode;
