@@ -4,7 +4,6 @@
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
-#include <sched.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -70,12 +69,7 @@ void CloseTFTPFile(int& fd) {
     fd = -1;
 }
 
-int DefaultTFTPWorkers() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
-    return std::clamp(2 * processors, 4, MaxTFTPSessionsPerPeer);
-}
+int DefaultTFTPWorkers() { return MaxTFTPSessionsPerPeer; }
 
 // ---- Movers of an offer ----
 

@@ -409,12 +409,13 @@ private:
     std::thread FThread;
 };
 
-// A server's worker threads: two for each processor this process may run on (at least 4, at most
-// as many as one address may hold sessions). A batch larger than that shares each worker among a
-// few transfers, so that a worker woken for one block often finds another transfer's packet
-// waiting and serves it in the same turn: fewer sleeps and wake-ups a block than with a thread per
-// transfer. Fewer workers than that fell behind beside a busy machine, where the scheduler shares
-// the processors among threads, not transfers. An idle worker sleeps until it is given a transfer.
+// A server's worker threads: as many as one address may hold sessions, so that up to that many
+// transfers each have a thread of their own and a larger batch shares each worker among a few.
+// The scheduler shares the processors among threads, not transfers: beside other work a worker
+// serving several lockstep transfers fell behind (in one sitting beside builds, two a processor
+// took 1.15 times atftpd's time, a thread per transfer 1.01), and so did workers that take turns
+// at any transfer's next packet from a shared readiness set (1.2 to 3.3 times: every packet
+// queues on that set's lock). An idle worker sleeps until it is given a transfer.
 int DefaultTFTPWorkers();
 // An ERROR packet with the given error code and text (none by default).
 void SendTFTPError(TUdpSocket& socket, int error, const TInetAddress& to, const char* text = "");

@@ -2011,6 +2011,54 @@ TEST_F(TftpServer, StopWaitsForTheTransfersThatAreRunning) {
     EXPECT_FALSE(peer.Receive(100));
 }
 
+// As many transfers as one address may hold each have a worker of their own, so that the
+// scheduler sees each: one held up on its worker (an upload that takes its time to land) holds
+// up none of the others beside it. (Workers shared by several transfers stall them all behind one
+// another's step, and on a busy machine behind one thread's turn.)
+TEST_F(TftpServer, ATransferHeldUpOnItsWorkerHoldsUpNoneBesideIt) {
+    const char* workers = std::getenv("VANTREL_TEST_TFTP_WORKERS");
+    if (workers && std::atoi(workers) < MaxTFTPSessionsPerPeer) GTEST_SKIP() << "fewer workers than transfers";
+    server->SetTimeout(1000, 3);
+    server->SetOneTransferOnTheLoop(false);
+    std::atomic<bool> landing{false}, release{false};
+    TFTPUploadStep = [&](const char* step) {
+        if (std::string(step) != "landed") return;
+        landing = true;
+        const uint64_t deadline = GetTickCount64() + 60000;
+        while (!release && GetTickCount64() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const ScopeExit released([&] {
+        release = true;
+        TFTPUploadStep = nullptr;
+    });
+    Peer uploader;
+    uploader.SendTo(Request(2, "up.bin"), port);
+    ASSERT_EQ(uploader.Receive(), Ack(0));
+    uploader.Reply(Data(1, "whole"));
+    uint64_t deadline = GetTickCount64() + 30000;
+    while (!landing && GetTickCount64() < deadline) Application->WaitMessage(1);
+    ASSERT_TRUE(landing);
+
+    const Bytes image = Pattern(8 * 512 + 1);
+    dir.Write("image.bin", image);
+    std::vector<std::unique_ptr<DeviceThread>> fetches;
+    for (int i = 1; i < MaxTFTPSessionsPerPeer; ++i)
+        fetches.push_back(std::make_unique<DeviceThread>(port, 1, "image.bin"));
+    deadline = GetTickCount64() + 60000;
+    const auto done = [&] {
+        return std::all_of(fetches.begin(), fetches.end(), [](const auto& d) { return d->Done(); });
+    };
+    while (!done() && GetTickCount64() < deadline) Application->WaitMessage(5);
+    for (size_t i = 0; i < fetches.size(); ++i) {
+        EXPECT_TRUE(fetches[i]->Done() && fetches[i]->Complete && fetches[i]->Got == image) << i;
+    }
+    // The held transfer goes on where it was.
+    release = true;
+    EXPECT_EQ(uploader.Receive(), Ack(1));
+    Settle();
+    EXPECT_EQ(dir.Read("up.bin"), "whole");
+}
+
 TEST_F(TftpServer, AStatusHandlerCancelsSomeOfManySessionsAtTheirNextPacket) {
     server->SetTimeout(1000, 3);
     SessionLog log;
