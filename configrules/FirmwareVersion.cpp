@@ -60,3 +60,13 @@ std::string FirmwareVersionFrom(const std::string& text) {
     const size_t start = VersionStart(text);
     return start == std::string::npos ? std::string() : text.substr(start);
 }
+
+std::string FirmwareCountryFrom(const std::string& text) {
+    size_t i = VersionStart(text);
+    if (i == std::string::npos) return std::string();
+    // The number's digits and points, a further part ("2.40.1") too, belong to the version.
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == '.')) ++i;
+    const size_t start = i;
+    while (i < text.size() && i - start < 2 && IsLetter(text[i])) ++i;
+    return text.substr(start, i - start);
+}

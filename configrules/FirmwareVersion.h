@@ -16,6 +16,11 @@ bool FirmwareAtLeast(const std::string& version, const std::string& least);
 // " 2.05us" gives "2.05us"); "" for a text that holds no version.
 std::string FirmwareVersionFrom(const std::string& text);
 
+// The region the text tells after its version number ("us" of "V2.05us", "eu" of "2.60eu", "fr"
+// of "V2.40.1fr"): the letters that follow the number's digits, at most two of them; "" for a text
+// that holds no version or tells no region ("2.60").
+std::string FirmwareCountryFrom(const std::string& text);
+
 // Whether the text holds a version number FirmwareAtLeast can judge: a row's firmware after an
 // upgrade ("Updated:us", "Unknown") holds none, and no rule may be judged from it.
 bool IsFirmwareVersion(const std::string& text);

@@ -147,7 +147,7 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
 
 // The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
-    if (CountryId.empty()) CountryId = Copy(f.State.RowFirmware.FirmwareVersionText, 6, 2);
+    if (CountryId.empty()) CountryId = f.State.RowFirmware.FirmwareCountry;
     f.State.ApModeList = config_reader::ApModeCommaText(
         f.State.DeviceCapabilities[Capability::ApModeStringChangeSupported], f.State.RowFirmware);
     f.CBox11gAPMode->Items()->SetCommaText(f.State.ApModeList);
