@@ -124,6 +124,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     ShowTrapControls(f, m);
 
     config_reader::ShowReadSwitches(f, m, f.State.VlanEnabled, f.State.RadiusPort11g);
+    f.ShowAdminVlanSwitch();
     if (m.DeviceFile) f.CBox11gSuperGChange(f.CBox11gSuperG);
     f.CBox11gOnlyChange(f.CBox11gOnly);
     if (m.DeviceFile) f.CBox11gAPModeChange(f.CBox11gAPMode);

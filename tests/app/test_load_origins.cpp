@@ -365,4 +365,58 @@ TEST_F(LoadOriginsTest, AnOpenReplacesAnEditOfASettingTheFileLacks) {
     }
 }
 
+// A device may hold its management VLAN enabled while VLANs are off. Its own read and a paste of an
+// older configuration show the switch as the device holds it, greyed while VLANs are off; Apply with
+// no edit leaves it; VLANs switched on free it, still showing what the device holds.
+TEST_F(LoadOriginsTest, TheManagementVlanSwitchShowsWhatTheDeviceHolds) {
+    apsim::DeviceSettings source, target;
+    TListItem* sourceRow = Make(false, "us", false, false, "2", {}, source);
+    TListItem* targetRow =
+        Make(true, "us", false, false, "2", {{"managent_vlan_status", "enable"}, {"managent_vlan_id", "7"}}, target);
+    const int targetHost = Host - 1;
+    ASSERT_EQ(LineValue(target.Config, "80211g_vlan_state"), "disable");
+    TConfig_VNX_7350* f = Newer;
+    struct Look {
+        std::string Text;
+        bool Enabled = true;
+        bool IdEnabled = true;
+    };
+    const auto look = [f] { return Look{f->CbxAdminVID->Text(), f->CbxAdminVID->Enabled(), f->EdVID->Enabled()}; };
+
+    SelectOnly(targetRow);
+    Look own;
+    Look freed;
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        Application->ProcessMessages();
+        own = look();
+        Reveal(f->ChkVLANState);
+        f->ChkVLANState->UserClick();
+        freed = look();
+        form.SetModalResult(mrCancel);
+    });
+    Main->TB_ConfigUpdate->UserClick();
+    EXPECT_EQ(own.Text, "Enable");
+    EXPECT_FALSE(own.Enabled);
+    EXPECT_FALSE(own.IdEnabled);
+    EXPECT_EQ(freed.Text, "Enable");
+    EXPECT_TRUE(freed.Enabled);
+    EXPECT_TRUE(freed.IdEnabled);
+
+    const std::string before = DeviceOf(targetHost).Settings().Config;
+    Look pasted;
+    SelectOnly(sourceRow);
+    Main->CopyCFG1->UserClick();
+    SelectOnly(targetRow);
+    ApplyWhenOpened(Newer->BtnWriteConfig, [&] { pasted = look(); });
+    Main->PasteCFG1->UserClick();
+    EXPECT_EQ(GetDeviceStatus(targetRow), "OK");
+    EXPECT_EQ(pasted.Text, "Enable");
+    EXPECT_FALSE(pasted.Enabled);
+    const std::string& after = DeviceOf(targetHost).Settings().Config;
+    for (const char* key : {"managent_vlan_status", "managent_vlan_id", "80211g_vlan_state"}) {
+        EXPECT_EQ(LineValue(ConfigTextOf(after), key), LineValue(ConfigTextOf(before), key)) << key;
+    }
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
 }  // namespace
