@@ -419,4 +419,47 @@ TEST_F(LoadOriginsTest, TheManagementVlanSwitchShowsWhatTheDeviceHolds) {
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
 
+// The older editor holds one range of administrator addresses. A newer file's line holds four:
+// Open shows the first range's two addresses, each in its own field, Apply writes those two, and the
+// log names the addresses left out. A newer file whose other ranges are empty leaves no such line.
+TEST_F(LoadOriginsTest, TheOlderEditorShowsAndWritesTheAdministratorRangeItHolds) {
+    struct AdminCase {
+        const char* Line;
+        const char* Left;  // the addresses the log names, "" for none
+    };
+    const AdminCase cases[] = {
+        {"127.0.0.1 127.0.0.9 127.0.0.20 127.0.0.29 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", "127.0.0.20 127.0.0.29"},
+        {"127.0.0.1 127.0.0.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+    };
+    for (const AdminCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Main->MO_ActionMessage->Items()->Clear();
+        apsim::DeviceSettings source, target;
+        Make(true, "us", false, false, "2", {{"ip_filter_admin_ip", c.Line}}, source);
+        TListItem* targetRow = Make(false, "us", false, false, "2", {}, target);
+        const int targetHost = Host - 1;
+        Dir.Write("source.dcf", ConfigTextOf(source.Config));
+        std::string first, second;
+        OpenAndApply(targetRow, false, Dir.File("source.dcf"), {}, [&](TEditorFormBase* f) {
+            first = f->PanelAdminIP1->Caption();
+            second = f->PanelAdminIP2->Caption();
+        });
+        EXPECT_EQ(first, "127.0.0.1");
+        EXPECT_EQ(second, "127.0.0.9");
+        EXPECT_EQ(LineValue(ConfigTextOf(DeviceOf(targetHost).Settings().Config), "ip_filter_admin_ip"),
+                  "127.0.0.1 127.0.0.9");
+        std::vector<std::string> told;
+        for (const std::string& line : LogLines()) {
+            if (line.find("administrator addresses") != std::string::npos) told.push_back(line);
+        }
+        if (*c.Left) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(c.Left), std::string::npos) << told[0];
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{});
+        }
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    }
+}
+
 }  // namespace
