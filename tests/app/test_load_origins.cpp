@@ -462,4 +462,62 @@ TEST_F(LoadOriginsTest, TheOlderEditorShowsAndWritesTheAdministratorRangeItHolds
     }
 }
 
+// A file saved after a paste of an older configuration that holds no multi-SSID state holds none
+// either. Opened and applied on a second device of either editor, with every state of its
+// multi-SSID and VLAN switches, it changes no switch the file does not hold: what the file lacks
+// stays as the second device has it.
+TEST_F(LoadOriginsTest, ASavedFileChangesNoSwitchItLacks) {
+    const char* const switches[] = {"80211g_multiple_ssid_state", "80211g_vlan_state"};
+    for (const std::string sourceMssid : {"1", "2"}) {
+        for (const bool newerSecond : {true, false}) {
+            for (const auto& [multiple, vlan] : std::vector<std::pair<std::string, std::string>>{
+                     {"enable", "enable"}, {"enable", "disable"}, {"disable", "disable"}, {"disable", "enable"}}) {
+                const std::string secondMssid = newerSecond ? "2" : sourceMssid;
+                SCOPED_TRACE("source page " + sourceMssid + (newerSecond ? ", newer" : ", older") +
+                             " second device with multiple SSIDs " + multiple + ", VLANs " + vlan);
+                apsim::DeviceSettings source, target, second;
+                TListItem* sourceRow = Make(false, "us", false, false, sourceMssid, {}, source);
+                // The source holds no multi-SSID state, so neither does the file saved.
+                std::string& sourceConfig = DeviceOf(Host - 1).Settings().Config;
+                const size_t at = sourceConfig.find("80211g_multiple_ssid_state=");
+                ASSERT_NE(at, std::string::npos);
+                sourceConfig.erase(at, sourceConfig.find('\n', at) + 1 - at);
+                TListItem* targetRow = Make(true, "us", false, false, "2", {}, target);
+                TListItem* secondRow =
+                    Make(newerSecond, "us", false, false, secondMssid,
+                         {{"80211g_multiple_ssid_state", multiple}, {"80211g_vlan_state", vlan}}, second);
+                const int secondHost = Host - 1;
+                const std::string saved = Dir.File("saved.dcf");
+                DeleteFile(saved);
+                SelectOnly(sourceRow);
+                Main->CopyCFG1->UserClick();
+                SelectOnly(targetRow);
+                ScriptedDialogs().QueueModal([&](TForm& form) {
+                    Application->ProcessMessages();
+                    ScriptedDialogs().QueueFile(saved);
+                    Newer->BtnSaveConfig->UserClick();
+                    form.SetModalResult(mrCancel);
+                });
+                Main->PasteCFG1->UserClick();
+                ASSERT_TRUE(FileExists(saved));
+                std::string text;
+                bool digestMatches = false;
+                const std::string bytes = Dir.Read("saved.dcf");
+                if (!DecipherConfigText(bytes, text, digestMatches)) text = bytes;
+
+                const std::string before = ConfigTextOf(DeviceOf(secondHost).Settings().Config);
+                OpenAndApply(secondRow, newerSecond, saved);
+                const std::string after = ConfigTextOf(DeviceOf(secondHost).Settings().Config);
+                EXPECT_EQ(LineValue(text, "80211g_multiple_ssid_state"), "<none>");
+                for (const char* key : switches) {
+                    if (LineValue(text, key) != "<none>") continue;
+                    EXPECT_EQ(LineValue(after, key), LineValue(before, key)) << key << " the file lacks";
+                }
+                EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+                ScriptedDialogs().Reset();
+            }
+        }
+    }
+}
+
 }  // namespace
