@@ -499,7 +499,8 @@ TEST_F(LoadOriginsTest, ASavedFileChangesNoSwitchItLacks) {
                     form.SetModalResult(mrCancel);
                 });
                 Main->PasteCFG1->UserClick();
-                ASSERT_TRUE(FileExists(saved));
+                ASSERT_TRUE(FileExists(saved))
+                    << GetDeviceStatus(targetRow) << ": " << (LogLines().empty() ? "" : LogLines().back());
                 std::string text;
                 bool digestMatches = false;
                 const std::string bytes = Dir.Read("saved.dcf");
