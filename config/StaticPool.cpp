@@ -8,6 +8,22 @@
 #include "ScopeExit.h"
 #include "StdCtrls.h"
 
+namespace {
+
+// The blank-separated words of the text from that position on.
+int WordsFrom(const std::string& text, int position) {
+    int words = 0;
+    bool inWord = false;
+    for (size_t i = static_cast<size_t>(position); i < text.size(); ++i) {
+        const bool blank = text[i] == ' ';
+        if (!blank && !inWord) ++words;
+        inWord = !blank;
+    }
+    return words;
+}
+
+}  // namespace
+
 TStaticPoolForm* StaticPoolForm = nullptr;
 KsEditConstraintExt* StaticPoolConstraints = nullptr;
 
@@ -46,18 +62,23 @@ void TStaticPoolForm::SetEntry(const std::string& Entry) {
     const std::string gateway = NextToken(pos, Entry, ' ');
     const std::string dns = NextToken(pos, Entry, ' ');
     const std::string wins = NextToken(pos, Entry, ' ');
-    ++pos;  // the opening quote
-    // The name ends at the entry's last quote: the MAC address and the state after it hold none,
-    // so a quote inside the name is the name's own.
-    const size_t closing = Entry.rfind('"');
+    while (static_cast<size_t>(pos) < Entry.size() && Entry[static_cast<size_t>(pos)] == ' ') ++pos;
     std::string domain;
-    if (closing != std::string::npos && closing >= static_cast<size_t>(pos)) {
-        domain = Entry.substr(static_cast<size_t>(pos), closing - static_cast<size_t>(pos));
-        pos = static_cast<int>(closing) + 1;
-    } else {
-        domain = NextToken(pos, Entry, '"');
+    if (static_cast<size_t>(pos) < Entry.size() && Entry[static_cast<size_t>(pos)] == '"') {
+        ++pos;  // the opening quote
+        // The name ends at the entry's last quote: the MAC address and the state after it hold
+        // none, so a quote inside the name is the name's own.
+        const size_t closing = Entry.rfind('"');
+        if (closing != std::string::npos && closing >= static_cast<size_t>(pos)) {
+            domain = Entry.substr(static_cast<size_t>(pos), closing - static_cast<size_t>(pos));
+            pos = static_cast<int>(closing) + 1;
+        } else {
+            domain = NextToken(pos, Entry, '"');
+        }
+    } else if (WordsFrom(Entry, pos) > 2) {
+        // A device may hold the name unquoted, one word before the MAC address and the state.
+        domain = NextToken(pos, Entry, ' ');
     }
-    ++pos;  // the blank after the closing quote
     const std::string mac = NextToken(pos, Entry, ' ');
     const std::string state = NextToken(pos, Entry, '\0');
 

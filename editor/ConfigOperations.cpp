@@ -49,4 +49,5 @@ void TConfig_VNX_7350::FollowCompanionBoxes() {
     Chk11gAccountingModeToUser->SetChecked(Chk11gAccountingMode->Checked());
     Chk11gAccountingModeToUser->SetEnabled(Chk11gAccountingMode->Enabled());
     Chk11gAuthTypeToUser->SetChecked(Chk11gAuthType->Checked());
+    ShowAdminVlanSwitch();
 }

@@ -104,7 +104,6 @@ void LinePass::ReadControlLine(const std::string& name, const std::string& value
     const bool enable = value == "enable";
     if (name == "managent_vlan_status") {
         F.CbxAdminVID->SetItemIndex(enable ? 0 : 1);
-        if (!enable) F.EdVID->SetEnabled(false);
     } else if (name == "80211g_radius_2ndmode") {
         F.chk11gSndRadiusMode->SetChecked(enable);
     } else if (name == "80211g_account_mode") {

@@ -45,7 +45,7 @@ bool Has(const TConfig_VNX_7350& f, Capability capability) { return f.State.Devi
 
 // The country, the AP-mode items and the 802.11a broadcast setting of the selected device.
 void ReadDeviceCountry(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
-    if (CountryId.empty()) CountryId = Copy(f.State.RowFirmware.FirmwareVersionText, 6, 2);
+    if (CountryId.empty()) CountryId = f.State.RowFirmware.FirmwareCountry;
     f.CBox11gAPMode->Items()->SetCommaText(
         config_reader::ApModeCommaText(Has(f, Capability::ApModeStringChangeSupported), f.State.RowFirmware));
     f.CBox11gAPMode->SetItemIndex(m.ApMode11g.empty() ? -1 : f.CBox11gAPMode->Items()->IndexOf(m.ApMode11g));
@@ -124,6 +124,7 @@ void RunConfigView(TConfig_VNX_7350& f, const ConfigLoadMemory& m) {
     ShowTrapControls(f, m);
 
     config_reader::ShowReadSwitches(f, m, f.State.VlanEnabled, f.State.RadiusPort11g);
+    f.ShowAdminVlanSwitch();
     if (m.DeviceFile) f.CBox11gSuperGChange(f.CBox11gSuperG);
     f.CBox11gOnlyChange(f.CBox11gOnly);
     if (m.DeviceFile) f.CBox11gAPModeChange(f.CBox11gAPMode);

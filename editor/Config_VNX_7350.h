@@ -97,6 +97,8 @@ public:
     void PanelAdminIPExit(TObject* Sender);
     void CbxAdminVIDChange(TObject* Sender);
     void ChkAdminVIDtoUserClick(TObject* Sender);
+    // The management VLAN's switch and id as the VLAN state and the Admin page's box allow.
+    void ShowAdminVlanSwitch();
     void EdVIDExit(TObject* Sender);
     void BtnLimitIpAddClick(TObject* Sender);
     void BtnLimitIpLimitIpDelClick(TObject* Sender);

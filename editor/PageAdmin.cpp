@@ -223,7 +223,15 @@ void TConfig_VNX_7350::BtnLimitIpLimitIpDelClick(TObject*) {
 
 void TConfig_VNX_7350::ChkAdminVIDtoUserClick(TObject*) {
     ChkAdminVID->SetChecked(ChkAdminVIDtoUser->Checked());
-    if (ChkAdminVIDtoUser->Checked()) CbxAdminVIDChange(CbxAdminVID);
+    ShowAdminVlanSwitch();
+}
+
+void TConfig_VNX_7350::ShowAdminVlanSwitch() {
+    // VLANs must be on to change the management VLAN: while they are off its switch greys, still
+    // showing what the device holds (a device may hold it enabled with VLANs off).
+    const bool changeable = ChkAdminVID->Checked() && ChkVLANState->Checked();
+    CbxAdminVID->SetEnabled(changeable);
+    EdVID->SetEnabled(changeable && CbxAdminVID->ItemIndex() == 0);
 }
 
 void TConfig_VNX_7350::CbxAdminVIDChange(TObject*) {

@@ -86,11 +86,8 @@ void TConfig_VNX_7350::ChkMultiSSIDverClick(TObject*) {
 }
 
 void TConfig_VNX_7350::ChkVLANStateClick(TObject*) {
-    // The management VLAN goes off with the VLAN state.
-    Page(*this).VlanSwitch([this] {
-        CbxAdminVID->SetItemIndex(1);
-        CbxAdminVIDChange(CbxAdminVID);
-    });
+    Page(*this).VlanSwitch();
+    ShowAdminVlanSwitch();
 }
 
 // ---- The chosen SSID ----

@@ -95,9 +95,7 @@ void TVNX_7350V240::ChkMultiSSIDverClick(TObject*) {
     Page(*this).ProfilesSwitch({CBoxBand, CBoxMIndex, CBoxMSecru, EdSSID}, State.VlanEnabled);
 }
 
-void TVNX_7350V240::ChkVLANStateClick(TObject*) {
-    Page(*this).VlanSwitch([] {});
-}
+void TVNX_7350V240::ChkVLANStateClick(TObject*) { Page(*this).VlanSwitch(); }
 
 // ---- The chosen entry ----
 

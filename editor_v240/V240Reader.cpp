@@ -13,6 +13,7 @@
 
 #include "CmdQueue.h"
 #include "ComCtrls.h"
+#include "ConfigEnvelope.h"
 #include "ConfigLoad.h"
 #include "ConfigText.h"
 #include "DeviceConfigText.h"
@@ -147,7 +148,7 @@ void ResetForLoad(TVNX_7350V240& f, bool deviceFile) {
 
 // The country, the AP-mode names and the 802.11a broadcast choice of the selected device.
 void ReadDeviceRow(TVNX_7350V240& f, const ReaderScan& scan) {
-    if (CountryId.empty()) CountryId = Copy(f.State.RowFirmware.FirmwareVersionText, 6, 2);
+    if (CountryId.empty()) CountryId = f.State.RowFirmware.FirmwareCountry;
     f.State.ApModeList = config_reader::ApModeCommaText(
         f.State.DeviceCapabilities[Capability::ApModeStringChangeSupported], f.State.RowFirmware);
     f.CBox11gAPMode->Items()->SetCommaText(f.State.ApModeList);
@@ -200,13 +201,30 @@ void ShowDataRates(TVNX_7350V240& f) {
 }
 
 // Two addresses in one value: "first second", the first empty when there is no blank; both "0.0.0.0" when empty.
+// A configuration of firmware 2.50 and later holds four ranges, eight addresses: this firmware holds
+// the first range alone, so only that shows and is written, and the log names the rest.
 void ShowAdminAddresses(TVNX_7350V240& f, const std::string& list) {
     std::string first = "0.0.0.0";
     std::string second = "0.0.0.0";
-    if (!list.empty()) {
-        const size_t blank = list.find(' ');
-        first = blank == std::string::npos ? std::string() : list.substr(0, blank);
-        second = blank == std::string::npos ? list : list.substr(blank + 1);
+    std::vector<std::string> words;
+    for (int pos = 0; static_cast<size_t>(pos) < list.size();) {
+        const std::string word = NextToken(pos, list, ' ');
+        if (!word.empty()) words.push_back(word);
+    }
+    if (words.size() == 1) {
+        first.clear();
+        second = words[0];
+    } else if (words.size() > 1) {
+        first = words[0];
+        second = words[1];
+    }
+    std::string left;
+    for (size_t i = 2; i < words.size(); ++i) {
+        if (words[i] != "0.0.0.0") left += (left.empty() ? "" : " ") + words[i];
+    }
+    if (!left.empty() && ConfigFileLog) {
+        ConfigFileLog("The administrator addresses " + left +
+                      " are not written: firmware below 2.50 holds one range of administrator addresses.");
     }
     KsEditConstraintExt::SetPanelText(f.PanelAdminIP1, first);
     KsEditConstraintExt::SetPanelText(f.PanelAdminIP2, second);

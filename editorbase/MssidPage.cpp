@@ -125,13 +125,12 @@ void MssidPage::ProfilesSwitch(std::initializer_list<TControl*> controls, bool v
     pages::EnableControls({f.BtnAddMSSID, f.BtnDeleteMSSID}, on);
 }
 
-void MssidPage::VlanSwitch(const std::function<void()>& whenOff) const {
+void MssidPage::VlanSwitch() const {
     if (f.ChkVLANState->Checked()) {
         f.ChkMultiSSIDver->SetChecked(true);
         f.ChkMultiSSIDver->SetEnabled(false);
     } else {
         f.ChkMultiSSIDver->SetEnabled(true);
-        whenOff();
     }
     f.ChkMultiSSIDverClick(f.ChkMultiSSIDver);
     f.EdGroupID->SetEnabled(f.ChkVLANState->Checked());

@@ -158,9 +158,8 @@ public:
     // and the chosen entry shown again.
     void ProfilesSwitch(std::initializer_list<TControl*> controls, bool vlanOn) const;
 
-    // VLAN ids switched on or off: profiles stay on while they are used; `whenOff` runs once the
-    // profiles' switch is free again.
-    void VlanSwitch(const std::function<void()>& whenOff) const;
+    // VLAN ids switched on or off: profiles stay on while they are used.
+    void VlanSwitch() const;
 
     // ---- The entry's security ----
 

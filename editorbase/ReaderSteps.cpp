@@ -72,11 +72,22 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
         return false;
     };
     // A paste shows the target's own settings where the source has none: the target's upload,
-    // read in the same operation, is read first; without it the paste loads nothing.
+    // read in the same operation, is read first; without it the paste loads nothing. It is only
+    // the origin of what the source lacks, so a target that lacks a line is no reason to refuse
+    // the paste (it may be how the device is repaired): the factory's value fills that line.
     const bool paste = deviceFile && PasteTarget.PastePending && !f.PasteOriginFile.empty();
     if (paste) {
+        const std::string& originFile = f.PasteOriginFile;
+        const std::function<bool(const TStringList&)> takesOrigin = [&originFile](const TStringList& lines) {
+            const std::string missing = MissingConfigurationLine(lines);
+            if (!missing.empty() && ConfigFileLog) {
+                ConfigFileLog("The configuration of the paste's target, \"" + originFile + "\", lacks the line \"" +
+                              missing + "\": the factory's value stands in for what it lacks.");
+            }
+            return true;
+        };
         TStringList own;
-        if (f.ReadConfigFileLines(own, f.PasteOriginFile, true, takes) != 0) {
+        if (f.ReadConfigFileLines(own, f.PasteOriginFile, true, takesOrigin) != 0) {
             f.LoadedContent = false;
             f.State.LoadedLines.clear();
             return -1;

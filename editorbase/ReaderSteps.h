@@ -26,8 +26,9 @@ namespace config_reader {
 // then fails the row); a refused Open leaves what Apply writes as it was. `load(read, deviceFile)` loads the lines read
 // (none: the form only reset). A paste's address serves only the file it was meant for; an opened file's address is the
 // form's (KeepFormAddress). The lines read are completed from their origin (config_origin)
-// before they are loaded: a paste's target, whose upload is read first (PasteOriginFile), the
-// editor's device, or the factory.
+// before they are loaded: a paste's target, whose upload is read first (PasteOriginFile; one that
+// lacks a line is still the origin, the log naming its file and the line), the editor's device, or
+// the factory.
 int LoadConfigurationFile(TEditorFormBase& f, const std::string& fileName, bool deviceFile,
                           const std::function<int(const TStringList* read, bool deviceFile)>& load);
 

@@ -17,5 +17,6 @@ void ReadRowFirmware(TRowFirmware& firmware, TListItem* row) {
     const std::string version = FirmwareVersionFrom(firmware.FirmwareVersionText);
     firmware.FirmwareVersion = Copy(version, 1, 4);
     firmware.FirmwareMajor = version.empty() ? -1 : version[0] - '0';
+    firmware.FirmwareCountry = FirmwareCountryFrom(firmware.FirmwareVersionText);
     if (GetDeviceField(row, "Model Name") == "VNX-7450AP") firmware.FirmwareMajor = 2;
 }

@@ -26,13 +26,15 @@ extern std::function<int(const std::string& fileName)> WizardLoadConfigFile;
 
 // The selected device row's firmware as an editor read it at its last load: the row's
 // "F/W Version" text, the four characters where its version number starts (FirmwareVersionFrom:
-// "2.05" of "V2.05us", "2.60" of "2.60"), and the first digit there (-1 when it holds no version).
+// "2.05" of "V2.05us", "2.60" of "2.60"), the first digit there (-1 when it holds no version) and
+// the region after the version's digits (FirmwareCountryFrom: "us" of "V2.05us", "eu" of "2.60eu").
 // Kept while no row is selected. Each editor keeps its own in its state: what one editor read
 // never changes what the other offers.
 struct TRowFirmware {
     std::string FirmwareVersionText;
     std::string FirmwareVersion;
     int FirmwareMajor = -1;
+    std::string FirmwareCountry;
 };
 
 class TListItem;

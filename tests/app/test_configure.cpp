@@ -1,8 +1,10 @@
 // Reading a device's configuration into the editor that fits it, the setup wizard, and copying a
 // configuration from one device to another by the popup menu or by drag and drop, against
 // simulated devices on loopback.
+#include "Config_VNX_7350.h"
 #include "FirmwareVersion.h"
 #include "OfferNames.h"
+#include "VNX_7350V240.h"
 #include "WorkflowSupport.h"
 
 using namespace vantrel::test;
@@ -34,6 +36,45 @@ protected:
         return {{CmdReadConfig, 0, UploadTicks(), {"", rd}}, {CmdDelay, -1, 100, {}}, {CmdLoadConfig, 0, 0, {rd}}};
     }
 };
+
+// A device whose configuration names no country has the region its firmware text tells after the
+// version's digits, however the version is written: the editor shows that country's rules (eu:
+// the 802.11a SSID broadcast hidden).
+TEST_F(ConfigureTest, TheCountryIsTheRegionAfterTheVersionsDigits) {
+    const struct {
+        const char* Firmware;
+        const char* Country;
+    } cases[] = {
+        {"2.60eu", "eu"}, {"V2.50eu", "eu"}, {"2.45eu", "eu"}, {"V2.45fr", "fr"}, {"V2.5eu", "eu"}, {"2.60", "us"},
+    };
+    int host = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Firmware);
+        for (int i = 0; i < Main->DeviceListView->Items()->Count(); ++i) Row(i)->SetSelected(false);
+        apsim::DeviceSettings s = SettingsOf(host++);
+        s.Firmware = c.Firmware;
+        s.Country = c.Country;
+        const bool newer = FirmwareAtLeast(c.Firmware, "2.50");
+        std::string& config = s.Config;
+        config = newer ? apsim::WholeConfiguration(s) : apsim::OlderWholeConfiguration(s);
+        const size_t at = config.find("Country=");
+        ASSERT_NE(at, std::string::npos);
+        config.erase(at, config.find('\n', at) + 1 - at);
+        AddSimulated(s, c.Firmware, true);
+        CountryId.clear();
+        TEditorFormBase* editor = newer ? static_cast<TEditorFormBase*>(Newer) : Older;
+        std::string country;
+        bool broadcastShown = true;
+        ScriptedDialogs().QueueModal([&](TForm& form) {
+            country = CountryId;
+            broadcastShown = editor->CBox11aSSIDSuppress->Visible();
+            form.SetModalResult(mrCancel);
+        });
+        Main->TB_ConfigUpdate->UserClick();
+        EXPECT_EQ(country, c.Country);
+        EXPECT_EQ(broadcastShown, std::string(c.Country) != "eu");
+    }
+}
 
 // The editor is chosen by the firmware's version number, and opens with rules judged from a
 // version: a row whose firmware holds none (after an upgrade it reads "Updated:<country>" or

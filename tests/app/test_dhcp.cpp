@@ -3,6 +3,10 @@
 // Apply, and the device's text; Apply stopped by the page's checks; and the device's own static
 // entries read and written back by either editor.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ApConfig.h"
 #include "ComCtrls.h"
@@ -122,8 +126,9 @@ TEST_F(DhcpApplyTest, APoolThatCoversTheDeviceOrALeaseOutOfBoundsStopsApply) {
     }
 }
 
-// Static entries as a device may hold them, a double quote or a tab in the domain name: read by
-// either editor and applied with no edit, the device holds every entry as it did.
+// Static entries as a device may hold them (a double quote or a tab in the domain name, the name
+// unquoted or left out, blanks doubled): read by either editor and applied with no edit, the device
+// holds every entry as it did.
 class StaticEntriesApplyTest : public WorkflowTest {
 protected:
     void SetUp() override {
@@ -149,14 +154,27 @@ protected:
         }
         std::string& config = DeviceOf(11).Settings().Config;
         config = ReplaceAll(config, "dhcps_status=disable", "dhcps_status=enable");
-        for (const char* entry : {
-                 "127.0.0.61 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 \"l\"an\" 00:A0:C5:00:00:61 enable",
-                 "127.0.0.62 255.0.0.0 127.0.0.1 0.0.0.0 0.0.0.0 \"corp\tlan\" 00:A0:C5:00:00:62 disable",
-             }) {
+        // Each entry and the row it shows: its MAC address and state.
+        const std::pair<const char*, const char*> entries[] = {
+            {"127.0.0.61 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 \"l\"an\" 00:A0:C5:00:00:61 enable",
+             "00:A0:C5:00:00:61 ON"},
+            {"127.0.0.62 255.0.0.0 127.0.0.1 0.0.0.0 0.0.0.0 \"corp\tlan\" 00:A0:C5:00:00:62 disable",
+             "00:A0:C5:00:00:62 OFF"},
+            {"127.0.0.63 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 lan 00:A0:C5:00:00:63 enable", "00:A0:C5:00:00:63 ON"},
+            {"127.0.0.64 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 x 00:A0:C5:00:00:64 disable", "00:A0:C5:00:00:64 OFF"},
+            {"127.0.0.65 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 00:A0:C5:00:00:65 enable", "00:A0:C5:00:00:65 ON"},
+            {"127.0.0.66 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0  \"\"  00:A0:C5:00:00:66 enable",
+             "00:A0:C5:00:00:66 ON"},
+            {"127.0.0.67 255.0.0.0 127.0.0.1 127.0.0.1 0.0.0.0 corp.lan 00:a0:c5:00:00:67 enable",
+             "00:A0:C5:00:00:67 ON"},
+        };
+        std::vector<std::string> shownRows = {"00:A0:C5:00:00:50 ON"};
+        for (const auto& [entry, row] : entries) {
             config += std::string("dhcps_static_entry=") + entry + "\r\n";
+            shownRows.emplace_back(row);
         }
         const std::vector<std::string> held = EntryValues(config);
-        ASSERT_EQ(held.size(), 3u);
+        ASSERT_EQ(held.size(), std::size(entries) + 1);
         TEditorFormBase* form = older ? static_cast<TEditorFormBase*>(Older) : Newer;
         std::vector<std::string> rows;
         ApplyWhenOpened(form->BtnWriteConfig, [&] {
@@ -169,8 +187,7 @@ protected:
 
         EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
         EXPECT_EQ(GetDeviceStatus(Row(0)), "OK");
-        EXPECT_EQ(rows,
-                  (std::vector<std::string>{"00:A0:C5:00:00:50 ON", "00:A0:C5:00:00:61 ON", "00:A0:C5:00:00:62 OFF"}));
+        EXPECT_EQ(rows, shownRows);
         EXPECT_EQ(EntryValues(WrittenText(11)), held);
         EXPECT_EQ(EntryValues(DeviceOf(11).Settings().Config), held);
     }

@@ -39,8 +39,9 @@ protected:
 
     // The configuration of the source device: of older firmware with WPA-EAP (so that the RADIUS
     // and accounting fields are in use), or of firmware 2.50.
-    static std::string SourceConfig(const apsim::DeviceSettings& s, bool older) {
+    static std::string SourceConfig(const apsim::DeviceSettings& s, bool older, bool openAuth) {
         if (!older) return apsim::WholeConfiguration(s);
+        if (openAuth) return apsim::OlderWholeConfiguration(s);
         return apsim::WithKeyValues(apsim::OlderWholeConfiguration(s),
                                     {{"80211g_auth_type", "WPA-EAP"}, {"80211g_radius_server", "192.168.1.20"}});
     }
@@ -50,8 +51,8 @@ protected:
     TListItem* Run(bool olderSource, Flow flow, const std::function<void()>& edit, std::string& before) {
         for (int i = 0; i < Main->DeviceListView->Items()->Count(); ++i) Row(i)->SetSelected(false);
         apsim::DeviceSettings source = SettingsOf(Host++);
-        source.Firmware = olderSource ? "V2.45" : "V2.50";
-        source.Config = SourceConfig(source, olderSource);
+        source.Firmware = olderSource ? SourceFirmware : "V2.50";
+        source.Config = SourceConfig(source, olderSource, OpenSource);
         apsim::DeviceSettings target = SettingsOf(Host++);
         target.Firmware = olderSource ? "V2.50" : "V2.45";
         target.Config = olderSource ? apsim::WholeConfiguration(target) : apsim::OlderWholeConfiguration(target);
@@ -135,6 +136,8 @@ protected:
 
     int Host = 30;
     int TargetHost = 0;
+    std::string SourceFirmware = "V2.45";  // an older source's
+    bool OpenSource = false;               // an older source's 802.11g authentication is open
 };
 
 // The newer editor with an older device's configuration: the settings only firmware 2.50 and
@@ -193,6 +196,101 @@ TEST_F(EditsReachDeviceTest, EditsInTheNewerEditorOfAnOlderConfigurationReachThe
          {"80211g_mssid_secondary_wmm", "80211g_mssid_secondary_broadcast"}},
     };
     EditsReach(true, {Flow::Paste, Flow::Open}, edits);
+}
+
+// With an older source whose 802.11g authentication is open, the RADIUS and accounting fields
+// belong to an authentication the device does not use, and the management VLAN id to a switch the
+// source does not hold. Each edit a person can make there (its fields are enabled) reaches the
+// device, or the person is told; none ends in "Config OK" with the edit left out.
+TEST_F(EditsReachDeviceTest, EditsBesideAnOpenAuthenticationReachTheDeviceOrCannotBeMade) {
+    TConfig_VNX_7350* f = Newer;
+    TWinControl* away = f->BtnWriteConfig;
+    struct Probe {
+        const char* Name;
+        std::vector<TControl*> Fields;  // the edit is made only where all are enabled
+        std::function<void()> Make;
+        std::vector<std::string> Keys;
+    };
+    const std::vector<Probe> probes = {
+        {"management VLAN id", {f->EdVID}, [=] { TypeInto(f->EdVID, "7", away); }, {"managent_vlan_id"}},
+        {"accounting server and port",
+         {f->Panel11gAccountServer, f->Ed11gAccountingPort},
+         [=] {
+             TypeAddress(f->Panel11gAccountServer, "192.168.1.30", away);
+             TypeInto(f->Ed11gAccountingPort, "1913", away);
+         },
+         {"80211g_account_server", "80211g_account_port"}},
+        {"accounting port",
+         {f->Ed11gAccountingPort},
+         [=] { TypeInto(f->Ed11gAccountingPort, "1913", away); },
+         {"80211g_account_port"}},
+        {"secondary RADIUS mode",
+         {f->chk11gSndRadiusMode},
+         [=] { Click(f->chk11gSndRadiusMode); },
+         {"80211g_radius_2ndmode"}},
+        {"secondary RADIUS server and port",
+         {f->Panel11gSndRadiusServer, f->Ed11gSndRadiusPort},
+         [=] {
+             TypeAddress(f->Panel11gSndRadiusServer, "192.168.1.21", away);
+             TypeInto(f->Ed11gSndRadiusPort, "1912", away);
+         },
+         {"80211g_radius_2ndserver", "80211g_radius_2ndport"}},
+        {"accounting mode",
+         {f->Chk11gAccountingModeToUser},
+         [=] { Click(f->Chk11gAccountingModeToUser); },
+         {"80211g_account_mode"}},
+        {"secondary accounting",
+         {f->Chk11gSndAccountingMode},
+         [=] { Click(f->Chk11gSndAccountingMode); },
+         {"80211g_account_2ndmode"}},
+        {"a secondary SSID's accounting",
+         {f->CB11gMAccountMode},
+         [=] {
+             Reveal(f->CBoxMIndex);
+             f->CBoxMIndex->UserSelectText(f->CBoxMIndex->Items()->Strings(1));
+             if (!f->CB11gMAccountMode->Enabled()) return;
+             f->CB11gMAccountMode->UserSelectText("Enable");
+             f->BtnAddMSSID->UserClick();
+         },
+         {"80211g_mssid_secondary1_account_setting"}},
+    };
+    for (const auto& [firmware, open] :
+         std::vector<std::pair<const char*, bool>>{{"V2.40", true}, {"V2.45", true}, {"V2.45", false}}) {
+        SourceFirmware = firmware;
+        OpenSource = open;
+        for (const Flow flow : {Flow::Paste, Flow::Open}) {
+            for (const Probe& p : probes) {
+                SCOPED_TRACE(std::string(firmware) + (open ? " open, " : " WPA-EAP, ") + NameOf(flow) + ": " + p.Name);
+                bool made = false;
+                std::string before;
+                TListItem* target = Run(
+                    true, flow,
+                    [&] {
+                        for (TControl* field : p.Fields) {
+                            Reveal(field);
+                            for (TControl* c = field; c && c != f; c = c->Parent()) {
+                                if (!c->Enabled() || !c->Visible()) return;
+                            }
+                        }
+                        made = true;
+                        p.Make();
+                    },
+                    before);
+                if (!made || !Boxes().empty()) {
+                    ScriptedDialogs().Reset();
+                    continue;
+                }
+                EXPECT_EQ(GetDeviceStatus(target), "OK");
+                const std::string& after = DeviceOf(TargetHost).Settings().Config;
+                std::string changed;
+                for (const std::string& key : p.Keys) {
+                    if (LineValue(after, key) != LineValue(before, key)) changed += key + " ";
+                }
+                EXPECT_FALSE(changed.empty()) << "no key of the edit reached the device";
+                ScriptedDialogs().Reset();
+            }
+        }
+    }
 }
 
 // The older editor with a file of firmware 2.50 (a newer configuration is never pasted onto older

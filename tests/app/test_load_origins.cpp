@@ -365,4 +365,160 @@ TEST_F(LoadOriginsTest, AnOpenReplacesAnEditOfASettingTheFileLacks) {
     }
 }
 
+// A device may hold its management VLAN enabled while VLANs are off. Its own read and a paste of an
+// older configuration show the switch as the device holds it, greyed while VLANs are off; Apply with
+// no edit leaves it; VLANs switched on free it, still showing what the device holds.
+TEST_F(LoadOriginsTest, TheManagementVlanSwitchShowsWhatTheDeviceHolds) {
+    apsim::DeviceSettings source, target;
+    TListItem* sourceRow = Make(false, "us", false, false, "2", {}, source);
+    TListItem* targetRow =
+        Make(true, "us", false, false, "2", {{"managent_vlan_status", "enable"}, {"managent_vlan_id", "7"}}, target);
+    const int targetHost = Host - 1;
+    ASSERT_EQ(LineValue(target.Config, "80211g_vlan_state"), "disable");
+    TConfig_VNX_7350* f = Newer;
+    struct Look {
+        std::string Text;
+        bool Enabled = true;
+        bool IdEnabled = true;
+    };
+    const auto look = [f] { return Look{f->CbxAdminVID->Text(), f->CbxAdminVID->Enabled(), f->EdVID->Enabled()}; };
+
+    SelectOnly(targetRow);
+    Look own;
+    Look freed;
+    ScriptedDialogs().QueueModal([&](TForm& form) {
+        Application->ProcessMessages();
+        own = look();
+        Reveal(f->ChkVLANState);
+        f->ChkVLANState->UserClick();
+        freed = look();
+        form.SetModalResult(mrCancel);
+    });
+    Main->TB_ConfigUpdate->UserClick();
+    EXPECT_EQ(own.Text, "Enable");
+    EXPECT_FALSE(own.Enabled);
+    EXPECT_FALSE(own.IdEnabled);
+    EXPECT_EQ(freed.Text, "Enable");
+    EXPECT_TRUE(freed.Enabled);
+    EXPECT_TRUE(freed.IdEnabled);
+
+    const std::string before = DeviceOf(targetHost).Settings().Config;
+    Look pasted;
+    SelectOnly(sourceRow);
+    Main->CopyCFG1->UserClick();
+    SelectOnly(targetRow);
+    ApplyWhenOpened(Newer->BtnWriteConfig, [&] { pasted = look(); });
+    Main->PasteCFG1->UserClick();
+    EXPECT_EQ(GetDeviceStatus(targetRow), "OK");
+    EXPECT_EQ(pasted.Text, "Enable");
+    EXPECT_FALSE(pasted.Enabled);
+    const std::string& after = DeviceOf(targetHost).Settings().Config;
+    for (const char* key : {"managent_vlan_status", "managent_vlan_id", "80211g_vlan_state"}) {
+        EXPECT_EQ(LineValue(ConfigTextOf(after), key), LineValue(ConfigTextOf(before), key)) << key;
+    }
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// The older editor holds one range of administrator addresses. A newer file's line holds four:
+// Open shows the first range's two addresses, each in its own field, Apply writes those two, and the
+// log names the addresses left out. A newer file whose other ranges are empty leaves no such line.
+TEST_F(LoadOriginsTest, TheOlderEditorShowsAndWritesTheAdministratorRangeItHolds) {
+    struct AdminCase {
+        const char* Line;
+        const char* Left;  // the addresses the log names, "" for none
+    };
+    const AdminCase cases[] = {
+        {"127.0.0.1 127.0.0.9 127.0.0.20 127.0.0.29 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", "127.0.0.20 127.0.0.29"},
+        {"127.0.0.1 127.0.0.9 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0", ""},
+    };
+    for (const AdminCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Main->MO_ActionMessage->Items()->Clear();
+        apsim::DeviceSettings source, target;
+        Make(true, "us", false, false, "2", {{"ip_filter_admin_ip", c.Line}}, source);
+        TListItem* targetRow = Make(false, "us", false, false, "2", {}, target);
+        const int targetHost = Host - 1;
+        Dir.Write("source.dcf", ConfigTextOf(source.Config));
+        std::string first, second;
+        OpenAndApply(targetRow, false, Dir.File("source.dcf"), {}, [&](TEditorFormBase* f) {
+            first = f->PanelAdminIP1->Caption();
+            second = f->PanelAdminIP2->Caption();
+        });
+        EXPECT_EQ(first, "127.0.0.1");
+        EXPECT_EQ(second, "127.0.0.9");
+        EXPECT_EQ(LineValue(ConfigTextOf(DeviceOf(targetHost).Settings().Config), "ip_filter_admin_ip"),
+                  "127.0.0.1 127.0.0.9");
+        std::vector<std::string> told;
+        for (const std::string& line : LogLines()) {
+            if (line.find("administrator addresses") != std::string::npos) told.push_back(line);
+        }
+        if (*c.Left) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(c.Left), std::string::npos) << told[0];
+        } else {
+            EXPECT_EQ(told, std::vector<std::string>{});
+        }
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    }
+}
+
+// A file saved after a paste of an older configuration that holds no multi-SSID state holds none
+// either. Opened and applied on a second device of either editor, with every state of its
+// multi-SSID and VLAN switches, it changes no switch the file does not hold: what the file lacks
+// stays as the second device has it.
+TEST_F(LoadOriginsTest, ASavedFileChangesNoSwitchItLacks) {
+    const char* const switches[] = {"80211g_multiple_ssid_state", "80211g_vlan_state"};
+    for (const std::string sourceMssid : {"1", "2"}) {
+        for (const bool newerSecond : {true, false}) {
+            for (const auto& [multiple, vlan] : std::vector<std::pair<std::string, std::string>>{
+                     {"enable", "enable"}, {"enable", "disable"}, {"disable", "disable"}, {"disable", "enable"}}) {
+                const std::string secondMssid = newerSecond ? "2" : sourceMssid;
+                SCOPED_TRACE("source page " + sourceMssid + (newerSecond ? ", newer" : ", older") +
+                             " second device with multiple SSIDs " + multiple + ", VLANs " + vlan);
+                apsim::DeviceSettings source, target, second;
+                TListItem* sourceRow = Make(false, "us", false, false, sourceMssid, {}, source);
+                // The source holds no multi-SSID state, so neither does the file saved.
+                std::string& sourceConfig = DeviceOf(Host - 1).Settings().Config;
+                const size_t at = sourceConfig.find("80211g_multiple_ssid_state=");
+                ASSERT_NE(at, std::string::npos);
+                sourceConfig.erase(at, sourceConfig.find('\n', at) + 1 - at);
+                TListItem* targetRow = Make(true, "us", false, false, "2", {}, target);
+                TListItem* secondRow =
+                    Make(newerSecond, "us", false, false, secondMssid,
+                         {{"80211g_multiple_ssid_state", multiple}, {"80211g_vlan_state", vlan}}, second);
+                const int secondHost = Host - 1;
+                const std::string saved = Dir.File("saved.dcf");
+                DeleteFile(saved);
+                SelectOnly(sourceRow);
+                Main->CopyCFG1->UserClick();
+                SelectOnly(targetRow);
+                ScriptedDialogs().QueueModal([&](TForm& form) {
+                    Application->ProcessMessages();
+                    ScriptedDialogs().QueueFile(saved);
+                    Newer->BtnSaveConfig->UserClick();
+                    form.SetModalResult(mrCancel);
+                });
+                Main->PasteCFG1->UserClick();
+                ASSERT_TRUE(FileExists(saved))
+                    << GetDeviceStatus(targetRow) << ": " << (LogLines().empty() ? "" : LogLines().back());
+                std::string text;
+                bool digestMatches = false;
+                const std::string bytes = Dir.Read("saved.dcf");
+                if (!DecipherConfigText(bytes, text, digestMatches)) text = bytes;
+
+                const std::string before = ConfigTextOf(DeviceOf(secondHost).Settings().Config);
+                OpenAndApply(secondRow, newerSecond, saved);
+                const std::string after = ConfigTextOf(DeviceOf(secondHost).Settings().Config);
+                EXPECT_EQ(LineValue(text, "80211g_multiple_ssid_state"), "<none>");
+                for (const char* key : switches) {
+                    if (LineValue(text, key) != "<none>") continue;
+                    EXPECT_EQ(LineValue(after, key), LineValue(before, key)) << key << " the file lacks";
+                }
+                EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+                ScriptedDialogs().Reset();
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -108,4 +108,52 @@ TEST_F(WholeReadTest, ACutConfigurationFailsTheReadAndOpensNoEditor) {
     }
 }
 
+// A paste onto a device whose own configuration lacks a line: the target's read is only the origin
+// of what the source lacks, so the paste goes on, the factory's value standing in for the line, and
+// the log names the target's file and the line. Apply gives the target the source's settings.
+TEST_F(WholeReadTest, APasteOntoADeviceThatLacksALineGoesOn) {
+    int host = 40;
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older" : "newer");
+        ScriptedDialogs().Reset();
+        Main->MO_ActionMessage->Items()->Clear();
+        Main->DeviceListView->ClearSelection();
+        const int sourceHost = host++;
+        const int targetHost = host++;
+        TListItem* source = Simulated(sourceHost, older);
+        TListItem* target = Simulated(targetHost, older);
+        // The target lacks a line every configuration holds.
+        std::string& targetConfig = DeviceOf(targetHost).Settings().Config;
+        const std::string lacking = "snmp_status_notification";
+        const size_t at = targetConfig.find(lacking + "=");
+        ASSERT_NE(at, std::string::npos);
+        targetConfig.erase(at, targetConfig.find('\n', at) + 1 - at);
+        Main->DeviceListView->SetSelected(source);
+        Main->CopyCFG1->UserClick();
+        Main->DeviceListView->SetSelected(target);
+        bool opened = false;
+        ApplyWhenOpened(older ? Older->BtnWriteConfig : Newer->BtnWriteConfig, [&] { opened = true; });
+        Main->PasteCFG1->UserClick();
+
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(GetDeviceStatus(target), "OK");
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        EXPECT_EQ(NamedMissingLine(LogLines()), lacking);
+        const std::string targetFile = Temp(MacOf(targetHost) + ".RD");
+        int named = 0;
+        for (const std::string& line : LogLines()) {
+            if (line.find("lacks the line") == std::string::npos) continue;
+            ++named;
+            EXPECT_NE(line.find(targetFile), std::string::npos) << line;
+            EXPECT_EQ(line.find(MacOf(sourceHost)), std::string::npos) << line;
+            EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+        }
+        EXPECT_EQ(named, 1);
+        // The target now holds the source's line, and the name and address it had.
+        const std::string& after = DeviceOf(targetHost).Settings().Config;
+        EXPECT_EQ(Trim(LineValue(after, lacking)), LineValue(DeviceOf(sourceHost).Settings().Config, lacking));
+        EXPECT_EQ(Trim(LineValue(after, "ip")), "127.0.0." + std::to_string(targetHost));
+    }
+}
+
 }  // namespace

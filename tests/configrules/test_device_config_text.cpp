@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceConfigText.h"
@@ -168,6 +169,15 @@ TEST(ConfigReading, FirmwareVersionsCompareByTheirNumber) {
     EXPECT_EQ(FirmwareVersionFrom("2.60"), "2.60");
     EXPECT_EQ(FirmwareVersionFrom("Updated:us"), "");
     EXPECT_EQ(FirmwareVersionFrom("Updated:u2"), "");
+}
+
+// The region stands after the version's digits, wherever the version starts and however long it is.
+TEST(ConfigReading, TheRegionIsReadAfterTheVersionsDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"V2.05us", "us"}, {"2.60eu", "eu"}, {"V10.1fr", "fr"}, {" V2.5jp", "jp"},  {"V2.40.1fr", "fr"},
+        {"V2.50", ""},     {"2.60", ""},     {"V2eu", "eu"},    {"Updated:us", ""}, {"", ""},
+    };
+    for (const auto& [text, region] : cases) EXPECT_EQ(FirmwareCountryFrom(text), region) << text;
 }
 
 TEST(ConfigReading, QuotedTextsLoseOnePairOfQuotesAndAreDecodedUnderUseAscii) {

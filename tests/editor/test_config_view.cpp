@@ -77,10 +77,8 @@ TEST_F(ViewTest, TheCountryIsTakenNormalisedAndKept) {
         const char* Country;
     };
     const Case cases[] = {
-        {"V2.50eu", {}, "eu"},
-        {"V2.50eu", {"Country=GB"}, "us"},
-        {"V2.50us", {"Country=jp"}, "jp"},
-        {"V2.5", {}, "us"},
+        {"V2.50eu", {}, "eu"}, {"V2.50eu", {"Country=GB"}, "us"}, {"V2.50us", {"Country=jp"}, "jp"}, {"V2.5", {}, "us"},
+        {"2.60eu", {}, "eu"},  {"V2.50.1fr", {}, "fr"},
     };
     for (const Case& c : cases) {
         CountryId.clear();

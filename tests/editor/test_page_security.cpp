@@ -158,6 +158,7 @@ TEST_F(SecurityTest, PortsIntervalsAndSecretsAreChecked) {
         {Form->Ed11gAccountingPort, " ", "Accounting Port must between 1 to 65535!\nPlease check...", " "},
         {Form->Ed11gRadiusSecret, "s\x80", "Invalid value in Radius Secret.", "s\x80"},
         {Form->Ed11gSndRadiusSecret, "ok", nullptr, "ok"},
+        {Form->Ed11gSndRadiusSecret, "s\xE9", "Invalid value in Secondary Radius Secret.", "s\xE9"},
     };
     for (const Case& c : cases) {
         c.Edit->SetText(c.Typed);

@@ -283,9 +283,8 @@ TEST_F(ReaderTest, TheCountryOfTheDeviceGoesToSystemIni) {
         Texts lines;
         const char* country;
     } cases[] = {
-        {"V2.40eu", {}, "eu"},
-        {"V2.40us", {"Country=xx"}, "us"},
-        {"V2.40us", {"Country=jp"}, "jp"},
+        {"V2.40eu", {}, "eu"}, {"V2.40us", {"Country=xx"}, "us"}, {"V2.40us", {"Country=jp"}, "jp"},
+        {"2.4eu", {}, "eu"},   {"V2.45.1fr", {}, "fr"},
     };
     for (const auto& c : cases) {
         CountryId.clear();
