@@ -1,5 +1,6 @@
 #include "ConfigOrigin.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -89,8 +90,26 @@ ChannelLists OwnChannelLists(const TEditorFormBase& f) {
 }  // namespace
 
 void config_origin::KeepDeviceChannels(TStringList& lines, const TEditorFormBase& f, const std::string& source) {
-    for (const char* key : DeviceOwnKeys) RemoveLines(lines, key);
+    // The device's own lines of these stand in their place, held as the device's read holds them,
+    // so a Save after the load writes the device's own lists as a Save after its read does.
+    // They go where the configuration had its first of them (else first), before the channels
+    // that the lists must already offer when they are read.
     const std::vector<std::string>& own = f.State.DeviceLines;
+    int at = -1;
+    for (int i = 0; i < lines.Count() && at < 0; ++i) {
+        const std::string name = SplitConfigLine(lines.Strings(i)).Name;
+        for (const char* key : DeviceOwnKeys) {
+            if (name == key) at = i;
+        }
+    }
+    for (const char* key : DeviceOwnKeys) RemoveLines(lines, key);
+    at = std::max(0, std::min(at, lines.Count()));
+    for (const std::string& text : own) {
+        const std::string name = SplitConfigLine(text).Name;
+        for (const char* key : DeviceOwnKeys) {
+            if (name == key) lines.Insert(at++, text);
+        }
+    }
     const ChannelLists lists = OwnChannelLists(f);
     std::string superA = LastValue(LinesOf(lines), "80211a_supera");
     if (superA.empty()) superA = LastValue(own, "80211a_supera");
@@ -102,10 +121,11 @@ void config_origin::KeepDeviceChannels(TStringList& lines, const TEditorFormBase
                     {"80211a_channel", "802.11a", Channels11aOf(lists, superA)}};
     for (const auto& c : channels) {
         const std::string channel = LastValue(LinesOf(lines), c.Key);
-        if (channel.empty() || c.List.empty() || ListHoldsChannel(c.List, channel)) continue;
+        // The device's own channel stays, even one its lists lack: it is what the device holds.
+        const std::string kept = LastValue(own, c.Key);
+        if (channel.empty() || c.List.empty() || ListHoldsChannel(c.List, channel) || channel == kept) continue;
         RemoveLines(lines, c.Key);
         if (!ConfigFileLog) continue;
-        const std::string kept = LastValue(own, c.Key);
         ConfigFileLog("The " + source + " configuration's " + c.Radio + " channel " + channel +
                       " is not among the device's channels (" + c.List + "): the device keeps " +
                       (kept.empty() ? std::string("its own channel.") : "its channel " + kept + "."));

@@ -132,9 +132,10 @@ int config_reader::LoadConfigurationFile(TEditorFormBase& f, const std::string& 
     // A device's own read is what a later load of its editor lacks; an editor for several devices
     // keeps none.
     if (ownRead) f.State.DeviceLines = result == 0 && !f.MultipleDeviceMode ? readLines : std::vector<std::string>{};
-    // Whose channel lists the form shows: the device read; after a paste, the target's own.
+    // Whose channel lists the form shows: the device read; after a paste, the target's own. A load
+    // that failed read no device (its row may lack the column).
     if (ownRead) {
-        TListItem* row = SelectedDeviceRow();
+        TListItem* row = result == 0 ? SelectedDeviceRow() : nullptr;
         f.State.ChannelListsMac = row ? GetDeviceField(row, "Mac Address") : std::string();
     } else if (paste) {
         f.State.ChannelListsMac.clear();

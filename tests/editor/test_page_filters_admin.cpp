@@ -180,20 +180,19 @@ TEST_F(FiltersAdminTest, TheManagementVlanNeedsTheMultiSsidVlans) {
     Form->ChkAdminVIDtoUser->SetChecked(false);
     EXPECT_FALSE(Form->ChkAdminVID->Checked());
     EXPECT_FALSE(Form->CbxAdminVID->Enabled());
+    // While the VLANs are off the switch stays grey, ticked or not.
     Form->ChkAdminVIDtoUser->SetChecked(true);
-    EXPECT_TRUE(Form->CbxAdminVID->Enabled());
-
-    Pick(Form->CbxAdminVID, "Enable");
-    EXPECT_EQ(Shown(), Texts{"Please enable Multi-SSID and VLAN first!"});
-    EXPECT_EQ(Form->CbxAdminVID->Text(), "Disable");
+    EXPECT_FALSE(Form->CbxAdminVID->Enabled());
 
     Form->ChkVLANState->SetChecked(true);
+    EXPECT_TRUE(Form->CbxAdminVID->Enabled());
     Pick(Form->CbxAdminVID, "Enable");
     EXPECT_EQ(Shown(), Texts{});
     EXPECT_TRUE(Form->EdVID->Enabled());
-    // The VLAN state going off takes the management VLAN with it.
+    // The VLAN state going off greys the management VLAN; it still shows what it holds.
     Form->ChkVLANState->SetChecked(false);
-    EXPECT_EQ(Form->CbxAdminVID->Text(), "Disable");
+    EXPECT_EQ(Form->CbxAdminVID->Text(), "Enable");
+    EXPECT_FALSE(Form->CbxAdminVID->Enabled());
     EXPECT_FALSE(Form->EdVID->Enabled());
 }
 
