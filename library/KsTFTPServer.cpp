@@ -32,6 +32,7 @@ namespace {
 
 enum Opcode { RRQ = 1, WRQ = 2 };
 constexpr int RequestsPerTurn = 64;         // datagrams taken from the listening socket per notification
+constexpr uint64_t RecordsTurn = 10;        // ms the workers' records are told for at a go while more come
 constexpr int ListenBufferBytes = 4 << 20;  // the listening socket's receive buffer
 constexpr size_t RefusedPerOffer = 16;      // other askers of one offer reported each; the rest as any refusal
 
@@ -186,9 +187,8 @@ KsTFTPServer::~KsTFTPServer() {
     FWorkers.clear();
     for (_TFTPSession* s : FSessions) s->FWorker = nullptr;
     if (FRecords) {
-        std::vector<TTFTPRecords::TRecord> records;
-        FRecords->Take(records);
-        for (const TTFTPRecords::TRecord& r : records) {
+        TTFTPRecords::TRecord r;
+        while (FRecords->Next(r)) {
             if (_TFTPSession* s = SessionOf(r.Id)) s->Deliver(r.Status);
         }
     }
@@ -284,32 +284,32 @@ _TFTPSession* KsTFTPServer::SessionOf(uint64_t id) const {
 // transfer go on (or cancels it at its next packet); a worker that parked transfers meanwhile is
 // told once per batch. A handler may pump messages (this runs again inside it with what came
 // later), delete sessions, or delete the server.
-void KsTFTPServer::DrainRecords() {
+void KsTFTPServer::DrainRecords(bool all) {
     const std::weak_ptr<bool> life = FLife;
-    std::vector<TTFTPRecords::TRecord> records;
     std::vector<std::vector<uint64_t>> parked(FWorkers.size());
-    for (;;) {
-        FRecords->Take(records);
-        if (records.empty()) return;
-        for (const TTFTPRecords::TRecord& r : records) {
-            _TFTPSession* s = SessionOf(r.Id);
-            if (!s) continue;  // freed meanwhile, and its transfer with it
+    const uint64_t until = GetTickCount64() + RecordsTurn;
+    const uint64_t taken = FRecords->Taken();
+    TTFTPRecords::TRecord r;
+    for (unsigned told = 1; FRecords->Next(r, !all || FRecords->Taken() == taken); ++told) {
+        _TFTPSession* s = SessionOf(r.Id);
+        if (s) {
             s->Deliver(r.Status);
             if (life.expired()) return;
             s = SessionOf(r.Id);
-            if (!s || !s->FWorker || !s->FVerdict) continue;
             // A handler that only watches is not waited for; its cancel is told all the same.
-            if (!r.Waits && !s->FCancel) continue;
-            if (!s->FVerdict->Give(s->FCancel)) continue;
-            for (size_t w = 0; w < FWorkers.size(); ++w) {
-                if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
+            if (s && s->FWorker && s->FVerdict && (r.Waits || s->FCancel) && s->FVerdict->Give(s->FCancel)) {
+                for (size_t w = 0; w < FWorkers.size(); ++w) {
+                    if (FWorkers[w].get() == s->FWorker) parked[w].push_back(r.Id);
+                }
             }
+        }  // else freed meanwhile, and its transfer with it
+        if (!all && told % 64 == 0 && GetTickCount64() >= until) {
+            FRecords->WakeAgain();  // the rest at the next turn
+            break;
         }
-        for (size_t w = 0; w < FWorkers.size(); ++w) {
-            if (parked[w].empty()) continue;
-            FWorkers[w]->Resume(parked[w]);
-            parked[w].clear();
-        }
+    }
+    for (size_t w = 0; w < FWorkers.size(); ++w) {
+        if (!parked[w].empty()) FWorkers[w]->Resume(parked[w]);
     }
 }
 
@@ -935,7 +935,7 @@ bool KsTFTPServer::Bounded(int bound, bool makeRoom, const std::function<bool(co
         // and none of them should cost a newer session its place.
         if (!drained && FRecordsNotifier) {
             drained = true;
-            DrainRecords();
+            DrainRecords(true);
             if (life.expired()) return true;
             continue;
         }

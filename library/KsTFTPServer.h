@@ -308,7 +308,11 @@ private:
     void NoteCompleted(const std::string& sent);
     TOffer& AddOffer(int mode, const std::string& folder, const std::string& name, const std::string& peerIP);
     void StartWorkers();
-    void DrainRecords();
+    // The workers' records told to their sessions, for at most RecordsTurn at a go while more
+    // keep coming (what is left waits for the next turn: the GUI thread's other work, the
+    // requests waiting at the listening socket above all, goes between). With all, what was
+    // queued when it was called, whatever the time (a check that must see every end).
+    void DrainRecords(bool all = false);
     _TFTPSession* SessionOf(uint64_t id) const;
     void ReceiveRequest();
     bool FindSession(const KsTFTPMsg& request, int64_t arrival) const;

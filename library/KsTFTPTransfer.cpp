@@ -830,6 +830,22 @@ void TTFTPRecords::Take(std::vector<TRecord>& records) {
     FTaken.fetch_add(1, std::memory_order_relaxed);
 }
 
+bool TTFTPRecords::Next(TRecord& record, bool takeMore) {
+    if (FToldAt == FTold.size()) {
+        if (!takeMore) return false;
+        Take(FTold);
+        FToldAt = 0;
+        if (FTold.empty()) return false;
+    }
+    // A copy: a handler the caller tells it to may pump messages and read on meanwhile.
+    record = FTold[FToldAt++];
+    return true;
+}
+
+void TTFTPRecords::WakeAgain() {
+    if (!FWoken.exchange(true, std::memory_order_acq_rel)) SignalWakeEvent(FEvent);
+}
+
 // ---- Worker ----
 
 TTFTPWorker::TTFTPWorker(TTFTPRecords& records) : FRecords(records), FLane(records.NewLane()) {

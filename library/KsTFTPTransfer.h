@@ -329,6 +329,11 @@ public:
     // Everything queued so far into records, emptied first (clears the wake-up first, so that
     // nothing pushed later is missed).
     void Take(std::vector<TRecord>& records);
+    // The GUI thread's reading: the next record it took and has not yet told, what is queued
+    // taken first when there is none (with takeMore); false when there is none.
+    bool Next(TRecord& record, bool takeMore = true);
+    // Wakes the GUI thread again: it left records it took for its next turn.
+    void WakeAgain();
     // How often the GUI thread has taken the records: a transfer counts its records from there.
     uint64_t Taken() const { return FTaken.load(std::memory_order_relaxed); }
     std::atomic<bool> Listening{false};  // the server listens: ended uploads answer repeats
@@ -338,6 +343,8 @@ private:
     std::vector<std::unique_ptr<TLane>> FLanes;  // the GUI thread's
     std::atomic<bool> FWoken{false};             // the event is signalled and the lanes not yet taken
     std::atomic<uint64_t> FTaken{0};
+    std::vector<TRecord> FTold;  // the GUI thread's: taken, told up to FToldAt
+    size_t FToldAt = 0;
 };
 
 // One worker thread with its own readiness loop over the transfers it serves.

@@ -2170,6 +2170,51 @@ TEST_F(TftpServer, AHandlerThatOnlyWatchesSeesEveryRecordOfSixtyFourSessionsInOr
     EXPECT_EQ(log.Codes.size(), 64u);
 }
 
+// A handler slower than the records its transfers make: a request that comes meanwhile is still
+// answered at once, the records told a while at a go with the requests between, and every record
+// still reaches the handler in order.
+TEST_F(TftpServer, ARequestIsAnsweredWhileRecordsComeFasterThanTheHandlerTakesThem) {
+    server->SetTimeout(1000, 3);
+    const Bytes big = Pattern(8192 * 512);  // about eight seconds of the slow handler's time
+    dir.Write("big.bin", big);
+    dir.Write("small.bin", "small");
+    std::atomic<bool> slow{true};
+    int seen = 0;
+    SessionLog log;
+    // The request comes while the handler is busy with the records.
+    Peer peer;
+    uint64_t asked = 0;
+    server->SetStatusCallback(
+        [&](KsTFTPMsg* m, bool*) {
+            log.Add(*m);
+            if (m->FileName != "big.bin" || m->Code != 2) return;
+            if (++seen == 50) {
+                asked = GetTickCount64();
+                peer.SendTo(Request(1, "small.bin"), port);
+            }
+            if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        TTFTPHandler::WatchesOnly);
+    DeviceThread busy(port, 1, "big.bin");
+    uint64_t deadline = GetTickCount64() + 30000;
+    while (asked == 0 && GetTickCount64() < deadline) Application->WaitMessage(5);
+    ASSERT_NE(asked, 0u);
+    const auto first = peer.Receive(20000);
+    const uint64_t answeredAfter = GetTickCount64() - asked;
+    slow = false;
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, Data(1, "small"));
+    EXPECT_LT(answeredAfter, 4000u) << "the request waited for the records";
+    peer.Reply(Ack(1));
+
+    deadline = GetTickCount64() + 60000;
+    while (!busy.Done() && GetTickCount64() < deadline) Application->WaitMessage(5);
+    Settle();
+    EXPECT_TRUE(busy.Complete && busy.Got == big);
+    EXPECT_EQ(log.Codes[log.Of("big.bin")], Statuses(8193, {3, 0}));
+    EXPECT_EQ(log.Codes[log.Of("small.bin")], Statuses(1, {3, 0}));
+}
+
 TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
     vantrel::test::TempDir dir;
     dir.Write("d.bin", Pattern(2000));
