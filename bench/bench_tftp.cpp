@@ -73,17 +73,22 @@ pid_t Spawn(const std::vector<std::string>& args, bool quiet = true, bool ownGro
 // a busy machine stretches). With ours set, this thread pumps its message loop meanwhile; the
 // thread's end wakes it through an event descriptor. Returns how many clients failed (could not be
 // started, or exited with a status other than 0).
-int RunClients(const std::vector<std::vector<std::string>>& commands, bool ours) {
+int RunClients(const std::vector<std::vector<std::string>>& commands, bool ours,
+               std::vector<bool>* succeeded = nullptr) {
     const int done = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     std::atomic<bool> finished{false};
     int failed = 0;
+    if (succeeded) succeeded->assign(commands.size(), false);
     std::thread runner([&] {
         std::vector<pid_t> pids;
         for (const auto& command : commands) pids.push_back(Spawn(command));
-        for (pid_t pid : pids) {
+        for (size_t i = 0; i < pids.size(); ++i) {
             int status = 0;
+            const pid_t pid = pids[i];
             if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 ++failed;
+            else if (succeeded)
+                (*succeeded)[i] = true;
         }
         finished = true;
         const uint64_t one = 1;
@@ -258,7 +263,16 @@ struct TServers {
             state.SkipWithError("the reference servers could not be unpacked (scripts/fetch-reference-tftpd)");
             return false;
         }
-        Ours.SetStatusCallback([this](KsTFTPMsg*, bool*) { ++Statuses; }, kind);
+        static const bool trace = std::getenv("VANTREL_BENCH_TFTP_TRACE") != nullptr;
+        Ours.SetStatusCallback(
+            [this](KsTFTPMsg* m, bool*) {
+                ++Statuses;
+                if (trace && m->Code != 2)
+                    std::fprintf(stderr, "%lld status %d %s:%d #%d sent %d bytes %lld\n",
+                                 static_cast<long long>(GetTickCount64()), m->Code, m->PeerIP.c_str(), m->PeerPort,
+                                 m->SessionNumber, m->SendCount, static_cast<long long>(m->BytesTransferred));
+            },
+            kind);
         if (const char* workers = std::getenv("VANTREL_BENCH_TFTP_WORKERS")) Ours.SetWorkerThreads(std::atoi(workers));
         if (std::getenv("VANTREL_BENCH_TFTP_ALL_ON_WORKERS")) Ours.SetOneTransferOnTheLoop(false);
         Ours.SetTimeout(500, 3);
@@ -470,7 +484,12 @@ int FetchFrom(const char* source, const char* port, const char* name, const char
         }
         bool truncated = false;
         const long n = socket.ReceiveFrom(buffer, sizeof buffer, from, truncated);
-        if (n >= 4 && buffer[1] == 5 && (expected == 1 || from == server)) break;  // an ERROR: refused
+        if (n >= 4 && buffer[1] == 5 && (expected == 1 || from == server)) {  // an ERROR: refused
+            std::fprintf(stderr, "%s: ERROR %u \"%.*s\" at block %u\n", source, buffer[3],
+                         static_cast<int>(std::max(0L, n - 5)), reinterpret_cast<const char*>(buffer + 4), expected);
+            std::fclose(file);
+            return 1;
+        }
         if (n < 4 || buffer[1] != 3 || (static_cast<unsigned>(buffer[2]) << 8 | buffer[3]) != (expected & 0xFFFF))
             continue;
         if (expected == 1) server = from;
@@ -482,6 +501,8 @@ int FetchFrom(const char* source, const char* port, const char* name, const char
         ++expected;
         if (n < 516) return std::fclose(file) == 0 ? 0 : 2;
     }
+    std::fprintf(stderr, "%s:%u: no answer for ten seconds at block %u (%lld)\n", source, socket.LocalPort(), expected,
+                 static_cast<long long>(GetTickCount64()));
     std::fclose(file);
     return 1;
 }
@@ -489,7 +510,7 @@ int FetchFrom(const char* source, const char* port, const char* name, const char
 // count clients fetch the same 8 MB image at once, each from an address of its own (127.0.0.2
 // on), from our server and from atftpd in turn (which goes first alternates per round); the time
 // is from the first spawn to the last exit, with each server's CPU time per block sent and the
-// clients that failed with each (a copy of ours that differs fails the benchmark).
+// clients that failed with each (a whole copy of ours that differs fails the benchmark).
 void BM_ServeManyParallel(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     state.SetLabel(std::to_string(count) + " addresses, quiet");
@@ -514,12 +535,14 @@ void BM_ServeManyParallel(benchmark::State& state) {
                 commands.push_back({ParamStr0(), FetchFlag, "127.0.0." + std::to_string(2 + i), std::to_string(port),
                                     "image8.bin", outDir + std::to_string(i)});
             const auto start = std::chrono::steady_clock::now();
-            failed[which] += RunClients(commands, which == 0);
+            std::vector<bool> succeeded;
+            failed[which] += RunClients(commands, which == 0, &succeeded);
             t[which] = Seconds(start);
             cpu[which].push_back((which == 0 ? OurCpuMicros() : CpuMicrosOf(refs.Atftpd)) - cpuBefore);
             state.PauseTiming();
             for (int i = 0; i < count; ++i) {
-                if (which == 0 && ReadFile(outDir + std::to_string(i)) != image) ++differs;
+                // a client that gave up holds a partial copy: it counts as failed, not as differing
+                if (which == 0 && succeeded[i] && ReadFile(outDir + std::to_string(i)) != image) ++differs;
                 ::unlink((outDir + std::to_string(i)).c_str());
             }
             state.ResumeTiming();
