@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "SysUtils.h"
+#include "ThreadSlice.h"
 #include "WakeEvent.h"
 
 namespace {
@@ -962,6 +963,7 @@ void TTFTPWorker::Release(uint64_t id) {
 void TTFTPWorker::CheckSoon() { FNextCheck = std::min(FNextCheck, GetTickCount64() + CheckInterval); }
 
 void TTFTPWorker::Run() {
+    AskForShortSlices();  // a few microseconds a packet, then a wait again
     FNextCheck = GetTickCount64() + CheckInterval;
     epoll_event events[64];
     while (!FQuit) {

@@ -46,6 +46,7 @@
 #include "ScopeExit.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
+#include "ThreadSlice.h"
 #include "UdpSocket.h"
 #include "WriteFailures.h"
 
@@ -2213,6 +2214,31 @@ TEST_F(TftpServer, ARequestIsAnsweredWhileRecordsComeFasterThanTheHandlerTakesTh
     EXPECT_TRUE(busy.Complete && busy.Got == big);
     EXPECT_EQ(log.Codes[log.Of("big.bin")], Statuses(8193, {3, 0}));
     EXPECT_EQ(log.Codes[log.Of("small.bin")], Statuses(1, {3, 0}));
+}
+
+// Each worker asks the scheduler for its shortest slice, where the kernel grants one of a
+// thread's choosing (asked for first on a thread of the test's own).
+TEST(TftpWorkers, AskForTheShortestSlice) {
+    uint64_t granted = 0;
+    std::thread([&] {
+        AskForShortSlices();
+        granted = thread_slice::SliceOf();
+    }).join();
+    if (granted != thread_slice::Shortest) GTEST_SKIP() << "the kernel grants no slice of a thread's choosing";
+    vantrel::test::TempDir dir;
+    KsTFTPServer server(nullptr);
+    server.SetWorkerThreads(3);
+    server.Start(dir.Path(), 0);
+    const auto shortOnes = [] {
+        int count = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (thread_slice::SliceOf(std::stoi(task.path().filename().string())) == thread_slice::Shortest) ++count;
+        }
+        return count;
+    };
+    const uint64_t deadline = GetTickCount64() + 30000;
+    while (shortOnes() < 3 && GetTickCount64() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(shortOnes(), 3);  // the workers, and no other thread
 }
 
 TEST(TftpServerOwner, SessionsStillOpenEndWhenFreedOrWhenTheServerIsDestroyed) {
