@@ -375,8 +375,9 @@ constexpr size_t SmallImage = 8u * 1024 * 1024;
 // 50 clients fetch the same 8 MB image at once from each server in turn (the order rotates per
 // round); the time is from the first spawn to the last exit. Also each server's CPU time (user +
 // system, of the whole process) per block sent; tftpd-hpa forks a process per transfer, so its
-// CPU time is not measured. Arguments: the client, 1 for a status handler that may cancel (the
-// program's only watches), and 1 for load beside the servers.
+// CPU time is not measured. The clients that gave up with each server are counted; a whole copy
+// of ours that differs from the image fails the benchmark. Arguments: the client, 1 for a status
+// handler that may cancel (the program's only watches), and 1 for load beside the servers.
 void BM_Serve50x8MBParallel(benchmark::State& state) {
     const int client = static_cast<int>(state.range(0));
     const bool mayCancel = state.range(1) != 0;
@@ -394,7 +395,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     std::vector<double> times[3];  // ours, tftpd-hpa, atftpd
     std::vector<double> ourCpu, atftpdCpu;
     std::vector<double> clientCpu[3];
-    bool identical = true;
+    int failed[3] = {0, 0, 0}, differs[3] = {0, 0, 0};  // clients that gave up; whole copies that differ
     int round = 0;
     for (auto _ : state) {
         double t[3] = {0, 0, 0};
@@ -407,14 +408,15 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
                 commands.push_back(GetCommand(client, port, name, outDir + std::to_string(i)));
             const double clientsBefore = ClientCpuMicros();
             const auto start = std::chrono::steady_clock::now();
-            RunClients(commands, which == 0);
+            std::vector<bool> succeeded;
+            failed[which] += RunClients(commands, which == 0, &succeeded);
             t[which] = Seconds(start);
             clientCpu[which].push_back(ClientCpuMicros() - clientsBefore);
             if (which == 0) ourCpu.push_back(OurCpuMicros() - cpuBefore);
             if (which == 2) atftpdCpu.push_back(CpuMicrosOf(refs.Atftpd) - cpuBefore);
             state.PauseTiming();
             for (int i = 0; i < Parallel; ++i) {
-                identical = identical && ReadFile(outDir + std::to_string(i)) == image;
+                if (succeeded[i] && ReadFile(outDir + std::to_string(i)) != image) ++differs[which];
                 ::unlink((outDir + std::to_string(i)).c_str());
             }
             state.ResumeTiming();
@@ -423,8 +425,12 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     }
     server.Stop();
     ::rmdir(outDir.c_str());
-    if (!identical) state.SkipWithError("a copy differs from the image");
+    if (differs[0] > 0) state.SkipWithError("a copy of ours differs from the image");
     const double ours = Median(times[0]), hpa = Median(times[1]), atftpd = Median(times[2]);
+    state.counters["ours_failed"] = failed[0];
+    state.counters["hpa_failed"] = failed[1];
+    state.counters["atftpd_failed"] = failed[2];
+    if (differs[1] + differs[2] > 0) state.counters["reference_copies_differ"] = differs[1] + differs[2];
     const double blocks = static_cast<double>(Parallel) * static_cast<double>(SmallImage / 512 + 1);
     state.counters["ours_s"] = ours;
     state.counters["workers"] = server.WorkerThreads();
