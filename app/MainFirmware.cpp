@@ -69,7 +69,8 @@ void TMainForm::TB_FWUpdateClick(TObject*) {
     }
     if (rows.empty()) return;
 
-    queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(FWFlashUpdateTime, TimingTolerance), "..");
+    // A flash whose answer never came keeps its row waiting while the device's version is read.
+    queue.AddCommand(CmdWaitAll, nullptr, SettingTicks(FWFlashUpdateTime, TimingTolerance) + FlashEvidenceTicks, "..");
     queue.AddCommand(CmdResetCount, nullptr, 0);
     for (TListItem* row : rows) {
         queue.AddCommand(CmdSetRetry, row, 0, "1");

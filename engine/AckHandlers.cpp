@@ -156,16 +156,27 @@ void Command::OnResetAck(KsQUMPError* result, KsQUMPVarList*) { ActionAck(result
 
 void Command::OnFactoryResetAck(KsQUMPError* result, KsQUMPVarList*) { ActionAck(result, CmdFactoryReset); }
 
+void engine::FlashWritten(TListItem* row) {
+    SetDeviceField(row, "F/W Version", "Updated:" + CountryId);
+    ReadyIfWaiting(row);
+}
+
+void engine::FlashFailed(TListItem* row, const KsQUMPError& result) {
+    FailIfWaiting(row, result.Message);
+    Log(result.Mac + " Qump Ack: Firmware update " + CleanMessage(result.Message));
+}
+
 void Command::OnFlashFirmwareAck(KsQUMPError* result, KsQUMPVarList*) {
     TListItem* row = AckRow(*result, false);
     if (!row) return;
     if (result->Code == 0) {
-        SetDeviceField(row, "F/W Version", "Updated:" + CountryId);
-        ReadyIfWaiting(row);
-        return;
+        FlashWritten(row);
+    } else if (result->Code == QUMPTimedOut && GetDeviceStatus(row) == "..") {
+        // No answer at all: the flash may have run and only its answer been lost.
+        AskFlashEvidence(row, *result);
+    } else {
+        FlashFailed(row, *result);
     }
-    FailIfWaiting(row, result->Message);
-    Log(result->Mac + " Qump Ack: Firmware update " + CleanMessage(result->Message));
 }
 
 void Command::OnFlashConfigAck(KsQUMPError* result, KsQUMPVarList*) {

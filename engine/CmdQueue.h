@@ -111,6 +111,10 @@ inline constexpr Repeat RepeatOf(uint8_t type) {
     return Repeat::Once;
 }
 
+// The longest the firmware version read after a flash whose answer never came waits (10 ms
+// ticks): the upgrade's wait for its flashes allows for it.
+inline constexpr int FlashEvidenceTicks = 500;
+
 // The highest entry number an Add or Delete of a rogue-AP or AP list entry can name: the number
 // travels in a signed byte, so a larger one would reach the device as another entry (or as a
 // negative number).

@@ -10,6 +10,7 @@
 #include "ConfigEnvelope.h"
 #include "ConfigForm.h"
 #include "EngineInternal.h"
+#include "FirmwareVersion.h"
 #include "KsTFTPServer.h"
 #include "MainFormBase.h"
 #include "SysUtils.h"
@@ -320,11 +321,39 @@ std::string WriteThatFollows(TListItem* row) {
 
 }  // namespace
 
+void AskFlashEvidence(TListItem* row, const KsQUMPError& lost) {
+    const std::string before = GetDeviceField(row, "F/W Version");
+    if (!IsFirmwareVersion(before) || !CommandClient) {
+        FlashFailed(row, lost);
+        return;
+    }
+    const auto evidence = [lost, before](KsQUMPError* result, KsQUMPVarList* values) {
+        TListItem* awaited = AckRow(*result, false);
+        if (!awaited) return;
+        const std::string now =
+            result->Code == 0 && values && values->GetCount() > 0 ? values->Var(0)->Value : std::string();
+        // Versions compare by their number: the row may show the same version written otherwise
+        // ("V2.50" for "V2.50us"), which is no flash.
+        const bool same = FirmwareAtLeast(now, before) && FirmwareAtLeast(before, now);
+        if (!IsFirmwareVersion(now) || same) {
+            FlashFailed(awaited, lost);
+            return;
+        }
+        Log(result->Mac + " Qump Ack: Firmware update answer lost; the device reports firmware " + now + ".");
+        FlashWritten(awaited);
+    };
+    try {
+        KsQUMPVarList vars(VersionTable);
+        CommandClient->SendRequest(lost.Mac, lost.Password, &vars, QUMP_GET, evidence, FlashEvidenceTicks);
+    } catch (const std::exception&) {
+        FlashFailed(row, lost);
+    }
+}
+
 int TransferOutcome(const KsQUMPError& result, const std::vector<std::string>& sent) {
-    constexpr int timedOut = -1014;
     const KsTFTPServer* server = MainForm ? MainForm->TftpServer : nullptr;
     const auto completed = [server](const std::string& name) { return server->Completed(name); };
-    if (result.Code == timedOut && server && !sent.empty() && std::all_of(sent.begin(), sent.end(), completed))
+    if (result.Code == QUMPTimedOut && server && !sent.empty() && std::all_of(sent.begin(), sent.end(), completed))
         return 0;
     return result.Code;
 }

@@ -79,6 +79,25 @@ bool BackupLanded(TListItem* row, const std::string& step, bool holds);
 // once, and a time-out first leaves the log line that the upload (the backup, when a write over
 // the device follows) did not arrive.
 void AwaitUpload(TListItem* row, const std::vector<std::string>& sent, const std::string& step, uint8_t type);
+
+// The code of a request that no answer completed in its time.
+inline constexpr int QUMPTimedOut = -1014;
+
+// The flash step's end. Written: the row's "F/W Version" := "Updated:" + CountryId and the row is
+// ready for its next step. Failed: the cleaned message into Status while the row waits, and the
+// log line.
+void FlashWritten(TListItem* row);
+void FlashFailed(TListItem* row, const KsQUMPError& result);
+// The flash's answer never came (lost: its time-out), and a flash never goes again: the device
+// may have written the image and only the answer been lost. The row still waits while the
+// device's firmware version is read (a get, which goes again while unanswered, for
+// FlashEvidenceTicks): a version whose number differs from the one the row's "F/W Version" showed
+// before the flash (nothing but the flash's answer changes it meanwhile) is the image in flash,
+// and the step ends as an answered flash does, the log saying that the answer was lost and what
+// the device reports. The same version, no answer, or no version known before: the flash fails
+// with the lost answer, as if nothing had been asked.
+void AskFlashEvidence(TListItem* row, const KsQUMPError& lost);
+
 // The code a transfer step's answer stands for: the answer's own, or 0 when none came in time
 // (-1014) but every transfer the step asked for completed through its offer (sent: the offers'
 // names): the device did what it was asked, which is all its answer would have said.

@@ -73,7 +73,8 @@ TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
                                                 "will be reset to default value."});
     EXPECT_EQ(Windows(), std::vector<std::string>{"Upgrade Firmware|Uploading firmware image and updating flash..."});
     // Read, transfer and flash per device (350 = upload or download time + tolerance), the
-    // barrier, the restarts, the conditional clear, the reboot wait and the final marks.
+    // barrier (the flash time + tolerance, and the version read after a flash whose answer never
+    // came), the restarts, the conditional clear, the reboot wait and the final marks.
     EXPECT_EQ(Batch(), (std::vector<Step>{
                            {CmdReadConfig, 0, 350, {"", Ori(11)}},
                            {CmdUpdateFirmware, 0, 350, {"", path}},
@@ -81,7 +82,7 @@ TEST_F(FirmwareTest, TwoDevicesGetTheImageAfterTheirConfigurationWasSaved) {
                            {CmdReadConfig, 2, 350, {"", Ori(12)}},
                            {CmdUpdateFirmware, 2, 350, {"", path}},
                            {CmdFlashFirmware, 2, 0, {""}},
-                           {CmdWaitAll, -1, 350, {".."}},
+                           {CmdWaitAll, -1, 350 + FlashEvidenceTicks, {".."}},
                            {CmdResetCount, -1, 0, {}},
                            {CmdSetRetry, 0, 0, {"1"}},
                            {CmdReset, 0, 0, {""}},
@@ -145,6 +146,75 @@ TEST_F(FirmwareTest, DevicesThatRememberNothingRunEachStepOnce) {
         EXPECT_TRUE(device.State().Fetched == apsim::Bytes(image.begin(), image.end())) << host;
         EXPECT_EQ(device.Settings().Firmware, "2.60") << host;
         EXPECT_EQ(GetDeviceStatus(Row(host - 11)), "OK") << host;
+    }
+}
+
+// A flash goes once. When its answer never comes, the device's firmware version tells whether it
+// ran: a device that flashed and lost only its answer is upgraded, with a log line that says so;
+// one that never got the flash, one whose version before was unknown and one that answered the
+// flash with an error fail as the flash step always did. Devices that remember their requests
+// and devices that run every datagram they receive, side by side; none flashes twice.
+TEST_F(FirmwareTest, AFlashWhoseAnswerWasLostCountsWhenTheDeviceReportsTheNewVersion) {
+    const struct Case {
+        const char* Name;
+        const char* RowFirmware;  // what the row shows before the upgrade
+        int LostRequest;          // the action whose request, or whose answer, the LAN loses
+        int LostAnswer;
+        bool AnswersError;  // writes the image and answers the flash with an error all the same
+        const char* Status;
+        const char* Log;  // after the MAC
+        int Flashes;
+    } cases[] = {
+        {"answer lost", "V2.50", 0, 4, false, "OK",
+         " Qump Ack: Firmware update answer lost; the device reports firmware 2.60.", 1},
+        {"request lost", "V2.50", 4, 0, false, "No Response!", " Qump Ack: Firmware update Timeout!", 0},
+        {"version unknown", "Updated:", 0, 4, false, "No Response!", " Qump Ack: Firmware update Timeout!", 1},
+        {"error answered", "V2.50", 0, 0, true, "Not Done!", " Qump Ack: Firmware update Not Done!", 0},
+    };
+    const int kinds = 2;  // remembers its requests, remembers nothing
+    for (int kind = 0; kind < kinds; ++kind) {
+        for (int i = 0; i < 4; ++i) {
+            const Case& c = cases[i];
+            const int host = 11 + 10 * kind + i;
+            AddDevice(host, c.RowFirmware);
+            apsim::Device& device = DeviceOf(host);
+            device.Settings().RemembersRequests = kind == 0;
+            device.Settings().LostActionRequest = c.LostRequest;
+            device.Settings().LostActionAnswer = c.LostAnswer;
+            if (c.AnswersError) {
+                device.DefineAction(4, [](apsim::Device& d) {
+                    d.Settings().Firmware = "2.60";
+                    return false;
+                });
+            }
+        }
+    }
+    Dir.Write("image.tfp", Image());
+    Upgrade(Dir.File("image.tfp"));
+
+    const std::vector<std::string> log = LogLines();
+    for (int kind = 0; kind < kinds; ++kind) {
+        for (int i = 0; i < 4; ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(std::string(c.Name) + (kind == 0 ? ", remembers" : ", remembers nothing"));
+            const int host = 11 + 10 * kind + i;
+            TListItem* row = Row(4 * kind + i);
+            const apsim::Device& device = DeviceOf(host);
+            const std::vector<int>& actions = device.Actions();
+            const bool ok = std::string(c.Status) == "OK";
+            EXPECT_EQ(GetDeviceStatus(row), c.Status);
+            EXPECT_EQ(GetDeviceAction(row), ok ? "Update F/W" : "Update F/W:2");
+            EXPECT_EQ(std::count(actions.begin(), actions.end(), 4), c.Flashes);
+            EXPECT_EQ(std::count(actions.begin(), actions.end(), 1), ok ? 1 : 0);  // the restart
+            EXPECT_EQ(device.State().LostRequests, c.LostRequest ? 1 : 0);         // the flash went once
+            if (ok) {
+                EXPECT_EQ(GetDeviceField(row, "F/W Version"), "Updated:");
+            }
+            const std::string line = MacOf(host) + c.Log;
+            EXPECT_EQ(
+                std::count_if(log.begin(), log.end(), [&line](const std::string& l) { return l.ends_with(line); }), 1)
+                << ::testing::PrintToString(log);
+        }
     }
 }
 

@@ -129,10 +129,10 @@ protected:
 
     // The upgrade of sixteen devices that remember their requests, or that run every datagram
     // they receive, when one datagram in twenty is lost. A flash goes once (a second one may still
-    // run when the reset comes), so a device whose flash or its answer was lost fails its step:
-    // none reads "OK" without its flash, none flashes twice, and nothing else fails it. A flash is
-    // lost about one time in ten (its request or its answer), so 14 or more are upgraded in about
-    // four runs of five; fewer than 10 (a chance below one in a thousand) is a fault.
+    // run when the reset comes); when its answer is lost, the device's firmware version, read
+    // again until it comes, tells that it ran. So only a device whose flash request was lost fails
+    // (one in twenty), and nothing else fails it: none reads "OK" without its flash and none
+    // flashes twice. Fewer than 12 upgraded (a chance below one in a thousand) is a fault.
     void UpgradeAtLoss(bool remember) {
         ASSERT_TRUE(Lose(0.05)) << "iptables could not add the rule (scripts/setup installs it)";
         const uint64_t took = UpgradeFleet(16, remember);
@@ -148,7 +148,7 @@ protected:
                 EXPECT_EQ(GetDeviceStatus(Row(i)), "No Response!") << i;
             }
         }
-        EXPECT_GE(upgraded, 10) << ::testing::PrintToString(Failures(16)) << ::testing::PrintToString(Alarms());
+        EXPECT_GE(upgraded, 12) << ::testing::PrintToString(Failures(16)) << ::testing::PrintToString(Alarms());
     }
 };
 

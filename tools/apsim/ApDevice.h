@@ -57,6 +57,11 @@ struct DeviceSettings {
     // memory (Recalled); false: it runs every datagram it receives, a repeat as a new request.
     bool RemembersRequests = true;
     unsigned LateMs = 0;
+    // A set that writes this action code is lost on the LAN every time: the request before the
+    // device receives it (LostActionRequest), or the answer once the device has run it
+    // (LostActionAnswer); 0: none. How a test loses exactly one step of one device.
+    int LostActionRequest = 0;
+    int LostActionAnswer = 0;
     // An upload starts this long after the device has answered its request (which then does not
     // wait for it), as a device does that answers "OK" before it has sent its file; 0: the
     // answer waits until the upload has ended.
@@ -86,6 +91,7 @@ struct DeviceState {
     Bytes Fetched;                         // its bytes
     std::vector<std::string> Uploaded;     // the names of the files uploaded, in order
     int Fetches = 0;
+    int LostRequests = 0;  // the requests the LAN lost before the device received them
     int Saves = 0;
     int Reboots = 0;
     std::vector<Item> LastSet;  // the items of the last set request, in order

@@ -34,6 +34,22 @@ void Overrun(Bytes& datagram) {
     datagram[7] = static_cast<uint8_t>(datagram.size());
 }
 
+// The action code a set writes, or 0.
+int ActionWritten(const Request& request) {
+    std::vector<Item> items;
+    if (request.Command != Set || !ReadSetBody(request, items)) return 0;
+    for (const Item& item : items) {
+        if (item.Name == Key{0, VarAction} && !item.Value.empty()) return static_cast<int8_t>(item.Value[0]);
+    }
+    return 0;
+}
+
+// Whether the network loses the answer to that request from that device.
+bool AnswerLost(const Device& device, const Request& request) {
+    const int lost = device.Settings().LostActionAnswer;
+    return lost != 0 && ActionWritten(request) == lost;
+}
+
 }  // namespace
 
 Simulator::Simulator(const SimulatorOptions& options) : FOptions(options), FBuffer(MaxDatagram) {
@@ -92,6 +108,11 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
         Device& device = *FDevices[i];
         if (!device.Addressed(request.Mac) || device.Settings().Mode == Behaviour::Silent) continue;
         if (now < device.SilentUntil) continue;
+        const int lostRequest = device.Settings().LostActionRequest;
+        if (lostRequest != 0 && ActionWritten(request) == lostRequest) {
+            ++device.State().LostRequests;
+            continue;
+        }
         unsigned delay = device.Settings().Mode == Behaviour::Late ? device.Settings().LateMs : 0;
         std::shared_ptr<Device::Recent> memory;
         if (request.Command != Discover && device.Settings().RemembersRequests) {
@@ -122,6 +143,7 @@ void Simulator::Handle(const uint8_t* data, size_t size, const TInetAddress& fro
             memory->Status = status;
             memory->Body = body;
         }
+        if (AnswerLost(device, request)) continue;
         if (request.Command == Discover && FOptions.SpreadMs && count > 1) {
             delay += static_cast<unsigned>(static_cast<uint64_t>(FOptions.SpreadMs) * i / (count - 1));
         }
@@ -163,7 +185,7 @@ void Simulator::Continue(const std::shared_ptr<Pending>& pending, bool ok) {
             pending->Memory->Done = true;
             pending->Memory->Status = status;
         }
-        Reply(device, pending->Asked, status, {}, pending->To, delay);
+        if (!AnswerLost(device, pending->Asked)) Reply(device, pending->Asked, status, {}, pending->To, delay);
         return;
     }
     Device::Job job = pending->Jobs[pending->Next++];
