@@ -813,34 +813,38 @@ void TTFTPRecords::Push(TLane& lane, std::vector<TRecord>& records) {
     if (urgent && !FWoken.exchange(true, std::memory_order_acq_rel)) SignalWakeEvent(FEvent);
 }
 
-void TTFTPRecords::Take(std::vector<TRecord>& records) {
+void TTFTPRecords::Take() {
     ClearWakeEvent(FEvent);
     // An exchange, not a store: the lanes are read after it, and a Push that set the flag before
     // it is seen with its records.
     FWoken.exchange(false, std::memory_order_acq_rel);
-    records.clear();
-    for (const std::unique_ptr<TLane>& lane : FLanes) {
-        const std::lock_guard<std::mutex> lock(lane->FLock);
-        if (records.empty()) {
-            records.swap(lane->FList);
-        } else {
-            records.insert(records.end(), lane->FList.begin(), lane->FList.end());
-            lane->FList.clear();
-        }
+    FTold.resize(FLanes.size());
+    for (size_t i = 0; i < FLanes.size(); ++i) {
+        FTold[i].clear();
+        const std::lock_guard<std::mutex> lock(FLanes[i]->FLock);
+        FTold[i].swap(FLanes[i]->FList);
     }
+    FToldLane = 0;
+    FToldAt = 0;
     FTaken.fetch_add(1, std::memory_order_relaxed);
 }
 
+// Each transfer reports through one lane only: told lane by lane, its records keep their order.
 bool TTFTPRecords::Next(TRecord& record, bool takeMore) {
-    if (FToldAt == FTold.size()) {
+    for (;;) {
+        while (FToldLane < FTold.size() && FToldAt == FTold[FToldLane].size()) {
+            ++FToldLane;
+            FToldAt = 0;
+        }
+        if (FToldLane < FTold.size()) {
+            // A copy: a handler the caller tells it to may pump messages and read on meanwhile.
+            record = FTold[FToldLane][FToldAt++];
+            return true;
+        }
         if (!takeMore) return false;
-        Take(FTold);
-        FToldAt = 0;
-        if (FTold.empty()) return false;
+        takeMore = false;
+        Take();
     }
-    // A copy: a handler the caller tells it to may pump messages and read on meanwhile.
-    record = FTold[FToldAt++];
-    return true;
 }
 
 void TTFTPRecords::WakeAgain() {

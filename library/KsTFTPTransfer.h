@@ -326,11 +326,10 @@ public:
     // Appends the records to the lane (and clears the list); wakes the GUI thread when one of
     // them wakes it, unless it was woken already and has not taken them yet.
     void Push(TLane& lane, std::vector<TRecord>& records);
-    // Everything queued so far into records, emptied first (clears the wake-up first, so that
-    // nothing pushed later is missed).
-    void Take(std::vector<TRecord>& records);
     // The GUI thread's reading: the next record it took and has not yet told, what is queued
-    // taken first when there is none (with takeMore); false when there is none.
+    // taken first when there is none (with takeMore); false when there is none. Taking clears
+    // the wake-up first, so that nothing pushed later is missed, and swaps each lane's list for
+    // an empty one: nothing is copied, however many have gathered.
     bool Next(TRecord& record, bool takeMore = true);
     // Wakes the GUI thread again: it left records it took for its next turn.
     void WakeAgain();
@@ -343,8 +342,9 @@ private:
     std::vector<std::unique_ptr<TLane>> FLanes;  // the GUI thread's
     std::atomic<bool> FWoken{false};             // the event is signalled and the lanes not yet taken
     std::atomic<uint64_t> FTaken{0};
-    std::vector<TRecord> FTold;  // the GUI thread's: taken, told up to FToldAt
-    size_t FToldAt = 0;
+    void Take();
+    std::vector<std::vector<TRecord>> FTold;  // the GUI thread's: taken, a list a lane, told up to
+    size_t FToldLane = 0, FToldAt = 0;        // FToldAt of FTold[FToldLane]
 };
 
 // One worker thread with its own readiness loop over the transfers it serves.
