@@ -876,15 +876,18 @@ TEST(TftpArrivals, AnArrivalIsStampedOnTheMonotonicClock) {
     ASSERT_TRUE(sender.Open(Loopback, 0));
     const int64_t before = MonotonicNow();
     ASSERT_TRUE(sender.SendTo("x", 1, TInetAddress{Loopback, receiver.LocalPort()}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // read late, not waited for
+    // Seen to have arrived (a loaded machine may deliver it late), then read half a second later.
+    pollfd ready{receiver.Handle(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 30000), 1);
+    const int64_t seen = MonotonicNow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     char buf[16];
     TInetAddress from;
     bool truncated = false;
     int64_t arrival = 0;
     ASSERT_EQ(receiver.ReceiveStamped(buf, sizeof buf, from, truncated, arrival), 1);
-    const int64_t read = MonotonicNow();
     EXPECT_GE(arrival, before);
-    EXPECT_LT(arrival, read - 250000000);
+    EXPECT_LE(arrival, seen);
 }
 
 // Whether a request from a finished transfer's port repeats it is judged on that clock: one that
