@@ -1,7 +1,9 @@
 // A thread's scheduler slice: a thread that runs a few microseconds at a time and then waits
-// again (a TFTP worker, at every packet) asks for the shortest one the scheduler grants, so that
-// beside programs that use their whole slices it runs soon after what it waits for has come,
-// where it would otherwise wait behind them. The priority stays as it is.
+// again (a TFTP worker, at every packet) asks for a short one, so that beside programs that use
+// their whole slices it runs soon after what it waits for has come, where it would otherwise wait
+// behind them. The priority stays as it is. 1 ms, a third of the usual: the shortest the
+// scheduler grants (0.1 ms) also took the processor from clients about to wait, and the switches
+// cost more CPU time a block than they saved.
 #pragma once
 
 #include <sched.h>
@@ -25,7 +27,7 @@ struct TAttributes {  // the system's scheduling attributes of a thread
     uint32_t UtilMax = 0;
 };
 
-constexpr uint64_t Shortest = 100000;  // ns: the shortest slice the scheduler grants
+constexpr uint64_t Short = 1000000;  // ns
 
 // The slice of the thread (0: the calling one) in ns; 0 when it cannot be read.
 inline uint64_t SliceOf(int thread = 0) {
@@ -36,7 +38,7 @@ inline uint64_t SliceOf(int thread = 0) {
 
 }  // namespace thread_slice
 
-// The calling thread asks for the shortest slice. A scheduler that knows no such request, or
+// The calling thread asks for the short slice. A scheduler that knows no such request, or
 // refuses it, leaves the thread as it was; a thread of another policy than the normal one is left.
 inline void AskForShortSlices() {
     thread_slice::TAttributes attributes;
@@ -44,6 +46,6 @@ inline void AskForShortSlices() {
         return;
     attributes.Size = sizeof attributes;
     attributes.Flags = 0;
-    attributes.Runtime = thread_slice::Shortest;
+    attributes.Runtime = thread_slice::Short;
     ::syscall(SYS_sched_setattr, 0, &attributes, 0);
 }

@@ -2219,15 +2219,15 @@ TEST_F(TftpServer, ARequestIsAnsweredWhileRecordsComeFasterThanTheHandlerTakesTh
     EXPECT_EQ(log.Codes[log.Of("small.bin")], Statuses(1, {3, 0}));
 }
 
-// Each worker asks the scheduler for its shortest slice, where the kernel grants one of a
-// thread's choosing (asked for first on a thread of the test's own).
-TEST(TftpWorkers, AskForTheShortestSlice) {
+// Each worker asks the scheduler for a short slice, where the kernel grants one of a thread's
+// choosing (asked for first on a thread of the test's own).
+TEST(TftpWorkers, AskForAShortSlice) {
     uint64_t granted = 0;
     std::thread([&] {
         AskForShortSlices();
         granted = thread_slice::SliceOf();
     }).join();
-    if (granted != thread_slice::Shortest) GTEST_SKIP() << "the kernel grants no slice of a thread's choosing";
+    if (granted != thread_slice::Short) GTEST_SKIP() << "the kernel grants no slice of a thread's choosing";
     vantrel::test::TempDir dir;
     KsTFTPServer server(nullptr);
     server.SetWorkerThreads(3);
@@ -2235,7 +2235,7 @@ TEST(TftpWorkers, AskForTheShortestSlice) {
     const auto shortOnes = [] {
         int count = 0;
         for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            if (thread_slice::SliceOf(std::stoi(task.path().filename().string())) == thread_slice::Shortest) ++count;
+            if (thread_slice::SliceOf(std::stoi(task.path().filename().string())) == thread_slice::Short) ++count;
         }
         return count;
     };
