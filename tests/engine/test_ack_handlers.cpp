@@ -148,7 +148,9 @@ TEST_F(AckHandlers, AClientListUploadIsRetriedAsAClientListUpload) {
     Settle();
     EXPECT_EQ(Device->Actions(), std::vector<int>{17});
     EXPECT_EQ(Dir.Read("clientinfo"), "client\r\n");
-    EXPECT_EQ(GetDeviceStatus(Row), ".....");
+    // The row is ready once the server has reported the upload landed, which may come after the
+    // device's answer.
+    EXPECT_TRUE(PumpUntil([this] { return GetDeviceStatus(Row) == "....."; }, 5000)) << GetDeviceStatus(Row);
     EXPECT_FALSE(CommandQueue1->IsBlocked());
 }
 
