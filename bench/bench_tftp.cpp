@@ -337,6 +337,9 @@ double UsageMicros(int who) {
 
 double OurCpuMicros() { return UsageMicros(RUSAGE_SELF); }
 
+// Of the calling thread only (our server's GUI thread, which tells the handler the records).
+double ThreadCpuMicros() { return UsageMicros(RUSAGE_THREAD); }
+
 double CpuMicrosOf(pid_t pid) {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -393,7 +396,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     const std::string outDir = MakeTempFolder("vantrel-bench-out-");
     const TLoad load(loaded);
     std::vector<double> times[3];  // ours, tftpd-hpa, atftpd
-    std::vector<double> ourCpu, atftpdCpu;
+    std::vector<double> ourCpu, ourGuiCpu, atftpdCpu;
     std::vector<double> clientCpu[3];
     int failed[3] = {0, 0, 0}, differs[3] = {0, 0, 0};  // clients that gave up; whole copies that differ
     int round = 0;
@@ -403,6 +406,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             const uint16_t port = which == 0 ? server.Port() : which == 1 ? refs.HpaPort : refs.AtftpdPort;
             const std::string name = (which == 1 ? refs.HpaPrefix : "") + "image8.bin";
             const double cpuBefore = which == 0 ? OurCpuMicros() : which == 2 ? CpuMicrosOf(refs.Atftpd) : 0;
+            const double guiBefore = ThreadCpuMicros();
             std::vector<std::vector<std::string>> commands;
             for (int i = 0; i < Parallel; ++i)
                 commands.push_back(GetCommand(client, port, name, outDir + std::to_string(i)));
@@ -413,6 +417,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             t[which] = Seconds(start);
             clientCpu[which].push_back(ClientCpuMicros() - clientsBefore);
             if (which == 0) ourCpu.push_back(OurCpuMicros() - cpuBefore);
+            if (which == 0) ourGuiCpu.push_back(ThreadCpuMicros() - guiBefore);
             if (which == 2) atftpdCpu.push_back(CpuMicrosOf(refs.Atftpd) - cpuBefore);
             state.PauseTiming();
             for (int i = 0; i < Parallel; ++i) {
@@ -439,6 +444,7 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
     state.counters["ratio_hpa"] = hpa > 0 ? ours / hpa : 0;
     state.counters["ratio_atftpd"] = atftpd > 0 ? ours / atftpd : 0;
     state.counters["ours_us_per_block"] = Median(ourCpu) / blocks;
+    state.counters["ours_gui_us_per_block"] = Median(ourGuiCpu) / blocks;  // of which the GUI thread's
     state.counters["atftpd_us_per_block"] = Median(atftpdCpu) / blocks;
     // The clients' CPU time per block with each server (tftpd-hpa's forked servers count here).
     state.counters["clients_ours_us"] = Median(clientCpu[0]) / blocks;
