@@ -416,8 +416,10 @@ void BM_Serve50x8MBParallel(benchmark::State& state) {
             failed[which] += RunClients(commands, which == 0, &succeeded);
             t[which] = Seconds(start);
             clientCpu[which].push_back(ClientCpuMicros() - clientsBefore);
-            if (which == 0) ourCpu.push_back(OurCpuMicros() - cpuBefore);
-            if (which == 0) ourGuiCpu.push_back(ThreadCpuMicros() - guiBefore);
+            if (which == 0) {
+                ourCpu.push_back(OurCpuMicros() - cpuBefore);
+                ourGuiCpu.push_back(ThreadCpuMicros() - guiBefore);
+            }
             if (which == 2) atftpdCpu.push_back(CpuMicrosOf(refs.Atftpd) - cpuBefore);
             state.PauseTiming();
             for (int i = 0; i < Parallel; ++i) {
