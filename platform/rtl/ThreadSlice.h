@@ -1,9 +1,10 @@
 // A thread's scheduler slice: a thread that runs a few microseconds at a time and then waits
 // again (a TFTP worker, at every packet) asks for a short one, so that beside programs that use
 // their whole slices it runs soon after what it waits for has come, where it would otherwise wait
-// behind them. The priority stays as it is. 1 ms, a third of the usual: the shortest the
-// scheduler grants (0.1 ms) also took the processor from clients about to wait, and the switches
-// cost more CPU time a block than they saved.
+// behind them. The priority stays as it is. Any slice shorter than other programs' also lets the
+// worker take the processor from a client about to wait, which costs a little CPU time a block:
+// 1 ms, a third of the usual, costs less of it than the shortest the scheduler grants (0.1 ms),
+// and keeps the time gained beside other work (bench/README.md).
 #pragma once
 
 #include <sched.h>
